@@ -1,0 +1,45 @@
+# Admora: the two commands a new developer needs are `make demo` and `make test`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-dev \
+	qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev libsqlite3-dev libsodium-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build build-asan test test-release test-asan bench fuzz clean
+
+deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing: $$missing"; \
+		$(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-release test-asan
+
+bench: build
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@true
+	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && mkdir -p "build/fuzz/corpus/$$(basename $$f)" && "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 "build/fuzz/corpus/$$(basename $$f)"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,35 @@
+#pragma once
+
+// The session's settings, one record for the process. Windows receive it through
+// their context; nothing reaches for it as a global.
+
+#include <string>
+
+struct ClientSettings final {
+    std::string GameVersion = "QSERV023";
+    std::string NpcVersion = "NCL11012";
+    bool NoHtmlInPms = false;
+    bool NoHtmlImages = true;
+    bool NoMassMessages = false;
+    bool AttachAway = true;
+    std::string PmFontFace = "Dialog";
+    std::string ServerName;
+    std::string ServerHost = "127.0.0.1";
+    std::string ServerPort = "14804";
+    std::string Nickname;
+    std::string AccountName = "super";
+    std::string Password;
+    std::string CredentialsKey = "m3Q#v7Lp";
+    std::string DisconnectMessage;
+    std::string DefaultLevel = "onlinestartlocal.quarv";
+    double DefaultX = 30.5;
+    double DefaultY = 30.0;
+    std::string IgnoredReply = "\"Your messages are ignored.\"";
+    int TrayIconIndex = 0;
+
+    // Where the list server is; the sandbox's address out of the box.
+    std::string ListServerHost = "127.0.0.1";
+    std::string ListServerPort = "14922";
+    // An unreachable host must not hang a connect for minutes.
+    int ConnectTimeoutMs = 5000;
+};

@@ -1,0 +1,5 @@
+#include "app/Clock.h"
+
+#include "protocol/WireCodec.h"
+
+std::int64_t SystemClock::UtcMillisecondsNow() const { return ::UtcMillisecondsNow(); }

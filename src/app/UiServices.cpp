@@ -1,0 +1,49 @@
+#include "app/UiServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtUiServices::ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
+    QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtUiServices::AskOkCancel(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QStringList QtUiServices::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString QtUiServices::GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                      const QString& filter, QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter, selectedFilter);
+}
+
+bool QtUiServices::OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+void QtUiServices::ExitApplication(int code) { QApplication::exit(code); }

@@ -1,0 +1,52 @@
+#pragma once
+
+// Everything a window does that would block a test or leave the process: modal
+// boxes, file dialogs, the desktop's "open", the clock and the exit. Windows get
+// one of these through their context; tests give them a scripted one.
+
+#include <QString>
+#include <QStringList>
+
+class Clock;
+class QWidget;
+
+enum class BoxIcon { Warning, Error, Question, Information };
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // True for OK, false for Cancel.
+    virtual bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // Empty results mean the user cancelled.
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                    const QString& filter, QString* selectedFilter) = 0;
+
+    virtual bool OpenWithDesktop(const QString& path) = 0;
+
+    virtual const Clock& clock() const = 0;
+
+    virtual void ExitApplication(int code) = 0;
+};
+
+class QtUiServices final : public UiServices {
+public:
+    explicit QtUiServices(const Clock& clock) : m_clock(clock) {}
+
+    void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
+    QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                            const QString& filter, QString* selectedFilter) override;
+    bool OpenWithDesktop(const QString& path) override;
+    const Clock& clock() const override { return m_clock; }
+    void ExitApplication(int code) override;
+
+private:
+    const Clock& m_clock;
+};

@@ -1,0 +1,40 @@
+#include "support/FakeUiServices.h"
+
+void FakeUiServices::ShowMessageBox(QWidget*, const QString& title, const QString& text, BoxIcon icon) {
+    boxes.push_back({title, text, icon});
+}
+
+bool FakeUiServices::AskOkCancel(QWidget*, const QString& title, const QString& text) {
+    boxes.push_back({title, text, BoxIcon::Question});
+    if (okCancelAnswers.empty())
+        return true;
+    const bool answer = okCancelAnswers.front();
+    okCancelAnswers.pop_front();
+    return answer;
+}
+
+QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) {
+    if (openFileAnswers.empty())
+        return {};
+    QStringList answer = openFileAnswers.front();
+    openFileAnswers.pop_front();
+    return answer;
+}
+
+QString FakeUiServices::GetSaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                                        QString* selectedFilter) {
+    if (selectedFilter)
+        *selectedFilter = saveFileFilterAnswer;
+    if (saveFileAnswers.empty())
+        return {};
+    QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+bool FakeUiServices::OpenWithDesktop(const QString& path) {
+    openedWithDesktop << path;
+    return true;
+}
+
+void FakeUiServices::ExitApplication(int code) { exitCodes.push_back(code); }

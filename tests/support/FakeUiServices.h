@@ -1,0 +1,46 @@
+#pragma once
+
+// Scripted services: boxes are recorded and answered from a queue, dialogs return
+// what the test put in, the clock is moved by hand, the exit is only recorded.
+
+#include "app/Clock.h"
+#include "app/UiServices.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class FakeClock final : public Clock {
+public:
+    std::int64_t UtcMillisecondsNow() const override { return now; }
+    std::int64_t now = 1'700'000'000'000;
+};
+
+struct RecordedBox {
+    QString title;
+    QString text;
+    BoxIcon icon;
+};
+
+class FakeUiServices final : public UiServices {
+public:
+    void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
+    QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                            const QString& filter, QString* selectedFilter) override;
+    bool OpenWithDesktop(const QString& path) override;
+    const Clock& clock() const override { return fakeClock; }
+    void ExitApplication(int code) override;
+
+    FakeClock fakeClock;
+    std::vector<RecordedBox> boxes;
+    // Answers for AskOkCancel, front first; OK when empty.
+    std::deque<bool> okCancelAnswers;
+    std::deque<QStringList> openFileAnswers;
+    std::deque<QString> saveFileAnswers;
+    QString saveFileFilterAnswer;
+    QStringList openedWithDesktop;
+    std::vector<int> exitCodes;
+};
