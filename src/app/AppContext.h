@@ -42,6 +42,8 @@ struct AppContext final {
     UiServices& services;
     // The per-user application folder, ending in "/".
     QString programFolder;
+    // From --connect: the server to pick as soon as the server list has arrived.
+    QString autoConnectServer;
 
     TRemoteFrame* remoteFrame = nullptr;
     TStartFrame* startFrame = nullptr;
