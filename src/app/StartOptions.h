@@ -1,0 +1,44 @@
+#pragma once
+
+// What the command line asks of a run. Parsing lives in the core so that it can be
+// tested without windows.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+// Values that replace those of the options file and the stored credentials.
+struct LoginOverrides final {
+    std::optional<std::string> nickname;
+    std::optional<std::string> accountName;
+    std::optional<std::string> password;
+};
+
+struct HostAndPort final {
+    std::string host;
+    std::optional<std::string> port;
+};
+
+struct StartOptions final {
+    QString home;
+    std::optional<HostAndPort> listServer;
+    LoginOverrides login;
+    QString connectServer;
+};
+
+enum class StartOutcome { Run, Help, Error };
+
+struct ParsedCommandLine final {
+    StartOutcome outcome = StartOutcome::Run;
+    StartOptions options;
+    // The help text for Help, the reason for Error.
+    QString message;
+};
+
+// "HOST", "HOST:PORT", "[IPV6]" or "[IPV6]:PORT"; nothing for an empty host or a port
+// that is not a number from 1 to 65535.
+std::optional<HostAndPort> ParseHostAndPort(const QString& text);
+
+// arguments[0] is the program. Reads the password file named by --password-file.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
