@@ -42,12 +42,14 @@ public:
     bool overflowed() const { return m_overflowed; }
 
 private:
-    bool AppendCompressed(std::string_view bytes);
+    // The length bytes and the zlib stream; empty when the stream does not fit the length field.
+    std::string_view Frame(std::string_view bytes);
     void CheckOverflow();
 
     class Deflater;
     std::unique_ptr<Deflater> m_deflater;
     std::string m_lineBuffer;
+    std::string m_framed;
     std::string m_queue;
     std::size_t m_sent = 0;
     bool m_overflowed = false;
