@@ -40,5 +40,9 @@ struct ParsedCommandLine final {
 // that is not a number from 1 to 65535.
 std::optional<HostAndPort> ParseHostAndPort(const QString& text);
 
+struct ClientSettings;
+// The list server's host, and its port when one is given.
+void UseListServer(ClientSettings& settings, const HostAndPort& listServer);
+
 // arguments[0] is the program. Reads the password file named by --password-file.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments);

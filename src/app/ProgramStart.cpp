@@ -1,0 +1,90 @@
+#include "app/ProgramStart.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/Clock.h"
+#include "app/ProgramFolder.h"
+#include "app/ProgramSettings.h"
+#include "app/StartOptions.h"
+#include "app/UStartFrame.h"
+#include "app/UiServices.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+
+ProgramWindows::~ProgramWindows() {
+    while (!m_windows.empty())
+        m_windows.pop_back();
+}
+
+void ProgramWindows::Adopt(QWidget* window) { m_windows.emplace_back(window); }
+
+std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
+    std::vector<QWidget*> windows;
+    for (const auto& window : m_windows)
+        windows.push_back(window.get());
+    return windows;
+}
+
+// The creation order is fixed: TRemoteFrame (made first, stays hidden), TStartFrame,
+// TPlayerStats, TEditAccountPlayer, TSendFrame, TChatWindow, TFlagList, TRTFMessage,
+// TDBAccountsList, TGetAccountsList, TEditAccount, TOptionsFrame, TWarpFrame,
+// TEditRights, TEditComments, TLocalBan, TFileBrowser, TNPCList, TAddNPCFrame,
+// TClassesList, TAddClass, TLocalNPCs, TWeaponsList, TServerList, TShortMessage.
+// Each window is made at its place in that order and adopted right away:
+//     context.playerStats = new TPlayerStats(context);
+//     windows.Adopt(context.playerStats);
+// The server list, once made, connects itself to TStartFrame::LoginConfirmed.
+void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
+    // TRemoteFrame, the main window, is made here, before the login dialog.
+
+    context.startFrame = new TStartFrame(context, login);
+    windows.Adopt(context.startFrame);
+}
+
+void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
+    CreateWindows(context, windows, login);
+    context.startFrame->show();
+    if (!context.autoConnectServer.isEmpty())
+        QTimer::singleShot(0, context.startFrame, &TStartFrame::OKButtonClick);
+}
+
+void UseDotDecimalSeparator() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+int RunProgram(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("admora"));
+    // Closing the main window only hides it; the run ends by ExitApplication alone.
+    QApplication::setQuitOnLastWindowClosed(false);
+    UseDotDecimalSeparator();
+
+    const ParsedCommandLine parsed = ParseCommandLine(QApplication::arguments());
+    if (parsed.outcome == StartOutcome::Help) {
+        std::fputs(qPrintable(parsed.message), stdout);
+        return 0;
+    }
+    if (parsed.outcome == StartOutcome::Error) {
+        std::fprintf(stderr, "admora: %s\n", qPrintable(parsed.message));
+        return 2;
+    }
+    const StartOptions& options = parsed.options;
+
+    ClientSettings settings;
+    const QString programFolder = ProgramFolder(options.home);
+    LoadProgramSettings(settings, programFolder);
+    if (options.listServer)
+        UseListServer(settings, *options.listServer);
+
+    SystemClock clock;
+    QtUiServices services(clock);
+    AppContext context{settings, services, programFolder, options.connectServer};
+    ProgramWindows windows;
+    StartProgram(context, windows, options.login);
+    return QApplication::exec();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Program start: every window made once, in the fixed order of the window table,
+// living until the process ends; only the login dialog is shown.
+
+#include <memory>
+#include <vector>
+
+struct AppContext;
+struct LoginOverrides;
+class QWidget;
+
+// Owns the windows for the life of the process and destroys them newest first, so
+// that no window outlives one made before it.
+class ProgramWindows final {
+public:
+    ProgramWindows() = default;
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+    ~ProgramWindows();
+
+    void Adopt(QWidget* window);
+    std::vector<QWidget*> InCreationOrder() const;
+
+private:
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+};
+
+// Makes the windows this build has, in the table's order, filling the context's
+// pointers as it goes.
+void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
+
+// Windows, the login dialog shown, and OK pressed by itself when the command line
+// named a server to connect to.
+void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
+
+// "." as the decimal separator between numbers and text, whatever the locale says;
+// after the application object, which takes the user's locale.
+void UseDotDecimalSeparator();
+
+// The whole run; the process's exit code.
+int RunProgram(int argc, char** argv);

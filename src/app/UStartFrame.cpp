@@ -1,0 +1,99 @@
+#include "app/UStartFrame.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/OptionsFile.h"
+#include "app/StoredCredentials.h"
+#include "app/UiServices.h"
+#include "protocol/WireCodec.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 457;
+constexpr int kClientHeight = 143;
+
+QString FromLatin1(const std::string& text) { return QString::fromLatin1(text); }
+
+std::string ToLatin1(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
+
+void UseAccountWhenNicknameBlank(ClientSettings& settings) {
+    if (TrimControl(settings.Nickname).empty())
+        settings.Nickname = settings.AccountName;
+}
+
+} // namespace
+
+TStartFrame::TStartFrame(AppContext& context, const LoginOverrides& overrides, QWidget* parent)
+    : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Start Quarv Server Admora"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Options"), this);
+    GroupBox1->setGeometry(8, 4, 345, 131);
+    const auto addRow = [this](const char* caption, int top, QLabel*& label, QLineEdit*& edit) {
+        label = new QLabel(QString::fromLatin1(caption), GroupBox1);
+        label->setGeometry(12, top, 96, 21);
+        edit = new QLineEdit(GroupBox1);
+        edit->setGeometry(112, top, 221, 21);
+        label->setBuddy(edit);
+    };
+    addRow("Nickname:", 24, Label9, Edit9);
+    addRow("Account name:", 58, Label7, Edit7);
+    addRow("Password:", 92, Label8, Edit8);
+    Edit8->setEchoMode(QLineEdit::Password);
+    Edit8->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setGeometry(365, 12, 84, 27);
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setGeometry(365, 46, 84, 27);
+    connect(OKButton, &QPushButton::clicked, this, &TStartFrame::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TStartFrame::CancelButtonClick);
+
+    m_credentials = StoredCredentials::Open(m_context.programFolder);
+    LoadOptions();
+    ClientSettings& settings = m_context.settings;
+    if (overrides.nickname)
+        settings.Nickname = *overrides.nickname;
+    if (overrides.accountName)
+        settings.AccountName = *overrides.accountName;
+    if (overrides.password)
+        settings.Password = *overrides.password;
+    UseAccountWhenNicknameBlank(settings);
+    Edit9->setText(FromLatin1(settings.Nickname));
+    Edit7->setText(FromLatin1(settings.AccountName));
+    Edit8->setText(FromLatin1(settings.Password));
+
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+TStartFrame::~TStartFrame() = default;
+
+void TStartFrame::LoadOptions() { ::LoadOptions(m_context.settings, m_context.programFolder, m_credentials.get()); }
+
+void TStartFrame::SaveOptions() { ::SaveOptions(m_context.settings, m_context.programFolder, m_credentials.get()); }
+
+void TStartFrame::OKButtonClick() {
+    ClientSettings& settings = m_context.settings;
+    settings.Nickname = ToLatin1(Edit9);
+    settings.AccountName = ToLatin1(Edit7);
+    UseAccountWhenNicknameBlank(settings);
+    settings.Password = ToLatin1(Edit8);
+    SaveOptions();
+    emit LoginConfirmed();
+    hide();
+}
+
+void TStartFrame::CancelButtonClick() { m_context.services.ExitApplication(0); }
+
+void TStartFrame::closeEvent(QCloseEvent* event) {
+    m_context.services.ExitApplication(0);
+    event->accept();
+}
