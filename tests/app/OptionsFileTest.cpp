@@ -1,0 +1,147 @@
+#include "app/OptionsFile.h"
+
+#include "AppTestFiles.h"
+#include "app/ClientSettings.h"
+#include "app/StoredCredentials.h"
+#include "support/BytePrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Flags {
+    std::string nickname;
+    bool noMassMessages;
+    bool noHtmlInPms;
+    bool noHtmlImages;
+    bool attachAway;
+};
+
+Flags FlagsOf(const ClientSettings& settings) {
+    return {settings.Nickname, settings.NoMassMessages, settings.NoHtmlInPms, settings.NoHtmlImages,
+            settings.AttachAway};
+}
+
+void ExpectFlags(const ClientSettings& settings, const Flags& expected) {
+    const Flags actual = FlagsOf(settings);
+    EXPECT_EQ(actual.nickname, expected.nickname);
+    EXPECT_EQ(actual.noMassMessages, expected.noMassMessages);
+    EXPECT_EQ(actual.noHtmlInPms, expected.noHtmlInPms);
+    EXPECT_EQ(actual.noHtmlImages, expected.noHtmlImages);
+    EXPECT_EQ(actual.attachAway, expected.attachAway);
+}
+
+TEST(LoadOptions, MissingFileLeavesEveryFieldAtItsInitialValue) {
+    const TestHome home;
+    ClientSettings settings;
+    LoadOptions(settings, home.folder(), nullptr);
+    const ClientSettings initial;
+    ExpectFlags(settings, FlagsOf(initial));
+    EXPECT_EQ(settings.AccountName, "super");
+    EXPECT_EQ(settings.Password, "");
+}
+
+TEST(LoadOptions, ReadsKeysAndValuesByTheFileRules) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        Flags expected;
+    };
+    // Initial values: nickname "Old", NoHtmlImages true, AttachAway true.
+    const Case cases[] = {
+        {"only a nickname", "nickname=Bob", {"Bob", false, false, false, true}},
+        {"case of key and value", "NoMassMessages=TRUE\r\n", {"Old", true, false, false, true}},
+        {"a complete file",
+         "nickname=Ann\r\nnomassmessages=true\r\nnohtmlinpms=true\r\nnohtmlimages=false\r\nattachaway=false\r\n",
+         {"Ann", true, true, false, false}},
+        {"first line of a key wins", "NICKNAME=first\r\nnickname=second\r\nnohtmlinpms=true\r\nnohtmlinpms=false",
+         {"first", false, true, false, true}},
+        {"values are not trimmed", "nickname= Bob \r\nnomassmessages= true", {" Bob ", false, false, false, true}},
+        {"a value may hold =", "nickname=a=b\r\nnohtmlimages=true=", {"a=b", false, false, false, true}},
+        {"empty nickname keeps the old one", "nickname=\r\nnohtmlimages=True", {"Old", false, false, true, true}},
+        {"empty attachaway keeps it", "attachaway=", {"Old", false, false, false, true}},
+        {"attachaway other than true", "attachaway=yes", {"Old", false, false, false, false}},
+        {"the key is the text before the first =", " nickname=x\r\nnickname =y\r\nnoise\r\n=z",
+         {"Old", false, false, false, true}},
+        {"line feeds alone end lines", "nickname=Lf\nnohtmlinpms=true\nattachaway=FALSE\n",
+         {"Lf", false, true, false, false}},
+        {"an empty file", "", {"Old", false, false, false, true}},
+        {"Latin-1 bytes pass as they are", "nickname=Ren\xe9\r\n", {"Ren\xe9", false, false, false, true}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        home.Write(kOptionsFileName, row.content);
+        ClientSettings settings;
+        settings.Nickname = "Old";
+        LoadOptions(settings, home.folder(), nullptr);
+        ExpectFlags(settings, row.expected);
+    }
+}
+
+TEST(SaveOptions, WritesFiveCrLfLinesInOrderReplacingTheOldFile) {
+    const TestHome home;
+    home.Write(kOptionsFileName, QByteArray(500, 'x'));
+    ClientSettings settings;
+    settings.Nickname = "Bob \xe9";
+    settings.NoMassMessages = true;
+    SaveOptions(settings, home.folder(), nullptr);
+    EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
+              "nickname=Bob \xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+
+    ClientSettings reloaded;
+    reloaded.NoHtmlImages = false;
+    reloaded.AttachAway = false;
+    LoadOptions(reloaded, home.folder(), nullptr);
+    ExpectFlags(reloaded, FlagsOf(settings));
+}
+
+TEST(SaveOptions, AFolderThatCannotBeWrittenIsIgnored) {
+    const TestHome home;
+    home.Write("plainfile", "x");
+    const ClientSettings settings;
+    SaveOptions(settings, home.path("plainfile/"), nullptr);
+    EXPECT_EQ(home.Read("plainfile"), "x");
+}
+
+TEST(OptionsAndCredentials, StoredCredentialsAreReadOnlyWhenTheOptionsFileExists) {
+    const TestHome home;
+    {
+        auto store = StoredCredentials::Open(home.folder());
+        ASSERT_TRUE(store);
+        ClientSettings saved;
+        saved.AccountName = "stored";
+        saved.Password = "hidden";
+        store->Save(saved);
+    }
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+
+    ClientSettings withoutOptions;
+    LoadOptions(withoutOptions, home.folder(), store.get());
+    EXPECT_EQ(withoutOptions.AccountName, "super");
+    EXPECT_EQ(withoutOptions.Password, "");
+
+    home.Write(kOptionsFileName, "nickname=Bob\r\n");
+    ClientSettings withOptions;
+    LoadOptions(withOptions, home.folder(), store.get());
+    EXPECT_EQ(withOptions.AccountName, "stored");
+    EXPECT_EQ(withOptions.Password, "hidden");
+}
+
+TEST(OptionsAndCredentials, SaveOptionsStoresTheCredentialsToo) {
+    const TestHome home;
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    ClientSettings settings;
+    settings.AccountName = "admin";
+    settings.Password = "pw";
+    SaveOptions(settings, home.folder(), store.get());
+
+    ClientSettings loaded;
+    LoadOptions(loaded, home.folder(), store.get());
+    EXPECT_EQ(loaded.AccountName, "admin");
+    EXPECT_EQ(loaded.Password, "pw");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "app/ProgramStart.h"
+
+#include "AppTestFiles.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/StartOptions.h"
+#include "app/UStartFrame.h"
+#include "support/FakeUiServices.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QWidget>
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Arguments(std::initializer_list<const char*> arguments) {
+    QStringList list{"admora"};
+    for (const char* argument : arguments)
+        list << QString::fromUtf8(argument);
+    return list;
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const ParsedCommandLine parsed = ParseCommandLine(Arguments(
+        {"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname", "Nick", "--account", "boss",
+         "--connect", "Main Server"}));
+    ASSERT_EQ(parsed.outcome, StartOutcome::Run) << parsed.message.toStdString();
+    const StartOptions& options = parsed.options;
+    EXPECT_EQ(options.home, "/tmp/h");
+    ASSERT_TRUE(options.listServer);
+    EXPECT_EQ(options.listServer->host, "list.example");
+    EXPECT_EQ(options.listServer->port, "15000");
+    EXPECT_EQ(options.login.nickname, "Nick");
+    EXPECT_EQ(options.login.accountName, "boss");
+    EXPECT_FALSE(options.login.password);
+    EXPECT_EQ(options.connectServer, "Main Server");
+}
+
+TEST(CommandLine, NoOptionsOverrideNothing) {
+    const ParsedCommandLine parsed = ParseCommandLine(Arguments({}));
+    ASSERT_EQ(parsed.outcome, StartOutcome::Run);
+    EXPECT_TRUE(parsed.options.home.isEmpty());
+    EXPECT_FALSE(parsed.options.listServer);
+    EXPECT_FALSE(parsed.options.login.nickname);
+    EXPECT_FALSE(parsed.options.login.accountName);
+    EXPECT_FALSE(parsed.options.login.password);
+    EXPECT_TRUE(parsed.options.connectServer.isEmpty());
+
+    const ParsedCommandLine emptyNickname = ParseCommandLine(Arguments({"--nickname", ""}));
+    EXPECT_EQ(emptyNickname.options.login.nickname, "");
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+    const ParsedCommandLine parsed = ParseCommandLine(Arguments({"--help"}));
+    ASSERT_EQ(parsed.outcome, StartOutcome::Help);
+    for (const char* option : {"--home", "--list-server", "--nickname", "--account", "--password-file", "--connect"})
+        EXPECT_TRUE(parsed.message.contains(option)) << option;
+    EXPECT_FALSE(parsed.message.contains("--password "));
+}
+
+TEST(CommandLine, RejectsWhatItCannotUse) {
+    const std::initializer_list<const char*> cases[] = {
+        {"--password", "secret"},
+        {"--list-server", "host:notaport"},
+        {"--list-server", ""},
+        {"--home"},
+        {"stray"},
+        {"--password-file", "/nonexistent/admora-password"},
+    };
+    for (const auto& arguments : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(Arguments(arguments));
+        EXPECT_EQ(parsed.outcome, StartOutcome::Error) << Arguments(arguments).join(' ').toStdString();
+        EXPECT_FALSE(parsed.message.isEmpty());
+    }
+}
+
+TEST(CommandLine, ThePasswordIsTheFirstLineOfThePasswordFile) {
+    const struct {
+        QByteArray content;
+        std::string expected;
+    } cases[] = {
+        {"secret\r\nsecond line\r\n", "secret"},
+        {"secret", "secret"},
+        {" spaced \n", " spaced "},
+        {"", ""},
+        {"\xe9t\xe9\n", "\xe9t\xe9"},
+    };
+    for (const auto& row : cases) {
+        const TestHome home;
+        home.Write("password.txt", row.content);
+        const QString path = home.path("password.txt");
+        const ParsedCommandLine parsed = ParseCommandLine({"admora", "--password-file", path});
+        ASSERT_EQ(parsed.outcome, StartOutcome::Run) << parsed.message.toStdString();
+        EXPECT_EQ(parsed.options.login.password, row.expected);
+    }
+}
+
+TEST(CommandLine, ParsesHostAndPort) {
+    const struct {
+        const char* text;
+        bool valid;
+        std::string host;
+        std::optional<std::string> port;
+    } cases[] = {
+        {"127.0.0.1", true, "127.0.0.1", std::nullopt},
+        {"list.example:14922", true, "list.example", "14922"},
+        {"host:1", true, "host", "1"},
+        {"host:65535", true, "host", "65535"},
+        {"[::1]:15000", true, "::1", "15000"},
+        {"[::1]", true, "::1", std::nullopt},
+        {"::1", true, "::1", std::nullopt},
+        {"host:0", false, "", std::nullopt},
+        {"host:65536", false, "", std::nullopt},
+        {"host:+80", false, "", std::nullopt},
+        {"host: 80", false, "", std::nullopt},
+        {"host:", false, "", std::nullopt},
+        {":80", false, "", std::nullopt},
+        {"", false, "", std::nullopt},
+        {"[::1", false, "", std::nullopt},
+        {"[::1]x", false, "", std::nullopt},
+        {"[]:80", false, "", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const std::optional<HostAndPort> parsed = ParseHostAndPort(row.text);
+        ASSERT_EQ(parsed.has_value(), row.valid);
+        if (parsed) {
+            EXPECT_EQ(parsed->host, row.host);
+            EXPECT_EQ(parsed->port, row.port);
+        }
+    }
+}
+
+// The fixed creation order of all windows.
+const QStringList kWindowOrder = {
+    "TRemoteFrame",  "TStartFrame",     "TPlayerStats",  "TEditAccountPlayer", "TSendFrame",   "TChatWindow",
+    "TFlagList",     "TRTFMessage",     "TDBAccountsList", "TGetAccountsList", "TEditAccount", "TOptionsFrame",
+    "TWarpFrame",    "TEditRights",     "TEditComments", "TLocalBan",          "TFileBrowser", "TNPCList",
+    "TAddNPCFrame",  "TClassesList",    "TAddClass",     "TLocalNPCs",         "TWeaponsList", "TServerList",
+    "TShortMessage"};
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    TestHome home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.folder(), {}};
+};
+
+TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogIsShown) {
+    ProgramWindows windows;
+    StartProgram(context, windows, {});
+    const std::vector<QWidget*> created = windows.InCreationOrder();
+    ASSERT_FALSE(created.empty());
+
+    qsizetype tablePosition = 0;
+    for (const QWidget* window : created) {
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        const qsizetype found = kWindowOrder.indexOf(name, tablePosition);
+        EXPECT_GE(found, 0) << name.toStdString() << " is unknown, made twice or made out of order";
+        if (found >= 0)
+            tablePosition = found + 1;
+        EXPECT_EQ(window->isVisible(), window == context.startFrame) << name.toStdString();
+        EXPECT_TRUE(window->isWindow()) << name.toStdString();
+    }
+    ASSERT_NE(context.startFrame, nullptr);
+    EXPECT_NE(std::find(created.begin(), created.end(), context.startFrame), created.end());
+}
+
+TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
+    context.autoConnectServer = "Main Server";
+    ProgramWindows windows;
+    LoginOverrides login;
+    login.accountName = "boss";
+    StartProgram(context, windows, login);
+    QSignalSpy confirmed(context.startFrame, &TStartFrame::LoginConfirmed);
+    EXPECT_TRUE(confirmed.wait(2000));
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(settings.AccountName, "boss");
+    EXPECT_FALSE(context.startFrame->isVisible());
+}
+
+TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {
+    ProgramWindows windows;
+    StartProgram(context, windows, {});
+    QSignalSpy confirmed(context.startFrame, &TStartFrame::LoginConfirmed);
+    EXPECT_FALSE(confirmed.wait(100));
+    EXPECT_TRUE(context.startFrame->isVisible());
+}
+
+TEST(DecimalSeparator, IsADotWhateverTheLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    UseDotDecimalSeparator();
+    EXPECT_EQ(QLocale().toString(30.5), "30.5");
+    EXPECT_EQ(QLocale().toDouble("30.5"), 30.5);
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 30.5);
+    EXPECT_STREQ(printed, "30.5");
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "app/StoredCredentials.h"
+
+#include "AppTestFiles.h"
+#include "app/ClientSettings.h"
+#include "app/DesCipher.h"
+#include "app/ProgramSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QFileDevice::Permissions UnixPermissionsOf(const QString& path) {
+    // Owner, group and other only; Qt adds its "user" bits on top.
+    return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+void WriteStoredValue(const TestHome& home, const char* name, const QString& value) {
+    QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
+    file.setValue(QString("Admora/") + name, value);
+}
+
+TEST(StoredCredentials, TheFileIsOwnerOnlyFromCreationAndAfterEverySave) {
+    const TestHome home;
+    // A loose umask must not leak into the file's rights.
+    const mode_t oldMask = umask(0);
+    auto store = StoredCredentials::Open(home.folder());
+    umask(oldMask);
+    ASSERT_TRUE(store);
+    const QString path = home.path(kSettingsFileName);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(UnixPermissionsOf(path), kOwnerOnly);
+
+    ClientSettings settings;
+    settings.Password = "pw";
+    store->Save(settings);
+    EXPECT_EQ(UnixPermissionsOf(path), kOwnerOnly);
+
+    QFile::setPermissions(path, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(StoredCredentials::Open(home.folder()));
+    EXPECT_EQ(UnixPermissionsOf(path), kOwnerOnly);
+}
+
+TEST(StoredCredentials, SavesTheAccountAndTheEncipheredPasswordUnderTheAdmoraGroup) {
+    const TestHome home;
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    ClientSettings settings;
+    settings.AccountName = "Ren\xe9, \"the\" admin";
+    settings.Password = "s3cret pass";
+    store->Save(settings);
+
+    EXPECT_FALSE(home.Read(kSettingsFileName).contains("s3cret"));
+    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
+    EXPECT_EQ(file.value("Admora/accountname").toString(), QString::fromLatin1("Ren\xe9, \"the\" admin"));
+    const std::string stored = file.value("Admora/password").toString().toStdString();
+    EXPECT_EQ(stored.size(), kCipherTextChars);
+    EXPECT_EQ(DecipherText(stored, "m3Q#v7Lp"), "s3cret pass");
+
+    ClientSettings loaded;
+    store->Load(loaded);
+    EXPECT_EQ(loaded.AccountName, settings.AccountName);
+    EXPECT_EQ(loaded.Password, settings.Password);
+}
+
+TEST(StoredCredentials, AnEmptyPasswordIsStoredAsWell) {
+    const TestHome home;
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    ClientSettings settings;
+    store->Save(settings);
+    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
+    EXPECT_EQ(file.value("Admora/password").toString().size(), kCipherTextChars);
+
+    ClientSettings loaded;
+    loaded.Password = "typed";
+    store->Load(loaded);
+    EXPECT_EQ(loaded.Password, "");
+}
+
+TEST(StoredCredentials, UsesTheCredentialsKeyOfTheSettings) {
+    const TestHome home;
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    ClientSettings settings;
+    settings.CredentialsKey = "AnotherK";
+    settings.Password = "pw";
+    store->Save(settings);
+    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
+    EXPECT_EQ(DecipherText(file.value("Admora/password").toString().toStdString(), "AnotherK"), "pw");
+
+    ClientSettings defaultKey;
+    store->Load(defaultKey);
+    EXPECT_NE(defaultKey.Password, "pw");
+}
+
+TEST(StoredCredentials, MissingOrDamagedValuesGiveTheDocumentedResults) {
+    struct Case {
+        const char* name;
+        QString accountName;
+        QString password;
+        std::string expectedAccount;
+        std::string expectedPassword;
+    };
+    const QString damaged48 = QString(48, 'z');
+    const Case cases[] = {
+        {"nothing stored keeps the fields", QString(), QString(), "super", "typed"},
+        {"a short password value", "bob", "abc", "bob", "###"},
+        {"48 characters of garbage", "bob", damaged48, "bob", "?"},
+        {"a value with commas", "bob", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", "bob", "?"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        auto store = StoredCredentials::Open(home.folder());
+        ASSERT_TRUE(store);
+        if (!row.accountName.isNull())
+            WriteStoredValue(home, "accountname", row.accountName);
+        if (!row.password.isNull())
+            WriteStoredValue(home, "password", row.password);
+        ClientSettings settings;
+        settings.Password = "typed";
+        store->Load(settings);
+        EXPECT_EQ(settings.AccountName, row.expectedAccount);
+        // "?" marks a value that only has to decipher to something short, never fail.
+        if (row.expectedPassword == "?")
+            EXPECT_LE(settings.Password.size(), kMaxCipherTextLength);
+        else
+            EXPECT_EQ(settings.Password, row.expectedPassword);
+    }
+}
+
+TEST(StoredCredentials, AStoreThatCannotBeOpenedIsNone) {
+    const TestHome home;
+    home.Write("notafolder", "x");
+    EXPECT_FALSE(StoredCredentials::Open(home.path("notafolder/")));
+    EXPECT_FALSE(StoredCredentials::Open(home.path("missing/")));
+
+    const TestHome directoryInTheWay;
+    ASSERT_TRUE(QDir(directoryInTheWay.folder()).mkdir(kSettingsFileName));
+    EXPECT_FALSE(StoredCredentials::Open(directoryInTheWay.folder()));
+}
+
+TEST(StoredCredentials, KeepsOtherSettingsOfTheFile) {
+    const TestHome home;
+    home.Write(kSettingsFileName, "[Settings]\ncredentialskey=AnotherK\n");
+    auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    store->Save(ClientSettings{});
+    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
+    EXPECT_EQ(file.value("Settings/credentialskey").toString(), "AnotherK");
+}
+
+} // namespace
