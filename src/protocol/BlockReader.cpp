@@ -1,31 +1,27 @@
 #include "BlockReader.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace {
 
 // An error inside one handler affects only its own line.
-template <typename Call>
-void Guarded(Call&& call)
-{
+template <typename Call> void Guarded(Call&& call) {
     try {
         call();
     } catch (const std::exception&) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // One inflate state and one output buffer per reader. The state is reset, not rebuilt, for
 // every block: the same one-call inflate as uncompress, without its set-up per block.
 class BlockReader::Inflater final {
 public:
-    Inflater()
-    {
+    Inflater() {
         if (inflateInit(&m_stream) != Z_OK) {
             throw std::runtime_error("error");
         }
@@ -42,8 +38,7 @@ private:
     std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(kInflateLimit);
 };
 
-bool BlockReader::Inflater::Inflate(std::string_view compressed, std::string_view& inflated)
-{
+bool BlockReader::Inflater::Inflate(std::string_view compressed, std::string_view& inflated) {
     if (inflateReset(&m_stream) != Z_OK) {
         return false;
     }
@@ -62,8 +57,7 @@ BlockReader::BlockReader(BlockReaderSink& sink) : m_sink(sink) {}
 
 BlockReader::~BlockReader() = default;
 
-BlockReader::FeedResult BlockReader::Feed(std::string_view bytes)
-{
+BlockReader::FeedResult BlockReader::Feed(std::string_view bytes) {
     if (bufferedSize() == 0) {
         // Nothing held back: walk the caller's bytes where they are and keep only the tail.
         const std::size_t used = HandleBlocks(bytes);
@@ -90,8 +84,7 @@ BlockReader::FeedResult BlockReader::Feed(std::string_view bytes)
     return FeedResult::Ok;
 }
 
-bool BlockReader::EnterRawMode(int length)
-{
+bool BlockReader::EnterRawMode(int length) {
     if (length < 1 || static_cast<std::size_t>(length) > kInflateLimit) {
         return false;
     }
@@ -100,11 +93,11 @@ bool BlockReader::EnterRawMode(int length)
     return true;
 }
 
-std::size_t BlockReader::HandleBlocks(std::string_view data)
-{
+std::size_t BlockReader::HandleBlocks(std::string_view data) {
     std::size_t pos = 0;
     while (data.size() - pos >= 2) {
-        const std::size_t length = (static_cast<unsigned char>(data[pos]) << 8) | static_cast<unsigned char>(data[pos + 1]);
+        const std::size_t length =
+            (static_cast<unsigned char>(data[pos]) << 8) | static_cast<unsigned char>(data[pos + 1]);
         if (data.size() - pos - 2 < length) {
             break;
         }
@@ -125,8 +118,7 @@ std::size_t BlockReader::HandleBlocks(std::string_view data)
     return pos;
 }
 
-void BlockReader::Walk(std::string_view content)
-{
+void BlockReader::Walk(std::string_view content) {
     std::size_t pos = 0;
     while (pos < content.size()) {
         const std::size_t left = content.size() - pos;

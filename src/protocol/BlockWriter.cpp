@@ -1,29 +1,25 @@
 #include "BlockWriter.h"
 
-#include "ToGameIds.h"
 #include "WireCodec.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace {
 
-std::size_t OutputReserve(std::size_t inputSize)
-{
+std::size_t OutputReserve(std::size_t inputSize) {
     const std::size_t bound = inputSize + inputSize / 10 + 12;
     return (bound + 255) / 256 * 256;
 }
 
-}  // namespace
+} // namespace
 
 // One deflate state for the life of the writer: a reset is much cheaper than the set-up
 // and tear-down that a one-shot compress2 pays for every block, and gives the same bytes.
 class BlockWriter::Deflater final {
 public:
-    Deflater()
-    {
+    Deflater() {
         if (deflateInit2(&m_stream, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             throw std::runtime_error("error");
         }
@@ -39,8 +35,7 @@ private:
     z_stream m_stream{};
 };
 
-void BlockWriter::Deflater::Compress(std::string_view input, std::string& out)
-{
+void BlockWriter::Deflater::Compress(std::string_view input, std::string& out) {
     if (deflateReset(&m_stream) != Z_OK) {
         throw std::runtime_error("error");
     }
@@ -66,12 +61,12 @@ void BlockWriter::Deflater::Compress(std::string_view input, std::string& out)
     out.resize(out.size() - m_stream.avail_out);
 }
 
-BlockWriter::BlockWriter() : m_deflater(std::make_unique<Deflater>()) {}
+BlockWriter::BlockWriter(int rawAnnouncementId)
+    : m_rawAnnouncementId(rawAnnouncementId), m_deflater(std::make_unique<Deflater>()) {}
 
 BlockWriter::~BlockWriter() = default;
 
-bool BlockWriter::QueueMessage(int id, std::string_view payload)
-{
+bool BlockWriter::QueueMessage(int id, std::string_view payload) {
     const std::string line = MakeMessageLine(id, payload);
     bool framed = true;
     if (m_lineBuffer.size() + line.size() >= kLineBufferLimit) {
@@ -84,8 +79,7 @@ bool BlockWriter::QueueMessage(int id, std::string_view payload)
     return framed;
 }
 
-bool BlockWriter::FlushLines()
-{
+bool BlockWriter::FlushLines() {
     if (m_lineBuffer.empty()) {
         return true;
     }
@@ -94,8 +88,7 @@ bool BlockWriter::FlushLines()
     return framed;
 }
 
-bool BlockWriter::QueueBlock(std::string_view bytes)
-{
+bool BlockWriter::QueueBlock(std::string_view bytes) {
     if (bytes.empty()) {
         return true;
     }
@@ -120,8 +113,7 @@ bool BlockWriter::QueueBlock(std::string_view bytes)
     return front && back;
 }
 
-bool BlockWriter::QueueRawMessage(int id, std::string_view header, std::string_view data)
-{
+bool BlockWriter::QueueRawMessage(int id, std::string_view header, std::string_view data) {
     std::string raw;
     raw.reserve(1 + header.size() + data.size());
     raw += static_cast<char>(id + 32);
@@ -139,20 +131,19 @@ bool BlockWriter::QueueRawMessage(int id, std::string_view header, std::string_v
     // The announcement closes its block, so the raw block is the next thing the peer inflates.
     // A short line always frames, so the announcement is queued even when an earlier line
     // in the buffer is dropped, and the raw block must then follow it.
-    const bool linesFramed = QueueMessage(TO_GAME_RAW_DATA, EncodeNum3(static_cast<std::int64_t>(raw.size())));
+    const bool linesFramed =
+        QueueMessage(m_rawAnnouncementId, EncodeNum3(static_cast<std::int64_t>(raw.size())));
     const bool flushed = FlushLines();
     m_queue += framed;
     CheckOverflow();
     return linesFramed && flushed;
 }
 
-std::string_view BlockWriter::pendingBytes() const
-{
+std::string_view BlockWriter::pendingBytes() const {
     return std::string_view(m_queue).substr(m_sent);
 }
 
-void BlockWriter::Consume(std::size_t count)
-{
+void BlockWriter::Consume(std::size_t count) {
     m_sent += std::min(count, queuedSize());
     if (m_sent == m_queue.size()) {
         m_queue.clear();
@@ -164,8 +155,7 @@ void BlockWriter::Consume(std::size_t count)
     }
 }
 
-std::string_view BlockWriter::Frame(std::string_view bytes)
-{
+std::string_view BlockWriter::Frame(std::string_view bytes) {
     m_framed.assign(2, '\0');
     m_deflater->Compress(bytes, m_framed);
     const std::size_t length = m_framed.size() - 2;
@@ -177,8 +167,7 @@ std::string_view BlockWriter::Frame(std::string_view bytes)
     return m_framed;
 }
 
-void BlockWriter::CheckOverflow()
-{
+void BlockWriter::CheckOverflow() {
     if (queuedSize() >= kSendQueueLimit) {
         m_queue.clear();
         m_sent = 0;

@@ -4,6 +4,8 @@
 // at zlib level 9 and queued behind its two-byte big-endian length. No socket here; the
 // owner takes bytes from the front of the queue as its socket accepts them.
 
+#include "ToGameIds.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,7 +17,8 @@ inline constexpr std::size_t kMaxBlockLength = 0xFFFF;
 
 class BlockWriter final {
 public:
-    BlockWriter();
+    // The client announces raw blocks with TO_GAME_RAW_DATA; a server writes FROM_GAME_RAW_DATA.
+    explicit BlockWriter(int rawAnnouncementId = TO_GAME_RAW_DATA);
     ~BlockWriter();
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
@@ -29,7 +32,7 @@ public:
     // split at the line feed nearest its middle until every piece fits; a single line
     // that still does not fit is dropped and false returned.
     bool QueueBlock(std::string_view bytes);
-    // The announcement TO_GAME_RAW_DATA in a block of its own, then the raw message
+    // The announcement in a block of its own, then the raw message
     // (identifier byte, header, data) as one block. Nothing is queued when the raw
     // block cannot be framed, so the peer never waits for a raw block that never comes.
     bool QueueRawMessage(int id, std::string_view header, std::string_view data);
@@ -47,6 +50,7 @@ private:
     void CheckOverflow();
 
     class Deflater;
+    int m_rawAnnouncementId;
     std::unique_ptr<Deflater> m_deflater;
     std::string m_lineBuffer;
     std::string m_framed;

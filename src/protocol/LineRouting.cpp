@@ -6,14 +6,12 @@
 #include "QuarvReceiver.h"
 #include "WireCodec.h"
 
-bool IsNpcServerMessage(int id)
-{
-    return id == FROM_NPC_WEAPON || id == FROM_NPC_LEVEL_LIST
-        || (id >= FROM_NPC_NPC_ATTRIBUTES && id <= FROM_NPC_LEVEL_ATTRIBUTES) || id == FROM_NPC_WEAPON_LIST;
+bool IsNpcServerMessage(int id) {
+    return id == FROM_NPC_WEAPON || id == FROM_NPC_LEVEL_LIST ||
+           (id >= FROM_NPC_NPC_ATTRIBUTES && id <= FROM_NPC_LEVEL_ATTRIBUTES) || id == FROM_NPC_WEAPON_LIST;
 }
 
-void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, TQuarvReceiver* receiver)
-{
+void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, TQuarvReceiver* receiver) {
     if (line.empty()) {
         return;
     }

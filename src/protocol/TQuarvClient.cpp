@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -19,8 +18,7 @@ namespace {
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
 
-int PortNumber(const std::string& text)
-{
+int PortNumber(const std::string& text) {
     int port = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, port);
@@ -42,17 +40,15 @@ private:
     bool& m_flag;
 };
 
-}  // namespace
+} // namespace
 
 TQuarvClient::TQuarvClient(TQuarvReceiver* receiver) : m_receiver(receiver), m_reader(*this) {}
 
-TQuarvClient::~TQuarvClient()
-{
+TQuarvClient::~TQuarvClient() {
     CloseSocket();
 }
 
-void TQuarvClient::Connect(const std::string& host, const std::string& port, int timeoutMs)
-{
+void TQuarvClient::Connect(const std::string& host, const std::string& port, int timeoutMs) {
     const int portNumber = PortNumber(port);
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -86,8 +82,7 @@ void TQuarvClient::Connect(const std::string& host, const std::string& port, int
     m_connectDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
-TQuarvClient::ConnectState TQuarvClient::PollConnect()
-{
+TQuarvClient::ConnectState TQuarvClient::PollConnect() {
     if (m_connectFailed) {
         return ConnectState::Failed;
     }
@@ -112,53 +107,46 @@ TQuarvClient::ConnectState TQuarvClient::PollConnect()
     return ConnectState::Connecting;
 }
 
-void TQuarvClient::FailConnect()
-{
+void TQuarvClient::FailConnect() {
     CloseSocket();
     m_connecting = false;
     m_connectFailed = true;
     SetClosed();
 }
 
-void TQuarvClient::CloseSocket()
-{
+void TQuarvClient::CloseSocket() {
     if (m_socket >= 0) {
         close(m_socket);
         m_socket = -1;
     }
 }
 
-bool TQuarvClient::QueueMessage(int id, std::string_view payload)
-{
+bool TQuarvClient::QueueMessage(int id, std::string_view payload) {
     const bool framed = m_writer.QueueMessage(id, payload);
     CheckOverflow();
     return framed;
 }
 
-bool TQuarvClient::QueueBlock(std::string_view bytes)
-{
+bool TQuarvClient::QueueBlock(std::string_view bytes) {
     const bool framed = m_writer.QueueBlock(bytes);
     CheckOverflow();
     return framed;
 }
 
-bool TQuarvClient::SendRawMessage(int id, std::string_view header, std::string_view data)
-{
+bool TQuarvClient::SendRawMessage(int id, std::string_view header, std::string_view data) {
     const bool framed = m_writer.QueueRawMessage(id, header, data);
     CheckOverflow();
     SendPending();
     return framed;
 }
 
-void TQuarvClient::CheckOverflow()
-{
+void TQuarvClient::CheckOverflow() {
     if (m_writer.overflowed()) {
         SetClosed();
     }
 }
 
-void TQuarvClient::SendPending()
-{
+void TQuarvClient::SendPending() {
     if (m_socket < 0 || (m_connecting && PollConnect() != ConnectState::Connected)) {
         return;
     }
@@ -179,8 +167,7 @@ void TQuarvClient::SendPending()
     }
 }
 
-void TQuarvClient::ReceivePending()
-{
+void TQuarvClient::ReceivePending() {
     // A handler's modal box keeps the timers running; the poll that comes back here must
     // not walk the block that the handler is still in the middle of.
     if (m_receiving || m_socket < 0 || (m_connecting && PollConnect() != ConnectState::Connected)) {
@@ -209,27 +196,23 @@ void TQuarvClient::ReceivePending()
     }
 }
 
-void TQuarvClient::HandleLine(std::string_view line)
-{
+void TQuarvClient::HandleLine(std::string_view line) {
     RouteLine(line, npcServer, m_reader, m_receiver);
 }
 
-void TQuarvClient::HandleRawBlock(std::string_view rawMessage)
-{
+void TQuarvClient::HandleRawBlock(std::string_view rawMessage) {
     if (m_receiver != nullptr) {
         m_receiver->HandleRawData(rawMessage);
     }
 }
 
-void TQuarvClient::BlockHandled()
-{
+void TQuarvClient::BlockHandled() {
     if (m_receiver != nullptr) {
         m_receiver->BlockHandled();
     }
 }
 
-void TQuarvClient::DecompressionError()
-{
+void TQuarvClient::DecompressionError() {
     if (m_receiver != nullptr) {
         m_receiver->DecompressionError();
     }

@@ -1,0 +1,388 @@
+#include "protocol/UServerList.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UStartFrame.h"
+#include "app/UiServices.h"
+#include "protocol/ToListIds.h"
+#include "protocol/UShortMessage.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The outer size 298 x 292 less a classic dialog frame and caption.
+constexpr int kClientWidth = 290;
+constexpr int kClientHeight = 265;
+constexpr int kPollIntervalMs = 50;
+constexpr int kNotePaintTimeoutMs = 1000;
+constexpr int kNameColumn = 0;
+constexpr int kPlayersColumn = 1;
+constexpr int kImageSize = 16;
+
+QString FromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+// A row keeps its texts as Latin-1 bytes so the compare rule sees what the server sent.
+class ServerRow final : public QTreeWidgetItem {
+public:
+    ServerRow(std::string caption, std::string players)
+        : m_caption(std::move(caption)), m_players(std::move(players)) {
+        setText(kNameColumn, FromLatin1(m_caption));
+        setText(kPlayersColumn, FromLatin1(m_players));
+        setTextAlignment(kPlayersColumn, Qt::AlignCenter);
+    }
+
+    const std::string& caption() const { return m_caption; }
+
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const auto& row = static_cast<const ServerRow&>(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : kNameColumn;
+        return CompareServerRows({m_caption, m_players}, {row.m_caption, row.m_players}, column) < 0;
+    }
+
+private:
+    std::string m_caption;
+    std::string m_players;
+};
+
+const ServerRow* RowAt(const QTreeWidget* list, int index) {
+    return static_cast<const ServerRow*>(list->topLevelItem(index));
+}
+
+// A rounded badge with the type's letter, so the two kinds are told apart at a glance.
+QIcon DrawServerTypeIcon(const QColor& fill, QChar letter) {
+    QPixmap pixmap(kImageSize, kImageSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fill.darker(160), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, kImageSize - 1, kImageSize - 1), 3, 3);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, kImageSize, kImageSize), Qt::AlignCenter, QString(letter));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TServerList::TServerList(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Server List"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    ImageList1 = {DrawServerTypeIcon(QColor(32, 96, 200), QLatin1Char('P')),
+                  DrawServerTypeIcon(QColor(210, 120, 0), QLatin1Char('U'))};
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Active Servers "), this);
+    GroupBox1->setGeometry(8, 4, 274, 218);
+    ListView1 = new QTreeWidget(GroupBox1);
+    ListView1->setGeometry(10, 20, 254, 188);
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Players")});
+    ListView1->headerItem()->setTextAlignment(kPlayersColumn, Qt::AlignCenter);
+    ListView1->setColumnWidth(kNameColumn, 148);
+    ListView1->setColumnWidth(kPlayersColumn, 73);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setIconSize(QSize(kImageSize, kImageSize));
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSectionsMovable(false);
+    // The chosen server stays marked while the buttons have the focus.
+    QPalette colours = ListView1->palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(colours);
+
+    Button1 = new QPushButton(QStringLiteral("&Connect"), this);
+    Button1->setGeometry(56, 230, 85, 27);
+    Button2 = new QPushButton(QStringLiteral("C&ancel"), this);
+    Button2->setGeometry(149, 230, 85, 27);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kPollIntervalMs);
+
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TServerList::ListView1ColumnClick);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TServerList::ListView1SelectItem);
+    connect(Button1, &QPushButton::clicked, this, &TServerList::ConnectSelectedServer);
+    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Timer1, &QTimer::timeout, this, &TServerList::Timer1Timer);
+    for (QWidget* control : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(Button1),
+                             static_cast<QWidget*>(Button2)})
+        control->installEventFilter(this);
+
+    m_autoConnectDue = !m_context.autoConnectServer.isEmpty();
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+TServerList::~TServerList() = default;
+
+void TServerList::ShowAndFetchServerList() {
+    show();
+    raise();
+    activateWindow();
+    FetchServerList();
+}
+
+void TServerList::FetchServerList() {
+    if (ListConnection)
+        return;
+    ListConnection = std::make_unique<TServerListClient>(*this);
+    if (TShortMessage* note = m_context.shortMessage) {
+        note->setWindowTitle(QStringLiteral("Quarv Server List"));
+        note->Label1->setText(QStringLiteral("Connecting to server ..."));
+        note->ShowUntilPainted(kNotePaintTimeoutMs);
+    }
+    const ClientSettings& settings = m_context.settings;
+    try {
+        ListConnection->Connect(settings.ListServerHost, settings.ListServerPort, settings.ConnectTimeoutMs);
+    } catch (const std::exception&) {
+        ListConnectionFailed();
+        return;
+    }
+    // The connect finishes in the background; the poll queues the login once it is up,
+    // so a slow or silent host never freezes the window.
+    m_connecting = true;
+    Timer1->start();
+}
+
+void TServerList::ConnectionEstablished() {
+    m_connecting = false;
+    const ClientSettings& settings = m_context.settings;
+    ListConnection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");
+    ListConnection->QueueMessage(TO_LIST_LOGIN, EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    if (TShortMessage* note = m_context.shortMessage)
+        note->Label1->setText(QStringLiteral("Getting server list ..."));
+}
+
+void TServerList::ListConnectionFailed() {
+    ListConnection.reset();
+    m_connecting = false;
+    Timer1->stop();
+    if (TShortMessage* note = m_context.shortMessage)
+        note->hide();
+    if (HasGameSession())
+        return;
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"),
+                                      QStringLiteral("The connection could not be established!"), BoxIcon::Error);
+    m_context.services.ExitApplication(1);
+}
+
+void TServerList::Timer1Timer() {
+    if (!ListConnection) {
+        Timer1->stop();
+        return;
+    }
+    // A box opened by one of the connection's handlers keeps this timer running; the
+    // connection must outlive that handler.
+    if (ListConnection->isReceiving())
+        return;
+    if (m_connecting) {
+        switch (ListConnection->PollConnect()) {
+        case TQuarvClient::ConnectState::Connecting:
+            return;
+        case TQuarvClient::ConnectState::Failed:
+            ListConnectionFailed();
+            return;
+        case TQuarvClient::ConnectState::Connected:
+            ConnectionEstablished();
+            break;
+        }
+    }
+    ListConnection->SendPending();
+    ListConnection->ReceivePending();
+    if (ListConnection->closed())
+        ListConnectionClosed();
+}
+
+void TServerList::ListConnectionClosed() {
+    if (TShortMessage* note = m_context.shortMessage)
+        note->hide();
+    Timer1->stop();
+    const std::string errorText = ListConnection->errorText();
+    if (!errorText.empty()) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Error"), FromLatin1(errorText), BoxIcon::Error);
+        if (HasGameSession())
+            hide();
+        else
+            LogOut();
+    }
+    ListConnection.reset();
+}
+
+void TServerList::SetServerList(std::vector<ServerRecord> records) {
+    ServerRecords = std::move(records);
+    FillServerRows();
+    int selected = -1;
+    for (int i = 0; i < ListView1->topLevelItemCount() && selected < 0; ++i)
+        if (RowAt(ListView1, i)->caption() == SelectedServerName)
+            selected = i;
+    if (selected < 0 && ListView1->topLevelItemCount() > 0) {
+        SelectedServerName = RowAt(ListView1, 0)->caption();
+        selected = 0;
+    }
+    if (selected >= 0)
+        SelectRow(selected);
+    if (TShortMessage* note = m_context.shortMessage)
+        note->hide();
+    if (m_autoConnectDue) {
+        m_autoConnectDue = false;
+        // Out of the connection's handler: Connect may open boxes of its own.
+        QTimer::singleShot(0, this, &TServerList::AutoConnect);
+    }
+}
+
+void TServerList::FillServerRows() {
+    // Emptying the rows is no choice of the user's: the selected name must survive it.
+    const QSignalBlocker quiet(ListView1);
+    ListView1->clear();
+    for (const ServerRecord& record : ServerRecords)
+        AddServerRow(record);
+    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+}
+
+void TServerList::AddServerRow(const ServerRecord& record) {
+    if (record.size() < kServerFieldsToShow)
+        return;
+    const std::string& name = record[kServerNameField];
+    auto* row = new ServerRow(std::string(ServerCaption(name)), record[kServerPlayersField]);
+    switch (ServerTypeOf(name)) {
+    case ServerType::P:
+        row->setIcon(kNameColumn, ImageList1[0]);
+        break;
+    case ServerType::U:
+        row->setIcon(kNameColumn, ImageList1[1]);
+        break;
+    case ServerType::None:
+        break;
+    }
+    ListView1->addTopLevelItem(row);
+}
+
+void TServerList::AddServer(ServerRecord record) {
+    ServerRecords.push_back(std::move(record));
+    AddServerRow(ServerRecords.back());
+    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+    // Connect then uses the only server, though its row is not highlighted.
+    if (ServerRecords.size() == 1 && ListView1->topLevelItemCount() > 0)
+        SelectedServerName = RowAt(ListView1, 0)->caption();
+}
+
+void TServerList::DecompressionError() {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+                                      BoxIcon::Error);
+}
+
+void TServerList::SelectRow(int index) { ListView1->setCurrentItem(ListView1->topLevelItem(index)); }
+
+void TServerList::ListView1ColumnClick(int column) {
+    if (column != kNameColumn && column != kPlayersColumn)
+        return;
+    ServerSortColumn = column;
+    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+}
+
+void TServerList::ListView1SelectItem() {
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    if (!selected.isEmpty()) {
+        SelectedServerName = static_cast<const ServerRow*>(selected.front())->caption();
+        return;
+    }
+    if (ListView1->topLevelItemCount() == 0)
+        SelectedServerName.clear();
+    else
+        SelectRow(0);
+}
+
+void TServerList::ConnectSelectedServer() {
+    const ServerRecord* chosen = nullptr;
+    for (const ServerRecord& record : ServerRecords) {
+        if (!record.empty() && ServerCaption(record[kServerNameField]) == SelectedServerName) {
+            chosen = &record;
+            break;
+        }
+    }
+    if (!chosen || chosen->size() < kServerFieldsToConnect)
+        return;
+    // Boxes on the way run the poll, which may replace the records; keep a copy.
+    const ServerRecord server = *chosen;
+    TRemoteFrame* mainWindow = m_context.remoteFrame;
+    if (mainWindow)
+        mainWindow->CloseSession();
+    ClientSettings& settings = m_context.settings;
+    settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
+    settings.ServerHost = server[kServerHostField];
+    settings.ServerPort = server[kServerPortField];
+    if (mainWindow)
+        mainWindow->ConnectGameServer(settings.ServerHost, settings.ServerPort);
+}
+
+void TServerList::AutoConnect() {
+    const std::string wanted = ToLatin1(m_context.autoConnectServer);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        if (RowAt(ListView1, i)->caption() == wanted) {
+            SelectRow(i);
+            Button1->click();
+            return;
+        }
+    }
+    m_context.services.ShowMessageBox(
+        this, QStringLiteral("Warning"),
+        QStringLiteral("The server \"%1\" is not in the server list.").arg(m_context.autoConnectServer),
+        BoxIcon::Warning);
+}
+
+void TServerList::LogOut() {
+    if (TRemoteFrame* mainWindow = m_context.remoteFrame) {
+        mainWindow->CloseSession();
+        mainWindow->hide();
+    }
+    hide();
+    if (m_context.startFrame)
+        m_context.startFrame->show();
+}
+
+bool TServerList::HasGameSession() const { return m_context.remoteFrame && m_context.remoteFrame->HasGameConnection(); }
+
+bool TServerList::FormKeyDown(int key) {
+    if (key != Qt::Key_F8)
+        return false;
+    LogOut();
+    return true;
+}
+
+bool TServerList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TServerList::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void TServerList::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!HasGameSession())
+        m_context.services.ExitApplication(0);
+}
