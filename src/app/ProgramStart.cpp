@@ -58,18 +58,24 @@ void UseDotDecimalSeparator() {
 }
 
 int RunProgram(int argc, char** argv) {
+    {
+        // --help must work where there is no display to make a window on.
+        const QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("admora"));
+        const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments());
+        if (parsed.outcome == StartOutcome::Help) {
+            std::fputs(qPrintable(parsed.message), stdout);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("admora"));
     // Closing the main window only hides it; the run ends by ExitApplication alone.
     QApplication::setQuitOnLastWindowClosed(false);
     UseDotDecimalSeparator();
 
+    // Parsed again: the application object has taken out its own options.
     const ParsedCommandLine parsed = ParseCommandLine(QApplication::arguments());
-    if (parsed.outcome == StartOutcome::Help) {
-        std::fputs(qPrintable(parsed.message), stdout);
-        return 0;
-    }
-    if (parsed.outcome == StartOutcome::Error) {
+    if (parsed.outcome != StartOutcome::Run) {
         std::fprintf(stderr, "admora: %s\n", qPrintable(parsed.message));
         return 2;
     }

@@ -76,7 +76,9 @@ TEST_F(StartFrameTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     QSignalSpy confirmed(frame.get(), &TStartFrame::LoginConfirmed);
     Type(frame->Edit9, " Nick ");
     Type(frame->Edit7, "boss");
-    Type(frame->Edit8, QString::fromLatin1("pa ss\xe9"));
+    Type(frame->Edit8, "pa ss");
+    // Key clicks know ASCII only; the Latin-1 byte comes in as pasted text.
+    frame->Edit8->insert(QString::fromLatin1("\xe9"));
     QTest::mouseClick(frame->OKButton, Qt::LeftButton);
 
     EXPECT_EQ(confirmed.count(), 1);
