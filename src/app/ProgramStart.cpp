@@ -8,6 +8,7 @@
 #include "app/StartOptions.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "session/UAdmora.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -39,7 +40,8 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 //     windows.Adopt(context.playerStats);
 // The server list, once made, connects itself to TStartFrame::LoginConfirmed.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
-    // TRemoteFrame, the main window, is made here, before the login dialog.
+    context.remoteFrame = new TRemoteFrame(context);
+    windows.Adopt(context.remoteFrame);
 
     context.startFrame = new TStartFrame(context, login);
     windows.Adopt(context.startFrame);

@@ -32,4 +32,4 @@ private:
 };
 
 // Leading and trailing characters 0..32 removed.
-QString TrimControl(const QString& text);
+QString TrimControlChars(const QString& text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TServerSideNPC final {
     std::string NpcName;
@@ -11,3 +12,7 @@ struct TServerSideNPC final {
     std::int32_t NpcId = 0;
     std::string NpcLevel;
 };
+
+// The property list behind the number of FROM_NPC_SET_NPC: code byte, Str1 value.
+// An unknown code or a length byte below 32 ends it; what was read stays.
+void ReadNpcProperties(TServerSideNPC& npc, std::string_view list);

@@ -4,8 +4,10 @@
 // players and NPCs of the session, the log, the command line and the tray icon.
 // Every other window talks to the servers through SendToGame and SendToNpc.
 
+#include "players/PlayerEvents.h"
 #include "protocol/QuarvReceiver.h"
 #include "session/CommandLineHistory.h"
+#include "players/ServerPlayer.h"
 #include "session/ServerSideNpc.h"
 
 #include <QIcon>
@@ -17,8 +19,7 @@
 #include <vector>
 
 struct AppContext;
-class TQuarvClient;
-class TServerPlayer;
+class GatedConnection;
 class TPaintButton;
 class QCloseEvent;
 class QKeyEvent;
@@ -30,7 +31,7 @@ class QSystemTrayIcon;
 class QTextEdit;
 class QTimer;
 
-class TRemoteFrame final : public QWidget, public TQuarvReceiver {
+class TRemoteFrame final : public QWidget, public TQuarvReceiver, public PlayerEvents {
     Q_OBJECT
 
 public:
@@ -46,7 +47,7 @@ public:
     bool HasNpcConnection() const;
 
     // Queue only; dropped while that connection is missing.
-    void SendToGame(int id, std::string_view payload);
+    void SendToGame(int id, std::string_view payload) override;
     void SendToNpc(int id, std::string_view payload);
 
     void HandleGameMessage(int id, std::string_view payload) override;
@@ -66,7 +67,10 @@ public:
     // payload: Num2 count, that many player ids, the message.
     void SendPrivateMessage(std::string_view payload);
     void SendUpdateLevels(const std::vector<std::string>& levels);
-    void UpdatePlayerCount();
+    void UpdatePlayerCount() override;
+    void AddPlayer(TServerPlayer& player) override;
+    void RefreshPlayer(TServerPlayer& player, int aspect) override;
+    void RemovePlayer(TServerPlayer& player) override;
     void RequestServerPlayerLocations();
 
     void CloseNpcSession();
@@ -115,21 +119,26 @@ protected:
 
 private:
     void CreateButtons();
+    void ShowNpcSession();
     void ShowNpcButtons(bool visible);
     void ShowGameConnecting(bool connecting);
     void GameConnectFailed();
     void GameConnectionClosed();
     void SendOwnAttributes();
-    void RetireConnection(std::unique_ptr<TQuarvClient> connection);
+    void PlayerArrival(std::string_view payload);
+    void PlayerDeparture(int playerId);
+    void ServerLocation(int playerId, const std::vector<std::string>& location);
+    void RetireConnection(std::unique_ptr<GatedConnection> connection);
     void DestroyRetiredConnections();
     void ShowLoginDialog();
 
     AppContext& m_context;
+    std::vector<std::unique_ptr<TServerPlayer>> Players;
     std::vector<std::unique_ptr<TServerSideNPC>> Npcs;
-    std::unique_ptr<TQuarvClient> m_gameConnection;
-    std::unique_ptr<TQuarvClient> m_npcConnection;
-    // Connections closed while one of their handlers ran; freed by the next poll.
-    std::vector<std::unique_ptr<TQuarvClient>> m_retiredConnections;
+    std::unique_ptr<GatedConnection> m_gameConnection;
+    std::unique_ptr<GatedConnection> m_npcConnection;
+    // Closed while one of their handlers still runs; freed once it has returned.
+    std::vector<std::unique_ptr<GatedConnection>> m_retiredConnections;
     CommandLineHistory m_history;
     std::array<QIcon, 2> TrayIcons;
 };

@@ -1,0 +1,625 @@
+#include "session/UAdmora.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/Clock.h"
+#include "app/UStartFrame.h"
+#include "app/UiServices.h"
+#include "players/ServerPlayer.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/UServerList.h"
+#include "protocol/WireCodec.h"
+#include "session/GatedConnection.h"
+#include "session/LogLineRule.h"
+#include "session/MainWindowArt.h"
+#include "session/PaintButton.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int kClientWidth = 530;
+constexpr int kClientHeight = 351;
+constexpr int kHeaderHeight = 160;
+constexpr int kPanelHeight = 24;
+constexpr int kPollMilliseconds = 100;
+constexpr int kFirstFreeNpcId = 1000;
+
+const QColor kGreen(0, 128, 0);
+const QColor kLime(0, 255, 0);
+const QColor kLogHead(0, 192, 0);
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLime);
+    label->setPalette(palette);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Quarv Admora"));
+    setFont(WindowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kGreen);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    TrayIcons[0] = QApplication::windowIcon().isNull() ? QIcon(DrawApplicationIcon()) : QApplication::windowIcon();
+    TrayIcons[1] = QIcon(DrawMessageTrayImage());
+    setWindowIcon(TrayIcons[0]);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, kClientWidth, kHeaderHeight);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(DrawHeaderPicture()));
+
+    Label3 = MakeLabel(this, QStringLiteral("Server: "), 16, 98);
+    Label2 = MakeLabel(this, QStringLiteral("Players:"), 16, 121);
+    Label4 = MakeLabel(this, QString(), 160, 121);
+    Label4->setFixedWidth(225);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    CreateButtons();
+
+    Panel2 = new QWidget(this);
+    Panel2->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setGeometry(0, 0, 465, kPanelHeight);
+    Edit1->setMaxLength(32767);
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
+    Edit1->installEventFilter(this);
+
+    LogView = new QTextEdit(this);
+    LogView->setReadOnly(true);
+    LogView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    LogView->setGeometry(0, kHeaderHeight, kClientWidth, Panel2->y() - kHeaderHeight);
+    // The selection stays visible while the command line has the focus.
+    QPalette logPalette = LogView->palette();
+    logPalette.setColor(QPalette::Inactive, QPalette::Highlight, logPalette.color(QPalette::Active, QPalette::Highlight));
+    logPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                        logPalette.color(QPalette::Active, QPalette::HighlightedText));
+    LogView->setPalette(logPalette);
+    LogView->installEventFilter(this);
+    setTabOrder(Edit1, LogView);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kPollMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, &TRemoteFrame::Timer1Timer);
+
+    PopupMenu1 = new QMenu(this);
+    connect(PopupMenu1->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
+            &TRemoteFrame::ShowAdmoraClick);
+    connect(PopupMenu1->addAction(QStringLiteral("Log out")), &QAction::triggered, this, &TRemoteFrame::LogOutClick);
+    TrayIcon = new QSystemTrayIcon(TrayIcons[0], this);
+    TrayIcon->setContextMenu(PopupMenu1);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            TrayIconDoubleClick();
+    });
+
+    resize(kClientWidth, kClientHeight);
+}
+
+TRemoteFrame::~TRemoteFrame() = default;
+
+void TRemoteFrame::CreateButtons() {
+    enum class Peer { None, Game, Npc };
+    struct Place {
+        TPaintButton* TRemoteFrame::*button;
+        int left;
+        int top;
+        const char* hint;
+        ToolGlyph glyph;
+        // The request a click sends; the tool windows hook their buttons up themselves.
+        Peer peer;
+        int request;
+    };
+    static constexpr Place kPlaces[] = {
+        {&TRemoteFrame::Button1, 8, 16, "Player List", ToolGlyph::PlayerList, Peer::None, 0},
+        {&TRemoteFrame::Button2, 40, 16, "Accounts List", ToolGlyph::AccountsList, Peer::None, 0},
+        {&TRemoteFrame::Button3, 72, 16, "toall:'s", ToolGlyph::ToallChat, Peer::None, 0},
+        {&TRemoteFrame::Button4, 8, 48, "File Manager", ToolGlyph::FileManager, Peer::Game, TO_GAME_OPEN_FILE_BROWSER},
+        {&TRemoteFrame::Button5, 424, 16, "Options", ToolGlyph::Options, Peer::None, 0},
+        {&TRemoteFrame::Button6, 456, 16, "Server. Scripting Flags", ToolGlyph::ServerFlags, Peer::Game,
+         TO_GAME_GET_SERVER_FLAGS},
+        {&TRemoteFrame::Button7, 488, 48, "Server Options", ToolGlyph::ServerOptions, Peer::Game,
+         TO_GAME_GET_SERVER_OPTIONS},
+        {&TRemoteFrame::Button8, 488, 16, "Folder Configuration", ToolGlyph::FolderConfiguration, Peer::Game,
+         TO_GAME_GET_FOLDER_CONFIG},
+        {&TRemoteFrame::NButton1, 392, 112, "NPC List", ToolGlyph::NpcList, Peer::None, 0},
+        {&TRemoteFrame::NButton2, 424, 112, "Weapons", ToolGlyph::Weapons, Peer::Npc, TO_NPC_GET_WEAPON_LIST},
+        {&TRemoteFrame::NButton3, 456, 112, "Classes", ToolGlyph::Classes, Peer::None, 0},
+        {&TRemoteFrame::NButton4, 488, 80, "Local NPCs", ToolGlyph::LocalNpcs, Peer::None, 0},
+        {&TRemoteFrame::NButton5, 488, 112, "NPC Level List", ToolGlyph::NpcLevelList, Peer::Npc,
+         TO_NPC_GET_LEVEL_LIST},
+    };
+    for (const Place& place : kPlaces) {
+        auto* button = new TPaintButton(this);
+        button->setGeometry(place.left, place.top, 32, 32);
+        button->SetGlyph(DrawToolGlyph(place.glyph));
+        button->SetColor(kGreen);
+        button->setToolTip(QString::fromLatin1(place.hint));
+        const int request = place.request;
+        if (place.peer == Peer::Game)
+            connect(button, &TPaintButton::clicked, this, [this, request] { SendToGame(request, {}); });
+        else if (place.peer == Peer::Npc)
+            connect(button, &TPaintButton::clicked, this, [this, request] { SendToNpc(request, {}); });
+        this->*place.button = button;
+    }
+    ShowNpcButtons(false);
+}
+
+QString TRemoteFrame::ProgramFolder() const { return m_context.programFolder; }
+
+bool TRemoteFrame::HasGameConnection() const { return m_gameConnection != nullptr; }
+
+bool TRemoteFrame::HasNpcConnection() const { return m_npcConnection != nullptr; }
+
+void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string& port) {
+    ClientSettings& settings = m_context.settings;
+    // Never two game sessions at once: the old one would run on unseen.
+    if (m_gameConnection)
+        CloseSession();
+    auto connection = std::make_unique<GatedConnection>(this);
+    try {
+        connection->client().Connect(host, port, settings.ConnectTimeoutMs);
+    } catch (const SocketError&) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
+                                          BoxIcon::Warning);
+        ShowLoginDialog();
+        return;
+    }
+    m_gameConnection = std::move(connection);
+
+    settings.TrayIconIndex = 0;
+    TrayIcon->setIcon(TrayIcons[0]);
+    TrayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
+    TrayIcon->show();
+
+    ShowGameConnecting(m_gameConnection->client().PollConnect() == TQuarvClient::ConnectState::Connecting);
+    if (m_context.startFrame != nullptr)
+        m_context.startFrame->hide();
+    show();
+    raise();
+    activateWindow();
+
+    settings.DisconnectMessage.clear();
+    SendToGame(TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    SendOwnAttributes();
+
+    Timer1->start();
+    UpdatePlayerCount();
+}
+
+void TRemoteFrame::SendOwnAttributes() {
+    const ClientSettings& settings = m_context.settings;
+    std::string attributes;
+    if (settings.NoMassMessages)
+        attributes += "A!";
+    attributes += ' ' + EncodeStr1(settings.Nickname);
+    // The status box's entry; its first entry until the player list can tell.
+    attributes += 'U' + EncodeNum1(0);
+    SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
+}
+
+void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& port) {
+    if (m_npcConnection)
+        return;
+    auto connection = std::make_unique<GatedConnection>(this);
+    connection->client().npcServer = true;
+    try {
+        connection->client().Connect(host, port, m_context.settings.ConnectTimeoutMs);
+    } catch (const SocketError&) {
+        return;
+    }
+    m_npcConnection = std::move(connection);
+    const ClientSettings& settings = m_context.settings;
+    SendToNpc(TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    if (m_npcConnection->client().PollConnect() == TQuarvClient::ConnectState::Connected)
+        ShowNpcSession();
+}
+
+void TRemoteFrame::ShowNpcSession() {
+    Label4->setText(QStringLiteral("Connected to NPC-Server"));
+    ShowNpcButtons(true);
+}
+
+void TRemoteFrame::ShowNpcButtons(bool visible) {
+    for (TPaintButton* button : {NButton1, NButton2, NButton3, NButton4, NButton5})
+        button->setVisible(visible);
+}
+
+void TRemoteFrame::ShowGameConnecting(bool connecting) {
+    QString text = QStringLiteral("Server: ") + FromLatin1(m_context.settings.ServerName);
+    if (connecting)
+        text += QStringLiteral(" (connecting ...)");
+    if (Label3->text() != text) {
+        Label3->setText(text);
+        Label3->adjustSize();
+    }
+}
+
+void TRemoteFrame::SendToGame(int id, std::string_view payload) {
+    if (m_gameConnection)
+        m_gameConnection->client().QueueMessage(id, payload);
+}
+
+void TRemoteFrame::SendToNpc(int id, std::string_view payload) {
+    if (m_npcConnection)
+        m_npcConnection->client().QueueMessage(id, payload);
+}
+
+void TRemoteFrame::Timer1Timer() {
+    if (m_npcConnection) {
+        GatedConnection* npc = m_npcConnection.get();
+        const bool wasShown = NButton1->isVisible();
+        if (npc->client().PollConnect() == TQuarvClient::ConnectState::Connected && !wasShown)
+            ShowNpcSession();
+        npc->client().ReceivePending();
+        // A handler's modal box may have ended the session meanwhile.
+        if (m_npcConnection.get() == npc) {
+            npc->client().SendPending();
+            if (npc->client().connectFailed()) {
+                // An unreachable NPC server is no lost session: asking again would only repeat.
+                CloseNpcSession();
+            } else if (npc->client().closed()) {
+                CloseNpcSession();
+                RequestServerPlayerLocations();
+            }
+        }
+    }
+
+    if (!m_gameConnection)
+        return;
+    GatedConnection* game = m_gameConnection.get();
+    const TQuarvClient::ConnectState state = game->client().PollConnect();
+    if (game->client().connectFailed()) {
+        GameConnectFailed();
+        return;
+    }
+    ShowGameConnecting(state == TQuarvClient::ConnectState::Connecting);
+    game->client().ReceivePending();
+    if (m_gameConnection.get() != game)
+        return;
+    game->client().SendPending();
+    if (game->client().closed())
+        GameConnectionClosed();
+}
+
+void TRemoteFrame::GameConnectFailed() {
+    CloseSession();
+    hide();
+    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
+                                      BoxIcon::Warning);
+    ShowLoginDialog();
+}
+
+void TRemoteFrame::GameConnectionClosed() {
+    CloseSession();
+    hide();
+    const std::string& reason = m_context.settings.DisconnectMessage;
+    const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : FromLatin1(reason);
+    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
+    ShowLoginDialog();
+}
+
+void TRemoteFrame::ShowLoginDialog() {
+    if (m_context.startFrame == nullptr)
+        return;
+    m_context.startFrame->show();
+    m_context.startFrame->raise();
+    m_context.startFrame->activateWindow();
+}
+
+void TRemoteFrame::RetireConnection(std::unique_ptr<GatedConnection> connection) {
+    if (!connection)
+        return;
+    connection->Retire();
+    m_retiredConnections.push_back(std::move(connection));
+    DestroyRetiredConnections();
+}
+
+void TRemoteFrame::DestroyRetiredConnections() {
+    std::erase_if(m_retiredConnections, [](const std::unique_ptr<GatedConnection>& connection) {
+        return !connection->client().isReceiving();
+    });
+    if (!m_retiredConnections.empty())
+        QTimer::singleShot(kPollMilliseconds, this, &TRemoteFrame::DestroyRetiredConnections);
+}
+
+void TRemoteFrame::RequestServerPlayerLocations() {
+    for (const auto& player : Players) {
+        if (player && player->IsServerPlayer())
+            RequestPlayerLocation(*player, *this);
+    }
+}
+
+void TRemoteFrame::CloseNpcSession() {
+    RetireConnection(std::move(m_npcConnection));
+    Label4->clear();
+    ShowNpcButtons(false);
+    Npcs.clear();
+}
+
+void TRemoteFrame::CloseSession() {
+    CloseNpcSession();
+    RetireConnection(std::move(m_gameConnection));
+    Timer1->stop();
+    if (m_context.serverList != nullptr)
+        m_context.serverList->hide();
+    TrayIcon->hide();
+    Players.clear();
+    UpdatePlayerCount();
+}
+
+void TRemoteFrame::UpdatePlayerCount() {
+    const QString count = QString::number(Players.size());
+    Label2->setText(QStringLiteral("Players: ") + count);
+    Label2->adjustSize();
+    TrayIcon->setToolTip(QStringLiteral("Quarv: ") + count + QStringLiteral(" player(s)"));
+    TrayIcon->setIcon(TrayIcons[m_context.settings.TrayIconIndex == 1 ? 1 : 0]);
+}
+
+void TRemoteFrame::AddPlayer(TServerPlayer&) {}
+
+void TRemoteFrame::RefreshPlayer(TServerPlayer&, int) {}
+
+void TRemoteFrame::RemovePlayer(TServerPlayer&) {}
+
+TServerPlayer* TRemoteFrame::FindPlayerById(int id) const {
+    for (const auto& player : Players) {
+        if (player && player->id == id)
+            return player.get();
+    }
+    return nullptr;
+}
+
+TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) const {
+    for (const auto& player : Players) {
+        if (player && player->account == account)
+            return player.get();
+    }
+    return nullptr;
+}
+
+TServerSideNPC* TRemoteFrame::FindNpcById(int id) const {
+    for (const auto& npc : Npcs) {
+        if (npc && npc->NpcId == id)
+            return npc.get();
+    }
+    return nullptr;
+}
+
+int TRemoteFrame::FindFreeNpcId() const {
+    int id = kFirstFreeNpcId;
+    while (FindNpcById(id) != nullptr)
+        ++id;
+    return id;
+}
+
+void TRemoteFrame::SendPrivateMessage(std::string_view payload) { SendToGame(TO_GAME_PRIVATE_MESSAGE, payload); }
+
+void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
+    if (levels.empty())
+        return;
+    std::string payload = EncodeNum2(static_cast<std::int64_t>(levels.size()));
+    for (const std::string& level : levels)
+        payload += EncodeStr1(level);
+    SendToGame(TO_GAME_UPDATE_LEVELS, payload);
+}
+
+void TRemoteFrame::HandleRawData(std::string_view) {}
+
+void TRemoteFrame::BlockHandled() {}
+
+void TRemoteFrame::DecompressionError() {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+                                      BoxIcon::Error);
+}
+
+void TRemoteFrame::AddLogLine(std::string_view text) {
+    QTextDocument* document = LogView->document();
+    const QTextCursor viewCursor = LogView->textCursor();
+    const int selectionStart = viewCursor.selectionStart();
+    const int selectionLength = viewCursor.selectionEnd() - selectionStart;
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    const QRect endRect = LogView->cursorRect(end);
+    const QWidget* viewport = LogView->viewport();
+    const bool endVisible = endRect.x() >= 0 && endRect.x() <= viewport->width() && endRect.y() >= 0 &&
+                            endRect.y() < viewport->height() + 32;
+    const int oldScroll = LogView->verticalScrollBar()->value();
+
+    int deleted = 0;
+    if (!document->isEmpty() && document->blockCount() >= kLogLineLimit) {
+        QTextCursor first(document);
+        first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        deleted = first.selectionEnd();
+        first.removeSelectedText();
+    }
+
+    QString line = FromLatin1(text);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const bool breakFirst = !document->isEmpty();
+    if (breakFirst)
+        line.prepend(QStringLiteral("\r\n"));
+    const qsizetype head = LogLineHeadLength(line);
+    const qsizetype breakLength = breakFirst ? 2 : 0;
+
+    QTextCharFormat plain;
+    plain.setForeground(Qt::black);
+    plain.setFontWeight(QFont::Normal);
+    QTextCharFormat bold = plain;
+    bold.setForeground(kLogHead);
+    bold.setFontWeight(QFont::Bold);
+
+    end.movePosition(QTextCursor::End);
+    if (breakFirst)
+        end.insertBlock(QTextBlockFormat(), plain);
+    if (head > breakLength) {
+        end.insertText(line.mid(breakLength, head - breakLength), bold);
+        end.insertText(line.mid(head), plain);
+    } else {
+        end.insertText(line.mid(breakLength), plain);
+    }
+
+    if (selectionLength > 0 && selectionStart - deleted >= 0) {
+        QTextCursor selection(document);
+        selection.setPosition(selectionStart - deleted);
+        selection.setPosition(selectionStart - deleted + selectionLength, QTextCursor::KeepAnchor);
+        LogView->setTextCursor(selection);
+        LogView->ensureCursorVisible();
+    } else if (endVisible) {
+        QTextCursor last(document);
+        last.movePosition(QTextCursor::End);
+        LogView->setTextCursor(last);
+        LogView->ensureCursorVisible();
+    } else {
+        LogView->verticalScrollBar()->setValue(oldScroll);
+    }
+}
+
+void TRemoteFrame::Edit1KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (const std::optional<QString> line = m_history.Enter(Edit1->text())) {
+            const QByteArray bytes = line->toLatin1();
+            const std::string_view payload(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            SendToGame(TO_GAME_CHAT_LINE, payload);
+            SendToNpc(TO_NPC_CHAT_LINE, payload);
+        }
+        Edit1->clear();
+        event->accept();
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const std::optional<QString> shown = event->key() == Qt::Key_Up ? m_history.MoveOlder(Edit1->text())
+                                                                        : m_history.MoveNewer(Edit1->text());
+        if (shown) {
+            Edit1->setText(*shown);
+            Edit1->end(false);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        event->ignore();
+        return;
+    default:
+        m_history.OtherKey();
+        event->ignore();
+        return;
+    }
+}
+
+void TRemoteFrame::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        event->accept();
+    } else if (event->key() == Qt::Key_F8) {
+        if (m_context.serverList != nullptr)
+            m_context.serverList->ShowAndFetchServerList();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TRemoteFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != Edit1 && watched != LogView))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    FormKeyDown(key);
+    if (key->isAccepted())
+        return true;
+    if (watched == Edit1) {
+        Edit1KeyDown(key);
+        if (key->isAccepted())
+            return true;
+    }
+    // Not ours: the control gets the key as if it were never looked at.
+    key->accept();
+    return false;
+}
+
+void TRemoteFrame::keyPressEvent(QKeyEvent* event) {
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QWidget::keyPressEvent(event);
+}
+
+void TRemoteFrame::closeEvent(QCloseEvent* event) {
+    // The session goes on in the tray.
+    event->ignore();
+    hide();
+}
+
+void TRemoteFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int cw = width();
+    const int ch = height();
+    Panel2->setGeometry(0, ch - Panel2->height(), cw, Panel2->height());
+    Edit1->resize(cw, Edit1->height());
+    Image1->resize(cw, Image1->height());
+    LogView->setGeometry(0, LogView->y(), cw, std::max(0, Panel2->y() - LogView->y()));
+    Button5->move(cw - 106, Button5->y());
+    Button6->move(cw - 74, Button6->y());
+    Button7->move(cw - 42, Button7->y());
+    Button8->move(cw - 42, Button8->y());
+    NButton1->move(cw - 138, NButton1->y());
+    NButton2->move(cw - 106, NButton2->y());
+    NButton3->move(cw - 74, NButton3->y());
+    NButton4->move(cw - 42, NButton4->y());
+    NButton5->move(cw - 42, NButton5->y());
+    Label4->move(cw - 370, Label4->y());
+}
+
+void TRemoteFrame::TrayIconDoubleClick() { ShowAdmoraClick(); }
+
+void TRemoteFrame::ShowAdmoraClick() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TRemoteFrame::LogOutClick() {
+    TrayIcon->hide();
+    m_context.services.ExitApplication(0);
+}
