@@ -21,10 +21,10 @@ public:
 
     // One 8-byte block from source at sourceOffset to target at targetOffset; the two
     // may be the same buffer. False, and nothing written, when a block does not fit.
-    bool EncryptBlock(std::span<const std::uint8_t> source, std::size_t sourceOffset, std::span<std::uint8_t> target,
-                      std::size_t targetOffset) const;
-    bool DecryptBlock(std::span<const std::uint8_t> source, std::size_t sourceOffset, std::span<std::uint8_t> target,
-                      std::size_t targetOffset) const;
+    bool EncryptBlock(std::span<const std::uint8_t> source, std::size_t sourceOffset,
+                      std::span<std::uint8_t> target, std::size_t targetOffset) const;
+    bool DecryptBlock(std::span<const std::uint8_t> source, std::size_t sourceOffset,
+                      std::span<std::uint8_t> target, std::size_t targetOffset) const;
 
 private:
     using KeySchedule = std::array<std::uint64_t, 16>;

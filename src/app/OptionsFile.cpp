@@ -28,9 +28,13 @@ std::vector<std::string> SplitLines(const QByteArray& content) {
     return lines;
 }
 
-bool IsTrue(const std::string& value) { return LowerAscii(value) == "true"; }
+bool IsTrue(const std::string& value) {
+    return LowerAscii(value) == "true";
+}
 
-const char* BoolText(bool value) { return value ? "true" : "false"; }
+const char* BoolText(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
@@ -65,7 +69,8 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredC
         credentials->Load(settings);
 }
 
-void SaveOptions(const ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials) {
+void SaveOptions(const ClientSettings& settings, const QString& programFolder,
+                 StoredCredentials* credentials) {
     std::string content;
     const auto addLine = [&content](std::string_view key, std::string_view value) {
         content.append(key).append("=").append(value).append("\r\n");

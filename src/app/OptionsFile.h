@@ -22,4 +22,5 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredC
 
 // Replaces the file as a whole, so a crash mid-write leaves the old one; write
 // failures are ignored.
-void SaveOptions(const ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials);
+void SaveOptions(const ClientSettings& settings, const QString& programFolder,
+                 StoredCredentials* credentials);

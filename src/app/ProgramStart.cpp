@@ -21,7 +21,9 @@ ProgramWindows::~ProgramWindows() {
         m_windows.pop_back();
 }
 
-void ProgramWindows::Adopt(QWidget* window) { m_windows.emplace_back(window); }
+void ProgramWindows::Adopt(QWidget* window) {
+    m_windows.emplace_back(window);
+}
 
 std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
     std::vector<QWidget*> windows;

@@ -11,12 +11,15 @@ namespace {
 // A password file is one short line; anything longer is not one.
 constexpr qint64 kMaxPasswordLine = 4096;
 
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
+std::string Latin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
 
 std::optional<std::string> ValidPort(const QString& text) {
     // toInt alone would take a sign or spaces; a port is digits only.
-    const bool digitsOnly = !text.isEmpty() && text.size() <= 5 &&
-                            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    const bool digitsOnly =
+        !text.isEmpty() && text.size() <= 5 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
     const int port = digitsOnly ? text.toInt() : 0;
     if (port < 1 || port > 65535)
         return std::nullopt;
@@ -83,14 +86,17 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription("Remote administration of Quarv game servers.");
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption homeOption("home", "Keep the options and stored credentials in DIR.", "DIR");
-    const QCommandLineOption listServerOption("list-server", "The list server, HOST or HOST:PORT.", "HOST[:PORT]");
+    const QCommandLineOption listServerOption("list-server", "The list server, HOST or HOST:PORT.",
+                                              "HOST[:PORT]");
     const QCommandLineOption nicknameOption("nickname", "The nickname to log in with.", "NAME");
     const QCommandLineOption accountOption("account", "The account name to log in with.", "NAME");
-    const QCommandLineOption passwordFileOption("password-file", "Take the password from the first line of FILE.",
-                                                "FILE");
+    const QCommandLineOption passwordFileOption("password-file",
+                                                "Take the password from the first line of FILE.", "FILE");
     const QCommandLineOption connectOption(
-        "connect", "Confirm the login dialog and connect to SERVER once the server list has arrived.", "SERVER");
-    parser.addOptions({homeOption, listServerOption, nicknameOption, accountOption, passwordFileOption, connectOption});
+        "connect", "Confirm the login dialog and connect to SERVER once the server list has arrived.",
+        "SERVER");
+    parser.addOptions(
+        {homeOption, listServerOption, nicknameOption, accountOption, passwordFileOption, connectOption});
 
     ParsedCommandLine parsed;
     const auto fail = [&parsed](const QString& message) {

@@ -56,7 +56,8 @@ void StoredCredentials::Save(const ClientSettings& settings) const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
     store.setValue(kAccountNameValue, QString::fromLatin1(settings.AccountName));
-    store.setValue(kPasswordValue, QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
+    store.setValue(kPasswordValue,
+                   QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
     store.sync();
     // The replacing write keeps the rights, but a file someone widened is narrowed again.
     QFile::setPermissions(m_path, kOwnerOnly);

@@ -18,9 +18,13 @@ namespace {
 constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
 
-QString FromLatin1(const std::string& text) { return QString::fromLatin1(text); }
+QString FromLatin1(const std::string& text) {
+    return QString::fromLatin1(text);
+}
 
-std::string ToLatin1(const QLineEdit* edit) { return edit->text().toLatin1().toStdString(); }
+std::string ToLatin1(const QLineEdit* edit) {
+    return edit->text().toLatin1().toStdString();
+}
 
 void UseAccountWhenNicknameBlank(ClientSettings& settings) {
     if (TrimControl(settings.Nickname).empty())
@@ -76,9 +80,13 @@ TStartFrame::TStartFrame(AppContext& context, const LoginOverrides& overrides, Q
 
 TStartFrame::~TStartFrame() = default;
 
-void TStartFrame::LoadOptions() { ::LoadOptions(m_context.settings, m_context.programFolder, m_credentials.get()); }
+void TStartFrame::LoadOptions() {
+    ::LoadOptions(m_context.settings, m_context.programFolder, m_credentials.get());
+}
 
-void TStartFrame::SaveOptions() { ::SaveOptions(m_context.settings, m_context.programFolder, m_credentials.get()); }
+void TStartFrame::SaveOptions() {
+    ::SaveOptions(m_context.settings, m_context.programFolder, m_credentials.get());
+}
 
 void TStartFrame::OKButtonClick() {
     ClientSettings& settings = m_context.settings;
@@ -91,7 +99,9 @@ void TStartFrame::OKButtonClick() {
     hide();
 }
 
-void TStartFrame::CancelButtonClick() { m_context.services.ExitApplication(0); }
+void TStartFrame::CancelButtonClick() {
+    m_context.services.ExitApplication(0);
+}
 
 void TStartFrame::closeEvent(QCloseEvent* event) {
     m_context.services.ExitApplication(0);

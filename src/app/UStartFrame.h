@@ -21,7 +21,8 @@ class TStartFrame final : public QWidget {
 
 public:
     // Command-line values replace what the options file and the store gave.
-    explicit TStartFrame(AppContext& context, const LoginOverrides& overrides = {}, QWidget* parent = nullptr);
+    explicit TStartFrame(AppContext& context, const LoginOverrides& overrides = {},
+                         QWidget* parent = nullptr);
     ~TStartFrame() override;
 
     // Also called by the options dialog when it is closed.

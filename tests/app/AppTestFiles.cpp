@@ -3,7 +3,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TestHome::TestHome() { EXPECT_TRUE(m_dir.isValid()); }
+TestHome::TestHome() {
+    EXPECT_TRUE(m_dir.isValid());
+}
 
 void TestHome::Write(const QString& name, const QByteArray& content) const {
     QFile file(path(name));

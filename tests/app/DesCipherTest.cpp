@@ -2,10 +2,9 @@
 
 #include "support/BytePrinting.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

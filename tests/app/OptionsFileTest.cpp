@@ -52,18 +52,26 @@ TEST(LoadOptions, ReadsKeysAndValuesByTheFileRules) {
         {"only a nickname", "nickname=Bob", {"Bob", false, false, false, true}},
         {"case of key and value", "NoMassMessages=TRUE\r\n", {"Old", true, false, false, true}},
         {"a complete file",
-         "nickname=Ann\r\nnomassmessages=true\r\nnohtmlinpms=true\r\nnohtmlimages=false\r\nattachaway=false\r\n",
+         "nickname=Ann\r\nnomassmessages=true\r\nnohtmlinpms=true\r\nnohtmlimages=false\r\nattachaway="
+         "false\r\n",
          {"Ann", true, true, false, false}},
-        {"first line of a key wins", "NICKNAME=first\r\nnickname=second\r\nnohtmlinpms=true\r\nnohtmlinpms=false",
+        {"first line of a key wins",
+         "NICKNAME=first\r\nnickname=second\r\nnohtmlinpms=true\r\nnohtmlinpms=false",
          {"first", false, true, false, true}},
-        {"values are not trimmed", "nickname= Bob \r\nnomassmessages= true", {" Bob ", false, false, false, true}},
+        {"values are not trimmed",
+         "nickname= Bob \r\nnomassmessages= true",
+         {" Bob ", false, false, false, true}},
         {"a value may hold =", "nickname=a=b\r\nnohtmlimages=true=", {"a=b", false, false, false, true}},
-        {"empty nickname keeps the old one", "nickname=\r\nnohtmlimages=True", {"Old", false, false, true, true}},
+        {"empty nickname keeps the old one",
+         "nickname=\r\nnohtmlimages=True",
+         {"Old", false, false, true, true}},
         {"empty attachaway keeps it", "attachaway=", {"Old", false, false, false, true}},
         {"attachaway other than true", "attachaway=yes", {"Old", false, false, false, false}},
-        {"the key is the text before the first =", " nickname=x\r\nnickname =y\r\nnoise\r\n=z",
+        {"the key is the text before the first =",
+         " nickname=x\r\nnickname =y\r\nnoise\r\n=z",
          {"Old", false, false, false, true}},
-        {"line feeds alone end lines", "nickname=Lf\nnohtmlinpms=true\nattachaway=FALSE\n",
+        {"line feeds alone end lines",
+         "nickname=Lf\nnohtmlinpms=true\nattachaway=FALSE\n",
          {"Lf", false, true, false, false}},
         {"an empty file", "", {"Old", false, false, false, true}},
         {"Latin-1 bytes pass as they are", "nickname=Ren\xe9\r\n", {"Ren\xe9", false, false, false, true}},
@@ -87,7 +95,8 @@ TEST(SaveOptions, WritesFiveCrLfLinesInOrderReplacingTheOldFile) {
     settings.NoMassMessages = true;
     SaveOptions(settings, home.folder(), nullptr);
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
-              "nickname=Bob \xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+              "nickname=Bob "
+              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
 
     ClientSettings reloaded;
     reloaded.NoHtmlImages = false;

@@ -50,7 +50,8 @@ TEST(ProgramFolder, ChoosesByOptionEnvironmentAndConfigFolder) {
         {"then ADMORA_HOME", "", root + "/env", root + "/xdg", root + "/env/"},
         {"then the config folder", "", std::nullopt, root + "/xdg", root + "/xdg/admora/"},
         {"an empty ADMORA_HOME counts as unset", "", QString(""), root + "/xdg", root + "/xdg/admora/"},
-        {"a relative config folder is ignored", "", std::nullopt, QString("relative"), root + "/.config/admora/"},
+        {"a relative config folder is ignored", "", std::nullopt, QString("relative"),
+         root + "/.config/admora/"},
         {"no config folder", "", std::nullopt, std::nullopt, root + "/.config/admora/"},
     };
     for (const Case& row : cases) {
@@ -84,8 +85,8 @@ TEST(ProgramSettings, CredentialsKeyAndListServerComeFromTheFileAndTheEnvironmen
     };
     const Case cases[] = {
         {"built-in defaults", "", std::nullopt, "m3Q#v7Lp", "127.0.0.1", "14922"},
-        {"from the file", "[Settings]\ncredentialskey=FileKey8\nlistserver=list.example:15000\n", std::nullopt,
-         "FileKey8", "list.example", "15000"},
+        {"from the file", "[Settings]\ncredentialskey=FileKey8\nlistserver=list.example:15000\n",
+         std::nullopt, "FileKey8", "list.example", "15000"},
         {"the environment wins", "[Settings]\ncredentialskey=FileKey8\n", QString("EnvKey88"), "EnvKey88",
          "127.0.0.1", "14922"},
         {"keys of another length are ignored", "[Settings]\ncredentialskey=short\nlistserver=host:0\n",

@@ -24,9 +24,9 @@ QStringList Arguments(std::initializer_list<const char*> arguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const ParsedCommandLine parsed = ParseCommandLine(Arguments(
-        {"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname", "Nick", "--account", "boss",
-         "--connect", "Main Server"}));
+    const ParsedCommandLine parsed =
+        ParseCommandLine(Arguments({"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname",
+                                    "Nick", "--account", "boss", "--connect", "Main Server"}));
     ASSERT_EQ(parsed.outcome, StartOutcome::Run) << parsed.message.toStdString();
     const StartOptions& options = parsed.options;
     EXPECT_EQ(options.home, "/tmp/h");
@@ -56,7 +56,8 @@ TEST(CommandLine, NoOptionsOverrideNothing) {
 TEST(CommandLine, HelpListsTheOptions) {
     const ParsedCommandLine parsed = ParseCommandLine(Arguments({"--help"}));
     ASSERT_EQ(parsed.outcome, StartOutcome::Help);
-    for (const char* option : {"--home", "--list-server", "--nickname", "--account", "--password-file", "--connect"})
+    for (const char* option :
+         {"--home", "--list-server", "--nickname", "--account", "--password-file", "--connect"})
         EXPECT_TRUE(parsed.message.contains(option)) << option;
     EXPECT_FALSE(parsed.message.contains("--password "));
 }
@@ -136,11 +137,11 @@ TEST(CommandLine, ParsesHostAndPort) {
 
 // The fixed creation order of all windows.
 const QStringList kWindowOrder = {
-    "TRemoteFrame",  "TStartFrame",     "TPlayerStats",  "TEditAccountPlayer", "TSendFrame",   "TChatWindow",
-    "TFlagList",     "TRTFMessage",     "TDBAccountsList", "TGetAccountsList", "TEditAccount", "TOptionsFrame",
-    "TWarpFrame",    "TEditRights",     "TEditComments", "TLocalBan",          "TFileBrowser", "TNPCList",
-    "TAddNPCFrame",  "TClassesList",    "TAddClass",     "TLocalNPCs",         "TWeaponsList", "TServerList",
-    "TShortMessage"};
+    "TRemoteFrame", "TStartFrame",   "TPlayerStats", "TEditAccountPlayer", "TSendFrame",
+    "TChatWindow",  "TFlagList",     "TRTFMessage",  "TDBAccountsList",    "TGetAccountsList",
+    "TEditAccount", "TOptionsFrame", "TWarpFrame",   "TEditRights",        "TEditComments",
+    "TLocalBan",    "TFileBrowser",  "TNPCList",     "TAddNPCFrame",       "TClassesList",
+    "TAddClass",    "TLocalNPCs",    "TWeaponsList", "TServerList",        "TShortMessage"};
 
 class ProgramStartTest : public ::testing::Test {
 protected:

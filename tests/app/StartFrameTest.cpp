@@ -1,11 +1,10 @@
-#include "app/UStartFrame.h"
-
 #include "AppTestFiles.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/OptionsFile.h"
 #include "app/ProgramSettings.h"
 #include "app/StoredCredentials.h"
+#include "app/UStartFrame.h"
 #include "support/FakeUiServices.h"
 
 #include <QDir>
@@ -88,7 +87,8 @@ TEST_F(StartFrameTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     EXPECT_EQ(settings.AccountName, "boss");
     EXPECT_EQ(settings.Password, "pa ss\xe9");
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
-              "nickname= Nick \r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+              "nickname= Nick "
+              "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
     auto store = StoredCredentials::Open(home.folder());
