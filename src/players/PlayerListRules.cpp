@@ -1,0 +1,69 @@
+#include "players/PlayerListRules.h"
+
+#include "players/ServerPlayer.h"
+#include "players/TextOrder.h"
+#include "protocol/WireCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+// The last three are open: "(Tull3)" and "(Prime Tull)" are staff tags too.
+constexpr std::array<std::string_view, 7> kStaffTags = {"(Brask)", "(ZC)",        "(Mirel)", "(Dovan)",
+                                                        "(Tull",   "(Prime Tull", "(Wisp"};
+constexpr std::size_t kIdDigits = 5;
+
+std::size_t IdPadding(std::string_view id) { return id.size() < kIdDigits ? kIdDigits - id.size() : 0; }
+
+} // namespace
+
+std::string NicknameText(const TServerPlayer& player, const std::vector<std::string>& statusNames) {
+    std::string text = player.nickname;
+    if (player.status > 0 && static_cast<std::size_t>(player.status) < statusNames.size())
+        text += " (" + statusNames[static_cast<std::size_t>(player.status)] + ")";
+    return text;
+}
+
+std::string LevelText(const TServerPlayer& player) { return LowerFileNameOfPath(player.level); }
+
+std::string IdText(const TServerPlayer& player) { return std::to_string(player.id); }
+
+bool IsStaffMember(std::string_view nickname) {
+    return std::any_of(kStaffTags.begin(), kStaffTags.end(),
+                       [nickname](std::string_view tag) { return nickname.find(tag) != std::string_view::npos; });
+}
+
+int StaffRank(const TServerPlayer* player) {
+    if (!player)
+        return 10;
+    const bool waiting = !player->pendingMessages.empty();
+    if (IsStaffMember(player->nickname))
+        return waiting ? 2 : 3;
+    return waiting ? 6 : 7;
+}
+
+const std::string& RowText(const PlayerRow& row, int column) { return row.texts[static_cast<std::size_t>(column - 1)]; }
+
+ActivitySortKey ActivitySortKeyOf(const TServerPlayer* player) {
+    if (!player)
+        return {StaffRank(nullptr), 0, {}};
+    return {StaffRank(player), player->lastActivity, player->nickname};
+}
+
+int CompareActivity(const ActivitySortKey& a, const ActivitySortKey& b) {
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.lastActivity != b.lastActivity)
+        return a.lastActivity > b.lastActivity ? -1 : 1;
+    return CompareLowered(a.nickname, b.nickname);
+}
+
+int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, int column) {
+    if (column == PlayerColumn::Image)
+        return CompareActivity(ActivitySortKeyOf(a.player), ActivitySortKeyOf(b.player));
+    const std::string& textA = RowText(a, column);
+    const std::string& textB = RowText(b, column);
+    if (column == PlayerColumn::Id)
+        return CompareLowered(textA, textB, IdPadding(textA), IdPadding(textB));
+    return CompareLowered(textA, textB);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the player list shows of a player and the order of its rows. Pure rules,
+// called by the list model and tested without a window.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TServerPlayer;
+
+namespace PlayerColumn {
+inline constexpr int Image = 0;
+inline constexpr int Nickname = 1;
+inline constexpr int Account = 2;
+inline constexpr int Level = 3;
+inline constexpr int Id = 4;
+inline constexpr int Count = 5;
+} // namespace PlayerColumn
+
+// The nickname, and " (" + status name + ")" behind it for a status above 0 that has a name.
+std::string NicknameText(const TServerPlayer& player, const std::vector<std::string>& statusNames);
+std::string LevelText(const TServerPlayer& player);
+std::string IdText(const TServerPlayer& player);
+
+// A staff member's nickname carries one of the staff tags, compared with case.
+bool IsStaffMember(std::string_view nickname);
+// No player: 10; staff 2 with unread messages, else 3; anybody else 6 or 7.
+int StaffRank(const TServerPlayer* player);
+
+// A row of the list: its player and the texts of the columns 1 to 4, as they were
+// made when the row was added or last refreshed.
+struct PlayerRow final {
+    TServerPlayer* player = nullptr;
+    std::array<std::string, 4> texts;
+    int image = 0;
+};
+
+const std::string& RowText(const PlayerRow& row, int column);
+
+// Column 0 orders by rank, then newest activity, then nickname; the sort takes
+// these keys once per row instead of searching the staff tags at every comparison.
+struct ActivitySortKey final {
+    int rank = 0;
+    std::int64_t lastActivity = 0;
+    std::string_view nickname;
+};
+
+ActivitySortKey ActivitySortKeyOf(const TServerPlayer* player);
+int CompareActivity(const ActivitySortKey& a, const ActivitySortKey& b);
+// The list's comparer: negative when a goes first. Ids compare as texts of at least five digits.
+int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, int column);

@@ -1,0 +1,95 @@
+#include "players/PlayerRoster.h"
+
+#include "app/Clock.h"
+#include "players/PlayerEvents.h"
+
+PlayerRoster::PlayerRoster(const ClientSettings& settings, const Clock& clock, PlayerEvents& events)
+    : m_settings(settings), m_clock(clock), m_events(events) {}
+
+TServerPlayer* PlayerRoster::FindPlayerById(int id) const {
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : &*found->second;
+}
+
+TServerPlayer* PlayerRoster::FindPlayerByAccount(std::string_view account) {
+    for (TServerPlayer& player : m_records)
+        if (player.account == account)
+            return &player;
+    return nullptr;
+}
+
+bool PlayerRoster::Contains(const TServerPlayer* player) const { return m_members.contains(player); }
+
+void PlayerRoster::AddOrUpdatePlayer(int id, std::string_view account, std::string_view attributes) {
+    TServerPlayer* player = FindPlayerById(id);
+    const bool isNew = player == nullptr;
+    if (isNew) {
+        const auto added = m_records.emplace(m_records.end(), id, m_clock.UtcMillisecondsNow(), m_settings);
+        m_byId.emplace(id, added);
+        m_members.insert(&*added);
+        player = &*added;
+    }
+    player->account = account;
+    player->ApplyAttributes(attributes, &m_events);
+    if (isNew) {
+        m_events.UpdatePlayerCount();
+        m_events.AddPlayer(*player);
+    } else {
+        m_events.RefreshPlayer(*player, PlayerAspect::Account);
+    }
+}
+
+void PlayerRoster::ApplyPlayerAttributes(int id, std::string_view attributes) {
+    if (TServerPlayer* player = FindPlayerById(id))
+        player->ApplyAttributes(attributes, &m_events);
+}
+
+void PlayerRoster::SetPlayerAccount(int id, std::string_view account) {
+    TServerPlayer* player = FindPlayerById(id);
+    if (!player)
+        return;
+    player->account = account;
+    m_events.RefreshPlayer(*player, PlayerAspect::Account);
+}
+
+void PlayerRoster::RemovePlayer(int id) {
+    const auto found = m_byId.find(id);
+    if (found == m_byId.end())
+        return;
+    const auto record = found->second;
+    m_events.RemovePlayer(*record);
+    m_members.erase(&*record);
+    m_byId.erase(found);
+    m_records.erase(record);
+    m_events.UpdatePlayerCount();
+}
+
+void PlayerRoster::AddPendingMessage(TServerPlayer& player, std::string_view message) {
+    if (!player.pendingMessages.empty())
+        player.pendingMessages.push_back('\n');
+    player.pendingMessages.append(message);
+    player.lastActivity = m_clock.UtcMillisecondsNow();
+    m_events.RefreshPlayer(player, PlayerAspect::None);
+}
+
+void PlayerRoster::MarkMessagesRead(TServerPlayer& player) {
+    player.pendingMessages.clear();
+    player.lastActivity = m_clock.UtcMillisecondsNow();
+    m_events.RefreshPlayer(player, PlayerAspect::None);
+}
+
+bool PlayerRoster::IsServerPlayer(int id) const {
+    const TServerPlayer* player = FindPlayerById(id);
+    return player && player->IsServerPlayer();
+}
+
+void PlayerRoster::RequestServerPlayerLocations() {
+    for (const TServerPlayer& player : m_records)
+        RequestPlayerLocation(player, m_events);
+}
+
+void PlayerRoster::Clear() {
+    m_byId.clear();
+    m_members.clear();
+    m_records.clear();
+}

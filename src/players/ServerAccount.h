@@ -1,0 +1,20 @@
+#pragma once
+
+// One account of the game server's account database, as FROM_GAME_ACCOUNT carries it.
+
+#include <cstdint>
+#include <string>
+
+struct TServerAccount final {
+    std::string name;
+    // Kept only to be sent back; never shown.
+    std::string password;
+    std::string email;
+    bool banned = false;
+    bool loadOnly = false;
+    std::int32_t adminLevel = 0;
+    std::string adminWorlds;
+    std::string banTime;
+    // A comma list, one item per line of the reason.
+    std::string banReason;
+};
