@@ -1,57 +1,56 @@
-// The dispatch of every line the servers send: one row per identifier, each
-// decoding its payload and handing the values on. Identifiers without a row are
-// ignored, as are payloads shorter than their row accepts.
+// The dispatch of every line the servers send: the decoders turn a payload into its
+// record (or nothing, for unknown identifiers and short payloads), and one handler
+// per record hands the values on. Records whose windows this build does not have yet
+// fall through to the catch-all and are ignored like unknown identifiers.
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
-#include "app/Clock.h"
-#include "app/UiServices.h"
-#include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "session/GameMessageDecoders.h"
 #include "session/UAdmora.h"
 
 #include <algorithm>
+#include <variant>
 
-namespace {
+class TRemoteFrame::GameDispatch final {
+public:
+    explicit GameDispatch(TRemoteFrame& frame) : m_frame(frame) {}
 
-// A Str1 at pos; a length byte below 32 leaves nothing to read.
-std::optional<std::string_view> ReadStr1(std::string_view payload, std::size_t pos) {
-    if (pos >= payload.size() || static_cast<unsigned char>(payload[pos]) < 32)
-        return std::nullopt;
-    const std::size_t length = static_cast<unsigned char>(payload[pos]) - 32u;
-    return payload.substr(pos + 1, length);
-}
+    void operator()(const FromGame::PlayerAttributes& message) const {
+        m_frame.Players.ApplyPlayerAttributes(message.playerId, message.attributes);
+    }
+    void operator()(const FromGame::DisconnectMessage& message) const {
+        m_frame.m_context.settings.DisconnectMessage = message.text;
+    }
+    void operator()(const FromGame::AdminMessage& message) const { m_frame.AddLogLine("Admin Msg: " + message.text); }
+    void operator()(const FromGame::PrivateMessage& message) const {
+        if (TServerPlayer* player = m_frame.Players.FindPlayerById(message.senderId))
+            m_frame.Players.AddPendingMessage(*player, message.message);
+    }
+    void operator()(const FromGame::AddPlayer& message) const {
+        m_frame.Players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
+    }
+    void operator()(const FromGame::RemovePlayer& message) const { m_frame.Players.RemovePlayer(message.playerId); }
+    void operator()(const FromGame::SetPlayerAccount& message) const {
+        m_frame.Players.SetPlayerAccount(message.playerId, message.account);
+    }
+    void operator()(const FromGame::LogLine& message) const { m_frame.AddLogLine(message.text); }
+    void operator()(const FromGame::PlayerLocation& message) const {
+        // The answer for the server pseudo player names the NPC server; one session at a time.
+        if (!m_frame.m_npcConnection && m_frame.Players.IsServerPlayer(message.playerId))
+            m_frame.ConnectNpcServer(message.host, message.port);
+    }
+    template <typename Unhandled>
+    void operator()(const Unhandled&) const {}
 
-} // namespace
+private:
+    TRemoteFrame& m_frame;
+};
 
 void TRemoteFrame::HandleGameMessage(int id, std::string_view payload) {
-    switch (id) {
-    case FROM_GAME_PLAYER_ATTRIBUTES:
-    case FROM_GAME_SET_PLAYER_ATTRIBUTES:
-        if (payload.size() >= 2) {
-            if (TServerPlayer* player = FindPlayerById(DecodeNum2(payload)))
-                player->ApplyAttributes(payload.substr(2), this);
-        }
-        break;
-    case FROM_GAME_DISCONNECT_MESSAGE:
-        m_context.settings.DisconnectMessage = std::string(payload);
-        break;
-    case FROM_GAME_ADMIN_MESSAGE:
-        if (!payload.empty())
-            AddLogLine("Admin Msg: " + SectionToLineFeeds(payload));
-        break;
-    case FROM_GAME_ADD_PLAYER:
-        if (payload.size() >= 3)
-            PlayerArrival(payload);
-        break;
-    case FROM_GAME_PLAYER_LOCATION:
-        if (payload.size() >= 2)
-            ServerLocation(DecodeNum2(payload), FromCommaList(payload.substr(2)));
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload))
+        std::visit(GameDispatch(*this), *message);
 }
 
 void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
@@ -61,8 +60,7 @@ void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
             const int number = DecodeNum3(payload);
             TServerSideNPC* npc = FindNpcById(number);
             if (npc == nullptr) {
-                Npcs.push_back(std::make_unique<TServerSideNPC>());
-                npc = Npcs.back().get();
+                npc = Npcs.emplace_back(std::make_unique<TServerSideNPC>()).get();
                 npc->NpcId = number;
             }
             ReadNpcProperties(*npc, payload.substr(3));
@@ -71,9 +69,8 @@ void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
     case FROM_NPC_REMOVE_NPC:
         if (payload.size() >= 3) {
             const int number = DecodeNum3(payload);
-            const auto found = std::find_if(Npcs.begin(), Npcs.end(), [number](const auto& npc) {
-                return npc && npc->NpcId == number;
-            });
+            const auto found =
+                std::find_if(Npcs.begin(), Npcs.end(), [number](const auto& npc) { return npc && npc->NpcId == number; });
             if (found != Npcs.end())
                 Npcs.erase(found);
         }
@@ -81,46 +78,4 @@ void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
     default:
         break;
     }
-}
-
-void TRemoteFrame::PlayerArrival(std::string_view payload) {
-    const std::optional<std::string_view> account = ReadStr1(payload, 2);
-    if (!account)
-        return;
-    const int playerId = DecodeNum2(payload);
-    TServerPlayer* player = FindPlayerById(playerId);
-    const bool arrived = player == nullptr;
-    if (arrived) {
-        Players.push_back(std::make_unique<TServerPlayer>(playerId, m_context.services.clock().UtcMillisecondsNow(),
-                                                          m_context.settings));
-        player = Players.back().get();
-    }
-    player->account = std::string(*account);
-    player->ApplyAttributes(payload.substr(std::min(payload.size(), 3 + account->size())), this);
-    if (arrived) {
-        UpdatePlayerCount();
-        AddPlayer(*player);
-    } else {
-        RefreshPlayer(*player, PlayerAspect::Account);
-    }
-}
-
-void TRemoteFrame::PlayerDeparture(int playerId) {
-    const auto found = std::find_if(Players.begin(), Players.end(), [playerId](const auto& player) {
-        return player && player->id == playerId;
-    });
-    if (found == Players.end())
-        return;
-    RemovePlayer(**found);
-    Players.erase(found);
-    UpdatePlayerCount();
-}
-
-void TRemoteFrame::ServerLocation(int playerId, const std::vector<std::string>& location) {
-    if (m_npcConnection)
-        return;
-    const TServerPlayer* player = FindPlayerById(playerId);
-    if (player == nullptr || !player->IsServerPlayer() || location.size() < 2)
-        return;
-    ConnectNpcServer(location[0], location[1]);
 }

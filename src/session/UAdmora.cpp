@@ -67,7 +67,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
 
 } // namespace
 
-TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), Players(context.settings, context.services.clock(), *this) {
     setWindowTitle(QStringLiteral("Quarv Admora"));
     setFont(WindowFont());
     QPalette palette = this->palette();
@@ -359,12 +360,7 @@ void TRemoteFrame::DestroyRetiredConnections() {
         QTimer::singleShot(kPollMilliseconds, this, &TRemoteFrame::DestroyRetiredConnections);
 }
 
-void TRemoteFrame::RequestServerPlayerLocations() {
-    for (const auto& player : Players) {
-        if (player && player->IsServerPlayer())
-            RequestPlayerLocation(*player, *this);
-    }
-}
+void TRemoteFrame::RequestServerPlayerLocations() { Players.RequestServerPlayerLocations(); }
 
 void TRemoteFrame::CloseNpcSession() {
     RetireConnection(std::move(m_npcConnection));
@@ -380,12 +376,12 @@ void TRemoteFrame::CloseSession() {
     if (m_context.serverList != nullptr)
         m_context.serverList->hide();
     TrayIcon->hide();
-    Players.clear();
+    Players.Clear();
     UpdatePlayerCount();
 }
 
 void TRemoteFrame::UpdatePlayerCount() {
-    const QString count = QString::number(Players.size());
+    const QString count = QString::number(Players.Count());
     Label2->setText(QStringLiteral("Players: ") + count);
     Label2->adjustSize();
     TrayIcon->setToolTip(QStringLiteral("Quarv: ") + count + QStringLiteral(" player(s)"));
@@ -398,21 +394,9 @@ void TRemoteFrame::RefreshPlayer(TServerPlayer&, int) {}
 
 void TRemoteFrame::RemovePlayer(TServerPlayer&) {}
 
-TServerPlayer* TRemoteFrame::FindPlayerById(int id) const {
-    for (const auto& player : Players) {
-        if (player && player->id == id)
-            return player.get();
-    }
-    return nullptr;
-}
+TServerPlayer* TRemoteFrame::FindPlayerById(int id) const { return Players.FindPlayerById(id); }
 
-TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) const {
-    for (const auto& player : Players) {
-        if (player && player->account == account)
-            return player.get();
-    }
-    return nullptr;
-}
+TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) { return Players.FindPlayerByAccount(account); }
 
 TServerSideNPC* TRemoteFrame::FindNpcById(int id) const {
     for (const auto& npc : Npcs) {

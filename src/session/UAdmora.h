@@ -7,7 +7,7 @@
 #include "players/PlayerEvents.h"
 #include "protocol/QuarvReceiver.h"
 #include "session/CommandLineHistory.h"
-#include "players/ServerPlayer.h"
+#include "players/PlayerRoster.h"
 #include "session/ServerSideNpc.h"
 
 #include <QIcon>
@@ -60,7 +60,7 @@ public:
 
     TServerPlayer* FindPlayerById(int id) const;
     // Exact, case-sensitive.
-    TServerPlayer* FindPlayerByAccount(std::string_view account) const;
+    TServerPlayer* FindPlayerByAccount(std::string_view account);
     TServerSideNPC* FindNpcById(int id) const;
     int FindFreeNpcId() const;
 
@@ -86,6 +86,7 @@ public:
     const std::vector<std::unique_ptr<TServerSideNPC>>& npcs() const { return Npcs; }
     std::vector<std::unique_ptr<TServerSideNPC>>& npcs() { return Npcs; }
     const CommandLineHistory& commandLineHistory() const { return m_history; }
+    const PlayerRoster& players() const { return Players; }
 
     QLabel* Image1;
     QLabel* Label2;
@@ -118,6 +119,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class GameDispatch;
+
     void CreateButtons();
     void ShowNpcSession();
     void ShowNpcButtons(bool visible);
@@ -125,15 +128,12 @@ private:
     void GameConnectFailed();
     void GameConnectionClosed();
     void SendOwnAttributes();
-    void PlayerArrival(std::string_view payload);
-    void PlayerDeparture(int playerId);
-    void ServerLocation(int playerId, const std::vector<std::string>& location);
     void RetireConnection(std::unique_ptr<GatedConnection> connection);
     void DestroyRetiredConnections();
     void ShowLoginDialog();
 
     AppContext& m_context;
-    std::vector<std::unique_ptr<TServerPlayer>> Players;
+    PlayerRoster Players;
     std::vector<std::unique_ptr<TServerSideNPC>> Npcs;
     std::unique_ptr<GatedConnection> m_gameConnection;
     std::unique_ptr<GatedConnection> m_npcConnection;
