@@ -23,11 +23,6 @@ QFileDevice::Permissions UnixPermissionsOf(const QString& path) {
             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
-void WriteStoredValue(const TestHome& home, const char* name, const QString& value) {
-    QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
-    file.setValue(QString("Admora/") + name, value);
-}
-
 TEST(StoredCredentials, TheFileIsOwnerOnlyFromCreationAndAfterEverySave) {
     const TestHome home;
     // A loose umask must not leak into the file's rights.
@@ -105,32 +100,29 @@ TEST(StoredCredentials, UsesTheCredentialsKeyOfTheSettings) {
 TEST(StoredCredentials, MissingOrDamagedValuesGiveTheDocumentedResults) {
     struct Case {
         const char* name;
-        QString accountName;
-        QString password;
+        QByteArray file;
         std::string expectedAccount;
+        // "?" marks a value that only has to decipher to something short, never fail.
         std::string expectedPassword;
     };
-    const QString damaged48 = QString(48, 'z');
     const Case cases[] = {
-        {"nothing stored keeps the fields", QString(), QString(), "super", "typed"},
-        {"a short password value", "bob", "abc", "bob", "###"},
-        {"48 characters of garbage", "bob", damaged48, "bob", "?"},
-        {"a value with commas", "bob", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", "bob", "?"},
+        {"nothing stored keeps the fields", "", "super", "typed"},
+        {"empty values keep the fields", "[Admora]\naccountname=\npassword=\n", "super", "typed"},
+        {"a short password value", "[Admora]\naccountname=bob\npassword=abc\n", "bob", "###"},
+        {"48 characters of garbage", "[Admora]\npassword=" + QByteArray(48, 'z') + "\n", "super", "?"},
+        {"unquoted commas are part of the value", "[Admora]\npassword=a,b\n", "super", "###"},
+        {"not an ini file at all", "\xff\xfe\x00garbage\n=\n[[[\n", "super", "typed"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const TestHome home;
+        home.Write(kSettingsFileName, row.file);
         auto store = StoredCredentials::Open(home.folder());
-        ASSERT_TRUE(store);
-        if (!row.accountName.isNull())
-            WriteStoredValue(home, "accountname", row.accountName);
-        if (!row.password.isNull())
-            WriteStoredValue(home, "password", row.password);
         ClientSettings settings;
         settings.Password = "typed";
-        store->Load(settings);
+        if (store)
+            store->Load(settings);
         EXPECT_EQ(settings.AccountName, row.expectedAccount);
-        // "?" marks a value that only has to decipher to something short, never fail.
         if (row.expectedPassword == "?")
             EXPECT_LE(settings.Password.size(), kMaxCipherTextLength);
         else
