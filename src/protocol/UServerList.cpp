@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -146,7 +147,7 @@ void TServerList::ShowAndFetchServerList() {
 void TServerList::FetchServerList() {
     if (ListConnection)
         return;
-    ListConnection = std::make_unique<TServerListClient>(*this);
+    ListConnection = std::make_unique<TServerListClient>(static_cast<TServerListOwner&>(*this));
     if (TShortMessage* note = m_context.shortMessage) {
         note->setWindowTitle(QStringLiteral("Quarv Server List"));
         note->Label1->setText(QStringLiteral("Connecting to server ..."));

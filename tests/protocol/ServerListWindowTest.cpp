@@ -1,0 +1,481 @@
+#include "protocol/UServerList.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UStartFrame.h"
+#include "protocol/BlockReader.h"
+#include "protocol/BlockWriter.h"
+#include "protocol/FromListIds.h"
+#include "protocol/ToListIds.h"
+#include "protocol/UShortMessage.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+#include "support/FakeUiServices.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+std::string Record(const ServerRecord& fields) {
+    std::string bytes = EncodeNum1(static_cast<int>(fields.size()));
+    for (const std::string& field : fields)
+        bytes += EncodeStr1(field);
+    return bytes;
+}
+
+std::string List(const std::vector<ServerRecord>& records) {
+    std::string bytes = EncodeNum1(static_cast<int>(records.size()));
+    for (const ServerRecord& record : records)
+        bytes += Record(record);
+    return bytes;
+}
+
+const ServerRecord kAlpha{"P Alpha", "", "", "", "", "5", "10.0.0.1", "14801"};
+const ServerRecord kBeta{"Beta", "", "", "", "", "12", "10.0.0.2", "14802"};
+const ServerRecord kGamma{"X Gamma", "", "", "", "", "3", "10.0.0.3", "14803"};
+const ServerRecord kSeven{"U Seven", "", "", "", "", "1", "10.0.0.7"};
+const ServerRecord kFive{"Five", "", "", "", ""};
+
+struct Message {
+    int id;
+    std::string payload;
+    bool operator==(const Message&) const = default;
+};
+
+void PrintTo(const Message& message, std::ostream* out) { *out << message.id << ":" << EscapeBytes(message.payload); }
+
+// A list server of our own: reads the client's lines, and once the login is in answers
+// with the scripted bytes, then maybe hangs up.
+class FakeListServer final : public QObject, private BlockReaderSink {
+public:
+    FakeListServer() : m_reader(*this) {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_peer = m_server.nextPendingConnection();
+            connect(m_peer, &QTcpSocket::readyRead, this, [this] {
+                const QByteArray bytes = m_peer->readAll();
+                m_reader.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            });
+        });
+    }
+
+    std::string port() const { return std::to_string(m_server.serverPort()); }
+
+    void Reply(int id, const std::string& payload) { m_writer.QueueMessage(id, payload); }
+    // Sent after the framed replies, unframed.
+    std::string rawReply;
+    bool hangUpAfterReplies = false;
+    std::vector<Message> received;
+
+private:
+    void HandleLine(std::string_view line) override {
+        const int id = static_cast<unsigned char>(line[0]) - 32;
+        received.push_back({id, std::string(line.substr(1))});
+        if (id == TO_LIST_LOGIN)
+            Answer();
+    }
+    void HandleRawBlock(std::string_view) override {}
+    void BlockHandled() override {}
+    void DecompressionError() override {}
+
+    void Answer() {
+        m_writer.FlushLines();
+        const std::string_view framed = m_writer.pendingBytes();
+        m_peer->write(framed.data(), static_cast<qint64>(framed.size()));
+        m_writer.Consume(framed.size());
+        m_peer->write(rawReply.data(), static_cast<qint64>(rawReply.size()));
+        if (hangUpAfterReplies)
+            m_peer->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QTcpSocket* m_peer = nullptr;
+    BlockWriter m_writer;
+    BlockReader m_reader;
+};
+
+// A loopback port that nobody listens on now.
+std::string ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return std::to_string(port);
+}
+
+std::vector<std::string> Captions(const QTreeWidget* list) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        captions.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return captions;
+}
+
+QTreeWidgetItem* RowWithCaption(const QTreeWidget* list, const QString& caption) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == caption)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+QString SelectedCaption(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text(0);
+}
+
+void ClickHeader(QTreeWidget* list, int column) {
+    QHeaderView* header = list->header();
+    const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                       header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
+}
+
+class ServerListWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        context.startFrame = &startFrame;
+        context.shortMessage = &note;
+        settings.ListServerPort = server.port();
+        settings.AccountName = "staff";
+        settings.Password = "secret";
+        settings.ServerHost = "unchanged";
+    }
+
+    TServerList& MakeList(const QString& autoConnect = {}) {
+        context.autoConnectServer = autoConnect;
+        list = std::make_unique<TServerList>(context);
+        context.serverList = list.get();
+        return *list;
+    }
+
+    // As after the login dialog's OK: the window shown, then the fetch.
+    TServerList& Fetch(const QString& autoConnect = {}) {
+        TServerList& window = MakeList(autoConnect);
+        startFrame.hide();
+        window.ShowAndFetchServerList();
+        return window;
+    }
+
+    bool WaitForFetchToEnd() { return QTest::qWaitFor([&] { return !list->fetching(); }, kWaitMs); }
+
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    TStartFrame startFrame{context};
+    TShortMessage note;
+    FakeListServer server;
+    std::unique_ptr<TServerList> list;
+};
+
+TEST_F(ServerListWindow, IsLaidOutAsTheServerList) {
+    TServerList& window = MakeList();
+    EXPECT_EQ(window.windowTitle(), "Server List");
+    EXPECT_EQ(window.GroupBox1->title(), " Active Servers ");
+    EXPECT_EQ(window.ListView1->headerItem()->text(0), "Name");
+    EXPECT_EQ(window.ListView1->headerItem()->text(1), "Players");
+    EXPECT_EQ(window.ListView1->columnWidth(0), 148);
+    EXPECT_EQ(window.ListView1->columnWidth(1), 73);
+    EXPECT_EQ(window.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(window.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(window.Button1->text(), "&Connect");
+    EXPECT_EQ(window.Button2->text(), "C&ancel");
+    EXPECT_EQ(window.Timer1->interval(), 50);
+    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(window.serverSortColumn(), 1);
+    EXPECT_TRUE(window.selectedServerName().empty());
+    // The two type marks are told apart.
+    EXPECT_NE(window.ImageList1[0].pixmap(16).toImage(), window.ImageList1[1].pixmap(16).toImage());
+}
+
+TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    TServerList& window = Fetch();
+    // The connect runs in the background: the window is back at once, with the note up.
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_EQ(note.windowTitle(), "Quarv Server List");
+    EXPECT_EQ(note.Label1->text(), "Connecting to server ...");
+    EXPECT_TRUE(note.Painted);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 2; }, kWaitMs));
+    EXPECT_EQ(server.received, (std::vector<Message>{{TO_LIST_SET_CLIENT_KIND, "zc"},
+                                                     {TO_LIST_LOGIN, EncodeStr1("staff") + EncodeStr1("secret")}}));
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    QTreeWidgetItem* alpha = RowWithCaption(window.ListView1, "Alpha");
+    QTreeWidgetItem* beta = RowWithCaption(window.ListView1, "Beta");
+    EXPECT_EQ(alpha->icon(0).cacheKey(), window.ImageList1[0].cacheKey());
+    EXPECT_TRUE(beta->icon(0).isNull());
+    EXPECT_EQ(alpha->text(1), "5");
+    EXPECT_EQ(alpha->textAlignment(1), Qt::AlignCenter);
+    EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
+    EXPECT_EQ(window.selectedServerName(), "Beta");
+    EXPECT_TRUE(services.boxes.empty());
+
+    ClickHeader(window.ListView1, 0);
+    EXPECT_EQ(window.serverSortColumn(), 0);
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Alpha", "Beta"}));
+    ClickHeader(window.ListView1, 1);
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    // Sorting keeps the user's choice.
+    EXPECT_EQ(window.selectedServerName(), "Beta");
+}
+
+TEST_F(ServerListWindow, PlayersSortAsZeroPaddedCounts) {
+    TServerList& window = MakeList();
+    window.SetServerList({{"Nine", "", "", "", "", "9"}, {"Ten", "", "", "", "", "10"}, {"Many", "", "", "", "", "100"}});
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Many", "Ten", "Nine"}));
+}
+
+struct SelectionCase {
+    const char* label;
+    QString chosenBefore;
+    std::vector<ServerRecord> newList;
+    QString expectedSelected;
+};
+
+class ServerListSelection : public ServerListWindow, public testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(ServerListSelection, ANewListKeepsTheChosenServerWhenItIsStillThere) {
+    const SelectionCase& c = GetParam();
+    TServerList& window = MakeList();
+    window.SetServerList({kAlpha, kBeta, kGamma});
+    window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.chosenBefore));
+    ASSERT_EQ(window.selectedServerName(), c.chosenBefore.toStdString());
+
+    window.SetServerList(c.newList);
+    EXPECT_EQ(SelectedCaption(window.ListView1), c.expectedSelected);
+    EXPECT_EQ(window.selectedServerName(), c.expectedSelected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ServerListSelection,
+    testing::Values(SelectionCase{"StillThere", "Alpha", {kBeta, kGamma, kAlpha}, "Alpha"},
+                    SelectionCase{"GoneFirstRowTaken", "Alpha", {kGamma, kBeta}, "Beta"},
+                    SelectionCase{"MarkDroppedStillSameCaption", "Alpha", {{"U Alpha", "", "", "", "", "2"}, kBeta},
+                                  "Alpha"},
+                    SelectionCase{"ShortRecordsAreNotRows", "X Gamma", {kFive, kAlpha}, "Alpha"}),
+    [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.label); });
+
+TEST_F(ServerListWindow, ClearingTheSelectionSelectsTheFirstRow) {
+    TServerList& window = MakeList();
+    window.SetServerList({kAlpha, kBeta});
+    window.ListView1->clearSelection();
+    EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
+    EXPECT_EQ(window.selectedServerName(), "Beta");
+}
+
+struct ConnectCase {
+    const char* label;
+    QString row;
+    std::string serverName;
+    std::string host;
+    std::string port;
+};
+
+class ServerListConnect : public ServerListWindow, public testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
+    const ConnectCase& c = GetParam();
+    settings.ServerName = "unchanged";
+    settings.ServerPort = "unchanged";
+    TServerList& window = MakeList();
+    window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
+    window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.row));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_EQ(settings.ServerName, c.serverName);
+    EXPECT_EQ(settings.ServerHost, c.host);
+    EXPECT_EQ(settings.ServerPort, c.port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ServerListConnect,
+    testing::Values(ConnectCase{"MarkedServer", "Alpha", "Alpha", "10.0.0.1", "14801"},
+                    ConnectCase{"PlainServer", "Beta", "Beta", "10.0.0.2", "14802"},
+                    // The row keeps "X Gamma"; the session shows "Gamma".
+                    ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803"},
+                    ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged"}),
+    [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.label); });
+
+TEST_F(ServerListWindow, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
+    server.Reply(FROM_LIST_ADD_SERVER, Record(kGamma));
+    TServerList& window = Fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
+    EXPECT_TRUE(window.ListView1->selectedItems().isEmpty());
+    EXPECT_EQ(window.selectedServerName(), "X Gamma");
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_EQ(settings.ServerHost, "10.0.0.3");
+}
+
+TEST_F(ServerListWindow, AddedServersJoinTheListInOrderAndShortOnesStayHidden) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha}));
+    server.Reply(FROM_LIST_ADD_SERVER, Record(kFive));
+    server.Reply(FROM_LIST_ADD_SERVER, Record(kBeta));
+    TServerList& window = Fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverRecords().size() == 3; }, kWaitMs));
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(window.selectedServerName(), "Alpha");
+}
+
+TEST_F(ServerListWindow, AListServerThatHangsUpLeavesTheListForTheUser) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    server.Reply(FROM_LIST_CLOSE, "");
+    TServerList& window = Fetch();
+    ASSERT_TRUE(WaitForFetchToEnd());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.ListView1->topLevelItemCount(), 2);
+    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWindow, AnErrorFromTheListServerIsShownAndLeadsBackToTheLogin) {
+    server.Reply(FROM_LIST_ERROR, "Wrong password for \xC4nne.");
+    TServerList& window = Fetch();
+    ASSERT_TRUE(WaitForFetchToEnd());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Error");
+    EXPECT_EQ(services.boxes[0].text, QString::fromLatin1("Wrong password for \xC4nne."));
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(startFrame.isVisible());
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWindow, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
+    server.rawReply = std::string("\x00\x04junk", 6);
+    TServerList& window = Fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes[0].text, "Decompression error!");
+    EXPECT_TRUE(window.fetching());
+}
+
+struct UnreachableCase {
+    const char* label;
+    std::string host;
+    std::string port;
+};
+
+class ServerListUnreachable : public ServerListWindow, public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
+    const UnreachableCase& c = GetParam();
+    settings.ListServerHost = c.host;
+    settings.ListServerPort = c.port.empty() ? ClosedPort() : c.port;
+    TServerList& window = Fetch();
+    ASSERT_TRUE(WaitForFetchToEnd());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Error");
+    EXPECT_EQ(services.boxes[0].text, "The connection could not be established!");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(services.exitCodes, std::vector<int>{1});
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, ServerListUnreachable,
+    testing::Values(UnreachableCase{"Refused", "127.0.0.1", ""},
+                    UnreachableCase{"PortNotANumber", "127.0.0.1", "list"},
+                    UnreachableCase{"PortOutOfRange", "127.0.0.1", "70000"}),
+    [](const testing::TestParamInfo<UnreachableCase>& info) { return std::string(info.param.label); });
+
+TEST_F(ServerListWindow, ASecondFetchWhileOneRunsDoesNothing) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha}));
+    TServerList& window = Fetch();
+    window.FetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(server.received.size(), 2u);
+}
+
+TEST_F(ServerListWindow, TheCommandLineServerIsPickedAndConnectedOnceTheListArrives) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    TServerList& window = Fetch(QStringLiteral("Alpha"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.ServerHost == "10.0.0.1"; }, kWaitMs));
+    EXPECT_EQ(SelectedCaption(window.ListView1), "Alpha");
+    EXPECT_EQ(settings.ServerName, "Alpha");
+    EXPECT_EQ(settings.ServerPort, "14801");
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(ServerListWindow, AnUnknownCommandLineServerIsAWarningAndTheListStays) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    TServerList& window = Fetch(QStringLiteral("Nowhere"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(services.boxes[0].text.contains("Nowhere"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(settings.ServerHost, "unchanged");
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWindow, F8LogsOutWhereverTheFocusIs) {
+    TServerList& window = MakeList();
+    window.SetServerList({kAlpha});
+    for (QWidget* target : {static_cast<QWidget*>(window.ListView1), static_cast<QWidget*>(window.Button1),
+                            static_cast<QWidget*>(&window)}) {
+        window.show();
+        startFrame.hide();
+        QTest::keyClick(target, Qt::Key_F8);
+        EXPECT_FALSE(window.isVisible()) << target->metaObject()->className();
+        EXPECT_TRUE(startFrame.isVisible()) << target->metaObject()->className();
+    }
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWindow, CancelWithoutASessionEndsTheApplication) {
+    TServerList& window = MakeList();
+    window.show();
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+}
+
+TEST(ShortMessage, IsTheGreenNoteAndItsWaitIsBounded) {
+    TShortMessage note;
+    EXPECT_EQ(note.windowTitle(), "Short Message");
+    EXPECT_EQ(note.size(), QSize(274, 100));
+    EXPECT_TRUE(note.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(note.Label1->wordWrap());
+    EXPECT_FALSE(note.Painted);
+
+    QElapsedTimer clock;
+    clock.start();
+    note.ShowUntilPainted(3000);
+    EXPECT_TRUE(note.Painted);
+    EXPECT_LT(clock.elapsed(), 3000);
+    const QImage shot = note.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 128, 0));
+    note.hide();
+
+    // A note that never paints costs the bound, not a hang.
+    note.setUpdatesEnabled(false);
+    clock.restart();
+    note.ShowUntilPainted(200);
+    EXPECT_FALSE(note.Painted);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+} // namespace
