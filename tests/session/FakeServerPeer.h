@@ -1,0 +1,52 @@
+#pragma once
+
+// A game or NPC server of our own on a loopback port: it writes down every line the
+// client sends, block by block, and sends what the test tells it to.
+
+#include "protocol/BlockReader.h"
+#include "protocol/BlockWriter.h"
+
+#include <QObject>
+#include <QTcpServer>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTcpSocket;
+
+struct ReceivedLine {
+    int id;
+    std::string payload;
+    // Counts the client's blocks from 0.
+    int block;
+};
+
+class FakeServerPeer final : public QObject, private BlockReaderSink {
+public:
+    FakeServerPeer();
+
+    std::string port() const { return std::to_string(m_server.serverPort()); }
+    bool connected() const { return m_peer != nullptr; }
+    // One block holding these lines, sent at once.
+    void Send(const std::vector<std::pair<int, std::string>>& lines);
+    void HangUp();
+
+    // The first received line with this id, or null.
+    const ReceivedLine* Find(int id) const;
+    std::vector<ReceivedLine> received;
+
+private:
+    void HandleLine(std::string_view line) override;
+    void HandleRawBlock(std::string_view) override {}
+    void BlockHandled() override { ++m_blocks; }
+    void DecompressionError() override {}
+
+    QTcpServer m_server;
+    QTcpSocket* m_peer = nullptr;
+    BlockWriter m_writer;
+    BlockReader m_reader;
+    int m_blocks = 0;
+};
+
+// A loopback port that nobody listens on now.
+std::string ClosedPort();
