@@ -37,8 +37,7 @@ bench: build
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
-	@true
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
 	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && mkdir -p "build/fuzz/corpus/$$(basename $$f)" && "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 "build/fuzz/corpus/$$(basename $$f)"; done
 
 clean:
