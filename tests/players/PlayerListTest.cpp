@@ -1,0 +1,287 @@
+#include "app/ClientSettings.h"
+#include "players/PlayerListModel.h"
+#include "players/PlayerEvents.h"
+#include "players/PlayerListRules.h"
+#include "players/ServerPlayer.h"
+#include "players/StatusNames.h"
+#include "players/TextOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <list>
+
+namespace {
+
+const ClientSettings kSettings;
+const std::vector<std::string> kStatusNames = {"Online", "Away", "DND"};
+
+struct StaffCase {
+    const char* nickname;
+    bool staff;
+};
+
+class StaffTags : public testing::TestWithParam<StaffCase> {};
+
+TEST_P(StaffTags, AreFoundAnywhereWithCase) { EXPECT_EQ(IsStaffMember(GetParam().nickname), GetParam().staff); }
+
+INSTANTIATE_TEST_SUITE_P(Table, StaffTags,
+                         testing::Values(StaffCase{"Bob (Tull3)", true}, StaffCase{"Carl (Prime Tull)", true},
+                                         StaffCase{"(Brask) Ann", true}, StaffCase{"x(ZC)y", true},
+                                         StaffCase{"(Mirel)", true}, StaffCase{"(Dovan)", true},
+                                         StaffCase{"(Wispy)", true}, StaffCase{"dave (tull)", false},
+                                         StaffCase{"(Brask", false}, StaffCase{"aaron", false}));
+
+TEST(StaffRank, OrdersStaffAndWaitingMessages) {
+    TServerPlayer staff(1, 0, kSettings);
+    staff.nickname = "Bob (Tull3)";
+    TServerPlayer player(2, 0, kSettings);
+    player.nickname = "aaron";
+    EXPECT_EQ(StaffRank(nullptr), 10);
+    EXPECT_EQ(StaffRank(&staff), 3);
+    EXPECT_EQ(StaffRank(&player), 7);
+    staff.pendingMessages = "hi";
+    player.pendingMessages = "hi";
+    EXPECT_EQ(StaffRank(&staff), 2);
+    EXPECT_EQ(StaffRank(&player), 6);
+}
+
+TEST(RowTexts, NicknameCarriesANamedStatusOnly) {
+    TServerPlayer player(12, 0, kSettings);
+    player.nickname = "bob";
+    player.level = "Levels/Start.QUARV";
+    EXPECT_EQ(NicknameText(player, kStatusNames), "bob");
+    player.status = 1;
+    EXPECT_EQ(NicknameText(player, kStatusNames), "bob (Away)");
+    player.status = 3;
+    EXPECT_EQ(NicknameText(player, kStatusNames), "bob");
+    player.status = -1;
+    EXPECT_EQ(NicknameText(player, kStatusNames), "bob");
+    EXPECT_EQ(LevelText(player), "start.quarv");
+    EXPECT_EQ(IdText(player), "12");
+}
+
+TEST(TextOrder, LowersOnlyAsciiLettersAndPutsPrefixesFirst) {
+    EXPECT_EQ(CompareLowered("ABC", "abc"), 0);
+    EXPECT_LT(CompareLowered("ab", "abc"), 0);
+    EXPECT_GT(CompareLowered("b", "A"), 0);
+    // Lowered first: "z" comes after "_" although "Z" comes before it as a byte.
+    EXPECT_GT(CompareLowered("Z", "_"), 0);
+    EXPECT_LT(CompareLowered("a", std::string(1, '\xE9')), 0);
+    std::vector<std::string> flags = {"b", "a", "A", "c", "a"};
+    SortWithoutCase(flags);
+    EXPECT_EQ(flags, (std::vector<std::string>{"a", "A", "a", "b", "c"}));
+}
+
+PlayerRow RowOf(TServerPlayer& player) {
+    return {&player, {NicknameText(player, kStatusNames), player.account, LevelText(player), IdText(player)}, 0};
+}
+
+TEST(Comparer, ColumnZeroByRankThenNewestThenNickname) {
+    std::list<TServerPlayer> players;
+    const auto make = [&](int id, const char* nickname, std::int64_t activity, const char* pending) -> TServerPlayer& {
+        TServerPlayer& p = players.emplace_back(id, activity, kSettings);
+        p.nickname = nickname;
+        p.pendingMessages = pending;
+        return p;
+    };
+    TServerPlayer& bob = make(1, "Bob (Tull3)", 100, "");
+    TServerPlayer& aaron = make(2, "aaron", 900, "hi");
+    TServerPlayer& old = make(3, "old", 100, "");
+    TServerPlayer& recent = make(4, "recent", 200, "");
+    TServerPlayer& zed = make(5, "Zed", 100, "");
+    TServerPlayer& same = make(6, "zed", 100, "");
+
+    const auto compare = [](TServerPlayer& a, TServerPlayer& b) { return ComparePlayerRows(RowOf(a), RowOf(b), 0); };
+    EXPECT_LT(compare(bob, aaron), 0);
+    EXPECT_LT(compare(aaron, recent), 0);
+    EXPECT_LT(compare(recent, old), 0);
+    EXPECT_LT(compare(old, zed), 0);
+    EXPECT_EQ(compare(zed, same), 0);
+    EXPECT_LT(ComparePlayerRows(RowOf(bob), PlayerRow{}, 0), 0);
+
+    // A private message gives rank 6 and the newest time.
+    old.pendingMessages = "x";
+    old.lastActivity = 1000;
+    EXPECT_LT(compare(old, aaron), 0);
+}
+
+struct ColumnCase {
+    const char* name;
+    int column;
+    std::string a;
+    std::string b;
+    int sign;
+};
+
+class TextColumns : public testing::TestWithParam<ColumnCase> {};
+
+TEST_P(TextColumns, CompareTheShownTexts) {
+    const ColumnCase& c = GetParam();
+    PlayerRow a;
+    PlayerRow b;
+    a.texts[static_cast<std::size_t>(c.column - 1)] = c.a;
+    b.texts[static_cast<std::size_t>(c.column - 1)] = c.b;
+    const int result = ComparePlayerRows(a, b, c.column);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextColumns,
+                         testing::Values(ColumnCase{"IdNineBeforeTen", 4, "9", "10", -1},
+                                         ColumnCase{"IdTenBeforeHundred", 4, "10", "100", -1},
+                                         ColumnCase{"IdPaddedEqual", 4, "00042", "42", 0},
+                                         ColumnCase{"IdSixDigits", 4, "99999", "100000", 1},
+                                         ColumnCase{"AwaySuffixAfterBareName", 1, "bob", "bob (Away)", -1},
+                                         ColumnCase{"AwayBobBeforeBobby", 1, "bob (Away)", "bobby", -1},
+                                         ColumnCase{"AccountIgnoresCase", 2, "Zed", "alf", 1},
+                                         ColumnCase{"LevelEqualIgnoringCase", 3, "a.quarv", "A.QUARV", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplaceCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+    std::vector<std::string> names;
+    int selected;
+};
+
+class StatusNamesReplace : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(StatusNamesReplace, KeepsTheShownEntryWhenItIsStillThere) {
+    const ReplaceCase& c = GetParam();
+    const std::vector<std::string> names = ParseStatusNames(c.text);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(StatusIndexAfterReplace(names, c.shown), c.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusNamesReplace,
+    testing::Values(ReplaceCase{"ShownKept", "Online,Away,DND,Busy", "DND", {"Online", "Away", "DND", "Busy"}, 2},
+                    ReplaceCase{"ShownMatchedIgnoringCase", "online,away", "Away", {"online", "away"}, 1},
+                    ReplaceCase{"ShownMissingSelectsFirst", "Online,Away", "DND", {"Online", "Away"}, 0},
+                    ReplaceCase{"EmptyTextSelectsNothing", "", "Online", {}, -1},
+                    ReplaceCase{"BlanksAndEmptyTokensDropped", " Online , ,Away", "x", {"Online", "Away"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusNamesAway, ComingBackOnlyFromTheAwayEntry) {
+    const std::vector<std::string> names = {"Online", "Busy", "Away"};
+    EXPECT_EQ(AwayStatusIndex(names), 2);
+    EXPECT_EQ(StatusIndexAfterSetAway(names, 0, true), 2);
+    EXPECT_EQ(StatusIndexAfterSetAway(names, 2, false), 0);
+    EXPECT_EQ(StatusIndexAfterSetAway(names, 1, false), 1);
+
+    const std::vector<std::string> noAway = {"Online", "DND"};
+    EXPECT_EQ(StatusIndexAfterSetAway(noAway, 1, true), 1);
+    EXPECT_EQ(StatusIndexAfterSetAway(noAway, 1, false), 1);
+    // An away entry at index 0 is never left by coming back.
+    EXPECT_EQ(StatusIndexAfterSetAway({"AWAY", "Online"}, 0, false), 0);
+}
+
+class PlayerListModelTest : public testing::Test {
+protected:
+    TServerPlayer& Make(int id, const char* nickname, std::int64_t activity) {
+        TServerPlayer& p = players.emplace_back(id, activity, kSettings);
+        p.nickname = nickname;
+        p.account = std::string("acc") + std::to_string(id);
+        return p;
+    }
+
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.push_back(model.PlayerAt(row)->id);
+        return ids;
+    }
+
+    std::list<TServerPlayer> players;
+    PlayerListModel model;
+};
+
+TEST_F(PlayerListModelTest, RowsShowTheColumnTexts) {
+    TServerPlayer& bob = Make(42, "bob", 0);
+    bob.status = 1;
+    bob.level = "World/Cave.QUARV";
+    model.AddPlayer(bob);
+    EXPECT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Nickname");
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), "ID");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "bob (Away)");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "acc42");
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "cave.quarv");
+    EXPECT_EQ(model.data(model.index(0, 4)).toString(), "42");
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+    EXPECT_TRUE(model.NeedsResort());
+}
+
+TEST_F(PlayerListModelTest, SortsByActivityAndKeepsTheSelectionOnItsPlayer) {
+    TServerPlayer& a = Make(1, "a", 100);
+    TServerPlayer& b = Make(2, "b", 300);
+    TServerPlayer& c = Make(3, "c (Brask)", 50);
+    for (TServerPlayer* p : {&a, &b, &c})
+        model.AddPlayer(*p);
+    const QPersistentModelIndex selected = model.index(0, 2);
+    model.SortPlayers();
+    EXPECT_FALSE(model.NeedsResort());
+    EXPECT_EQ(Ids(), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(selected.row(), 2);
+    EXPECT_EQ(model.RowOf(a), 2);
+}
+
+TEST_F(PlayerListModelTest, RefreshMarksForResortOnlyForTheSortColumn) {
+    TServerPlayer& a = Make(10, "a", 0);
+    TServerPlayer& b = Make(9, "b", 0);
+    model.AddPlayer(a);
+    model.AddPlayer(b);
+    model.sort(PlayerColumn::Id);
+    EXPECT_EQ(Ids(), (std::vector<int>{9, 10}));
+
+    a.nickname = "zz";
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.RefreshPlayer(a, PlayerAspect::Nickname);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "zz");
+    EXPECT_FALSE(model.NeedsResort());
+
+    model.sort(PlayerColumn::Image);
+    model.RefreshPlayer(a, PlayerAspect::None);
+    EXPECT_TRUE(model.NeedsResort());
+
+    TServerPlayer& stranger = Make(99, "x", 0);
+    model.SortPlayers();
+    model.RefreshPlayer(stranger, PlayerAspect::None);
+    EXPECT_FALSE(model.NeedsResort());
+}
+
+TEST_F(PlayerListModelTest, RemovalKeepsTheIndexOfTheRowsBehind) {
+    TServerPlayer& a = Make(1, "a", 0);
+    TServerPlayer& b = Make(2, "b", 0);
+    TServerPlayer& c = Make(3, "c", 0);
+    for (TServerPlayer* p : {&a, &b, &c})
+        model.AddPlayer(*p);
+    model.RemovePlayer(a);
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(model.RowOf(c), 1);
+    EXPECT_EQ(model.RowOf(a), -1);
+    c.account = "changed";
+    model.RefreshPlayer(c, PlayerAspect::Account);
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), "changed");
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(PlayerListModelTest, BlinkShowsWaitingRowsOnly) {
+    TServerPlayer& quiet = Make(1, "q", 0);
+    TServerPlayer& waiting = Make(2, "w", 0);
+    waiting.pendingMessages = "hi";
+    model.AddPlayer(quiet);
+    model.AddPlayer(waiting);
+    model.SetRowImage(0, 1);
+    model.ShowBlink(true);
+    EXPECT_EQ(model.data(model.index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
+    EXPECT_EQ(model.data(model.index(1, 0), PlayerListModel::RowImageRole).toInt(), 1);
+    model.ShowBlink(false);
+    EXPECT_EQ(model.data(model.index(1, 0), PlayerListModel::RowImageRole).toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "PlayerTestSupport.h"
+
+#include "app/ClientSettings.h"
+#include "app/Clock.h"
+#include "players/PlayerRoster.h"
+#include "protocol/WireCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SteppedClock final : public Clock {
+public:
+    std::int64_t UtcMillisecondsNow() const override { return now; }
+    std::int64_t now = 5000;
+};
+
+class PlayerRosterTest : public testing::Test {
+protected:
+    ClientSettings settings;
+    SteppedClock clock;
+    RecordingEvents events;
+    PlayerRoster players{settings, clock, events};
+};
+
+TEST_F(PlayerRosterTest, ArrivalAppendsBeforeApplyingAndAddsTheRowLast) {
+    players.AddOrUpdatePlayer(300, "acc", std::string(" ") + EncodeStr1("Npc (Server)"));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 300 1", "send 94 \"Llocation", "count", "add 300"}));
+    const TServerPlayer* player = players.FindPlayerById(300);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->account, "acc");
+    EXPECT_EQ(player->lastActivity, 5000);
+    EXPECT_EQ(players.Count(), 1u);
+}
+
+TEST_F(PlayerRosterTest, KnownIdUpdatesTheRecordWithoutASecondOne) {
+    players.AddOrUpdatePlayer(4, "old", "");
+    TServerPlayer* first = players.FindPlayerById(4);
+    events.calls.clear();
+    players.AddOrUpdatePlayer(4, "new", "$(");
+    EXPECT_EQ(players.Count(), 1u);
+    EXPECT_EQ(players.FindPlayerById(4), first);
+    EXPECT_EQ(first->account, "new");
+    EXPECT_EQ(first->arrows, 8);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 4 2"}));
+}
+
+TEST_F(PlayerRosterTest, MessagesForUnknownIdsChangeNothing) {
+    players.AddOrUpdatePlayer(1, "a", "");
+    events.calls.clear();
+    players.ApplyPlayerAttributes(2, "$(");
+    players.SetPlayerAccount(2, "x");
+    players.RemovePlayer(2);
+    EXPECT_EQ(players.Count(), 1u);
+    EXPECT_EQ(players.FindPlayerById(2), nullptr);
+    EXPECT_TRUE(events.calls.empty());
+}
+
+TEST_F(PlayerRosterTest, DepartureTellsTheListBeforeTheRecordGoes) {
+    players.AddOrUpdatePlayer(1, "a", "");
+    players.AddOrUpdatePlayer(2, "b", "");
+    const TServerPlayer* leaving = players.FindPlayerById(1);
+    events.calls.clear();
+    players.RemovePlayer(1);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"remove 1", "count"}));
+    EXPECT_FALSE(players.Contains(leaving));
+    EXPECT_EQ(players.FindPlayerById(1), nullptr);
+    EXPECT_TRUE(players.Contains(players.FindPlayerById(2)));
+}
+
+TEST_F(PlayerRosterTest, RecordsStayInArrivalOrderAndAccountsMatchExactly) {
+    for (int id : {9, 3, 7})
+        players.AddOrUpdatePlayer(id, "acc" + std::to_string(id), "");
+    players.SetPlayerAccount(7, "acc3");
+    std::vector<int> order;
+    for (const TServerPlayer& player : players)
+        order.push_back(player.id);
+    EXPECT_EQ(order, (std::vector<int>{9, 3, 7}));
+    EXPECT_EQ(players.FindPlayerByAccount("acc3")->id, 3);
+    EXPECT_EQ(players.FindPlayerByAccount("ACC3"), nullptr);
+}
+
+TEST_F(PlayerRosterTest, PendingMessagesJoinedByALineFeed) {
+    players.AddOrUpdatePlayer(1, "a", "");
+    TServerPlayer& player = *players.FindPlayerById(1);
+    events.calls.clear();
+    clock.now = 6000;
+    players.AddPendingMessage(player, "a");
+    clock.now = 7000;
+    players.AddPendingMessage(player, "b");
+    EXPECT_EQ(player.pendingMessages, "a\nb");
+    EXPECT_EQ(player.lastActivity, 7000);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 1 0", "refresh 1 0"}));
+
+    clock.now = 8000;
+    players.MarkMessagesRead(player);
+    EXPECT_EQ(player.pendingMessages, "");
+    EXPECT_EQ(player.lastActivity, 8000);
+}
+
+TEST_F(PlayerRosterTest, LocationsAskedOnlyForServerPlayers) {
+    players.AddOrUpdatePlayer(1, "a", std::string(" ") + EncodeStr1("bob"));
+    players.AddOrUpdatePlayer(130, "b", std::string(" ") + EncodeStr1("(Server) east"));
+    EXPECT_FALSE(players.IsServerPlayer(1));
+    EXPECT_TRUE(players.IsServerPlayer(130));
+    EXPECT_FALSE(players.IsServerPlayer(55));
+    events.calls.clear();
+    players.RequestServerPlayerLocations();
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"send 94 !\"location"}));
+}
+
+TEST_F(PlayerRosterTest, ClearForgetsEveryRecord) {
+    players.AddOrUpdatePlayer(1, "a", "");
+    const TServerPlayer* player = players.FindPlayerById(1);
+    players.Clear();
+    EXPECT_EQ(players.Count(), 0u);
+    EXPECT_FALSE(players.Contains(player));
+    players.AddOrUpdatePlayer(1, "a", "");
+    EXPECT_EQ(players.Count(), 1u);
+}
+
+} // namespace
