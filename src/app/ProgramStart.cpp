@@ -8,6 +8,8 @@
 #include "app/StartOptions.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "protocol/UServerList.h"
+#include "protocol/UShortMessage.h"
 #include "session/UAdmora.h"
 
 #include <QApplication>
@@ -40,13 +42,21 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 // Each window is made at its place in that order and adopted right away:
 //     context.playerStats = new TPlayerStats(context);
 //     windows.Adopt(context.playerStats);
-// The server list, once made, connects itself to TStartFrame::LoginConfirmed.
+// The server list, once made, is connected to TStartFrame::LoginConfirmed.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
     context.remoteFrame = new TRemoteFrame(context);
     windows.Adopt(context.remoteFrame);
 
     context.startFrame = new TStartFrame(context, login);
     windows.Adopt(context.startFrame);
+
+    context.serverList = new TServerList(context);
+    windows.Adopt(context.serverList);
+    QObject::connect(context.startFrame, &TStartFrame::LoginConfirmed, context.serverList,
+                     &TServerList::ShowAndFetchServerList);
+
+    context.shortMessage = new TShortMessage();
+    windows.Adopt(context.shortMessage);
 }
 
 void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
