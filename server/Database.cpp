@@ -1,0 +1,76 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+namespace {
+[[noreturn]] void Fail(sqlite3* database, const std::string& what) {
+    throw DatabaseError(what + ": " + sqlite3_errmsg(database));
+}
+}  // namespace
+
+TStatement::TStatement(sqlite3* database, std::string_view sql) : m_database(database) {
+    if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+        Fail(database, "prepare");
+}
+
+TStatement::~TStatement() { sqlite3_finalize(m_statement); }
+
+TStatement& TStatement::Bind(int index, std::string_view text) {
+    // Blobs, because names and texts are raw 8-bit bytes, not UTF-8.
+    if (sqlite3_bind_blob64(m_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        Fail(m_database, "bind");
+    return *this;
+}
+
+TStatement& TStatement::Bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+        Fail(m_database, "bind");
+    return *this;
+}
+
+bool TStatement::Step() {
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        Fail(m_database, "step");
+    return false;
+}
+
+void TStatement::Run() {
+    while (Step()) {
+    }
+}
+
+std::string TStatement::Text(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::int64_t TStatement::Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+bool TStatement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+TDatabase::TDatabase(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string message = m_database ? sqlite3_errmsg(m_database) : "out of memory";
+        sqlite3_close(m_database);
+        throw DatabaseError("open " + path + ": " + message);
+    }
+    Execute("PRAGMA foreign_keys = ON");
+}
+
+TDatabase::~TDatabase() { sqlite3_close(m_database); }
+
+void TDatabase::Execute(std::string_view sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown";
+        sqlite3_free(message);
+        throw DatabaseError(text);
+    }
+}
+
+std::int64_t TDatabase::changes() const { return sqlite3_changes(m_database); }

@@ -1,0 +1,154 @@
+#include "NpcStore.h"
+
+#include "Database.h"
+#include "protocol/WireCodec.h"
+
+namespace {
+
+constexpr const char* kNpcColumns =
+    "id, name, type, scripter, level, x2, y2, start_level, start_x2, start_y2, script, flags";
+
+TNpcRecord ReadNpc(const TStatement& row) {
+    TNpcRecord npc;
+    npc.id = static_cast<int>(row.Integer(0));
+    npc.name = row.Text(1);
+    npc.type = row.Text(2);
+    npc.scripter = row.Text(3);
+    npc.level = row.Text(4);
+    npc.x2 = static_cast<int>(row.Integer(5));
+    npc.y2 = static_cast<int>(row.Integer(6));
+    npc.startLevel = row.Text(7);
+    npc.startX2 = static_cast<int>(row.Integer(8));
+    npc.startY2 = static_cast<int>(row.Integer(9));
+    npc.script = row.Text(10);
+    npc.flags = row.Text(11);
+    return npc;
+}
+
+std::vector<std::string> Names(TDatabase& database, const char* sql) {
+    TStatement select = database.Prepare(sql);
+    std::vector<std::string> names;
+    while (select.Step())
+        names.push_back(select.Text(0));
+    return names;
+}
+
+}  // namespace
+
+std::vector<TNpcRecord> TNpcStore::AllNpcs() const {
+    TStatement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs ORDER BY id");
+    std::vector<TNpcRecord> npcs;
+    while (select.Step())
+        npcs.push_back(ReadNpc(select));
+    return npcs;
+}
+
+std::optional<TNpcRecord> TNpcStore::FindNpc(int id) const {
+    TStatement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs WHERE id = ?");
+    select.Bind(1, std::int64_t{id});
+    if (!select.Step())
+        return std::nullopt;
+    return ReadNpc(select);
+}
+
+std::vector<TNpcRecord> TNpcStore::NpcsInLevel(const std::string& lowerLevel) const {
+    std::vector<TNpcRecord> found;
+    for (TNpcRecord& npc : AllNpcs()) {
+        if (LowerFileNameOfPath(npc.level) == lowerLevel)
+            found.push_back(std::move(npc));
+    }
+    return found;
+}
+
+bool TNpcStore::Add(const TNpcRecord& npc) {
+    if (FindNpc(npc.id))
+        return false;
+    TStatement insert = m_database.Prepare(std::string("INSERT INTO npcs (") + kNpcColumns +
+                                           ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.Bind(1, std::int64_t{npc.id})
+        .Bind(2, npc.name)
+        .Bind(3, npc.type)
+        .Bind(4, npc.scripter)
+        .Bind(5, npc.level)
+        .Bind(6, std::int64_t{npc.x2})
+        .Bind(7, std::int64_t{npc.y2})
+        .Bind(8, npc.startLevel)
+        .Bind(9, std::int64_t{npc.startX2})
+        .Bind(10, std::int64_t{npc.startY2})
+        .Bind(11, npc.script)
+        .Bind(12, npc.flags);
+    insert.Run();
+    return true;
+}
+
+bool TNpcStore::Update(const TNpcRecord& npc) {
+    TStatement update = m_database.Prepare(
+        "UPDATE npcs SET name = ?, type = ?, scripter = ?, level = ?, x2 = ?, y2 = ?, script = ?, flags = ? "
+        "WHERE id = ?");
+    update.Bind(1, npc.name)
+        .Bind(2, npc.type)
+        .Bind(3, npc.scripter)
+        .Bind(4, npc.level)
+        .Bind(5, std::int64_t{npc.x2})
+        .Bind(6, std::int64_t{npc.y2})
+        .Bind(7, npc.script)
+        .Bind(8, npc.flags)
+        .Bind(9, std::int64_t{npc.id});
+    update.Run();
+    return m_database.changes() > 0;
+}
+
+bool TNpcStore::DeleteNpc(int id) {
+    TStatement remove = m_database.Prepare("DELETE FROM npcs WHERE id = ?");
+    remove.Bind(1, std::int64_t{id});
+    remove.Run();
+    return m_database.changes() > 0;
+}
+
+std::vector<std::string> TNpcStore::ClassNames() const {
+    return Names(m_database, "SELECT name FROM classes ORDER BY name");
+}
+
+std::optional<std::string> TNpcStore::ClassScript(const std::string& name) const {
+    TStatement select = m_database.Prepare("SELECT script FROM classes WHERE name = ?");
+    select.Bind(1, name);
+    if (!select.Step())
+        return std::nullopt;
+    return select.Text(0);
+}
+
+bool TNpcStore::SetClass(const std::string& name, const std::string& script) {
+    const bool isNew = !ClassScript(name);
+    TStatement upsert = m_database.Prepare(
+        "INSERT INTO classes (name, script) VALUES (?, ?) ON CONFLICT(name) DO UPDATE SET script = excluded.script");
+    upsert.Bind(1, name).Bind(2, script);
+    upsert.Run();
+    return isNew;
+}
+
+std::vector<std::string> TNpcStore::WeaponNames() const {
+    return Names(m_database, "SELECT name FROM weapons ORDER BY name");
+}
+
+std::optional<TWeaponRecord> TNpcStore::FindWeapon(const std::string& name) const {
+    TStatement select = m_database.Prepare("SELECT name, image, script FROM weapons WHERE name = ?");
+    select.Bind(1, name);
+    if (!select.Step())
+        return std::nullopt;
+    return TWeaponRecord{select.Text(0), select.Text(1), select.Text(2)};
+}
+
+void TNpcStore::SetWeapon(const std::string& name, const std::string& image, const std::string& script) {
+    TStatement upsert = m_database.Prepare(
+        "INSERT INTO weapons (name, image, script) VALUES (?, ?, ?) "
+        "ON CONFLICT(name) DO UPDATE SET image = excluded.image, script = excluded.script");
+    upsert.Bind(1, name).Bind(2, image).Bind(3, script);
+    upsert.Run();
+}
+
+bool TNpcStore::DeleteWeapon(const std::string& name) {
+    TStatement remove = m_database.Prepare("DELETE FROM weapons WHERE name = ?");
+    remove.Bind(1, name);
+    remove.Run();
+    return m_database.changes() > 0;
+}

@@ -1,0 +1,89 @@
+#include "SandboxOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool ReadNumber(const std::string& text, int low, int high, int& value) {
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+using ValueSetter = std::function<bool(SandboxOptions&, const std::string&)>;
+
+ValueSetter Number(int SandboxOptions::*field, int low, int high) {
+    return [=](SandboxOptions& options, const std::string& text) {
+        return ReadNumber(text, low, high, options.*field);
+    };
+}
+
+ValueSetter Text(std::string SandboxOptions::*field) {
+    return [=](SandboxOptions& options, const std::string& text) {
+        if (text.empty())
+            return false;
+        options.*field = text;
+        return true;
+    };
+}
+
+const std::map<std::string, ValueSetter>& ValueOptions() {
+    static const std::map<std::string, ValueSetter> options = {
+        {"--list-port", Number(&SandboxOptions::listPort, 0, 65535)},
+        {"--game-port", Number(&SandboxOptions::gamePort, 0, 65535)},
+        {"--npc-port", Number(&SandboxOptions::npcPort, 0, 65535)},
+        {"--data", Text(&SandboxOptions::dataDir)},
+        {"--files", Text(&SandboxOptions::filesDir)},
+        {"--staff-password", Text(&SandboxOptions::staffPassword)},
+        {"--bots", Number(&SandboxOptions::bots, 0, 1000)},
+        {"--bot-interval", Number(&SandboxOptions::botIntervalMilliseconds, 10, 3600000)},
+    };
+    return options;
+}
+
+}  // namespace
+
+ParsedOptions ParseSandboxOptions(const std::vector<std::string>& arguments) {
+    SandboxOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            options.showHelp = true;
+            continue;
+        }
+        const auto option = ValueOptions().find(name);
+        if (option == ValueOptions().end())
+            return {std::nullopt, "unknown option " + name};
+        if (i + 1 >= arguments.size())
+            return {std::nullopt, name + " needs a value"};
+        if (!option->second(options, arguments[++i]))
+            return {std::nullopt, "bad value for " + name};
+    }
+    return {options, {}};
+}
+
+std::string SandboxHelpText() {
+    return "Usage: quarv-sandbox [options]\n"
+           "Plays list server, game server and NPC server for Admora on 127.0.0.1 only.\n"
+           "Once all three listen it prints one line: listening list=P game=P npc=P\n"
+           "\n"
+           "  --list-port P        list server port (default 14922; 0 picks a free port)\n"
+           "  --game-port P        game server port (default 14804; 0 picks a free port)\n"
+           "  --npc-port P         NPC server port (default 14805; 0 picks a free port)\n"
+           "  --data DIR           folder of the world database; seeded on first start\n"
+           "                       (default ./sandbox-data)\n"
+           "  --files DIR          folder served by the file browser (default DIR/files of\n"
+           "                       the data folder, seeded with a sample tree)\n"
+           "  --staff-password PW  password of the staff account \"super\"; without it the\n"
+           "                       first start makes one up, prints it once on standard\n"
+           "                       error and writes it to staff-password.txt (owner only)\n"
+           "                       in the data folder\n"
+           "  --bots N             simulated players (default 4)\n"
+           "  --bot-interval MS    each bot acts about every MS milliseconds (default 3000)\n"
+           "  --help               this text\n";
+}

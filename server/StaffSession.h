@@ -1,0 +1,31 @@
+#pragma once
+
+// One staff client logged in (or logging in) to the game server.
+
+#include "FolderRights.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+class TPeerConnection;
+
+struct TDownload {
+    std::string folder;
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint64_t sent = 0;
+    std::uint32_t modified = 0;
+};
+
+struct TStaffSession {
+    TPeerConnection* peer = nullptr;
+    bool loggedIn = false;
+    std::string account;
+    std::uint32_t rights = 0;
+    int playerId = 0;
+    std::vector<TFolderRight> folderRights;
+    std::string currentFolder;
+    std::deque<TDownload> downloads;
+};

@@ -1,0 +1,76 @@
+#include "WorldSetup.h"
+
+#include "AccountStore.h"
+#include "Database.h"
+#include "FileTree.h"
+#include "PasswordHash.h"
+#include "WorldSchema.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPasswordFile = "staff-password.txt";
+
+void WriteOwnerOnlyFile(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+    ::fchmod(fd, 0600);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+std::string PrepareDataFolder(const SandboxOptions& options) {
+    const fs::path folder = options.dataDir;
+    if (!fs::exists(folder)) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    // The world file holds the password hashes: owner only, made so before SQLite opens it.
+    const fs::path world = folder / "world.sqlite";
+    const int fd = ::open(world.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + world.string() + ": " + std::strerror(errno));
+    ::close(fd);
+    return world.string();
+}
+
+void PrepareWorld(TDatabase& database, const SandboxOptions& options) {
+    CreateWorldSchema(database);
+    if (IsWorldSeeded(database)) {
+        if (!options.staffPassword.empty())
+            TAccountStore(database).SetPassword("super", options.staffPassword);
+        return;
+    }
+    std::string password = options.staffPassword;
+    if (password.empty()) {
+        password = MakeRandomPassword(16);
+        const fs::path file = fs::path(options.dataDir) / kPasswordFile;
+        WriteOwnerOnlyFile(file, "super\n" + password + "\n");
+        std::fprintf(stderr, "quarv-sandbox: staff account \"super\", password %s (also in %s, shown only now)\n",
+                     password.c_str(), file.c_str());
+    }
+    SeedWorld(database, password);
+}
+
+fs::path PrepareServedFolder(const SandboxOptions& options) {
+    if (!options.filesDir.empty())
+        return options.filesDir;
+    const fs::path folder = fs::path(options.dataDir) / "files";
+    if (!fs::exists(folder))
+        SeedSampleFiles(folder);
+    return folder;
+}

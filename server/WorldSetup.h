@@ -1,0 +1,18 @@
+#pragma once
+
+// Opening a data folder: the folder itself (owner only), the world file with its first
+// seed, the staff password, and the served folder.
+
+#include "SandboxOptions.h"
+
+#include <filesystem>
+#include <string>
+
+class TDatabase;
+
+// Makes the data folder when it is missing and returns the path of the world file.
+std::string PrepareDataFolder(const SandboxOptions& options);
+// Seeds a fresh world; sets the staff password when one was given. A password made up
+// here is printed once on standard error and written to an owner-only file.
+void PrepareWorld(TDatabase& database, const SandboxOptions& options);
+std::filesystem::path PrepareServedFolder(const SandboxOptions& options);

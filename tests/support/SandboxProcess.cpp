@@ -1,0 +1,130 @@
+#include "support/SandboxProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "admora-sandbox-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    return pattern;
+}
+
+bool WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t done = waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+SandboxProcess::SandboxProcess(SandboxSettings settings) : m_settings(std::move(settings)) {
+    m_dataDir = MakeTemporaryFolder();
+    try {
+        Start();
+    } catch (...) {
+        Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+        throw;
+    }
+}
+
+SandboxProcess::~SandboxProcess() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dataDir, ignored);
+}
+
+void SandboxProcess::Restart() {
+    Stop();
+    Start();
+}
+
+void SandboxProcess::Start() {
+    std::vector<std::string> arguments = {
+        QUARV_SANDBOX_PATH,
+        "--data", m_dataDir.string(),
+        "--list-port", "0", "--game-port", "0", "--npc-port", "0",
+        "--staff-password", m_staffPassword,
+        "--bots", std::to_string(m_settings.bots),
+        "--bot-interval", std::to_string(m_settings.botIntervalMilliseconds),
+    };
+    arguments.insert(arguments.end(), m_settings.extraArguments.begin(), m_settings.extraArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    m_stdoutFd = fds[0];
+    if (spawned != 0) {
+        m_pid = -1;
+        throw std::system_error(spawned, std::generic_category(), "posix_spawn " + arguments[0]);
+    }
+    ReadListeningLine();
+}
+
+void SandboxProcess::ReadListeningLine() {
+    const auto deadline = std::chrono::steady_clock::now() + m_settings.startTimeout;
+    std::string received;
+    while (received.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw std::runtime_error("quarv-sandbox did not report its ports in time");
+        pollfd waiting{m_stdoutFd, POLLIN, 0};
+        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t count = read(m_stdoutFd, buffer, sizeof buffer);
+        if (count <= 0)
+            throw std::runtime_error("quarv-sandbox ended before it listened: " + received);
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (std::sscanf(received.c_str(), "listening list=%d game=%d npc=%d", &m_listPort, &m_gamePort,
+                    &m_npcPort) != 3)
+        throw std::runtime_error("quarv-sandbox printed an unexpected line: " + received);
+}
+
+void SandboxProcess::Stop() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        if (!WaitForExit(m_pid, std::chrono::seconds(5))) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+    if (m_stdoutFd >= 0) {
+        close(m_stdoutFd);
+        m_stdoutFd = -1;
+    }
+}
