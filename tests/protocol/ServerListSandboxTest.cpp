@@ -1,0 +1,171 @@
+#include "protocol/UServerList.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UStartFrame.h"
+#include "protocol/UShortMessage.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+std::vector<std::string> Captions(const QTreeWidget* list) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        captions.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return captions;
+}
+
+std::string ClosedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return std::to_string(port);
+}
+
+// The windows of a run, against the sandbox's list and game server.
+class ServerListWithSandbox : public testing::Test {
+protected:
+    void UseSandboxLogin() {
+        settings.ListServerHost = "127.0.0.1";
+        settings.ListServerPort = std::to_string(sandbox.listPort());
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+        settings.Nickname = "tester";
+    }
+
+    void MakeWindows(const QString& autoConnect = {}) {
+        context.autoConnectServer = autoConnect;
+        remoteFrame = std::make_unique<TRemoteFrame>(context);
+        context.remoteFrame = remoteFrame.get();
+        startFrame = std::make_unique<TStartFrame>(context);
+        context.startFrame = startFrame.get();
+        serverList = std::make_unique<TServerList>(context);
+        context.serverList = serverList.get();
+        note = std::make_unique<TShortMessage>();
+        context.shortMessage = note.get();
+        // Whatever the login dialog loaded, this run logs in as the sandbox's staff.
+        UseSandboxLogin();
+    }
+
+    void TearDown() override {
+        // The main window goes first: its teardown still talks to the others.
+        remoteFrame.reset();
+        context.remoteFrame = nullptr;
+    }
+
+    bool WaitForRows(int count) {
+        return QTest::qWaitFor([&] { return serverList->ListView1->topLevelItemCount() == count; }, kWaitMs);
+    }
+
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    std::unique_ptr<TRemoteFrame> remoteFrame;
+    std::unique_ptr<TStartFrame> startFrame;
+    std::unique_ptr<TServerList> serverList;
+    std::unique_ptr<TShortMessage> note;
+};
+
+TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
+    MakeWindows();
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(WaitForRows(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
+    EXPECT_TRUE(services.boxes.empty());
+    QTest::mouseClick(serverList->ListView1->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(20, serverList->ListView1->header()->height() / 2));
+    EXPECT_EQ(Captions(serverList->ListView1),
+              (std::vector<std::string>{"Quarv Classic", "Quarv Sandbox", "Quarv Underground"}));
+    EXPECT_EQ(serverList->selectedServerName(), "Quarv Sandbox");
+
+    QTest::mouseClick(serverList->Button1, Qt::LeftButton);
+    EXPECT_TRUE(remoteFrame->HasGameConnection());
+    EXPECT_FALSE(serverList->isVisible());
+    EXPECT_EQ(settings.ServerName, "Quarv Sandbox");
+    EXPECT_EQ(settings.ServerPort, std::to_string(sandbox.gamePort()));
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWithSandbox, TheCommandLineServerIsConnectedByItself) {
+    MakeWindows(QStringLiteral("Quarv Underground"));
+    startFrame->hide();
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+    EXPECT_EQ(settings.ServerName, "Quarv Underground");
+    EXPECT_FALSE(serverList->isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(ServerListWithSandbox, AWrongPasswordIsTheListServersWordAndBackToTheLogin) {
+    MakeWindows();
+    settings.Password = "not the password";
+    startFrame->hide();
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Error");
+    EXPECT_EQ(services.boxes[0].text, "Account name or password is wrong.");
+    EXPECT_FALSE(serverList->isVisible());
+    EXPECT_TRUE(startFrame->isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNothing) {
+    MakeWindows(QStringLiteral("Quarv Classic"));
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+
+    // F8 in the main window brings the list back; now the list server is gone.
+    settings.ListServerPort = ClosedPort();
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(serverList->isVisible());
+    serverList->close();
+    EXPECT_FALSE(serverList->isVisible());
+
+    // A refusal during a session hides the list rather than logging out.
+    settings.ListServerPort = std::to_string(sandbox.listPort());
+    settings.Password = "not the password";
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Account name or password is wrong.");
+    EXPECT_FALSE(serverList->isVisible());
+    EXPECT_TRUE(remoteFrame->HasGameConnection());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWithSandbox, LogOutEndsTheSessionAndShowsTheLogin) {
+    MakeWindows(QStringLiteral("Quarv Sandbox"));
+    startFrame->hide();
+    serverList->ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+    serverList->show();
+    QTest::keyClick(serverList->ListView1, Qt::Key_F8);
+    EXPECT_FALSE(remoteFrame->HasGameConnection());
+    EXPECT_FALSE(remoteFrame->isVisible());
+    EXPECT_FALSE(serverList->isVisible());
+    EXPECT_TRUE(startFrame->isVisible());
+}
+
+} // namespace
