@@ -305,17 +305,15 @@ void TRemoteFrame::Timer1Timer() {
     if (!m_gameConnection)
         return;
     GatedConnection* game = m_gameConnection.get();
-    const TQuarvClient::ConnectState state = game->client().PollConnect();
-    if (game->client().connectFailed()) {
-        GameConnectFailed();
-        return;
-    }
-    ShowGameConnecting(state == TQuarvClient::ConnectState::Connecting);
+    ShowGameConnecting(game->client().PollConnect() == TQuarvClient::ConnectState::Connecting);
     game->client().ReceivePending();
     if (m_gameConnection.get() != game)
         return;
     game->client().SendPending();
-    if (game->client().closed())
+    // The connect may time out inside either call; that is no lost session.
+    if (game->client().connectFailed())
+        GameConnectFailed();
+    else if (game->client().closed())
         GameConnectionClosed();
 }
 

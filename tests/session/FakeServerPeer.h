@@ -33,6 +33,7 @@ public:
 
     // The first received line with this id, or null.
     const ReceivedLine* Find(int id) const;
+    int Count(int id) const;
     std::vector<ReceivedLine> received;
 
 private:
@@ -50,3 +51,19 @@ private:
 
 // A loopback port that nobody listens on now.
 std::string ClosedPort();
+
+// A listener whose backlog is full: connects to it neither succeed nor fail, they
+// wait, as for a host that never answers.
+class SilentListener final {
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    std::string port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_fillers;
+    std::string m_port;
+};

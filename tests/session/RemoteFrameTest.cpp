@@ -1,0 +1,398 @@
+#include "session/UAdmora.h"
+
+#include "FakeServerPeer.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UStartFrame.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/FromNpcIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "session/PaintButton.h"
+#include "support/BytePrinting.h"
+#include "support/FakeUiServices.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Readable failures for the texts of boxes and labels.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// A piece of the log: its text and how it is drawn.
+struct LogRun {
+    QString text;
+    bool bold;
+    QColor colour;
+};
+
+std::vector<LogRun> Runs(const QTextDocument* document) {
+    std::vector<LogRun> runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs.push_back({fragment.text(), fragment.charFormat().fontWeight() == QFont::Bold,
+                            fragment.charFormat().foreground().color()});
+        }
+    }
+    return runs;
+}
+
+// The last line of the log can be seen.
+bool EndInView(const QTextEdit* log) {
+    QTextCursor end(log->document());
+    end.movePosition(QTextCursor::End);
+    const QRect rect = log->cursorRect(end);
+    return rect.top() >= 0 && rect.bottom() <= log->viewport()->height();
+}
+
+class RemoteFrameTest : public ::testing::Test {
+protected:
+    RemoteFrameTest() {
+        settings.ServerName = "Sandbox";
+        settings.Nickname = "Keeper";
+        settings.AccountName = "super";
+        settings.Password = "pa\"ss";
+        context.startFrame = startFrame.get();
+        context.remoteFrame = &frame;
+    }
+
+    // Logs in to the fake game server and waits until the login is in.
+    void StartSession() {
+        frame.ConnectGameServer("127.0.0.1", game.port());
+        ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
+    }
+
+    void Log(const char* text) { frame.AddLogLine(text); }
+
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    std::unique_ptr<TStartFrame> startFrame = std::make_unique<TStartFrame>(context);
+    TRemoteFrame frame{context};
+    FakeServerPeer game;
+};
+
+TEST_F(RemoteFrameTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
+    Log("Server: restarting");
+    Log(qPrintable(QString(29, 'x') + ": late colon"));
+    Log(qPrintable(QString(27, 'y') + ": after the line break"));
+    Log("plain line");
+    const std::vector<LogRun> runs = Runs(frame.LogView->document());
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "Server:");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_EQ(runs[0].colour, QColor(0, 192, 0));
+    EXPECT_EQ(runs[1].text, " restarting");
+    EXPECT_FALSE(runs[1].bold);
+    EXPECT_EQ(runs[1].colour, QColor(Qt::black));
+    // Position 30 and later, the line break of a non-empty log counted: all black.
+    for (std::size_t i = 2; i < runs.size(); ++i) {
+        EXPECT_FALSE(runs[i].bold) << runs[i].text.toStdString();
+        EXPECT_EQ(runs[i].colour, QColor(Qt::black));
+    }
+    EXPECT_EQ(frame.LogView->toPlainText(), "Server: restarting\n" + QString(29, 'x') + ": late colon\n" +
+                                                QString(27, 'y') + ": after the line break\nplain line");
+}
+
+TEST_F(RemoteFrameTest, TheHundredAndFirstLinePushesOutTheFirst) {
+    for (int i = 1; i <= 101; ++i)
+        Log(qPrintable(QString("line %1").arg(i)));
+    const QTextDocument* document = frame.LogView->document();
+    EXPECT_EQ(document->blockCount(), 100);
+    EXPECT_EQ(document->firstBlock().text(), "line 2");
+    EXPECT_EQ(document->lastBlock().text(), "line 101");
+}
+
+TEST_F(RemoteFrameTest, ASelectionSurvivesNewLinesAndTheDeletedFirstLine) {
+    for (int i = 1; i <= 100; ++i)
+        Log(qPrintable(QString("line %1").arg(i)));
+    QTextCursor selection(frame.LogView->document()->findBlockByNumber(49));
+    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    frame.LogView->setTextCursor(selection);
+    Log("line 101");
+    EXPECT_EQ(frame.LogView->textCursor().selectedText(), "line 50");
+}
+
+TEST_F(RemoteFrameTest, NewLinesScrollOnlyWhenTheEndWasInView) {
+    frame.show();
+    for (int i = 1; i <= 60; ++i)
+        Log(qPrintable(QString("line %1").arg(i)));
+    QScrollBar* bar = frame.LogView->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(EndInView(frame.LogView)) << "following the end";
+
+    bar->setValue(0);
+    Log("while reading the top");
+    EXPECT_EQ(bar->value(), 0) << "the user had scrolled away";
+    EXPECT_FALSE(EndInView(frame.LogView));
+
+    bar->setValue(bar->maximum());
+    Log("back at the end");
+    EXPECT_TRUE(EndInView(frame.LogView));
+}
+
+TEST_F(RemoteFrameTest, ResizeKeepsTheRightHandButtonsAtTheRightEdge) {
+    frame.show();
+    frame.resize(700, 500);
+    QTest::qWait(0);
+    EXPECT_EQ(frame.Panel2->geometry(), QRect(0, 476, 700, 24));
+    EXPECT_EQ(frame.Edit1->width(), 700);
+    EXPECT_EQ(frame.Image1->width(), 700);
+    EXPECT_EQ(frame.LogView->geometry(), QRect(0, 160, 700, 316));
+    const std::pair<TPaintButton*, int> lefts[] = {
+        {frame.Button5, 594},  {frame.Button6, 626},  {frame.Button7, 658},  {frame.Button8, 658},
+        {frame.NButton1, 562}, {frame.NButton2, 594}, {frame.NButton3, 626}, {frame.NButton4, 658},
+        {frame.NButton5, 658}, {frame.Button1, 8},
+    };
+    for (const auto& [button, left] : lefts)
+        EXPECT_EQ(button->x(), left) << button->toolTip().toStdString();
+    EXPECT_EQ(frame.Label4->x(), 330);
+}
+
+TEST_F(RemoteFrameTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
+    frame.show();
+    QTest::keyClick(frame.Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(frame.isVisible());
+    frame.show();
+    EXPECT_FALSE(frame.close());
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(RemoteFrameTest, NpcRecordsAndTheFreeNpcId) {
+    EXPECT_EQ(frame.FindFreeNpcId(), 1000);
+    for (int number : {1000, 1001, 1003})
+        frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + "R" + EncodeStr1("npc"));
+    EXPECT_EQ(frame.FindFreeNpcId(), 1002);
+    // A second message for a known number updates, never duplicates.
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + "T" + EncodeStr1("cave.quarv"));
+    ASSERT_EQ(frame.npcs().size(), 3u);
+    EXPECT_EQ(frame.FindNpcById(1001)->NpcName, "npc");
+    EXPECT_EQ(frame.FindNpcById(1001)->NpcLevel, "cave.quarv");
+
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1000));
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4242));
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, "!");
+    EXPECT_EQ(frame.FindNpcById(1000), nullptr);
+    EXPECT_EQ(frame.npcs().size(), 2u);
+    EXPECT_EQ(frame.FindFreeNpcId(), 1000);
+}
+
+TEST_F(RemoteFrameTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
+    settings.NoMassMessages = true;
+    StartSession();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(startFrame->isVisible());
+    EXPECT_TRUE(frame.TrayIcon->toolTip() == "Quarv: 0 player(s)");
+    const ReceivedLine* login = game.Find(TO_GAME_LOGIN);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(EscapeBytes(login->payload), EscapeBytes("QSERV023" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
+    const ReceivedLine* own = game.Find(TO_GAME_SET_OWN_ATTRIBUTES);
+    EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(0)));
+    EXPECT_EQ(login->block, own->block);
+    EXPECT_EQ(game.received.front().id, TO_GAME_LOGIN);
+    EXPECT_EQ(frame.Label3->text(), "Server: Sandbox");
+}
+
+TEST_F(RemoteFrameTest, CommandLineSendsTrimmedLinesAndWalksItsHistory) {
+    StartSession();
+    frame.Edit1->setFocus();
+    QTest::keyClicks(frame.Edit1, "  /restart  ");
+    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+    QTest::keyClicks(frame.Edit1, "   ");
+    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+    EXPECT_TRUE(frame.Edit1->text().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_CHAT_LINE) != nullptr; }));
+    QTest::qWait(300);
+    int chatLines = 0;
+    for (const ReceivedLine& line : game.received)
+        chatLines += line.id == TO_GAME_CHAT_LINE ? 1 : 0;
+    EXPECT_EQ(chatLines, 1) << "spaces alone send nothing";
+    EXPECT_EQ(game.Find(TO_GAME_CHAT_LINE)->payload, "/restart");
+
+    QTest::keyClicks(frame.Edit1, "draft");
+    QTest::keyClick(frame.Edit1, Qt::Key_Up);
+    EXPECT_EQ(frame.Edit1->text(), "   ");
+    QTest::keyClick(frame.Edit1, Qt::Key_Up);
+    EXPECT_EQ(frame.Edit1->text(), "  /restart  ");
+    EXPECT_EQ(frame.Edit1->cursorPosition(), frame.Edit1->text().size());
+    QTest::keyClick(frame.Edit1, Qt::Key_Down);
+    QTest::keyClick(frame.Edit1, Qt::Key_Down);
+    EXPECT_EQ(frame.Edit1->text(), "draft");
+}
+
+TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
+    StartSession();
+    game.Send({{FROM_GAME_LOG_LINE, "Server: hello"},
+               {FROM_GAME_ADMIN_MESSAGE, std::string("first") + kSectionSign + "second"},
+               {57, "ignored"},
+               {FROM_GAME_DISCONNECT_MESSAGE, "Server is restarting."}});
+    ASSERT_TRUE(WaitFor([&] { return frame.LogView->document()->blockCount() == 3; }));
+    EXPECT_EQ(frame.LogView->toPlainText(), "Server: hello\nAdmin Msg: first\nsecond");
+
+    game.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
+    EXPECT_EQ(services.boxes.front().title, "Quarv Admora");
+    EXPECT_EQ(services.boxes.front().text, "Server is restarting.");
+    EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(frame.HasGameConnection());
+    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    EXPECT_TRUE(startFrame->isVisible());
+
+    // A new session starts without the old text.
+    FakeServerPeer second;
+    frame.ConnectGameServer("127.0.0.1", second.port());
+    ASSERT_TRUE(WaitFor([&] { return second.Find(TO_GAME_LOGIN) != nullptr; }));
+    second.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 2; }));
+    EXPECT_EQ(services.boxes.back().text, "You have been disconnected!");
+}
+
+TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
+    StartSession();
+    FakeServerPeer npc;
+    const std::string serverId = EncodeNum2(7);
+    const std::string location = ToCommaList({"127.0.0.1", npc.port()});
+    game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")},
+               {FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               // Only the server pseudo player's location names the NPC server.
+               {FROM_GAME_PLAYER_LOCATION, EncodeNum2(3) + ToCommaList({"127.0.0.1", ClosedPort()})},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1"})},
+               {FROM_GAME_PLAYER_LOCATION, serverId + location}});
+    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
+    EXPECT_EQ(EscapeBytes(npc.Find(TO_NPC_LOGIN)->payload), EscapeBytes("NCL11012" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
+    ASSERT_TRUE(WaitFor([&] { return frame.NButton1->isVisible(); }));
+    EXPECT_EQ(frame.Label4->text(), "Connected to NPC-Server");
+    EXPECT_EQ(frame.Label2->text(), "Players: 2");
+    EXPECT_EQ(frame.TrayIcon->toolTip(), "Quarv: 2 player(s)");
+
+    // NPC-server lines outside its own identifiers are handled as game lines.
+    npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"}, {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
+    ASSERT_TRUE(WaitFor([&] { return frame.FindNpcById(1000) != nullptr; }));
+    EXPECT_EQ(frame.LogView->toPlainText(), "NPC-Server: up");
+
+    frame.Edit1->setText("hello both");
+    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_CHAT_LINE) != nullptr; }));
+    EXPECT_EQ(npc.Find(TO_NPC_CHAT_LINE)->payload, "hello both");
+
+    // The arrival of the server pseudo player asked once already.
+    ASSERT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1);
+    npc.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return game.Count(TO_GAME_GET_PLAYER_LOCATION) == 2; }));
+    EXPECT_EQ(EscapeBytes(game.received.back().payload), EscapeBytes(serverId + "location"));
+    EXPECT_FALSE(frame.HasNpcConnection());
+    EXPECT_FALSE(frame.NButton1->isVisible());
+    EXPECT_TRUE(frame.Label4->text().isEmpty());
+    EXPECT_TRUE(frame.npcs().empty());
+    EXPECT_TRUE(frame.HasGameConnection());
+    EXPECT_TRUE(services.boxes.empty());
+
+    // The answer opens the NPC session once more.
+    FakeServerPeer again;
+    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", again.port()})}});
+    ASSERT_TRUE(WaitFor([&] { return again.Find(TO_NPC_LOGIN) != nullptr; }));
+}
+
+TEST_F(RemoteFrameTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
+    StartSession();
+    const std::string serverId = EncodeNum2(7);
+    game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", ClosedPort()})}});
+    QTest::qWait(500);
+    EXPECT_FALSE(frame.HasNpcConnection());
+    EXPECT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1) << "only the arrival's own request";
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
+    struct Row {
+        const char* what;
+        std::string port;
+        bool waits;
+    };
+    SilentListener silent;
+    // A refused port, a port that is no number, and a server that never answers.
+    const Row rows[] = {
+        {"refused", ClosedPort(), false},
+        {"bad port", "http", false},
+        {"silent", silent.port(), true},
+    };
+    settings.ConnectTimeoutMs = 400;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        services.boxes.clear();
+        startFrame->hide();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        frame.ConnectGameServer("127.0.0.1", row.port);
+        EXPECT_LT(elapsed.elapsed(), 300) << "connecting never blocks the window";
+        // Where the network answers nothing at once, the window says it is still trying.
+        if (row.waits) {
+            QTest::qWait(200);
+            EXPECT_TRUE(services.boxes.empty());
+            EXPECT_TRUE(frame.isVisible());
+            EXPECT_EQ(frame.Label3->text(), "Server: Sandbox (connecting ...)");
+        }
+        ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 1; }));
+        EXPECT_EQ(services.boxes.front().title, "Warning");
+        EXPECT_EQ(services.boxes.front().text, "Cannot connect to the server!");
+        EXPECT_EQ(services.boxes.front().icon, BoxIcon::Warning);
+        EXPECT_FALSE(frame.HasGameConnection());
+        EXPECT_FALSE(frame.isVisible());
+        EXPECT_FALSE(frame.TrayIcon->isVisible());
+        EXPECT_TRUE(startFrame->isVisible());
+    }
+}
+
+TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
+    frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
+    frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
+    frame.SendUpdateLevels({"a.quarv"});
+    StartSession();
+    frame.SendUpdateLevels({});
+    frame.SendUpdateLevels({"a.quarv", "cave.quarv"});
+    frame.SendPrivateMessage(EncodeNum2(1) + EncodeNum2(3) + "\"hi\"");
+    QTest::mouseClick(frame.Button7, Qt::LeftButton);
+    QTest::mouseClick(frame.NButton2, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));
+    std::vector<int> ids;
+    for (const ReceivedLine& line : game.received)
+        ids.push_back(line.id);
+    EXPECT_EQ(ids, (std::vector<int>{TO_GAME_LOGIN, TO_GAME_SET_OWN_ATTRIBUTES, TO_GAME_UPDATE_LEVELS,
+                                     TO_GAME_PRIVATE_MESSAGE, TO_GAME_GET_SERVER_OPTIONS}));
+    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_UPDATE_LEVELS)->payload),
+              EscapeBytes(EncodeNum2(2) + EncodeStr1("a.quarv") + EncodeStr1("cave.quarv")));
+    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_PRIVATE_MESSAGE)->payload), EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
+}
+
+} // namespace
