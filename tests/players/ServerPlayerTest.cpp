@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -250,6 +251,24 @@ TEST(AttributeSideEffects, OrdinaryNicknameAsksForNoLocation) {
     TServerPlayer player = NewPlayer(5);
     player.ApplyAttributes(std::string(" ") + EncodeStr1("Server"), &events);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 5 1"}));
+}
+
+// With the sanitizers on this also proves that the parser stays inside the list.
+TEST(AttributeRobustness, NoiseNeverStallsOrOverruns) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 60);
+    RecordingEvents events;
+    for (int round = 0; round < 3000; ++round) {
+        std::string list;
+        for (int i = length(random); i > 0; --i)
+            list.push_back(static_cast<char>(byte(random)));
+        TServerPlayer player = NewPlayer();
+        player.ApplyAttributes(list, &events);
+        for (int index = -1; index <= 54; ++index)
+            player.EncodeAttribute(index);
+    }
+    SUCCEED();
 }
 
 } // namespace
