@@ -19,7 +19,9 @@ int PlayerListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int PlayerListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : PlayerColumn::Count; }
+int PlayerListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : PlayerColumn::Count;
+}
 
 QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
@@ -52,7 +54,8 @@ void PlayerListModel::sort(int column, Qt::SortOrder) {
 }
 
 PlayerRow PlayerListModel::MakeRow(TServerPlayer& player) const {
-    return {&player, {NicknameText(player, m_statusNames), player.account, LevelText(player), IdText(player)}, 0};
+    return {
+        &player, {NicknameText(player, m_statusNames), player.account, LevelText(player), IdText(player)}, 0};
 }
 
 void PlayerListModel::AddPlayer(TServerPlayer& player) {
@@ -74,7 +77,7 @@ void PlayerListModel::RefreshPlayer(const TServerPlayer& player, int aspect) {
     if (aspect >= PlayerColumn::Nickname && aspect <= PlayerColumn::Level) {
         PlayerRow& target = m_rows[static_cast<std::size_t>(row)];
         std::string& text = target.texts[static_cast<std::size_t>(aspect - 1)];
-        text = aspect == PlayerColumn::Nickname ? NicknameText(player, m_statusNames)
+        text = aspect == PlayerColumn::Nickname  ? NicknameText(player, m_statusNames)
                : aspect == PlayerColumn::Account ? player.account
                                                  : LevelText(player);
         emit dataChanged(index(row, aspect), index(row, aspect), {Qt::DisplayRole});
@@ -110,8 +113,9 @@ std::vector<std::size_t> PlayerListModel::SortedOrder() const {
         keys.reserve(m_rows.size());
         for (const PlayerRow& row : m_rows)
             keys.push_back(ActivitySortKeyOf(row.player));
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](std::size_t a, std::size_t b) { return CompareActivity(keys[a], keys[b]) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return CompareActivity(keys[a], keys[b]) < 0;
+        });
     } else {
         std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
             return ComparePlayerRows(m_rows[a], m_rows[b], m_sortColumn) < 0;
@@ -149,7 +153,9 @@ void PlayerListModel::SortPlayers() {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void PlayerListModel::SetStatusNames(std::vector<std::string> names) { m_statusNames = std::move(names); }
+void PlayerListModel::SetStatusNames(std::vector<std::string> names) {
+    m_statusNames = std::move(names);
+}
 
 TServerPlayer* PlayerListModel::PlayerAt(int row) const {
     return row >= 0 && row < rowCount() ? m_rows[static_cast<std::size_t>(row)].player : nullptr;

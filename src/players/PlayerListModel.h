@@ -9,7 +9,6 @@
 #include "players/PlayerListRules.h"
 
 #include <QAbstractTableModel>
-
 #include <cstddef>
 #include <string>
 #include <unordered_map>

@@ -13,7 +13,9 @@ constexpr std::array<std::string_view, 7> kStaffTags = {"(Brask)", "(ZC)",      
                                                         "(Tull",   "(Prime Tull", "(Wisp"};
 constexpr std::size_t kIdDigits = 5;
 
-std::size_t IdPadding(std::string_view id) { return id.size() < kIdDigits ? kIdDigits - id.size() : 0; }
+std::size_t IdPadding(std::string_view id) {
+    return id.size() < kIdDigits ? kIdDigits - id.size() : 0;
+}
 
 } // namespace
 
@@ -24,13 +26,18 @@ std::string NicknameText(const TServerPlayer& player, const std::vector<std::str
     return text;
 }
 
-std::string LevelText(const TServerPlayer& player) { return LowerFileNameOfPath(player.level); }
+std::string LevelText(const TServerPlayer& player) {
+    return LowerFileNameOfPath(player.level);
+}
 
-std::string IdText(const TServerPlayer& player) { return std::to_string(player.id); }
+std::string IdText(const TServerPlayer& player) {
+    return std::to_string(player.id);
+}
 
 bool IsStaffMember(std::string_view nickname) {
-    return std::any_of(kStaffTags.begin(), kStaffTags.end(),
-                       [nickname](std::string_view tag) { return nickname.find(tag) != std::string_view::npos; });
+    return std::any_of(kStaffTags.begin(), kStaffTags.end(), [nickname](std::string_view tag) {
+        return nickname.find(tag) != std::string_view::npos;
+    });
 }
 
 int StaffRank(const TServerPlayer* player) {
@@ -42,7 +49,9 @@ int StaffRank(const TServerPlayer* player) {
     return waiting ? 6 : 7;
 }
 
-const std::string& RowText(const PlayerRow& row, int column) { return row.texts[static_cast<std::size_t>(column - 1)]; }
+const std::string& RowText(const PlayerRow& row, int column) {
+    return row.texts[static_cast<std::size_t>(column - 1)];
+}
 
 ActivitySortKey ActivitySortKeyOf(const TServerPlayer* player) {
     if (!player)

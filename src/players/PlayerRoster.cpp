@@ -18,7 +18,9 @@ TServerPlayer* PlayerRoster::FindPlayerByAccount(std::string_view account) {
     return nullptr;
 }
 
-bool PlayerRoster::Contains(const TServerPlayer* player) const { return m_members.contains(player); }
+bool PlayerRoster::Contains(const TServerPlayer* player) const {
+    return m_members.contains(player);
+}
 
 void PlayerRoster::AddOrUpdatePlayer(int id, std::string_view account, std::string_view attributes) {
     TServerPlayer* player = FindPlayerById(id);

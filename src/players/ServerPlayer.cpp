@@ -41,7 +41,9 @@ std::string TakeBytes(std::string_view& rest, int length) {
     return bytes;
 }
 
-std::string TakeStr1(std::string_view& rest) { return TakeBytes(rest, TakeNum1(rest)); }
+std::string TakeStr1(std::string_view& rest) {
+    return TakeBytes(rest, TakeNum1(rest));
+}
 
 std::string WithGifRule(std::string name) {
     if (!name.empty() && name == BaseNameOfPath(name))
@@ -50,7 +52,9 @@ std::string WithGifRule(std::string name) {
 }
 
 // Half steps on the wire; the clamp keeps the conversion defined for any double.
-std::int64_t HalfSteps(double value) { return static_cast<std::int64_t>(std::clamp(value * 2, -1e9, 1e9)); }
+std::int64_t HalfSteps(double value) {
+    return static_cast<std::int64_t>(std::clamp(value * 2, -1e9, 1e9));
+}
 
 // The image number that a built-in image carries instead of a power, or 0.
 int BuiltInImageNumber(std::string_view image, std::string_view prefix, int count) {
@@ -61,8 +65,8 @@ int BuiltInImageNumber(std::string_view image, std::string_view prefix, int coun
 }
 
 // Sword and shield share their layout: the byte p + 32, and an image behind p of 10 or more.
-std::string EncodeWeapon(std::int64_t power, std::int64_t offset, std::int64_t highest, std::string_view image,
-                         std::string_view prefix, int builtInCount) {
+std::string EncodeWeapon(std::int64_t power, std::int64_t offset, std::int64_t highest,
+                         std::string_view image, std::string_view prefix, int builtInCount) {
     std::int64_t p = std::clamp(power + offset, std::int64_t{10}, highest);
     if (p == offset)
         p = 0;
@@ -94,9 +98,12 @@ std::string EncodePacked(std::int32_t packed) {
 } // namespace
 
 TServerPlayer::TServerPlayer(int playerId, std::int64_t now, const ClientSettings& settings)
-    : lastActivity(now), id(playerId), x(settings.DefaultX), y(settings.DefaultY), level(settings.DefaultLevel) {}
+    : lastActivity(now), id(playerId), x(settings.DefaultX), y(settings.DefaultY),
+      level(settings.DefaultLevel) {}
 
-std::string TServerPlayer::EncodeId() const { return EncodeNum2(id); }
+std::string TServerPlayer::EncodeId() const {
+    return EncodeNum2(id);
+}
 
 void TServerPlayer::ApplyAttributes(std::string_view list, PlayerEvents* events) {
     while (list.size() >= 2 && ApplyEntry(list, events)) {

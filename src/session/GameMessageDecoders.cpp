@@ -31,7 +31,11 @@ public:
         return bytes;
     }
 
-    std::string Rest() { return Bytes(static_cast<int>(std::min<std::size_t>(m_rest.size(), 0x7fffffff))); }
+    std::string Rest() {
+        std::string bytes(m_rest);
+        m_rest = {};
+        return bytes;
+    }
 
     // A Str1 that must end inside the payload.
     std::optional<std::string> CompleteStr1() {
@@ -41,8 +45,7 @@ public:
     }
 
 private:
-    template <typename Value>
-    Value Take(std::size_t count, Value value) {
+    template <typename Value> Value Take(std::size_t count, Value value) {
         m_rest.remove_prefix(count);
         return value;
     }
@@ -61,13 +64,11 @@ bool ReadStoppingList(PayloadReader& reader, int count, std::vector<std::string>
     return true;
 }
 
-template <typename Record>
-std::optional<Record> TextRecord(std::string_view payload) {
+template <typename Record> std::optional<Record> TextRecord(std::string_view payload) {
     return Record{std::string(payload)};
 }
 
-template <typename Record>
-std::optional<Record> CommaListRecord(std::string_view payload) {
+template <typename Record> std::optional<Record> CommaListRecord(std::string_view payload) {
     return Record{FromCommaList(payload)};
 }
 
@@ -296,7 +297,9 @@ std::optional<TServerAccount> DecodeAccount(std::string_view payload) {
     return account;
 }
 
-std::optional<FromGame::LogLine> DecodeLogLine(std::string_view payload) { return TextRecord<FromGame::LogLine>(payload); }
+std::optional<FromGame::LogLine> DecodeLogLine(std::string_view payload) {
+    return TextRecord<FromGame::LogLine>(payload);
+}
 
 std::optional<FromGame::ServerOptions> DecodeServerOptions(std::string_view payload) {
     return CommaListRecord<FromGame::ServerOptions>(payload);
@@ -321,8 +324,7 @@ std::optional<FromGame::StatusList> DecodeStatusList(std::string_view payload) {
 
 namespace {
 
-template <typename Record>
-std::optional<FromGame::Message> AsMessage(std::optional<Record> record) {
+template <typename Record> std::optional<FromGame::Message> AsMessage(std::optional<Record> record) {
     if (!record)
         return std::nullopt;
     return FromGame::Message{std::move(*record)};

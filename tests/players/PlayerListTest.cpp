@@ -1,15 +1,13 @@
 #include "app/ClientSettings.h"
-#include "players/PlayerListModel.h"
 #include "players/PlayerEvents.h"
+#include "players/PlayerListModel.h"
 #include "players/PlayerListRules.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
 #include "players/TextOrder.h"
 
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
-
+#include <gtest/gtest.h>
 #include <list>
 
 namespace {
@@ -24,7 +22,9 @@ struct StaffCase {
 
 class StaffTags : public testing::TestWithParam<StaffCase> {};
 
-TEST_P(StaffTags, AreFoundAnywhereWithCase) { EXPECT_EQ(IsStaffMember(GetParam().nickname), GetParam().staff); }
+TEST_P(StaffTags, AreFoundAnywhereWithCase) {
+    EXPECT_EQ(IsStaffMember(GetParam().nickname), GetParam().staff);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, StaffTags,
                          testing::Values(StaffCase{"Bob (Tull3)", true}, StaffCase{"Carl (Prime Tull)", true},
@@ -75,12 +75,14 @@ TEST(TextOrder, LowersOnlyAsciiLettersAndPutsPrefixesFirst) {
 }
 
 PlayerRow RowOf(TServerPlayer& player) {
-    return {&player, {NicknameText(player, kStatusNames), player.account, LevelText(player), IdText(player)}, 0};
+    return {
+        &player, {NicknameText(player, kStatusNames), player.account, LevelText(player), IdText(player)}, 0};
 }
 
 TEST(Comparer, ColumnZeroByRankThenNewestThenNickname) {
     std::list<TServerPlayer> players;
-    const auto make = [&](int id, const char* nickname, std::int64_t activity, const char* pending) -> TServerPlayer& {
+    const auto make = [&](int id, const char* nickname, std::int64_t activity,
+                          const char* pending) -> TServerPlayer& {
         TServerPlayer& p = players.emplace_back(id, activity, kSettings);
         p.nickname = nickname;
         p.pendingMessages = pending;
@@ -93,7 +95,9 @@ TEST(Comparer, ColumnZeroByRankThenNewestThenNickname) {
     TServerPlayer& zed = make(5, "Zed", 100, "");
     TServerPlayer& same = make(6, "zed", 100, "");
 
-    const auto compare = [](TServerPlayer& a, TServerPlayer& b) { return ComparePlayerRows(RowOf(a), RowOf(b), 0); };
+    const auto compare = [](TServerPlayer& a, TServerPlayer& b) {
+        return ComparePlayerRows(RowOf(a), RowOf(b), 0);
+    };
     EXPECT_LT(compare(bob, aaron), 0);
     EXPECT_LT(compare(aaron, recent), 0);
     EXPECT_LT(compare(recent, old), 0);
@@ -157,11 +161,12 @@ TEST_P(StatusNamesReplace, KeepsTheShownEntryWhenItIsStillThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StatusNamesReplace,
-    testing::Values(ReplaceCase{"ShownKept", "Online,Away,DND,Busy", "DND", {"Online", "Away", "DND", "Busy"}, 2},
-                    ReplaceCase{"ShownMatchedIgnoringCase", "online,away", "Away", {"online", "away"}, 1},
-                    ReplaceCase{"ShownMissingSelectsFirst", "Online,Away", "DND", {"Online", "Away"}, 0},
-                    ReplaceCase{"EmptyTextSelectsNothing", "", "Online", {}, -1},
-                    ReplaceCase{"BlanksAndEmptyTokensDropped", " Online , ,Away", "x", {"Online", "Away"}, 0}),
+    testing::Values(
+        ReplaceCase{"ShownKept", "Online,Away,DND,Busy", "DND", {"Online", "Away", "DND", "Busy"}, 2},
+        ReplaceCase{"ShownMatchedIgnoringCase", "online,away", "Away", {"online", "away"}, 1},
+        ReplaceCase{"ShownMissingSelectsFirst", "Online,Away", "DND", {"Online", "Away"}, 0},
+        ReplaceCase{"EmptyTextSelectsNothing", "", "Online", {}, -1},
+        ReplaceCase{"BlanksAndEmptyTokensDropped", " Online , ,Away", "x", {"Online", "Away"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusNamesAway, ComingBackOnlyFromTheAwayEntry) {

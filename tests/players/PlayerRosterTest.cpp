@@ -1,8 +1,8 @@
-#include "PlayerTestSupport.h"
+#include "players/PlayerRoster.h"
 
+#include "PlayerTestSupport.h"
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
-#include "players/PlayerRoster.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ protected:
 
 TEST_F(PlayerRosterTest, ArrivalAppendsBeforeApplyingAndAddsTheRowLast) {
     players.AddOrUpdatePlayer(300, "acc", std::string(" ") + EncodeStr1("Npc (Server)"));
-    EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 300 1", "send 94 \"Llocation", "count", "add 300"}));
+    EXPECT_EQ(events.calls,
+              (std::vector<std::string>{"refresh 300 1", "send 94 \"Llocation", "count", "add 300"}));
     const TServerPlayer* player = players.FindPlayerById(300);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->account, "acc");

@@ -22,7 +22,9 @@ public:
     void RefreshPlayer(TServerPlayer& player, int aspect) override {
         calls.push_back("refresh " + std::to_string(player.id) + " " + std::to_string(aspect));
     }
-    void RemovePlayer(TServerPlayer& player) override { calls.push_back("remove " + std::to_string(player.id)); }
+    void RemovePlayer(TServerPlayer& player) override {
+        calls.push_back("remove " + std::to_string(player.id));
+    }
     void UpdatePlayerCount() override { calls.push_back("count"); }
     void SendToGame(int id, std::string_view payload) override {
         calls.push_back("send " + std::to_string(id) + " " + std::string(payload));

@@ -1,10 +1,10 @@
+#include "session/GameMessageDecoders.h"
+
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 #include "support/BytePrinting.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -16,8 +16,7 @@ std::string Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
-template <typename Record>
-Record Decoded(int id, const std::string& payload) {
+template <typename Record> Record Decoded(int id, const std::string& payload) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload);
     if (!message)
         ADD_FAILURE() << "no message for id " << id << " payload " << EscapeBytes(payload);
@@ -49,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IgnoredCase{"EmptyAdminMessage", FROM_GAME_ADMIN_MESSAGE, ""},
                     IgnoredCase{"PrivateMessageWithoutId", FROM_GAME_PRIVATE_MESSAGE, "!"},
                     IgnoredCase{"AddPlayerBelowThree", FROM_GAME_ADD_PLAYER, "  "},
-                    IgnoredCase{"AddPlayerAccountLengthBelow32", FROM_GAME_ADD_PLAYER, "  " + Bytes({31}) + "x"},
+                    IgnoredCase{"AddPlayerAccountLengthBelow32", FROM_GAME_ADD_PLAYER,
+                                "  " + Bytes({31}) + "x"},
                     IgnoredCase{"RemovePlayerWithoutId", FROM_GAME_REMOVE_PLAYER, "!"},
                     IgnoredCase{"SetAccountWithoutId", FROM_GAME_SET_PLAYER_ACCOUNT, "!"},
                     IgnoredCase{"FlagsWithoutCount", FROM_GAME_SERVER_FLAGS, "!"},
@@ -77,7 +77,10 @@ TEST(TextMessages, TakeThePayloadAsItIs) {
     EXPECT_EQ(Decoded<FromGame::LargeFileEnd>(FROM_GAME_LARGE_FILE_END, "b").fileName, "b");
     EXPECT_EQ(Decoded<FromGame::LogLine>(FROM_GAME_LOG_LINE, "Server: up").text, "Server: up");
     EXPECT_EQ(Decoded<FromGame::StatusList>(FROM_GAME_STATUS_LIST, "Online,Busy").text, "Online,Busy");
-    EXPECT_EQ(Decoded<FromGame::AdminMessage>(FROM_GAME_ADMIN_MESSAGE, "a\xA7" "b").text, "a\nb");
+    EXPECT_EQ(Decoded<FromGame::AdminMessage>(FROM_GAME_ADMIN_MESSAGE, "a\xA7"
+                                                                       "b")
+                  .text,
+              "a\nb");
 }
 
 TEST(CommaListMessages, GiveTheItems) {
@@ -89,7 +92,8 @@ TEST(CommaListMessages, GiveTheItems) {
 }
 
 TEST(PlayerMessages, CarryTheIdAndTheRest) {
-    const auto attributes = Decoded<FromGame::PlayerAttributes>(FROM_GAME_SET_PLAYER_ATTRIBUTES, Bytes({34, 76}) + "$(");
+    const auto attributes =
+        Decoded<FromGame::PlayerAttributes>(FROM_GAME_SET_PLAYER_ATTRIBUTES, Bytes({34, 76}) + "$(");
     EXPECT_EQ(attributes.playerId, 300);
     EXPECT_EQ(attributes.attributes, "$(");
     EXPECT_EQ(Decoded<FromGame::PlayerAttributes>(FROM_GAME_PLAYER_ATTRIBUTES, "!!").attributes, "");
@@ -125,7 +129,8 @@ struct QuotingCase {
 class PrivateMessageQuoting : public testing::TestWithParam<QuotingCase> {};
 
 TEST_P(PrivateMessageQuoting, CutsTheQuotedHead) {
-    const auto message = Decoded<FromGame::PrivateMessage>(FROM_GAME_PRIVATE_MESSAGE, "!!" + GetParam().message);
+    const auto message =
+        Decoded<FromGame::PrivateMessage>(FROM_GAME_PRIVATE_MESSAGE, "!!" + GetParam().message);
     EXPECT_EQ(message.senderId, 129);
     EXPECT_EQ(message.message, GetParam().stored);
 }
@@ -136,23 +141,25 @@ INSTANTIATE_TEST_SUITE_P(Table, PrivateMessageQuoting,
                                          QuotingCase{"NoLeadingQuote", "Hello \"x\",y", "Hello \"x\",y"},
                                          QuotingCase{"FirstPairOnly", "\"a\",b\",c", "b\",c"},
                                          QuotingCase{"PairRightAfterTheQuote", "\"\",x", "x"},
-                                         QuotingCase{"LoneQuote", "\"", "\""},
-                                         QuotingCase{"Empty", "", ""}),
+                                         QuotingCase{"LoneQuote", "\"", "\""}, QuotingCase{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerFlags, TakeWhatArrivedSortedWithBothCases) {
     const auto flags = Decoded<FromGame::ServerFlags>(FROM_GAME_SERVER_FLAGS, EncodeNum2(5) + "!b!A!a");
     EXPECT_EQ(flags.flags, (std::vector<std::string>{"A", "a", "b"}));
-    const auto announcedFewer = Decoded<FromGame::ServerFlags>(FROM_GAME_SERVER_FLAGS, EncodeNum2(1) + "!b!A");
+    const auto announcedFewer =
+        Decoded<FromGame::ServerFlags>(FROM_GAME_SERVER_FLAGS, EncodeNum2(1) + "!b!A");
     EXPECT_EQ(announcedFewer.flags, (std::vector<std::string>{"b"}));
-    const auto shortLengths = Decoded<FromGame::ServerFlags>(FROM_GAME_SERVER_FLAGS, EncodeNum2(3) + Bytes({5, 5}) + "%ab");
+    const auto shortLengths =
+        Decoded<FromGame::ServerFlags>(FROM_GAME_SERVER_FLAGS, EncodeNum2(3) + Bytes({5, 5}) + "%ab");
     EXPECT_EQ(shortLengths.flags, (std::vector<std::string>{"", "", "ab"}));
 }
 
 TEST(AccountList, ReadsWhileTwoBytesRemainSorted) {
     EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "!b!A!c").names,
               (std::vector<std::string>{"A", "b", "c"}));
-    EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "!b ").names, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "!b ").names,
+              (std::vector<std::string>{"b"}));
     EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "").names, std::vector<std::string>{});
 }
 
@@ -165,7 +172,8 @@ TEST(Rights, FolderRightsOnlyBehindTwoMoreBytes) {
     EXPECT_EQ(bare.folderRights, "");
     EXPECT_EQ(Decoded<FromGame::Rights>(FROM_GAME_RIGHTS, head + "!").folderRights, "");
     EXPECT_EQ(Decoded<FromGame::Rights>(FROM_GAME_RIGHTS, head + EncodeNum2(3) + "rw x").folderRights, "rw ");
-    EXPECT_EQ(Decoded<FromGame::Rights>(FROM_GAME_RIGHTS, head + EncodeNum2(300) + "rw x").folderRights, "rw x");
+    EXPECT_EQ(Decoded<FromGame::Rights>(FROM_GAME_RIGHTS, head + EncodeNum2(300) + "rw x").folderRights,
+              "rw x");
 }
 
 TEST(CommentsAndBan, AccountThenTheRest) {
@@ -179,8 +187,10 @@ TEST(CommentsAndBan, AccountThenTheRest) {
     EXPECT_FALSE(Decoded<FromGame::Ban>(FROM_GAME_BAN, "!a ").banned);
 }
 
-std::string FileEntry(const std::string& name, const std::string& rights, std::int64_t size, std::int64_t modified) {
-    const std::string fields = EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
+std::string FileEntry(const std::string& name, const std::string& rights, std::int64_t size,
+                      std::int64_t modified) {
+    const std::string fields =
+        EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
     return EncodeNum2(static_cast<std::int64_t>(fields.size())) + fields;
 }
 
@@ -198,8 +208,10 @@ TEST(FileList, StopsAtTheFirstEntryThatDoesNotFit) {
     const std::string cramped = EncodeNum2(8) + EncodeStr1("c") + EncodeStr1("r") + "    ";
     EXPECT_EQ(Decoded<FromGame::FileList>(FROM_GAME_FILE_LIST, payload + cramped).files.size(), 2u);
     const std::string nameTooLong = EncodeNum2(12) + "%ab" + "!r" + EncodeNum5(1).substr(0, 4);
-    EXPECT_EQ(Decoded<FromGame::FileList>(FROM_GAME_FILE_LIST, EncodeStr1("") + nameTooLong + payload.substr(8)).files.size(),
-              0u);
+    EXPECT_EQ(
+        Decoded<FromGame::FileList>(FROM_GAME_FILE_LIST, EncodeStr1("") + nameTooLong + payload.substr(8))
+            .files.size(),
+        0u);
     EXPECT_EQ(Decoded<FromGame::FileList>(FROM_GAME_FILE_LIST, " ").files.size(), 0u);
     EXPECT_EQ(Decoded<FromGame::FileList>(FROM_GAME_FILE_LIST, Bytes({5})).folder, "");
 }
@@ -230,12 +242,13 @@ TEST(AccountAttributes, FieldsInOrderWithOptionalTail) {
     EXPECT_EQ(bare.trailingText, "");
 
     // A length byte below 32 ends the list and the reading of the record.
-    const auto stopped =
-        Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, head + EncodeNum2(3) + "!x" + Bytes({10}) + "!y");
+    const auto stopped = Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES,
+                                                       head + EncodeNum2(3) + "!x" + Bytes({10}) + "!y");
     EXPECT_EQ(stopped.scriptFlags, (std::vector<std::string>{"x"}));
     EXPECT_TRUE(stopped.openedChests.empty());
 
-    const auto cut = Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, head + EncodeNum2(3) + "!x%ab");
+    const auto cut =
+        Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, head + EncodeNum2(3) + "!x%ab");
     EXPECT_EQ(cut.scriptFlags, (std::vector<std::string>{"ab", "x"}));
 }
 
@@ -251,8 +264,11 @@ TEST(Account, SingleBytesAndOptionalBanFields) {
     EXPECT_EQ(account.adminWorlds, "all");
     EXPECT_EQ(account.banTime, "");
 
-    const auto full = Decoded<TServerAccount>(FROM_GAME_ACCOUNT, head + "\xE0" "!%" + EncodeStr1("all") +
-                                                                     EncodeStr1("1 day") + EncodeStr1("a,b"));
+    const auto full = Decoded<TServerAccount>(FROM_GAME_ACCOUNT, head +
+                                                                     "\xE0"
+                                                                     "!%" +
+                                                                     EncodeStr1("all") + EncodeStr1("1 day") +
+                                                                     EncodeStr1("a,b"));
     EXPECT_TRUE(full.banned);
     EXPECT_TRUE(full.loadOnly);
     EXPECT_EQ(full.banTime, "1 day");
