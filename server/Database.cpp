@@ -16,9 +16,9 @@ TStatement::TStatement(sqlite3* database, std::string_view sql) : m_database(dat
 TStatement::~TStatement() { sqlite3_finalize(m_statement); }
 
 TStatement& TStatement::Bind(int index, std::string_view text) {
-    // Blobs, because names and texts are raw 8-bit bytes, not UTF-8.
-    if (sqlite3_bind_blob64(m_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
+    // Stored as text for LIKE and the comparisons; SQLite keeps the 8-bit bytes as they are.
+    if (sqlite3_bind_text64(m_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8) != SQLITE_OK)
         Fail(m_database, "bind");
     return *this;
 }
@@ -44,7 +44,7 @@ void TStatement::Run() {
 }
 
 std::string TStatement::Text(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }

@@ -10,40 +10,40 @@
 namespace {
 
 constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BLOB);
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS accounts (
-  name BLOB PRIMARY KEY,
-  password_hash BLOB NOT NULL DEFAULT '',
-  email BLOB NOT NULL DEFAULT '',
+  name TEXT PRIMARY KEY,
+  password_hash TEXT NOT NULL DEFAULT '',
+  email TEXT NOT NULL DEFAULT '',
   banned INTEGER NOT NULL DEFAULT 0,
   load_only INTEGER NOT NULL DEFAULT 0,
   admin_level INTEGER NOT NULL DEFAULT 0,
-  admin_worlds BLOB NOT NULL DEFAULT 'all',
-  ban_time BLOB NOT NULL DEFAULT '',
-  ban_reason BLOB NOT NULL DEFAULT '',
+  admin_worlds TEXT NOT NULL DEFAULT 'all',
+  ban_time TEXT NOT NULL DEFAULT '',
+  ban_reason TEXT NOT NULL DEFAULT '',
   rights INTEGER NOT NULL DEFAULT 0,
-  ip_range BLOB NOT NULL DEFAULT '*.*.*.*',
-  folder_rights BLOB NOT NULL DEFAULT '',
-  comments BLOB NOT NULL DEFAULT '',
+  ip_range TEXT NOT NULL DEFAULT '*.*.*.*',
+  folder_rights TEXT NOT NULL DEFAULT '',
+  comments TEXT NOT NULL DEFAULT '',
   local_banned INTEGER NOT NULL DEFAULT 0,
-  local_ban_reasons BLOB NOT NULL DEFAULT '',
-  second_text BLOB NOT NULL DEFAULT '',
-  attributes BLOB NOT NULL DEFAULT '',
-  script_flags BLOB NOT NULL DEFAULT '',
-  opened_chests BLOB NOT NULL DEFAULT '',
-  weapons BLOB NOT NULL DEFAULT '',
-  trailing_text BLOB NOT NULL DEFAULT ''
+  local_ban_reasons TEXT NOT NULL DEFAULT '',
+  second_text TEXT NOT NULL DEFAULT '',
+  attributes TEXT NOT NULL DEFAULT '',
+  script_flags TEXT NOT NULL DEFAULT '',
+  opened_chests TEXT NOT NULL DEFAULT '',
+  weapons TEXT NOT NULL DEFAULT '',
+  trailing_text TEXT NOT NULL DEFAULT ''
 );
-CREATE TABLE IF NOT EXISTS server_texts (key TEXT PRIMARY KEY, value BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS server_texts (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS npcs (
   id INTEGER PRIMARY KEY,
-  name BLOB NOT NULL, type BLOB NOT NULL, scripter BLOB NOT NULL,
-  level BLOB NOT NULL, x2 INTEGER NOT NULL, y2 INTEGER NOT NULL,
-  start_level BLOB NOT NULL, start_x2 INTEGER NOT NULL, start_y2 INTEGER NOT NULL,
-  script BLOB NOT NULL DEFAULT '', flags BLOB NOT NULL DEFAULT ''
+  name TEXT NOT NULL, type TEXT NOT NULL, scripter TEXT NOT NULL,
+  level TEXT NOT NULL, x2 INTEGER NOT NULL, y2 INTEGER NOT NULL,
+  start_level TEXT NOT NULL, start_x2 INTEGER NOT NULL, start_y2 INTEGER NOT NULL,
+  script TEXT NOT NULL DEFAULT '', flags TEXT NOT NULL DEFAULT ''
 );
-CREATE TABLE IF NOT EXISTS classes (name BLOB PRIMARY KEY, script BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS weapons (name BLOB PRIMARY KEY, image BLOB NOT NULL, script BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS classes (name TEXT PRIMARY KEY, script TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS weapons (name TEXT PRIMARY KEY, image TEXT NOT NULL, script TEXT NOT NULL);
 )sql";
 
 void SeedAccounts(TAccountStore& accounts, const std::string& staffPassword) {

@@ -8,7 +8,9 @@
 
 std::unique_ptr<SandboxProcess> SandboxTest::s_sandbox;
 
-void SandboxTest::SetUpTestSuite() { s_sandbox = std::make_unique<SandboxProcess>(); }
+void SandboxTest::StartSandbox(SandboxSettings settings) {
+    s_sandbox = std::make_unique<SandboxProcess>(std::move(settings));
+}
 
 void SandboxTest::TearDownTestSuite() { s_sandbox.reset(); }
 

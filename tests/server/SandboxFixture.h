@@ -11,7 +11,8 @@
 
 class SandboxTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
+    static void SetUpTestSuite() { StartSandbox(); }
+    static void StartSandbox(SandboxSettings settings = {});
     static void TearDownTestSuite();
     static SandboxProcess& sandbox() { return *s_sandbox; }
 
