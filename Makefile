@@ -7,7 +7,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-d
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build build-asan test test-release test-asan bench fuzz clean
+.PHONY: deps build build-asan test test-release test-asan bench fuzz clean demo demo-shots
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -42,3 +42,11 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The sandbox and the client against it; without a display, see demo-shots.
+demo: build
+	@scripts/demo.sh
+
+# The same run on the offscreen platform, saving pictures into build/demo-shots/.
+demo-shots: build
+	@scripts/demo.sh --shots

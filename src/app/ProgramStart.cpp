@@ -10,6 +10,7 @@
 #include "app/UiServices.h"
 #include "protocol/UServerList.h"
 #include "protocol/UShortMessage.h"
+#include "session/DemoShots.h"
 #include "session/UAdmora.h"
 
 #include <QApplication>
@@ -106,5 +107,6 @@ int RunProgram(int argc, char** argv) {
     AppContext context{settings, services, programFolder, options.connectServer};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

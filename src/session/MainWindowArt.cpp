@@ -287,10 +287,11 @@ QImage DrawHeaderPicture() {
     p.fillRect(QRect(100, 0, 330, 110), glow);
 
     QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(40);
+    // Sized to stay clear of the button rows on both sides (x 104 to 424).
+    title.setPixelSize(34);
     title.setBold(true);
     p.setFont(title);
-    const QRect titleBox(110, 18, 310, 50);
+    const QRect titleBox(112, 18, 306, 46);
     p.setPen(QColor(0, 40, 0));
     p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("Quarv Admora"));
     p.setPen(QColor(0, 255, 0));
@@ -300,7 +301,7 @@ QImage DrawHeaderPicture() {
     subtitle.setPixelSize(13);
     p.setFont(subtitle);
     p.setPen(QColor(200, 255, 200));
-    p.drawText(QRect(110, 66, 310, 20), Qt::AlignCenter, QStringLiteral("remote administration"));
+    p.drawText(QRect(112, 62, 306, 20), Qt::AlignCenter, QStringLiteral("remote administration"));
     p.end();
     return image;
 }
