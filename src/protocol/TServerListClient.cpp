@@ -134,7 +134,7 @@ std::string_view SessionServerName(std::string_view name) {
 }
 
 int CompareServerRows(const ServerRowKey& a, const ServerRowKey& b, int sortColumn) {
-    if (sortColumn == 1 && a.players && b.players)
-        return CompareBytes(PaddedPlayers(*b.players), PaddedPlayers(*a.players));
+    if (sortColumn == 1)
+        return CompareBytes(PaddedPlayers(b.players), PaddedPlayers(a.players));
     return CompareIgnoringAsciiCase(a.caption, b.caption);
 }

@@ -6,7 +6,6 @@
 #include "TQuarvClient.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +61,10 @@ std::string_view ServerCaption(std::string_view name);
 // The name the session shows: any two-character mark ending in a space goes.
 std::string_view SessionServerName(std::string_view name);
 
+// Every shown row has its players text: a record needs field 5 to get a row.
 struct ServerRowKey {
     std::string_view caption;
-    // Absent when the row has no players column.
-    std::optional<std::string_view> players;
+    std::string_view players;
 };
 // Negative when a comes before b. Column 0 orders by caption ignoring the case of
 // "A".."Z"; column 1 puts more players first, comparing the counts zero-padded to five.

@@ -193,10 +193,6 @@ void TServerList::Timer1Timer() {
         Timer1->stop();
         return;
     }
-    // A box opened by one of the connection's handlers keeps this timer running; the
-    // connection must outlive that handler.
-    if (ListConnection->isReceiving())
-        return;
     if (m_connecting) {
         switch (ListConnection->PollConnect()) {
         case TQuarvClient::ConnectState::Connecting:
@@ -296,8 +292,6 @@ void TServerList::DecompressionError() {
 void TServerList::SelectRow(int index) { ListView1->setCurrentItem(ListView1->topLevelItem(index)); }
 
 void TServerList::ListView1ColumnClick(int column) {
-    if (column != kNameColumn && column != kPlayersColumn)
-        return;
     ServerSortColumn = column;
     ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
 }

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -367,6 +368,60 @@ TEST_F(ServerListWindow, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes[0].text, "Decompression error!");
     EXPECT_TRUE(window.fetching());
+}
+
+// Boxes that keep the event loop running while they are up, as a real modal box does,
+// so the list poll ticks inside them.
+class LoopingServices final : public UiServices {
+public:
+    explicit LoopingServices(FakeUiServices& recorder) : m_recorder(recorder) {}
+
+    void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override {
+        QTest::qWait(300);
+        if (whileUp)
+            whileUp();
+        m_recorder.ShowMessageBox(parent, title, text, icon);
+    }
+    bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override {
+        return m_recorder.AskOkCancel(parent, title, text);
+    }
+    QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override {
+        return m_recorder.GetOpenFileNames(parent, caption, folder, filter);
+    }
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                            const QString& filter, QString* selectedFilter) override {
+        return m_recorder.GetSaveFileName(parent, caption, suggestedPath, filter, selectedFilter);
+    }
+    bool OpenWithDesktop(const QString& path) override { return m_recorder.OpenWithDesktop(path); }
+    const Clock& clock() const override { return m_recorder.clock(); }
+    void ExitApplication(int code) override { m_recorder.ExitApplication(code); }
+
+    // Runs at the end of each box, before it is recorded.
+    std::function<void()> whileUp;
+
+private:
+    FakeUiServices& m_recorder;
+};
+
+TEST_F(ServerListWindow, TheConnectionOutlivesABoxOpenedByItsOwnHandler) {
+    // FROM_LIST_CLOSE and an undecodable block in one read: the box comes up inside the
+    // connection's receive, with its closed flag already set, while the event loop runs on.
+    // The poll must not come back and discard the connection under its own handler.
+    server.Reply(FROM_LIST_CLOSE, "");
+    server.rawReply = std::string("\x00\x04junk", 6);
+    LoopingServices looping(services);
+    AppContext loopingContext{settings, looping, home.path() + '/', {}};
+    loopingContext.startFrame = &startFrame;
+    TServerList window(loopingContext);
+    std::vector<bool> fetchingWhileUp;
+    looping.whileUp = [&] { fetchingWhileUp.push_back(window.fetching()); };
+    window.ShowAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.fetching(); }, kWaitMs));
+    EXPECT_EQ(fetchingWhileUp, std::vector<bool>{true});
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Decompression error!");
+    EXPECT_TRUE(window.isVisible());
 }
 
 struct UnreachableCase {
