@@ -89,6 +89,9 @@ TServerList::TServerList(AppContext& context, QWidget* parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint);
     ImageList1 = {DrawServerTypeIcon(QColor(32, 96, 200), QLatin1Char('P')),
                   DrawServerTypeIcon(QColor(210, 120, 0), QLatin1Char('U'))};
+    QPixmap blank(kImageSize, kImageSize);
+    blank.fill(Qt::transparent);
+    m_noImage = QIcon(blank);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Active Servers "), this);
     GroupBox1->setGeometry(8, 4, 274, 218);
@@ -270,6 +273,7 @@ void TServerList::AddServerRow(const ServerRecord& record) {
         row->setIcon(kNameColumn, ImageList1[1]);
         break;
     case ServerType::None:
+        row->setIcon(kNameColumn, m_noImage);
         break;
     }
     ListView1->addTopLevelItem(row);

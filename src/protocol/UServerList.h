@@ -79,6 +79,8 @@ private:
     int ServerSortColumn = 1;
     // The login is queued once the background connect has come up.
     bool m_connecting = false;
+    // Blank, so captions without a type mark line up with the marked ones.
+    QIcon m_noImage;
     // The server named on the command line is still to be picked.
     bool m_autoConnectDue = false;
 };

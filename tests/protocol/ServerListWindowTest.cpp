@@ -207,7 +207,7 @@ TEST_F(ServerListWindow, IsLaidOutAsTheServerList) {
 }
 
 TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
-    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta, kSeven}));
     TServerList& window = Fetch();
     // The connect runs in the background: the window is back at once, with the note up.
     EXPECT_TRUE(note.isVisible());
@@ -215,15 +215,17 @@ TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
     EXPECT_EQ(note.Label1->text(), "Connecting to server ...");
     EXPECT_TRUE(note.Painted);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 3; }, kWaitMs));
     EXPECT_EQ(server.received, (std::vector<Message>{{TO_LIST_SET_CLIENT_KIND, "zc"},
                                                      {TO_LIST_LOGIN, EncodeStr1("staff") + EncodeStr1("secret")}}));
     EXPECT_FALSE(note.isVisible());
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
     QTreeWidgetItem* alpha = RowWithCaption(window.ListView1, "Alpha");
     QTreeWidgetItem* beta = RowWithCaption(window.ListView1, "Beta");
     EXPECT_EQ(alpha->icon(0).cacheKey(), window.ImageList1[0].cacheKey());
-    EXPECT_TRUE(beta->icon(0).isNull());
+    EXPECT_EQ(RowWithCaption(window.ListView1, "Seven")->icon(0).cacheKey(), window.ImageList1[1].cacheKey());
+    EXPECT_NE(beta->icon(0).cacheKey(), window.ImageList1[0].cacheKey());
+    EXPECT_NE(beta->icon(0).cacheKey(), window.ImageList1[1].cacheKey());
     EXPECT_EQ(alpha->text(1), "5");
     EXPECT_EQ(alpha->textAlignment(1), Qt::AlignCenter);
     EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
@@ -232,9 +234,9 @@ TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
 
     ClickHeader(window.ListView1, 0);
     EXPECT_EQ(window.serverSortColumn(), 0);
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Alpha", "Beta", "Seven"}));
     ClickHeader(window.ListView1, 1);
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
     // Sorting keeps the user's choice.
     EXPECT_EQ(window.selectedServerName(), "Beta");
 }
