@@ -1,0 +1,142 @@
+#include "session/UAdmora.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "app/UStartFrame.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/UServerList.h"
+#include "protocol/WireCodec.h"
+#include "session/DemoShots.h"
+#include "session/PaintButton.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+SandboxSettings WithBots() {
+    SandboxSettings settings;
+    settings.bots = 3;
+    return settings;
+}
+
+// A whole run's windows, made by the program start, against the sandbox.
+class SessionWithSandbox : public testing::Test {
+protected:
+    SessionWithSandbox() {
+        settings.ListServerHost = "127.0.0.1";
+        settings.ListServerPort = std::to_string(sandbox.listPort());
+        login.nickname = "tester";
+        login.accountName = sandbox.staffAccount();
+        login.password = sandbox.staffPassword();
+    }
+
+    TRemoteFrame& frame() { return *context.remoteFrame; }
+
+    // Login dialog, OK, the list, Connect: the flow of a real run.
+    void LogInThroughTheServerList() {
+        StartProgram(context, windows, login);
+        ASSERT_TRUE(context.startFrame->isVisible());
+        context.startFrame->OKButtonClick();
+        TServerList* list = context.serverList;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->ListView1->topLevelItemCount() > 0 && !list->fetching(); },
+                                    kWaitMs));
+        ASSERT_EQ(list->selectedServerName(), "Quarv Sandbox");
+        list->ConnectSelectedServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
+    }
+
+    SandboxProcess sandbox{WithBots()};
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    LoginOverrides login;
+    ProgramWindows windows;
+};
+
+TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
+    LogInThroughTheServerList();
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_FALSE(context.startFrame->isVisible());
+    EXPECT_FALSE(context.serverList->isVisible());
+    EXPECT_EQ(frame().Label3->text(), "Server: Quarv Sandbox");
+    EXPECT_TRUE(frame().NButton1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame().LogView->toPlainText().contains("Server: welcome to the Quarv sandbox, super"); }, kWaitMs));
+    // The bots, the NPC server's pseudo player and ourselves.
+    EXPECT_GE(frame().players().Count(), 5u);
+    EXPECT_EQ(frame().Label2->text(), QString("Players: %1").arg(frame().players().Count()));
+    EXPECT_TRUE(services.boxes.empty());
+
+    // Disconnecting ourselves makes the server end the session with its own words.
+    TServerPlayer* self = frame().FindPlayerByAccount(sandbox.staffAccount());
+    ASSERT_NE(self, nullptr);
+    frame().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes.front().title, "Quarv Admora");
+    EXPECT_EQ(services.boxes.front().text, "You have been disconnected by super.");
+    EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
+    EXPECT_FALSE(frame().isVisible());
+    EXPECT_FALSE(frame().HasGameConnection());
+    EXPECT_FALSE(frame().HasNpcConnection());
+    EXPECT_EQ(frame().players().Count(), 0u);
+    EXPECT_FALSE(frame().TrayIcon->isVisible());
+    EXPECT_TRUE(context.startFrame->isVisible());
+}
+
+TEST_F(SessionWithSandbox, ALostServerIsADisconnection) {
+    LogInThroughTheServerList();
+    sandbox.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes.front().text, "You have been disconnected!");
+    EXPECT_TRUE(context.startFrame->isVisible());
+    EXPECT_FALSE(frame().isVisible());
+}
+
+TEST_F(SessionWithSandbox, ARefusedLoginShowsTheServersText) {
+    CreateWindows(context, windows, login);
+    settings.AccountName = sandbox.staffAccount();
+    settings.Password = "not the password";
+    frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes.front().text, "Account name or password is wrong.");
+    EXPECT_TRUE(context.startFrame->isVisible());
+}
+
+TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
+    QTemporaryDir shots;
+    context.autoConnectServer = "Quarv Sandbox";
+    StartProgram(context, windows, login);
+    new DemoShots(context, shots.path(), context.remoteFrame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.exitCodes.empty(); }, DemoShots::kGiveUpMilliseconds + 2000));
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+    const std::pair<const char*, QSize> pictures[] = {
+        {"1-login-dialog.png", context.startFrame->size()},
+        {"2-server-list.png", context.serverList->size()},
+        {"3-main-window.png", QSize(530, 351)},
+    };
+    for (const auto& [name, size] : pictures) {
+        const QImage image(QDir(shots.path()).filePath(name));
+        EXPECT_EQ(image.size(), size) << name;
+    }
+    EXPECT_GE(frame().LogView->document()->blockCount(), DemoShots::kLogLinesWanted);
+}
+
+} // namespace
