@@ -54,8 +54,8 @@ void DemoShots::WatchServerList() {
 void DemoShots::Check() {
     m_waitedMilliseconds += kPollMilliseconds;
     TRemoteFrame* frame = m_context.remoteFrame;
-    if (m_stage == Stage::MainWindow && frame != nullptr && frame->isVisible() && frame->HasGameConnection() &&
-        frame->HasNpcConnection() && !frame->Label4->text().isEmpty() &&
+    if (m_stage == Stage::MainWindow && frame != nullptr && frame->isVisible() &&
+        frame->HasGameConnection() && frame->HasNpcConnection() && !frame->Label4->text().isEmpty() &&
         frame->LogView->document()->blockCount() >= kLogLinesWanted) {
         m_stage = Stage::Done;
         Finish(Save(frame, "3-main-window.png") && !m_failed ? 0 : 1);

@@ -23,7 +23,9 @@ public:
     void operator()(const FromGame::DisconnectMessage& message) const {
         m_frame.m_context.settings.DisconnectMessage = message.text;
     }
-    void operator()(const FromGame::AdminMessage& message) const { m_frame.AddLogLine("Admin Msg: " + message.text); }
+    void operator()(const FromGame::AdminMessage& message) const {
+        m_frame.AddLogLine("Admin Msg: " + message.text);
+    }
     void operator()(const FromGame::PrivateMessage& message) const {
         if (TServerPlayer* player = m_frame.Players.FindPlayerById(message.senderId))
             m_frame.Players.AddPendingMessage(*player, message.message);
@@ -31,7 +33,9 @@ public:
     void operator()(const FromGame::AddPlayer& message) const {
         m_frame.Players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
     }
-    void operator()(const FromGame::RemovePlayer& message) const { m_frame.Players.RemovePlayer(message.playerId); }
+    void operator()(const FromGame::RemovePlayer& message) const {
+        m_frame.Players.RemovePlayer(message.playerId);
+    }
     void operator()(const FromGame::SetPlayerAccount& message) const {
         m_frame.Players.SetPlayerAccount(message.playerId, message.account);
     }
@@ -41,8 +45,7 @@ public:
         if (!m_frame.m_npcConnection && m_frame.Players.IsServerPlayer(message.playerId))
             m_frame.ConnectNpcServer(message.host, message.port);
     }
-    template <typename Unhandled>
-    void operator()(const Unhandled&) const {}
+    template <typename Unhandled> void operator()(const Unhandled&) const {}
 
 private:
     TRemoteFrame& m_frame;
@@ -69,8 +72,8 @@ void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
     case FROM_NPC_REMOVE_NPC:
         if (payload.size() >= 3) {
             const int number = DecodeNum3(payload);
-            const auto found =
-                std::find_if(Npcs.begin(), Npcs.end(), [number](const auto& npc) { return npc && npc->NpcId == number; });
+            const auto found = std::find_if(
+                Npcs.begin(), Npcs.end(), [number](const auto& npc) { return npc && npc->NpcId == number; });
             if (found != Npcs.end())
                 Npcs.erase(found);
         }

@@ -75,7 +75,8 @@ void RobotHead(QPainter& p, QRectF box) {
     const qreal eyeY = box.top() + box.height() * 0.4;
     p.drawEllipse(QPointF(box.left() + box.width() * 0.3, eyeY), 1.7, 1.7);
     p.drawEllipse(QPointF(box.left() + box.width() * 0.7, eyeY), 1.7, 1.7);
-    p.drawRect(QRectF(box.left() + box.width() * 0.3, box.top() + box.height() * 0.7, box.width() * 0.4, 1.5));
+    p.drawRect(
+        QRectF(box.left() + box.width() * 0.3, box.top() + box.height() * 0.7, box.width() * 0.4, 1.5));
 }
 
 void ListLines(QPainter& p, qreal left, qreal right, qreal top, int count) {

@@ -76,7 +76,8 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    TrayIcons[0] = QApplication::windowIcon().isNull() ? QIcon(DrawApplicationIcon()) : QApplication::windowIcon();
+    TrayIcons[0] =
+        QApplication::windowIcon().isNull() ? QIcon(DrawApplicationIcon()) : QApplication::windowIcon();
     TrayIcons[1] = QIcon(DrawMessageTrayImage());
     setWindowIcon(TrayIcons[0]);
 
@@ -108,7 +109,8 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     LogView->setGeometry(0, kHeaderHeight, kClientWidth, Panel2->y() - kHeaderHeight);
     // The selection stays visible while the command line has the focus.
     QPalette logPalette = LogView->palette();
-    logPalette.setColor(QPalette::Inactive, QPalette::Highlight, logPalette.color(QPalette::Active, QPalette::Highlight));
+    logPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                        logPalette.color(QPalette::Active, QPalette::Highlight));
     logPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                         logPalette.color(QPalette::Active, QPalette::HighlightedText));
     LogView->setPalette(logPalette);
@@ -122,7 +124,8 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
             &TRemoteFrame::ShowAdmoraClick);
-    connect(PopupMenu1->addAction(QStringLiteral("Log out")), &QAction::triggered, this, &TRemoteFrame::LogOutClick);
+    connect(PopupMenu1->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
+            &TRemoteFrame::LogOutClick);
     TrayIcon = new QSystemTrayIcon(TrayIcons[0], this);
     TrayIcon->setContextMenu(PopupMenu1);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -151,7 +154,8 @@ void TRemoteFrame::CreateButtons() {
         {&TRemoteFrame::Button1, 8, 16, "Player List", ToolGlyph::PlayerList, Peer::None, 0},
         {&TRemoteFrame::Button2, 40, 16, "Accounts List", ToolGlyph::AccountsList, Peer::None, 0},
         {&TRemoteFrame::Button3, 72, 16, "toall:'s", ToolGlyph::ToallChat, Peer::None, 0},
-        {&TRemoteFrame::Button4, 8, 48, "File Manager", ToolGlyph::FileManager, Peer::Game, TO_GAME_OPEN_FILE_BROWSER},
+        {&TRemoteFrame::Button4, 8, 48, "File Manager", ToolGlyph::FileManager, Peer::Game,
+         TO_GAME_OPEN_FILE_BROWSER},
         {&TRemoteFrame::Button5, 424, 16, "Options", ToolGlyph::Options, Peer::None, 0},
         {&TRemoteFrame::Button6, 456, 16, "Server. Scripting Flags", ToolGlyph::ServerFlags, Peer::Game,
          TO_GAME_GET_SERVER_FLAGS},
@@ -182,11 +186,17 @@ void TRemoteFrame::CreateButtons() {
     ShowNpcButtons(false);
 }
 
-QString TRemoteFrame::ProgramFolder() const { return m_context.programFolder; }
+QString TRemoteFrame::ProgramFolder() const {
+    return m_context.programFolder;
+}
 
-bool TRemoteFrame::HasGameConnection() const { return m_gameConnection != nullptr; }
+bool TRemoteFrame::HasGameConnection() const {
+    return m_gameConnection != nullptr;
+}
 
-bool TRemoteFrame::HasNpcConnection() const { return m_npcConnection != nullptr; }
+bool TRemoteFrame::HasNpcConnection() const {
+    return m_npcConnection != nullptr;
+}
 
 void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string& port) {
     ClientSettings& settings = m_context.settings;
@@ -197,8 +207,8 @@ void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string&
     try {
         connection->client().Connect(host, port, settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
-                                          BoxIcon::Warning);
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"),
+                                          QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
         ShowLoginDialog();
         return;
     }
@@ -217,7 +227,8 @@ void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string&
     activateWindow();
 
     settings.DisconnectMessage.clear();
-    SendToGame(TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    SendToGame(TO_GAME_LOGIN,
+               settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     SendOwnAttributes();
 
     Timer1->start();
@@ -247,7 +258,8 @@ void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& 
     }
     m_npcConnection = std::move(connection);
     const ClientSettings& settings = m_context.settings;
-    SendToNpc(TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    SendToNpc(TO_NPC_LOGIN,
+              settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     if (m_npcConnection->client().PollConnect() == TQuarvClient::ConnectState::Connected)
         ShowNpcSession();
 }
@@ -320,8 +332,8 @@ void TRemoteFrame::Timer1Timer() {
 void TRemoteFrame::GameConnectFailed() {
     CloseSession();
     hide();
-    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
-                                      BoxIcon::Warning);
+    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
+                                      QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
     ShowLoginDialog();
 }
 
@@ -358,7 +370,9 @@ void TRemoteFrame::DestroyRetiredConnections() {
         QTimer::singleShot(kPollMilliseconds, this, &TRemoteFrame::DestroyRetiredConnections);
 }
 
-void TRemoteFrame::RequestServerPlayerLocations() { Players.RequestServerPlayerLocations(); }
+void TRemoteFrame::RequestServerPlayerLocations() {
+    Players.RequestServerPlayerLocations();
+}
 
 void TRemoteFrame::CloseNpcSession() {
     RetireConnection(std::move(m_npcConnection));
@@ -392,9 +406,13 @@ void TRemoteFrame::RefreshPlayer(TServerPlayer&, int) {}
 
 void TRemoteFrame::RemovePlayer(TServerPlayer&) {}
 
-TServerPlayer* TRemoteFrame::FindPlayerById(int id) const { return Players.FindPlayerById(id); }
+TServerPlayer* TRemoteFrame::FindPlayerById(int id) const {
+    return Players.FindPlayerById(id);
+}
 
-TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) { return Players.FindPlayerByAccount(account); }
+TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) {
+    return Players.FindPlayerByAccount(account);
+}
 
 TServerSideNPC* TRemoteFrame::FindNpcById(int id) const {
     for (const auto& npc : Npcs) {
@@ -411,7 +429,9 @@ int TRemoteFrame::FindFreeNpcId() const {
     return id;
 }
 
-void TRemoteFrame::SendPrivateMessage(std::string_view payload) { SendToGame(TO_GAME_PRIVATE_MESSAGE, payload); }
+void TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+    SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
+}
 
 void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
     if (levels.empty())
@@ -593,7 +613,9 @@ void TRemoteFrame::resizeEvent(QResizeEvent* event) {
     Label4->move(cw - 370, Label4->y());
 }
 
-void TRemoteFrame::TrayIconDoubleClick() { ShowAdmoraClick(); }
+void TRemoteFrame::TrayIconDoubleClick() {
+    ShowAdmoraClick();
+}
 
 void TRemoteFrame::ShowAdmoraClick() {
     show();

@@ -5,9 +5,9 @@
 // Every other window talks to the servers through SendToGame and SendToNpc.
 
 #include "players/PlayerEvents.h"
+#include "players/PlayerRoster.h"
 #include "protocol/QuarvReceiver.h"
 #include "session/CommandLineHistory.h"
-#include "players/PlayerRoster.h"
 #include "session/ServerSideNpc.h"
 
 #include <QIcon>

@@ -1,7 +1,6 @@
 #include "FakeServerPeer.h"
 
 #include <QTcpSocket>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

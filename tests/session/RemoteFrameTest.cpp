@@ -1,5 +1,3 @@
-#include "session/UAdmora.h"
-
 #include "FakeServerPeer.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
@@ -10,6 +8,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "session/PaintButton.h"
+#include "session/UAdmora.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 
@@ -22,13 +21,14 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Readable failures for the texts of boxes and labels.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -214,7 +214,8 @@ TEST_F(RemoteFrameTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
     EXPECT_TRUE(frame.TrayIcon->toolTip() == "Quarv: 0 player(s)");
     const ReceivedLine* login = game.Find(TO_GAME_LOGIN);
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(EscapeBytes(login->payload), EscapeBytes("QSERV023" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
+    EXPECT_EQ(EscapeBytes(login->payload),
+              EscapeBytes("QSERV023" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
     const ReceivedLine* own = game.Find(TO_GAME_SET_OWN_ATTRIBUTES);
     EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(0)));
     EXPECT_EQ(login->block, own->block);
@@ -289,14 +290,16 @@ TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAg
                {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1"})},
                {FROM_GAME_PLAYER_LOCATION, serverId + location}});
     ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
-    EXPECT_EQ(EscapeBytes(npc.Find(TO_NPC_LOGIN)->payload), EscapeBytes("NCL11012" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
+    EXPECT_EQ(EscapeBytes(npc.Find(TO_NPC_LOGIN)->payload),
+              EscapeBytes("NCL11012" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
     ASSERT_TRUE(WaitFor([&] { return frame.NButton1->isVisible(); }));
     EXPECT_EQ(frame.Label4->text(), "Connected to NPC-Server");
     EXPECT_EQ(frame.Label2->text(), "Players: 2");
     EXPECT_EQ(frame.TrayIcon->toolTip(), "Quarv: 2 player(s)");
 
     // NPC-server lines outside its own identifiers are handled as game lines.
-    npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"}, {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
+    npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"},
+              {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
     ASSERT_TRUE(WaitFor([&] { return frame.FindNpcById(1000) != nullptr; }));
     EXPECT_EQ(frame.LogView->toPlainText(), "NPC-Server: up");
 
@@ -392,7 +395,8 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
                                      TO_GAME_PRIVATE_MESSAGE, TO_GAME_GET_SERVER_OPTIONS}));
     EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_UPDATE_LEVELS)->payload),
               EscapeBytes(EncodeNum2(2) + EncodeStr1("a.quarv") + EncodeStr1("cave.quarv")));
-    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_PRIVATE_MESSAGE)->payload), EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
+    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_PRIVATE_MESSAGE)->payload),
+              EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
 }
 
 } // namespace

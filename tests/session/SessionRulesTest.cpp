@@ -1,20 +1,20 @@
+#include "protocol/FramingTestSupport.h"
+#include "protocol/LoopbackPeer.h"
+#include "protocol/WireCodec.h"
 #include "session/CommandLineHistory.h"
 #include "session/GatedConnection.h"
 #include "session/LogLineRule.h"
 #include "session/ServerSideNpc.h"
 
-#include "protocol/FramingTestSupport.h"
-#include "protocol/LoopbackPeer.h"
-#include "protocol/WireCodec.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
-QStringList Entries(const CommandLineHistory& history) { return history.entries(); }
+QStringList Entries(const CommandLineHistory& history) {
+    return history.entries();
+}
 
 std::string Property(char code, std::string_view value) {
     std::string entry(1, code);
@@ -126,7 +126,8 @@ TEST(NpcProperties, ReadsNameTypeAndLevelUntilAnUnknownCode) {
         TServerSideNPC expected;
     };
     const Row rows[] = {
-        {Property('R', "Guard") + Property('S', "npc") + Property('T', "start.quarv"), {"Guard", "npc", 0, "start.quarv"}},
+        {Property('R', "Guard") + Property('S', "npc") + Property('T', "start.quarv"),
+         {"Guard", "npc", 0, "start.quarv"}},
         {Property('T', "lvl") + Property('X', "ignored") + Property('R', "never"), {"", "", 0, "lvl"}},
         {RawEntry('R', '\x1f', "") + Property('S', "npc"), {"", "", 0, ""}},
         {RawEntry('R', char(32 + 10), "Gua"), {"Gua", "", 0, ""}},

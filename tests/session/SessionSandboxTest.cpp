@@ -1,5 +1,3 @@
-#include "session/UAdmora.h"
-
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
@@ -10,6 +8,7 @@
 #include "protocol/WireCodec.h"
 #include "session/DemoShots.h"
 #include "session/PaintButton.h"
+#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
 
@@ -21,10 +20,11 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
 #include <memory>
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -55,11 +55,12 @@ protected:
         ASSERT_TRUE(context.startFrame->isVisible());
         context.startFrame->OKButtonClick();
         TServerList* list = context.serverList;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->ListView1->topLevelItemCount() > 0 && !list->fetching(); },
-                                    kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return list->ListView1->topLevelItemCount() > 0 && !list->fetching(); }, kWaitMs));
         ASSERT_EQ(list->selectedServerName(), "Quarv Sandbox");
         list->ConnectSelectedServer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
     }
 
     SandboxProcess sandbox{WithBots()};
@@ -79,7 +80,10 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_EQ(frame().Label3->text(), "Server: Quarv Sandbox");
     EXPECT_TRUE(frame().NButton1->isVisible());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return frame().LogView->toPlainText().contains("Server: welcome to the Quarv sandbox, super"); }, kWaitMs));
+        [&] {
+            return frame().LogView->toPlainText().contains("Server: welcome to the Quarv sandbox, super");
+        },
+        kWaitMs));
     // The bots, the NPC server's pseudo player and ourselves.
     EXPECT_GE(frame().players().Count(), 5u);
     EXPECT_EQ(frame().Label2->text(), QString("Players: %1").arg(frame().players().Count()));
@@ -125,7 +129,8 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
     context.autoConnectServer = "Quarv Sandbox";
     StartProgram(context, windows, login);
     new DemoShots(context, shots.path(), context.remoteFrame);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.exitCodes.empty(); }, DemoShots::kGiveUpMilliseconds + 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !services.exitCodes.empty(); }, DemoShots::kGiveUpMilliseconds + 2000));
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
     const std::pair<const char*, QSize> pictures[] = {
         {"1-login-dialog.png", context.startFrame->size()},
