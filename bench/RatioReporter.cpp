@@ -7,22 +7,21 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         // The median of repeated runs when there are repetitions, else the one run.
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-        if ((median || single) && !run.error_occurred && run.iterations > 0) {
-            m_timePerIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+        const auto ratio = run.counters.find("ratio");
+        if ((median || single) && !run.error_occurred && ratio != run.counters.end()) {
+            m_ratios[run.run_name.function_name] = ratio->second.value;
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
-bool RatioReporter::PrintRatio(const std::string& ours, const std::string& limit, double goal) const {
-    const auto oursTime = m_timePerIteration.find(ours);
-    const auto limitTime = m_timePerIteration.find(limit);
-    if (oursTime == m_timePerIteration.end() || limitTime == m_timePerIteration.end()) {
+bool RatioReporter::PrintRatio(const std::string& benchmark, const std::string& label, double goal) const {
+    const auto found = m_ratios.find(benchmark);
+    if (found == m_ratios.end()) {
         return true;
     }
-    const double ratio = oursTime->second / limitTime->second;
-    const bool met = ratio <= goal;
-    std::printf("ratio %s/%s: %.3f (goal %.2f, %s)\n", ours.c_str(), limit.c_str(), ratio, goal,
+    const bool met = found->second <= goal;
+    std::printf("ratio %s: %.3f (goal %.2f, %s)\n", label.c_str(), found->second, goal,
                 met ? "met" : "MISSED");
     return met;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Console output as usual, and afterwards one line per pair of benchmarks that ran side by
-// side: our time over the limit's time, with the goal it is held to.
+// Console output as usual, and afterwards one summary line per side-by-side benchmark:
+// the median of its counter "ratio" (ours over the limit) against the goal it is held to.
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -11,9 +11,9 @@
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Prints "ratio ours/limit"; false when the goal is missed. Pairs that did not run are skipped.
-    bool PrintRatio(const std::string& ours, const std::string& limit, double goal) const;
+    // False when the goal is missed; a benchmark that did not run is skipped.
+    bool PrintRatio(const std::string& benchmark, const std::string& label, double goal) const;
 
 private:
-    std::map<std::string, double> m_timePerIteration; // in each run's own time unit
+    std::map<std::string, double> m_ratios;
 };

@@ -9,6 +9,7 @@
 #include "protocol/QuarvReceiver.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <zlib.h>
@@ -60,36 +61,73 @@ const Fixture& Mix() {
     return fixture;
 }
 
+void WriteMix(const Fixture& mix, BlockWriter& writer) {
+    for (const MixMessage& message : mix.messages) {
+        writer.QueueMessage(message.id, message.payload);
+    }
+    writer.FlushLines();
+    benchmark::DoNotOptimize(writer.pendingBytes().data());
+    writer.Consume(writer.queuedSize());
+}
+
+void Compress2Mix(const Fixture& mix, std::string& out) {
+    for (const std::string& content : mix.contents) {
+        uLongf size = static_cast<uLongf>(out.size());
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
+                  static_cast<uLong>(content.size()), 9);
+        benchmark::DoNotOptimize(size);
+    }
+}
+
+// Ours and the limit in turns within one loop, so that a machine that speeds up or slows
+// down meanwhile affects both sides alike; the counter "ratio" is ours over the limit.
+template <typename Ours, typename Limit>
+void MeasureSideBySide(benchmark::State& state, std::size_t bytes, Ours ours, Limit limit) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{};
+    Clock::duration limitTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ours();
+        const auto middle = Clock::now();
+        limit();
+        oursTime += middle - start;
+        limitTime += Clock::now() - middle;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
+    state.counters["ratio"] =
+        std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(limitTime);
+}
+
 void BM_BlockWriter(benchmark::State& state) {
     const Fixture& mix = Mix();
     BlockWriter writer;
     for (auto _ : state) {
-        for (const MixMessage& message : mix.messages) {
-            writer.QueueMessage(message.id, message.payload);
-        }
-        writer.FlushLines();
-        benchmark::DoNotOptimize(writer.pendingBytes().data());
-        writer.Consume(writer.queuedSize());
+        WriteMix(mix, writer);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
     state.counters["blocks"] = static_cast<double>(mix.blocks.size());
 }
-BENCHMARK(BM_BlockWriter)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BlockWriter);
 
 void BM_BareCompress2(benchmark::State& state) {
     const Fixture& mix = Mix();
     std::string out(compressBound(kLineBufferLimit * 2), '\0');
     for (auto _ : state) {
-        for (const std::string& content : mix.contents) {
-            uLongf size = static_cast<uLongf>(out.size());
-            compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                      reinterpret_cast<const Bytef*>(content.data()), static_cast<uLong>(content.size()), 9);
-            benchmark::DoNotOptimize(size);
-        }
+        Compress2Mix(mix, out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
 }
-BENCHMARK(BM_BareCompress2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareCompress2);
+
+void BM_WriterOverCompress2(benchmark::State& state) {
+    const Fixture& mix = Mix();
+    BlockWriter writer;
+    std::string out(compressBound(kLineBufferLimit * 2), '\0');
+    MeasureSideBySide(
+        state, mix.lineBytes, [&] { WriteMix(mix, writer); }, [&] { Compress2Mix(mix, out); });
+}
+BENCHMARK(BM_WriterOverCompress2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Routes like the connection does and touches every payload, as a cheap handler would.
 class CountingReceiver final : public TQuarvReceiver {
@@ -116,38 +154,57 @@ private:
     BlockReader* m_reader = nullptr;
 };
 
-void BM_BlockReader(benchmark::State& state) {
-    const Fixture& mix = Mix();
-    CountingReceiver receiver;
-    RoutingSink sink(receiver);
-    BlockReader reader(sink);
-    sink.Attach(reader);
-    const std::string_view stream = mix.stream;
-    for (auto _ : state) {
-        // In socket-sized reads, the way the connection feeds it.
+struct ReadingSide {
+    ReadingSide() : sink(receiver), reader(sink) { sink.Attach(reader); }
+    // In socket-sized reads, the way the connection feeds it.
+    void ReadMix(std::string_view stream) {
         for (std::size_t pos = 0; pos < stream.size(); pos += kReadSize) {
             reader.Feed(stream.substr(pos, kReadSize));
         }
+        benchmark::DoNotOptimize(receiver.total);
     }
-    benchmark::DoNotOptimize(receiver.total);
+    CountingReceiver receiver;
+    RoutingSink sink;
+    BlockReader reader;
+};
+
+void UncompressMix(const Fixture& mix, Bytef* out) {
+    for (const std::string& block : mix.blocks) {
+        uLongf size = kInflateLimit;
+        uncompress(out, &size, reinterpret_cast<const Bytef*>(block.data()),
+                   static_cast<uLong>(block.size()));
+        benchmark::DoNotOptimize(size);
+    }
+}
+
+void BM_BlockReader(benchmark::State& state) {
+    const Fixture& mix = Mix();
+    ReadingSide side;
+    for (auto _ : state) {
+        side.ReadMix(mix.stream);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
 }
-BENCHMARK(BM_BlockReader)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BlockReader);
 
 void BM_BareUncompress(benchmark::State& state) {
     const Fixture& mix = Mix();
     const auto out = std::make_unique_for_overwrite<Bytef[]>(kInflateLimit);
     for (auto _ : state) {
-        for (const std::string& block : mix.blocks) {
-            uLongf size = kInflateLimit;
-            uncompress(out.get(), &size, reinterpret_cast<const Bytef*>(block.data()),
-                       static_cast<uLong>(block.size()));
-            benchmark::DoNotOptimize(size);
-        }
+        UncompressMix(mix, out.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
 }
-BENCHMARK(BM_BareUncompress)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareUncompress);
+
+void BM_ReaderOverUncompress(benchmark::State& state) {
+    const Fixture& mix = Mix();
+    ReadingSide side;
+    const auto out = std::make_unique_for_overwrite<Bytef[]>(kInflateLimit);
+    MeasureSideBySide(
+        state, mix.lineBytes, [&] { side.ReadMix(mix.stream); }, [&] { UncompressMix(mix, out.get()); });
+}
+BENCHMARK(BM_ReaderOverUncompress)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -158,8 +215,8 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_BlockWriter", "BM_BareCompress2", 1.10);
-    reporter.PrintRatio("BM_BlockReader", "BM_BareUncompress", 1.15);
+    reporter.PrintRatio("BM_WriterOverCompress2", "block writer / compress2", 1.10);
+    reporter.PrintRatio("BM_ReaderOverUncompress", "block reader / uncompress", 1.15);
     benchmark::Shutdown();
     return 0;
 }

@@ -119,28 +119,33 @@ std::size_t BlockReader::HandleBlocks(std::string_view data) {
 }
 
 void BlockReader::Walk(std::string_view content) {
+    // A zero byte ends the text before any line feed behind it. Where the next zero byte
+    // lies is looked up once per block, and again only after a raw message steps over it.
+    std::size_t zeroAt = content.find('\0');
     std::size_t pos = 0;
     while (pos < content.size()) {
         const std::size_t left = content.size() - pos;
-        const char* item = content.data() + pos;
         if (m_rawMode) {
             // Too short a block keeps raw mode on: the raw message may start the next block.
             if (static_cast<std::size_t>(m_rawLength) > left) {
                 return;
             }
-            const std::string_view raw(item, static_cast<std::size_t>(m_rawLength));
+            const std::string_view raw = content.substr(pos, static_cast<std::size_t>(m_rawLength));
             m_rawMode = false;
             Guarded([this, raw] { m_sink.HandleRawBlock(raw); });
             pos += raw.size();
+            if (zeroAt != std::string_view::npos && zeroAt < pos) {
+                zeroAt = content.find('\0', pos);
+            }
             continue;
         }
+        const auto* item = content.data() + pos;
         const auto* lineFeed = static_cast<const char*>(std::memchr(item, '\n', left));
         if (lineFeed == nullptr || lineFeed == item) {
             return;
         }
         const std::string_view line(item, static_cast<std::size_t>(lineFeed - item));
-        // A zero byte ends the text before any line feed behind it.
-        if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+        if (zeroAt < pos + line.size()) {
             return;
         }
         Guarded([this, line] { m_sink.HandleLine(line); });
