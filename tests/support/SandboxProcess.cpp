@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -65,10 +66,13 @@ void SandboxProcess::Start() {
         QUARV_SANDBOX_PATH,
         "--data", m_dataDir.string(),
         "--list-port", "0", "--game-port", "0", "--npc-port", "0",
-        "--staff-password", m_staffPassword,
         "--bots", std::to_string(m_settings.bots),
         "--bot-interval", std::to_string(m_settings.botIntervalMilliseconds),
     };
+    if (m_settings.giveStaffPassword) {
+        arguments.push_back("--staff-password");
+        arguments.push_back(m_staffPassword);
+    }
     arguments.insert(arguments.end(), m_settings.extraArguments.begin(), m_settings.extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -90,6 +94,15 @@ void SandboxProcess::Start() {
         throw std::system_error(spawned, std::generic_category(), "posix_spawn " + arguments[0]);
     }
     ReadListeningLine();
+    if (!m_settings.giveStaffPassword)
+        ReadStaffPasswordFile();
+}
+
+void SandboxProcess::ReadStaffPasswordFile() {
+    std::ifstream file(m_dataDir / "staff-password.txt");
+    std::string account;
+    if (!std::getline(file, account) || !std::getline(file, m_staffPassword))
+        throw std::runtime_error("quarv-sandbox wrote no staff password file");
 }
 
 void SandboxProcess::ReadListeningLine() {

@@ -12,6 +12,8 @@
 struct SandboxSettings {
     int bots = 0;
     int botIntervalMilliseconds = 200;
+    // False: the server makes the staff password up on its first start; it is read from its file.
+    bool giveStaffPassword = true;
     std::vector<std::string> extraArguments;
     std::chrono::milliseconds startTimeout{15000};
 };
@@ -42,6 +44,7 @@ public:
 private:
     void Start();
     void ReadListeningLine();
+    void ReadStaffPasswordFile();
 
     SandboxSettings m_settings;
     std::filesystem::path m_dataDir;
