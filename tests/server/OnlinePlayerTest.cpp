@@ -1,0 +1,80 @@
+#include "OnlinePlayer.h"
+#include "app/ClientSettings.h"
+#include "players/ServerPlayer.h"
+#include "SandboxOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OnlinePlayerTest, TheClientsParserReadsBackEveryAttribute) {
+    TOnlinePlayer player;
+    player.nickname = "Kiri (Away)";
+    player.level = "worldu-15.nw";
+    player.x2 = 61;
+    player.y2 = 14;
+    player.status = 2;
+    player.headNumber = 7;
+    player.hearts2 = 5;
+    player.fullHearts = 3;
+    player.quarvins = 123456;
+    player.kills = 9;
+    player.lastIp = 0x0A00007F;
+    player.rating = 1612;
+    player.ratingDeviation = 77;
+    const std::string list = EncodeAllAttributes(player);
+    EXPECT_LE(list.size(), 223u) << "the whole list fits a stored attribute text";
+
+    ClientSettings settings;
+    TServerPlayer read(5, 0, settings);
+    read.ApplyAttributes(list, nullptr);
+    EXPECT_EQ(read.nickname, player.nickname);
+    EXPECT_EQ(read.level, player.level);
+    EXPECT_DOUBLE_EQ(read.x, 30.5);
+    EXPECT_DOUBLE_EQ(read.y, 7.0);
+    EXPECT_DOUBLE_EQ(read.hearts, 2.5);
+    EXPECT_EQ(read.quarvins, 123456);
+    EXPECT_EQ(read.kills, 9);
+    EXPECT_EQ(read.headImage, "head7.gif");
+    EXPECT_EQ(read.swordImage, "sword1.gif");
+    EXPECT_EQ(read.lastIp, 0x0A00007Fu);
+    EXPECT_EQ(read.rating, 1612);
+    EXPECT_EQ(read.ratingDeviation, 77);
+    EXPECT_EQ(read.bodyImage, "body.png");
+    EXPECT_EQ(read.status, 2) << "status is the last entry, so nothing stopped the parse before it";
+    EXPECT_EQ(EncodeAttributes(TOnlinePlayer{}, {36}), "D\x4E\x92\x7E") << "rating 1500, deviation 350";
+}
+
+TEST(OnlinePlayerTest, ClientsSetOnlyTheirNicknameMassMessagesAndStatus) {
+    TOnlinePlayer player;
+    player.nickname = "old";
+    EXPECT_EQ(ApplyOwnAttributes(player, "A! $Kiri" "U\""), (std::vector<int>{0, 53}));
+    EXPECT_EQ(player.nickname, "Kiri");
+    EXPECT_TRUE(player.ignoresMassMessages);
+    EXPECT_EQ(player.status, 2);
+    EXPECT_TRUE(ApplyOwnAttributes(player, "4$evil").empty()) << "the level is the server's";
+    EXPECT_EQ(player.level, "onlinestartlocal.quarv");
+    EXPECT_TRUE(ApplyOwnAttributes(player, " \xFFKiri").empty()) << "a length past the end takes what is there";
+    EXPECT_TRUE(ApplyOwnAttributes(player, "").empty());
+}
+
+TEST(SandboxOptionsTest, ReadsEveryOptionAndRefusesBadOnes) {
+    const auto parsed = ParseSandboxOptions({"--list-port", "0", "--game-port", "1", "--npc-port", "65535", "--data",
+                                             "d", "--files", "f", "--staff-password", "pw", "--bots", "7",
+                                             "--bot-interval", "50"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->npcPort, 65535);
+    EXPECT_EQ(parsed.options->filesDir, "f");
+    EXPECT_EQ(parsed.options->bots, 7);
+    EXPECT_EQ(parsed.options->botIntervalMilliseconds, 50);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--list-port", "65536"}, {"--bots"}, {"--bots", "x"}, {"--data", ""}, {"--what"}}) {
+        EXPECT_FALSE(ParseSandboxOptions(bad).options);
+    }
+    const std::string help = SandboxHelpText();
+    for (const char* option : {"--list-port", "--game-port", "--npc-port", "--data", "--files", "--staff-password",
+                               "--bots", "--bot-interval", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
