@@ -27,6 +27,11 @@ void FakeServerPeer::Send(const std::vector<std::pair<int, std::string>>& lines)
     m_writer.Consume(framed.size());
 }
 
+void FakeServerPeer::SendRaw(std::string_view bytes) {
+    m_peer->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    m_peer->flush();
+}
+
 void FakeServerPeer::HangUp() {
     m_peer->disconnectFromHost();
 }

@@ -29,6 +29,8 @@ public:
     bool connected() const { return m_peer != nullptr; }
     // One block holding these lines, sent at once.
     void Send(const std::vector<std::pair<int, std::string>>& lines);
+    // Bytes as they are, framed or not.
+    void SendRaw(std::string_view bytes);
     void HangUp();
 
     // The first received line with this id, or null.

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -185,6 +186,33 @@ TEST_F(RemoteFrameTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
     EXPECT_FALSE(frame.close());
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(RemoteFrameTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
+    StartSession();
+    EXPECT_TRUE(frame.TrayIcon->isVisible());
+    frame.hide();
+    frame.TrayIconDoubleClick();
+    EXPECT_TRUE(frame.isVisible());
+    frame.hide();
+    frame.PopupMenu1->actions().at(0)->trigger();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.PopupMenu1->actions().at(0)->text(), "Show Admora");
+    EXPECT_EQ(frame.PopupMenu1->actions().at(1)->text(), "Log out");
+    frame.PopupMenu1->actions().at(1)->trigger();
+    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(RemoteFrameTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
+    StartSession();
+    game.SendRaw(std::string("\x00\x05", 2) + "junk!");
+    ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
+    EXPECT_EQ(services.boxes.front().text, "Decompression error!");
+    game.Send({{FROM_GAME_LOG_LINE, "still here"}});
+    ASSERT_TRUE(WaitFor([&] { return frame.LogView->toPlainText() == "still here"; }));
+    EXPECT_TRUE(frame.HasGameConnection());
+    EXPECT_EQ(services.boxes.size(), 1u);
 }
 
 TEST_F(RemoteFrameTest, NpcRecordsAndTheFreeNpcId) {
