@@ -3,6 +3,7 @@
 #include "LineRouting.h"
 #include "QuarvReceiver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
+constexpr std::size_t kMaxBytesPerPoll = 1 << 20;
 
 int PortNumber(const std::string& text) {
     int port = 0;
@@ -174,7 +176,10 @@ void TQuarvClient::ReceivePending() {
         return;
     }
     const ReceivingGuard guard(m_receiving);
-    while (m_socket >= 0) {
+    // A peer that sends faster than we handle must not keep the user interface in here:
+    // what is left waits for the next poll.
+    std::size_t budget = kMaxBytesPerPoll;
+    while (m_socket >= 0 && budget > 0) {
         const ssize_t count = recv(m_socket, m_receiveScratch.data(), m_receiveScratch.size(), 0);
         if (count < 0) {
             if (errno == EINTR) {
@@ -190,6 +195,7 @@ void TQuarvClient::ReceivePending() {
             return;
         }
         const std::string_view bytes(m_receiveScratch.data(), static_cast<std::size_t>(count));
+        budget -= std::min(budget, bytes.size());
         if (m_reader.Feed(bytes) == BlockReader::FeedResult::DecompressionFailed) {
             return;
         }

@@ -7,6 +7,7 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -85,6 +86,33 @@ TEST(TQuarvClient, LargeBlockArrivesThroughManyReadsAndSends) {
     ASSERT_TRUE(connection.ReceiveEvents(4));
     EXPECT_EQ(connection.receiver.events[0], "game 74 " + payload);
     EXPECT_EQ(connection.receiver.events[2], "game 74 second");
+}
+
+TEST(TQuarvClient, FloodingPeerCannotHoldOnePollForever) {
+    Connection connection;
+    const std::string block = FrameBlock(MakeMessageLine(74, Incompressible(40000, 7)));
+    constexpr std::size_t kBlocks = 100;
+    std::thread sender([&] {
+        for (std::size_t i = 0; i < kBlocks; ++i)
+            connection.peer->Send(block);
+    });
+    const auto blocksHandled = [&] {
+        return static_cast<std::size_t>(
+            std::count(connection.receiver.events.begin(), connection.receiver.events.end(), "block"));
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        connection.client.ReceivePending();
+        return blocksHandled() > 0;
+    }));
+    // One poll reads at most a mebibyte, so about 26 of these blocks.
+    const std::size_t before = blocksHandled();
+    connection.client.ReceivePending();
+    EXPECT_LE(blocksHandled() - before, (std::size_t{1} << 20) / block.size() + 2);
+    EXPECT_TRUE(PollUntil([&] {
+        connection.client.ReceivePending();
+        return blocksHandled() == kBlocks;
+    }));
+    sender.join();
 }
 
 TEST(TQuarvClient, RawMessageGoesOutAnnouncedAndInOneBlock) {
