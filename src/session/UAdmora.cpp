@@ -2,10 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
-#include "app/Clock.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
-#include "players/ServerPlayer.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/UServerList.h"
@@ -15,7 +13,6 @@
 #include "session/MainWindowArt.h"
 #include "session/PaintButton.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -25,7 +22,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>

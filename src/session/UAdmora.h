@@ -84,8 +84,6 @@ public:
     void LogOutClick();
 
     const std::vector<std::unique_ptr<TServerSideNPC>>& npcs() const { return Npcs; }
-    std::vector<std::unique_ptr<TServerSideNPC>>& npcs() { return Npcs; }
-    const CommandLineHistory& commandLineHistory() const { return m_history; }
     const PlayerRoster& players() const { return Players; }
 
     QLabel* Image1;
