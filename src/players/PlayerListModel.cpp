@@ -1,10 +1,8 @@
 #include "players/PlayerListModel.h"
 
+#include "players/PlayerEvents.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -12,11 +10,24 @@ const char* const kColumnCaptions[PlayerColumn::Count] = {"", "Nickname", "Accou
 
 } // namespace
 
+bool PlayerListModel::EntryOrder::operator()(const Entry* a, const Entry* b) const {
+    if (a->placed != b->placed)
+        return a->placed;
+    if (a->placed) {
+        const int order = CompareSortKeys(a->key, b->key);
+        if (order != 0)
+            return order < 0;
+    }
+    return a->sequence < b->sequence;
+}
+
 PlayerListModel::PlayerListModel(QObject* parent)
     : QAbstractTableModel(parent), m_statusNames(ParseStatusNames(kDefaultStatusNames)) {}
 
+PlayerListModel::~PlayerListModel() = default;
+
 int PlayerListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
 }
 
 int PlayerListModel::columnCount(const QModelIndex& parent) const {
@@ -24,15 +35,15 @@ int PlayerListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
+    const Entry* entry = index.isValid() ? EntryAt(index.row()) : nullptr;
+    if (!entry)
         return {};
-    const PlayerRow& row = m_rows[static_cast<std::size_t>(index.row())];
     if (role == RowImageRole)
-        return row.image;
+        return entry->row.image;
     if (role == Qt::TextAlignmentRole && index.column() == PlayerColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     if (role == Qt::DisplayRole && index.column() != PlayerColumn::Image)
-        return QString::fromLatin1(RowText(row, index.column()));
+        return QString::fromLatin1(RowText(entry->row, index.column()));
     return {};
 }
 
@@ -50,6 +61,9 @@ void PlayerListModel::sort(int column, Qt::SortOrder) {
     if (column < 0 || column >= PlayerColumn::Count)
         return;
     m_sortColumn = column;
+    // A click sorts every row afresh; it is rare enough to afford it.
+    for (auto& [player, entry] : m_entries)
+        MarkStale(entry);
     SortPlayers();
 }
 
@@ -58,97 +72,115 @@ PlayerRow PlayerListModel::MakeRow(TServerPlayer& player) const {
         &player, {NicknameText(player, m_statusNames), player.account, LevelText(player), IdText(player)}, 0};
 }
 
+const PlayerListModel::Entry* PlayerListModel::EntryAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_order.size())
+        return nullptr;
+    return *m_order.find_by_order(static_cast<std::size_t>(row));
+}
+
+bool PlayerListModel::KeyDependsOn(int aspect) const {
+    // Column 0 reads the rank (staff tags, unread messages), the activity and the nickname.
+    if (m_sortColumn == PlayerColumn::Image)
+        return aspect == PlayerAspect::None || aspect == PlayerAspect::Nickname;
+    return aspect == m_sortColumn;
+}
+
+void PlayerListModel::MarkStale(Entry& entry) {
+    if (entry.stale)
+        return;
+    entry.stale = true;
+    m_stale.push_back(entry.row.player);
+}
+
+void PlayerListModel::Rekey(Entry& entry) {
+    m_order.erase(&entry);
+    entry.key = SortKeyOf(entry.row, m_sortColumn);
+    entry.placed = true;
+    entry.stale = false;
+    m_order.insert(&entry);
+}
+
 void PlayerListModel::AddPlayer(TServerPlayer& player) {
     // The session adds each record once; a second row would make the index ambiguous.
-    if (m_rowOf.contains(&player))
+    if (m_entries.contains(&player))
         return;
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    m_rows.push_back(MakeRow(player));
-    m_rowOf.emplace(&player, m_rows.size() - 1);
+    Entry& entry = m_entries[&player];
+    entry.row = MakeRow(player);
+    entry.sequence = m_nextSequence++;
+    m_order.insert(&entry);
+    MarkStale(entry);
     endInsertRows();
     m_needsResort = true;
 }
 
 void PlayerListModel::RefreshPlayer(const TServerPlayer& player, int aspect) {
-    const int row = RowOf(player);
-    if (row < 0)
+    const auto found = m_entries.find(&player);
+    if (found == m_entries.end())
         return;
+    Entry& entry = found->second;
     if (aspect >= PlayerColumn::Nickname && aspect <= PlayerColumn::Level) {
-        PlayerRow& target = m_rows[static_cast<std::size_t>(row)];
-        std::string& text = target.texts[static_cast<std::size_t>(aspect - 1)];
+        std::string& text = entry.row.texts[static_cast<std::size_t>(aspect - 1)];
         text = aspect == PlayerColumn::Nickname  ? NicknameText(player, m_statusNames)
                : aspect == PlayerColumn::Account ? player.account
                                                  : LevelText(player);
+        const int row = static_cast<int>(m_order.order_of_key(&entry));
         emit dataChanged(index(row, aspect), index(row, aspect), {Qt::DisplayRole});
     }
+    if (KeyDependsOn(aspect))
+        MarkStale(entry);
     if (aspect == m_sortColumn)
         m_needsResort = true;
 }
 
 void PlayerListModel::RemovePlayer(const TServerPlayer& player) {
-    const int row = RowOf(player);
-    if (row < 0)
+    const auto found = m_entries.find(&player);
+    if (found == m_entries.end())
         return;
+    const int row = static_cast<int>(m_order.order_of_key(&found->second));
     beginRemoveRows({}, row, row);
-    m_rowOf.erase(&player);
-    m_rows.erase(m_rows.begin() + row);
-    ReindexFrom(static_cast<std::size_t>(row));
+    m_order.erase(&found->second);
+    m_entries.erase(found);
     endRemoveRows();
 }
 
 void PlayerListModel::Clear() {
     beginResetModel();
-    m_rows.clear();
-    m_rowOf.clear();
+    m_order.clear();
+    m_entries.clear();
+    m_stale.clear();
     endResetModel();
     m_needsResort = false;
 }
 
-std::vector<std::size_t> PlayerListModel::SortedOrder() const {
-    std::vector<std::size_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    if (m_sortColumn == PlayerColumn::Image) {
-        std::vector<ActivitySortKey> keys;
-        keys.reserve(m_rows.size());
-        for (const PlayerRow& row : m_rows)
-            keys.push_back(ActivitySortKeyOf(row.player));
-        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-            return CompareActivity(keys[a], keys[b]) < 0;
-        });
-    } else {
-        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            return ComparePlayerRows(m_rows[a], m_rows[b], m_sortColumn) < 0;
-        });
-    }
-    return order;
-}
-
 void PlayerListModel::SortPlayers() {
     m_needsResort = false;
-    const std::vector<std::size_t> order = SortedOrder();
-    bool unchanged = true;
-    for (std::size_t i = 0; i < order.size() && unchanged; ++i)
-        unchanged = order[i] == i;
-    if (unchanged)
+    if (m_stale.empty())
         return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<PlayerRow> sorted;
-    sorted.reserve(m_rows.size());
-    std::vector<int> newRowOf(m_rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(m_rows[order[i]]));
-        newRowOf[order[i]] = static_cast<int>(i);
-    }
-    m_rows = std::move(sorted);
-    ReindexFrom(0);
     // The selection and the current row follow their players.
     const QModelIndexList from = persistentIndexList();
+    std::vector<const Entry*> held;
+    held.reserve(static_cast<std::size_t>(from.size()));
+    for (const QModelIndex& old : from)
+        held.push_back(EntryAt(old.row()));
+
+    for (const TServerPlayer* player : m_stale) {
+        // A row removed meanwhile has no entry; a newer one at the same address may.
+        const auto found = m_entries.find(player);
+        if (found != m_entries.end() && found->second.stale)
+            Rekey(found->second);
+    }
+    m_stale.clear();
+
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& old : from)
-        to.append(index(newRowOf[static_cast<std::size_t>(old.row())], old.column()));
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const int row = static_cast<int>(m_order.order_of_key(held[static_cast<std::size_t>(i)]));
+        to.append(index(row, from[i].column()));
+    }
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -158,41 +190,45 @@ void PlayerListModel::SetStatusNames(std::vector<std::string> names) {
 }
 
 TServerPlayer* PlayerListModel::PlayerAt(int row) const {
-    return row >= 0 && row < rowCount() ? m_rows[static_cast<std::size_t>(row)].player : nullptr;
+    const Entry* entry = EntryAt(row);
+    return entry ? entry->row.player : nullptr;
 }
 
 int PlayerListModel::RowOf(const TServerPlayer& player) const {
-    const auto found = m_rowOf.find(&player);
-    return found == m_rowOf.end() ? -1 : static_cast<int>(found->second);
+    const auto found = m_entries.find(&player);
+    if (found == m_entries.end())
+        return -1;
+    return static_cast<int>(m_order.order_of_key(&found->second));
+}
+
+int PlayerListModel::ImageAt(int row) const {
+    const Entry* entry = EntryAt(row);
+    return entry ? entry->row.image : 0;
 }
 
 void PlayerListModel::SetRowImage(int row, int image) {
-    if (row < 0 || row >= rowCount() || m_rows[static_cast<std::size_t>(row)].image == image)
+    const Entry* entry = EntryAt(row);
+    if (!entry || entry->row.image == image)
         return;
-    m_rows[static_cast<std::size_t>(row)].image = image;
+    Writable(*entry).row.image = image;
     emit dataChanged(index(row, PlayerColumn::Image), index(row, PlayerColumn::Image), {RowImageRole});
 }
 
 void PlayerListModel::ShowBlink(bool blinkOn) {
     int first = -1;
     int last = -1;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        PlayerRow& row = m_rows[i];
-        if (!row.player)
-            continue;
-        const int image = !row.player->pendingMessages.empty() && blinkOn ? 1 : 0;
-        if (row.image == image)
-            continue;
-        row.image = image;
-        if (first < 0)
-            first = static_cast<int>(i);
-        last = static_cast<int>(i);
+    int row = 0;
+    for (const Entry* entry : m_order) {
+        const TServerPlayer* player = entry->row.player;
+        const int image = !player->pendingMessages.empty() && blinkOn ? 1 : 0;
+        if (entry->row.image != image) {
+            Writable(*entry).row.image = image;
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+        ++row;
     }
     if (first >= 0)
         emit dataChanged(index(first, PlayerColumn::Image), index(last, PlayerColumn::Image), {RowImageRole});
-}
-
-void PlayerListModel::ReindexFrom(std::size_t first) {
-    for (std::size_t i = first; i < m_rows.size(); ++i)
-        m_rowOf[m_rows[i].player] = i;
 }

@@ -1,15 +1,22 @@
 #pragma once
 
 // The rows of the player list as a table model: one row per player, the image
-// column and the four text columns, sorted by the list's own comparer. The rows
-// keep their texts as they were made at AddPlayer and RefreshPlayer, and a
-// player-to-row index, so that one message costs the same with ten players or
-// with a hundred thousand.
+// column and the four text columns, sorted by the list's own comparer.
+//
+// A busy server has thousands of players, and every message touches one of them,
+// so nothing here walks all rows per message. The rows live in an order-statistics
+// tree keyed by a snapshot of their sort key: a row keeps its place until it is
+// sorted again, exactly as a list sorted now and then would, and a sort only
+// re-keys the rows that were added or changed since the last one. Rows added since
+// then stand at the end in arrival order, as appended rows do.
 
 #include "players/PlayerListRules.h"
 
 #include <QAbstractTableModel>
 #include <cstddef>
+#include <cstdint>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +31,7 @@ public:
     static constexpr int RowImageRole = Qt::UserRole + 1;
 
     explicit PlayerListModel(QObject* parent = nullptr);
+    ~PlayerListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -33,6 +41,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void AddPlayer(TServerPlayer& player);
+    // The player's records must only change with a refresh behind them: a sort
+    // re-keys only the rows it was told about.
     void RefreshPlayer(const TServerPlayer& player, int aspect);
     void RemovePlayer(const TServerPlayer& player);
     // The session ended; its records are about to be freed.
@@ -40,6 +50,8 @@ public:
     void SortPlayers();
     int SortColumn() const { return m_sortColumn; }
     bool NeedsResort() const { return m_needsResort; }
+    // Whether a change of this aspect moves a row under the current sort column.
+    bool KeyDependsOn(int aspect) const;
     // New rows and refreshed nicknames show the new names; rows already made keep their text.
     void SetStatusNames(std::vector<std::string> names);
     const std::vector<std::string>& StatusNames() const { return m_statusNames; }
@@ -47,17 +59,40 @@ public:
     TServerPlayer* PlayerAt(int row) const;
     // -1 for a player without a row.
     int RowOf(const TServerPlayer& player) const;
+    int ImageAt(int row) const;
     void SetRowImage(int row, int image);
     // The timer tick: rows with unread messages blink, all others show the plain image.
     void ShowBlink(bool blinkOn);
 
 private:
-    PlayerRow MakeRow(TServerPlayer& player) const;
-    std::vector<std::size_t> SortedOrder() const;
-    void ReindexFrom(std::size_t first);
+    struct Entry {
+        PlayerRow row;
+        PlayerSortKey key;
+        // Rows added since the last sort stand behind the sorted ones.
+        bool placed = false;
+        // Arrival order; breaks ties, so equal rows keep a fixed order.
+        std::uint64_t sequence = 0;
+        // The key may no longer match the row; the next sort takes it anew.
+        bool stale = false;
+    };
+    struct EntryOrder {
+        bool operator()(const Entry* a, const Entry* b) const;
+    };
+    using OrderedRows = __gnu_pbds::tree<const Entry*, __gnu_pbds::null_type, EntryOrder,
+                                         __gnu_pbds::rb_tree_tag, __gnu_pbds::tree_order_statistics_node_update>;
 
-    std::vector<PlayerRow> m_rows;
-    std::unordered_map<const TServerPlayer*, std::size_t> m_rowOf;
+    PlayerRow MakeRow(TServerPlayer& player) const;
+    const Entry* EntryAt(int row) const;
+    // The tree holds its rows read-only; what is not part of the key is changed here.
+    Entry& Writable(const Entry& entry) { return m_entries.at(entry.row.player); }
+    void MarkStale(Entry& entry);
+    void Rekey(Entry& entry);
+
+    // Node-based, so the tree's pointers stay valid while rows come and go.
+    std::unordered_map<const TServerPlayer*, Entry> m_entries;
+    OrderedRows m_order;
+    std::vector<const TServerPlayer*> m_stale;
+    std::uint64_t m_nextSequence = 0;
     std::vector<std::string> m_statusNames;
     int m_sortColumn = PlayerColumn::Image;
     bool m_needsResort = false;

@@ -53,26 +53,24 @@ const std::string& RowText(const PlayerRow& row, int column) {
     return row.texts[static_cast<std::size_t>(column - 1)];
 }
 
-ActivitySortKey ActivitySortKeyOf(const TServerPlayer* player) {
-    if (!player)
-        return {StaffRank(nullptr), 0, {}};
-    return {StaffRank(player), player->lastActivity, player->nickname};
+PlayerSortKey SortKeyOf(const PlayerRow& row, int column) {
+    if (column == PlayerColumn::Image) {
+        if (!row.player)
+            return {StaffRank(nullptr), 0, {}, 0};
+        return {StaffRank(row.player), row.player->lastActivity, row.player->nickname, 0};
+    }
+    const std::string& text = RowText(row, column);
+    return {0, 0, text, column == PlayerColumn::Id ? IdPadding(text) : 0};
 }
 
-int CompareActivity(const ActivitySortKey& a, const ActivitySortKey& b) {
+int CompareSortKeys(const PlayerSortKey& a, const PlayerSortKey& b) {
     if (a.rank != b.rank)
         return a.rank < b.rank ? -1 : 1;
     if (a.lastActivity != b.lastActivity)
         return a.lastActivity > b.lastActivity ? -1 : 1;
-    return CompareLowered(a.nickname, b.nickname);
+    return CompareLowered(a.text, b.text, a.padding, b.padding);
 }
 
 int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, int column) {
-    if (column == PlayerColumn::Image)
-        return CompareActivity(ActivitySortKeyOf(a.player), ActivitySortKeyOf(b.player));
-    const std::string& textA = RowText(a, column);
-    const std::string& textB = RowText(b, column);
-    if (column == PlayerColumn::Id)
-        return CompareLowered(textA, textB, IdPadding(textA), IdPadding(textB));
-    return CompareLowered(textA, textB);
+    return CompareSortKeys(SortKeyOf(a, column), SortKeyOf(b, column));
 }

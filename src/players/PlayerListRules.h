@@ -4,6 +4,7 @@
 // called by the list model and tested without a window.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,15 +41,18 @@ struct PlayerRow final {
 
 const std::string& RowText(const PlayerRow& row, int column);
 
-// Column 0 orders by rank, then newest activity, then nickname; the sort takes
-// these keys once per row instead of searching the staff tags at every comparison.
-struct ActivitySortKey final {
+// What a row is sorted by, taken from the row once: column 0 orders by rank, then
+// newest activity, then nickname; the text columns by their text, the id padded to
+// five digits. Taking it once spares a search of the staff tags at every comparison,
+// and lets a sorted list keep a row's place until the row is sorted again.
+struct PlayerSortKey final {
     int rank = 0;
     std::int64_t lastActivity = 0;
-    std::string_view nickname;
+    std::string text;
+    std::size_t padding = 0;
 };
 
-ActivitySortKey ActivitySortKeyOf(const TServerPlayer* player);
-int CompareActivity(const ActivitySortKey& a, const ActivitySortKey& b);
-// The list's comparer: negative when a goes first. Ids compare as texts of at least five digits.
+PlayerSortKey SortKeyOf(const PlayerRow& row, int column);
+int CompareSortKeys(const PlayerSortKey& a, const PlayerSortKey& b);
+// The list's comparer: negative when a goes first.
 int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, int column);
