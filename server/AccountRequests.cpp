@@ -202,6 +202,13 @@ void TAccountRequests::SetRights(TStaffSession& session, std::string_view payloa
     if (!HasRight(session, StaffRight::ChangeRights, "change rights") || !MayChange(session, name))
         return;
     rights.rights &= kRightsMask;
+    if ((session.rights & StaffRight::EditFolderRights) == 0) {
+        const auto stored = m_world.accounts.Rights(name);
+        if (stored && stored->folderRights != rights.folderRights) {
+            LogLine(session, "Server: you have no right to edit folder rights; they stay as they were");
+            rights.folderRights = stored->folderRights;
+        }
+    }
     if (m_world.accounts.SetRights(name, rights))
         LogLine(session, "Server: rights of " + name + " saved; they apply from its next login");
     else

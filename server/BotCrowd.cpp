@@ -100,8 +100,7 @@ void TBotCrowd::Act(Bot& bot) {
         player->status = static_cast<int>(m_random() % 3);
         m_game.AnnounceChange(*player, {53});
     } else if (roll < 75) {
-        m_game.SendToAll(FROM_GAME_TOALL_MESSAGE,
-                         EncodeNum2(player->id) + EncodeStr1(kToallLines[m_random() % kToallLines.size()]));
+        m_game.SendToallLine(player->id, kToallLines[m_random() % kToallLines.size()]);
     } else if (roll < 85) {
         const std::vector<int> staff = m_game.StaffPlayerIds();
         if (!staff.empty())

@@ -51,8 +51,6 @@ std::string TStatement::Text(int column) const {
 
 std::int64_t TStatement::Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
 
-bool TStatement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-
 TDatabase::TDatabase(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const std::string message = m_database ? sqlite3_errmsg(m_database) : "out of memory";

@@ -31,7 +31,6 @@ public:
     void Run();
     std::string Text(int column) const;
     std::int64_t Integer(int column) const;
-    bool IsNull(int column) const;
 
 private:
     sqlite3* m_database;

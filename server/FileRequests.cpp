@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kPumpThreshold = 64 * 1024;
 constexpr std::uint64_t kMaxDownloadSize = 64ull * 1024 * 1024;
 constexpr std::size_t kMaxUploadSize = 1000000;
+// One list is one line, and a line has to fit a block once compressed.
+constexpr std::size_t kMaxListedFiles = 2000;
 
 std::string FolderRightsText(const std::vector<TFolderRight>& rights) {
     std::vector<std::string> entries;
@@ -84,7 +86,12 @@ void TFileRequests::SendFileList(TStaffSession& session, const std::string& fold
     }
     session.currentFolder = folder;
     std::string payload = EncodeStr1(folder);
-    for (const TFileEntry& file : m_world.files.List(folder)) {
+    std::vector<TFileEntry> files = m_world.files.List(folder);
+    if (files.size() > kMaxListedFiles) {
+        Message(session, "Only the first " + std::to_string(kMaxListedFiles) + " files of " + folder + " are listed");
+        files.resize(kMaxListedFiles);
+    }
+    for (const TFileEntry& file : files) {
         const std::string rights = RightsFor(session.folderRights, folder, file.name);
         if (rights.empty())
             continue;

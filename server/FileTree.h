@@ -40,8 +40,6 @@ public:
     FileOutcome Move(std::string_view folder, std::string_view name, std::string_view destinationFolder);
     FileOutcome Rename(std::string_view folder, std::string_view oldName, std::string_view newName);
 
-    const std::filesystem::path& root() const { return m_root; }
-
 private:
     // The folder inside the root, when every segment exists as a real folder.
     std::optional<std::filesystem::path> RealFolder(std::string_view folder) const;

@@ -148,6 +148,15 @@ void TGameService::SendToAll(int id, std::string_view payload) {
     }
 }
 
+void TGameService::SendToallLine(int senderId, std::string_view text) {
+    const std::string line = EncodeNum2(senderId) + EncodeStr1(text);
+    for (auto& [sessionId, session] : m_sessions) {
+        const TOnlinePlayer* player = m_world.roster.Find(session.playerId);
+        if (session.loggedIn && session.playerId != senderId && player && !player->ignoresMassMessages)
+            Reply(session, FROM_GAME_TOALL_MESSAGE, line);
+    }
+}
+
 bool TGameService::SendToPlayer(int playerId, int id, std::string_view payload) {
     for (auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn && session.playerId == playerId) {

@@ -34,6 +34,8 @@ public:
     void AnnounceChange(const TOnlinePlayer& player, const std::vector<int>& indices);
     void AnnounceDeparture(int playerId);
     void SendToAll(int id, std::string_view payload);
+    // A toall line to every staff client but its sender and those that ignore mass messages.
+    void SendToallLine(int senderId, std::string_view text);
     // False when the player is not a logged-in staff client.
     bool SendToPlayer(int playerId, int id, std::string_view payload);
     void DisconnectPlayer(int playerId, const std::string& message);

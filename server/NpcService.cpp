@@ -3,6 +3,7 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "PayloadReader.h"
+#include "StaffRights.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "World.h"
@@ -81,7 +82,8 @@ void TNpcService::Login(Session& session, std::string_view payload) {
     std::string account;
     std::string password;
     if (!reader.Str1(account) || !reader.Str1(password) ||
-        m_world.accounts.CheckLogin(account, password, true) != LoginCheck::Accepted) {
+        m_world.accounts.CheckLogin(account, password, true) != LoginCheck::Accepted ||
+        (m_world.accounts.Rights(account).value_or(TAccountRights{}).rights & StaffRight::NpcControl) == 0) {
         refuse("Account name or password is wrong, or the account may not use the NPC server.");
         return;
     }

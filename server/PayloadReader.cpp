@@ -2,13 +2,6 @@
 
 #include "protocol/WireCodec.h"
 
-bool TPayloadReader::Byte(int& value) {
-    if (remaining() < 1)
-        return false;
-    value = static_cast<unsigned char>(m_payload[m_position++]);
-    return true;
-}
-
 bool TPayloadReader::Num1(int& value) {
     if (remaining() < 1)
         return false;

@@ -11,7 +11,6 @@ class TPayloadReader final {
 public:
     explicit TPayloadReader(std::string_view payload) : m_payload(payload) {}
 
-    bool Byte(int& value);
     bool Num1(int& value);
     bool Num2(int& value);
     bool Num3(int& value);

@@ -51,12 +51,8 @@ void TPlayerRequests::Toall(TStaffSession& session, std::string_view payload) {
         return;
     if (text.size() > kMaxToallLength)
         text.resize(kMaxToallLength);
-    const std::string line = EncodeNum2(session.playerId) + EncodeStr1(text);
-    for (int staffId : m_game.StaffPlayerIds()) {
-        // The sender shows its own line already.
-        if (staffId != session.playerId)
-            m_game.SendToPlayer(staffId, FROM_GAME_TOALL_MESSAGE, line);
-    }
+    // The sender shows its own line already.
+    m_game.SendToallLine(session.playerId, text);
 }
 
 void TPlayerRequests::PrivateMessage(TStaffSession& session, std::string_view payload) {

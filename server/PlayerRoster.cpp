@@ -15,11 +15,3 @@ TOnlinePlayer* TPlayerRoster::Find(int id) {
     const auto found = m_players.find(id);
     return found == m_players.end() ? nullptr : &found->second;
 }
-
-TOnlinePlayer* TPlayerRoster::FindByAccount(const std::string& account) {
-    for (auto& [id, player] : m_players) {
-        if (player.account == account)
-            return &player;
-    }
-    return nullptr;
-}

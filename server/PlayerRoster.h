@@ -12,7 +12,6 @@ public:
     TOnlinePlayer& Add(TOnlinePlayer player);
     void Remove(int id) { m_players.erase(id); }
     TOnlinePlayer* Find(int id);
-    TOnlinePlayer* FindByAccount(const std::string& account);
     const std::map<int, TOnlinePlayer>& players() const { return m_players; }
     std::size_t count() const { return m_players.size(); }
 

@@ -23,16 +23,11 @@ int Listen(int port) {
     return socket;
 }
 
-TDatabase& Prepared(TDatabase& database, const SandboxOptions& options) {
-    PrepareWorld(database, options);
-    return database;
-}
-
 }  // namespace
 
 TSandboxServer::TSandboxServer(const SandboxOptions& options)
     : m_database(PrepareDataFolder(options)),
-      m_accounts(Prepared(m_database, options)),
+      m_accounts(m_database),
       m_texts(m_database),
       m_npcs(m_database),
       m_files(PrepareServedFolder(options)),
@@ -40,6 +35,7 @@ TSandboxServer::TSandboxServer(const SandboxOptions& options)
       m_list(m_world),
       m_game(m_world),
       m_npc(m_world) {
+    PrepareWorld(m_database, options);
     m_listeners = {{Listen(options.listPort), Role::List},
                    {Listen(options.gamePort), Role::Game},
                    {Listen(options.npcPort), Role::Npc}};

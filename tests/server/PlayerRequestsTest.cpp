@@ -52,6 +52,20 @@ TEST_F(PlayerRequestsTest, ToallLinesReachEveryoneButTheSender) {
     EXPECT_FALSE(second().WaitFor(FROM_GAME_TOALL_MESSAGE, 200ms));
 }
 
+TEST_F(PlayerRequestsTest, ClientsIgnoringMassMessagesGetNoToallLines) {
+    // A request with an answer behind the switch: the answer means the switch is in place.
+    second().Send(TO_GAME_SET_OWN_ATTRIBUTES, "A!");
+    second().Send(TO_GAME_GET_PLAYER_LOCATION, secondId() + "location");
+    ASSERT_TRUE(second().WaitFor(FROM_GAME_PLAYER_LOCATION));
+    first().Send(TO_GAME_TOALL_MESSAGE, EncodeStr1("can anybody hear me"));
+    EXPECT_FALSE(second().WaitFor(FROM_GAME_TOALL_MESSAGE, 300ms));
+    second().Send(TO_GAME_SET_OWN_ATTRIBUTES, "A ");
+    second().Send(TO_GAME_GET_PLAYER_LOCATION, secondId() + "location");
+    ASSERT_TRUE(second().WaitFor(FROM_GAME_PLAYER_LOCATION));
+    first().Send(TO_GAME_TOALL_MESSAGE, EncodeStr1("and now?"));
+    EXPECT_TRUE(second().WaitFor(FROM_GAME_TOALL_MESSAGE));
+}
+
 TEST_F(PlayerRequestsTest, PrivateMessagesArriveBehindATitle) {
     first().Send(TO_GAME_PRIVATE_MESSAGE, EncodeNum2(1) + secondId() + ToCommaList({"line one", "line two"}));
     const auto message = second().WaitFor(FROM_GAME_PRIVATE_MESSAGE);
