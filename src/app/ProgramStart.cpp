@@ -8,6 +8,7 @@
 #include "app/StartOptions.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "players/UPlayerStats.h"
 #include "protocol/UServerList.h"
 #include "protocol/UShortMessage.h"
 #include "session/DemoShots.h"
@@ -50,6 +51,9 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
 
     context.startFrame = new TStartFrame(context, login);
     windows.Adopt(context.startFrame);
+
+    context.playerStats = new TPlayerStats(context);
+    windows.Adopt(context.playerStats);
 
     context.serverList = new TServerList(context);
     windows.Adopt(context.serverList);

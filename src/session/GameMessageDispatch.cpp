@@ -5,6 +5,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "players/UPlayerStats.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "session/GameMessageDecoders.h"
@@ -44,6 +45,10 @@ public:
         // The answer for the server pseudo player names the NPC server; one session at a time.
         if (!m_frame.m_npcConnection && m_frame.Players.IsServerPlayer(message.playerId))
             m_frame.ConnectNpcServer(message.host, message.port);
+    }
+    void operator()(const FromGame::StatusList& message) const {
+        if (m_frame.m_context.playerStats != nullptr)
+            m_frame.m_context.playerStats->SetStatusNames(message.text);
     }
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 

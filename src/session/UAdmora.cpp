@@ -4,6 +4,7 @@
 #include "app/ClientSettings.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/UServerList.h"
@@ -89,6 +90,13 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     CreateButtons();
+    connect(Button1, &TPaintButton::clicked, this, [this] {
+        if (m_context.playerStats == nullptr)
+            return;
+        m_context.playerStats->show();
+        m_context.playerStats->raise();
+        m_context.playerStats->activateWindow();
+    });
 
     Panel2 = new QWidget(this);
     Panel2->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
@@ -237,8 +245,11 @@ void TRemoteFrame::SendOwnAttributes() {
     if (settings.NoMassMessages)
         attributes += "A!";
     attributes += ' ' + EncodeStr1(settings.Nickname);
-    // The status box's entry; its first entry until the player list can tell.
-    attributes += 'U' + EncodeNum1(0);
+    // The player list starts hidden, so with AttachAway the first status is the away one.
+    TPlayerStats* playerStats = m_context.playerStats;
+    if (playerStats != nullptr && settings.AttachAway)
+        playerStats->SetAway(true);
+    attributes += 'U' + EncodeNum1(playerStats != nullptr ? playerStats->OwnStatus() : 0);
     SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
 }
 
@@ -384,6 +395,10 @@ void TRemoteFrame::CloseSession() {
     if (m_context.serverList != nullptr)
         m_context.serverList->hide();
     TrayIcon->hide();
+    if (m_context.playerStats != nullptr) {
+        m_context.playerStats->hide();
+        m_context.playerStats->ClearPlayers();
+    }
     Players.Clear();
     UpdatePlayerCount();
 }
@@ -396,11 +411,20 @@ void TRemoteFrame::UpdatePlayerCount() {
     TrayIcon->setIcon(TrayIcons[m_context.settings.TrayIconIndex == 1 ? 1 : 0]);
 }
 
-void TRemoteFrame::AddPlayer(TServerPlayer&) {}
+void TRemoteFrame::AddPlayer(TServerPlayer& player) {
+    if (m_context.playerStats != nullptr)
+        m_context.playerStats->AddPlayer(player);
+}
 
-void TRemoteFrame::RefreshPlayer(TServerPlayer&, int) {}
+void TRemoteFrame::RefreshPlayer(TServerPlayer& player, int aspect) {
+    if (m_context.playerStats != nullptr)
+        m_context.playerStats->RefreshPlayer(player, aspect);
+}
 
-void TRemoteFrame::RemovePlayer(TServerPlayer&) {}
+void TRemoteFrame::RemovePlayer(TServerPlayer& player) {
+    if (m_context.playerStats != nullptr)
+        m_context.playerStats->RemovePlayer(player);
+}
 
 TServerPlayer* TRemoteFrame::FindPlayerById(int id) const {
     return Players.FindPlayerById(id);
@@ -440,7 +464,11 @@ void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
 
 void TRemoteFrame::HandleRawData(std::string_view) {}
 
-void TRemoteFrame::BlockHandled() {}
+void TRemoteFrame::BlockHandled() {
+    TPlayerStats* playerStats = m_context.playerStats;
+    if (playerStats != nullptr && playerStats->isVisible() && playerStats->NeedsResort())
+        playerStats->SortPlayers();
+}
 
 void TRemoteFrame::DecompressionError() {
     m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
@@ -610,7 +638,8 @@ void TRemoteFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void TRemoteFrame::TrayIconDoubleClick() {
-    ShowAdmoraClick();
+    if (m_context.playerStats == nullptr || !m_context.playerStats->OpenFirstPendingMessages())
+        ShowAdmoraClick();
 }
 
 void TRemoteFrame::ShowAdmoraClick() {

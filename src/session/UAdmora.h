@@ -85,6 +85,8 @@ public:
 
     const std::vector<std::unique_ptr<TServerSideNPC>>& npcs() const { return Npcs; }
     const PlayerRoster& players() const { return Players; }
+    PlayerRoster& players() { return Players; }
+    const std::array<QIcon, 2>& trayIcons() const { return TrayIcons; }
 
     QLabel* Image1;
     QLabel* Label2;

@@ -1,0 +1,435 @@
+#include "players/UPlayerStats.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UiServices.h"
+#include "players/PlayerRoster.h"
+#include "players/ServerPlayer.h"
+#include "players/StatusNames.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kClientWidth = 437;
+constexpr int kClientHeight = 356;
+constexpr int kPanelHeight = 65;
+constexpr int kBlinkMilliseconds = 500;
+constexpr int kImageSize = 16;
+constexpr std::array<int, 4> kColumnWidths = {20, 120, 100, 116};
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A head and shoulders: somebody is online.
+QIcon DrawPlainRowImage() {
+    QPixmap pixmap(kImageSize, kImageSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 80, 0), 1));
+    painter.setBrush(QColor(0, 160, 0));
+    painter.drawEllipse(QRectF(5, 1.5, 6, 6));
+    painter.drawRoundedRect(QRectF(2.5, 8.5, 11, 6.5), 3, 3);
+    return QIcon(pixmap);
+}
+
+// A sealed envelope: a private message waits.
+QIcon DrawNewMessageRowImage() {
+    QPixmap pixmap(kImageSize, kImageSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(128, 0, 0), 1));
+    painter.setBrush(QColor(255, 220, 0));
+    painter.drawRect(QRectF(1.5, 3.5, 13, 9));
+    painter.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)}));
+    return QIcon(pixmap);
+}
+
+// The image column shows the row's image, as the list's image list would.
+class RowImageDelegate final : public QStyledItemDelegate {
+public:
+    explicit RowImageDelegate(const std::array<QIcon, 2>& images, QObject* parent)
+        : QStyledItemDelegate(parent), m_images(images) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    const std::array<QIcon, 2>& m_images;
+};
+
+void RowImageDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != PlayerColumn::Image)
+        return;
+    const int image = index.data(PlayerListModel::RowImageRole).toInt();
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->icon = m_images[image == 1 ? 1 : 0];
+    option->decorationSize = QSize(kImageSize, kImageSize);
+}
+
+std::string IdOf(const TServerPlayer& player) {
+    return player.EncodeId();
+}
+
+std::string AccountOf(const TServerPlayer& player) {
+    return player.account;
+}
+
+} // namespace
+
+TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Player statistics"));
+    ImageList1 = {DrawPlainRowImage(), DrawNewMessageRowImage()};
+
+    ListView1 = new QTreeView(this);
+    ListView1->setModel(&m_model);
+    ListView1->setItemDelegate(new RowImageDelegate(ImageList1, ListView1));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setIconSize(QSize(kImageSize, kImageSize));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
+        ListView1->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(true);
+    // The selection stays visible while the status box has the focus.
+    QPalette listPalette = ListView1->palette();
+    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listPalette.color(QPalette::Active, QPalette::Highlight));
+    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(listPalette);
+    connect(header, &QHeaderView::sectionClicked, this, &TPlayerStats::ListView1ColumnClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, &TPlayerStats::ListView1DblClick);
+    connect(ListView1, &QTreeView::customContextMenuRequested, this, &TPlayerStats::ListView1ContextPopup);
+
+    Panel1 = new QWidget(this);
+    Label1 = new QLabel(QStringLiteral("Status:"), Panel1);
+    Label1->setGeometry(8, 8, 40, 21);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setEditable(false);
+    ComboBox1->setGeometry(52, 8, 145, 21);
+    connect(ComboBox1, &QComboBox::activated, this, &TPlayerStats::ComboBox1Change);
+    Button6 = new QPushButton(QStringLiteral("&Admin Message To All"), Panel1);
+    Button6->setGeometry(8, 36, 150, 25);
+    Button2 = new QPushButton(QStringLiteral("&Private Message To All"), Panel1);
+    Button2->setGeometry(164, 36, 150, 25);
+    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
+    Button1->setGeometry(kClientWidth - 88, 36, 80, 25);
+    ListView1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
+    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    connect(Button1, &QPushButton::clicked, this, &TPlayerStats::Button1Click);
+
+    // The form sees every key first.
+    for (QWidget* control : std::initializer_list<QWidget*>{ListView1, ComboBox1, Button6, Button2, Button1})
+        control->installEventFilter(this);
+
+    CreatePopupMenu();
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TPlayerStats::UpdateButtons);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &TPlayerStats::UpdateButtons);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &TPlayerStats::UpdateButtons);
+
+    SetStatusNames(kDefaultStatusNames);
+    UpdateButtons();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kBlinkMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, &TPlayerStats::Timer1Timer);
+    Timer1->start();
+
+    resize(kClientWidth, kClientHeight);
+}
+
+TPlayerStats::~TPlayerStats() = default;
+
+void TPlayerStats::CreatePopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    const auto add = [this](const char* caption, auto handler) {
+        connect(PopupMenu1->addAction(QString::fromLatin1(caption)), &QAction::triggered, this, handler);
+    };
+    add("&Edit Attributes", [this] { SendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
+    add("Edit &Rights", [this] { SendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
+    add("Edit &Comments", [this] { SendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
+    add("Edit &Ban", [this] { SendForSelected(TO_GAME_GET_BAN, AccountOf); });
+    add("Re&set", [this] { ResetClick(); });
+    add("Edit &Account", [this] { SendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    PopupMenu1->addSeparator();
+    add("&Update Level", [this] { UpdateLevelClick(); });
+    add("&Disconnect", [this] { SendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
+}
+
+PlayerRoster* TPlayerStats::Roster() const {
+    return m_context.remoteFrame != nullptr ? &m_context.remoteFrame->players() : nullptr;
+}
+
+void TPlayerStats::AddPlayer(TServerPlayer& player) {
+    m_model.AddPlayer(player);
+}
+
+void TPlayerStats::RefreshPlayer(TServerPlayer& player, int aspect) {
+    m_model.RefreshPlayer(player, aspect);
+}
+
+void TPlayerStats::RemovePlayer(TServerPlayer& player) {
+    m_model.RemovePlayer(player);
+}
+
+void TPlayerStats::ClearPlayers() {
+    m_model.Clear();
+}
+
+void TPlayerStats::SortPlayers() {
+    m_model.SortPlayers();
+}
+
+void TPlayerStats::SetStatusNames(std::string_view text) {
+    try {
+        std::vector<std::string> names = ParseStatusNames(text);
+        const QByteArray shown = ComboBox1->currentText().toLatin1();
+        const int selected = StatusIndexAfterReplace(names, std::string_view(shown.constData(), shown.size()));
+        QStringList entries;
+        for (const std::string& name : names)
+            entries.append(FromLatin1(name));
+        ComboBox1->clear();
+        ComboBox1->addItems(entries);
+        ComboBox1->setCurrentIndex(selected);
+        m_model.SetStatusNames(std::move(names));
+    } catch (const std::exception&) {
+        // The box keeps what it has.
+    }
+}
+
+void TPlayerStats::SetAway(bool goAway) {
+    ComboBox1->setCurrentIndex(StatusIndexAfterSetAway(m_model.StatusNames(), ComboBox1->currentIndex(), goAway));
+}
+
+int TPlayerStats::OwnStatus() const {
+    return std::max(0, ComboBox1->currentIndex());
+}
+
+void TPlayerStats::SendOwnStatus() {
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
+}
+
+TServerPlayer* TPlayerStats::SelectedPlayer() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return nullptr;
+    const auto first = std::min_element(rows.begin(), rows.end(),
+                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return m_model.PlayerAt(first->row());
+}
+
+void TPlayerStats::OpenPendingMessages(TServerPlayer* player) {
+    if (player == nullptr)
+        return;
+    // Reading the messages may run other handlers, which can remove the player.
+    PlayerRoster* roster = Roster();
+    if (roster != nullptr && roster->Contains(player))
+        roster->MarkMessagesRead(*player);
+    if (NeedsResort())
+        SortPlayers();
+}
+
+bool TPlayerStats::OpenFirstPendingMessages() {
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        TServerPlayer* player = m_model.PlayerAt(row);
+        if (player->pendingMessages.empty())
+            continue;
+        OpenPendingMessages(player);
+        if (Roster() != nullptr && Roster()->Contains(player))
+            m_model.SetRowImage(m_model.RowOf(*player), 0);
+        return true;
+    }
+    return false;
+}
+
+void TPlayerStats::ConfirmReset(const std::string& account) {
+    const QString question =
+        QStringLiteral("Do you really want to reset the attributes of \"") + FromLatin1(account) + "\" ?";
+    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
+        m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(TO_GAME_RESET_ATTRIBUTES, account);
+}
+
+void TPlayerStats::SendForSelected(int id, std::string (*payload)(const TServerPlayer&)) {
+    const TServerPlayer* player = SelectedPlayer();
+    if (player != nullptr && m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(id, payload(*player));
+}
+
+void TPlayerStats::UpdateLevelClick() {
+    const TServerPlayer* player = SelectedPlayer();
+    if (player == nullptr || m_context.remoteFrame == nullptr)
+        return;
+    const std::string_view level = TrimControl(player->level);
+    if (!level.empty())
+        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+}
+
+void TPlayerStats::ResetClick() {
+    // The account is copied: the box runs the message loop, and the record may go meanwhile.
+    if (const TServerPlayer* player = SelectedPlayer())
+        ConfirmReset(std::string(player->account));
+}
+
+void TPlayerStats::Timer1Timer() {
+    m_blink = !m_blink;
+    if (isVisible())
+        m_model.ShowBlink(m_blink);
+    const PlayerRoster* roster = Roster();
+    if (roster == nullptr)
+        return;
+    const bool waiting = std::any_of(roster->begin(), roster->end(),
+                                     [](const TServerPlayer& player) { return !player.pendingMessages.empty(); });
+    const int trayImage = waiting && m_blink ? 1 : 0;
+    ClientSettings& settings = m_context.settings;
+    if (trayImage != settings.TrayIconIndex) {
+        settings.TrayIconIndex = trayImage;
+        m_context.remoteFrame->TrayIcon->setIcon(m_context.remoteFrame->trayIcons()[trayImage]);
+    }
+}
+
+void TPlayerStats::Button1Click() {
+    hide();
+}
+
+void TPlayerStats::ComboBox1Change() {
+    SendOwnStatus();
+}
+
+void TPlayerStats::ListView1ColumnClick(int column) {
+    m_model.sort(column);
+}
+
+void TPlayerStats::ListView1KeyDown(QKeyEvent* event) {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int row =
+        std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+            return a.row() < b.row();
+        })->row();
+    TServerPlayer* player = m_model.PlayerAt(row);
+    event->accept();
+    // Without unread messages this writes to the selection, once the writer exists.
+    if (player != nullptr && !player->pendingMessages.empty()) {
+        m_model.SetRowImage(row, 0);
+        OpenPendingMessages(player);
+    }
+}
+
+void TPlayerStats::ListView1DblClick(const QModelIndex& index) {
+    TServerPlayer* player = m_model.PlayerAt(index.row());
+    if (player == nullptr)
+        return;
+    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (player->pendingMessages.empty())
+        return;
+    OpenPendingMessages(player);
+    if (Roster() != nullptr && Roster()->Contains(player))
+        m_model.SetRowImage(m_model.RowOf(*player), 0);
+}
+
+void TPlayerStats::ListView1ContextPopup(const QPoint& position) {
+    if (ListView1->indexAt(position).isValid())
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(position));
+}
+
+bool TPlayerStats::FormKeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hide();
+        return true;
+    case Qt::Key_Delete:
+        SendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TPlayerStats::UpdateButtons() {
+    // The dialogs of these two come later; until then they only follow the rule.
+    const bool anyPlayer = m_model.rowCount() > 0;
+    Button6->setEnabled(anyPlayer);
+    Button2->setEnabled(anyPlayer);
+}
+
+bool TPlayerStats::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormKeyDown(key))
+        return true;
+    if (watched == ListView1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ListView1KeyDown(key);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPlayerStats::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TPlayerStats::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is no new showing.
+    if (event->spontaneous())
+        return;
+    if (NeedsResort())
+        SortPlayers();
+    if (m_context.settings.AttachAway) {
+        SetAway(false);
+        SendOwnStatus();
+    }
+    UpdateButtons();
+}
+
+void TPlayerStats::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_context.settings.AttachAway)
+        return;
+    SetAway(true);
+    SendOwnStatus();
+}
+
+void TPlayerStats::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int panelTop = std::max(0, height() - kPanelHeight);
+    ListView1->setGeometry(0, 0, width(), panelTop);
+    Panel1->setGeometry(0, panelTop, width(), kPanelHeight);
+    Button1->move(std::max(Button2->geometry().right() + 8, width() - 88), Button1->y());
+}
