@@ -123,7 +123,9 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kPollMilliseconds);
-    connect(Timer1, &QTimer::timeout, this, &TRemoteFrame::Timer1Timer);
+    // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
+    // again from inside its handler, and a handler's modal box must not stop the polling.
+    connect(Timer1, &QTimer::timeout, this, &TRemoteFrame::Timer1Timer, Qt::QueuedConnection);
 
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,

@@ -428,3 +428,63 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
 }
 
 } // namespace
+
+namespace {
+
+// Boxes that behave like modal ones: the event loop, and so the poll, runs on
+// while they are open.
+class ModalUiServices final : public UiServices {
+public:
+    void ShowMessageBox(QWidget*, const QString&, const QString& text, BoxIcon) override {
+        texts.push_back(text);
+        QTest::qWait(400);
+    }
+    bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+        return {};
+    }
+    bool OpenWithDesktop(const QString&) override { return false; }
+    const Clock& clock() const override { return m_clock; }
+    void ExitApplication(int) override {}
+
+    QStringList texts;
+
+private:
+    FakeClock m_clock;
+};
+
+TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
+    QTemporaryDir home;
+    ClientSettings settings;
+    settings.AccountName = "super";
+    ModalUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    TStartFrame startFrame(context);
+    context.startFrame = &startFrame;
+    auto frame = std::make_unique<TRemoteFrame>(context);
+    context.remoteFrame = frame.get();
+    FakeServerPeer game;
+    FakeServerPeer npc;
+    frame->ConnectGameServer("127.0.0.1", game.port());
+    ASSERT_TRUE(WaitFor([&] { return game.connected(); }));
+    const std::string serverId = EncodeNum2(7);
+    game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", npc.port()})}});
+    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
+
+    // The NPC connection's handler opens its box; meanwhile the game server goes.
+    npc.SendRaw(std::string("\x00\x05", 2) + "junk!");
+    game.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return services.texts.size() == 2; }));
+    EXPECT_EQ(services.texts, (QStringList{"Decompression error!", "You have been disconnected!"}));
+    ASSERT_TRUE(WaitFor([&] { return !frame->HasGameConnection() && !frame->HasNpcConnection(); }));
+    QTest::qWait(500);
+    EXPECT_TRUE(startFrame.isVisible());
+    EXPECT_FALSE(frame->isVisible());
+    frame.reset();
+}
+
+} // namespace

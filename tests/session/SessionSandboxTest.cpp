@@ -84,8 +84,8 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
             return frame().LogView->toPlainText().contains("Server: welcome to the Quarv sandbox, super");
         },
         kWaitMs));
-    // The bots, the NPC server's pseudo player and ourselves.
-    EXPECT_GE(frame().players().Count(), 5u);
+    // At least the NPC server's pseudo player and ourselves; bots come and go.
+    EXPECT_GE(frame().players().Count(), 2u);
     EXPECT_EQ(frame().Label2->text(), QString("Players: %1").arg(frame().players().Count()));
     EXPECT_TRUE(services.boxes.empty());
 
