@@ -115,9 +115,11 @@ TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(paren
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setIconSize(QSize(kImageSize, kImageSize));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView* header = ListView1->header();
+    // The image column is narrower than a header section usually may be.
+    header->setMinimumSectionSize(kColumnWidths[0]);
     for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
         ListView1->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
-    QHeaderView* header = ListView1->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
