@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <list>
+#include <random>
 
 namespace {
 
@@ -273,6 +274,85 @@ TEST_F(PlayerListModelTest, RemovalKeepsTheIndexOfTheRowsBehind) {
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "changed");
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(PlayerListModelTest, RowsKeepTheirPlacesUntilTheNextSort) {
+    TServerPlayer& a = Make(1, "a", 300);
+    TServerPlayer& b = Make(2, "b", 200);
+    model.AddPlayer(a);
+    model.AddPlayer(b);
+    model.SortPlayers();
+    TServerPlayer& c = Make(3, "c", 900);
+    model.AddPlayer(c);
+    b.pendingMessages = "hi";
+    model.RefreshPlayer(b, PlayerAspect::None);
+    // Appended at the end, and b not yet moved up.
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3}));
+    model.SortPlayers();
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 1}));
+
+    // A new nickname does not mark column 0 for re-sorting, but the next sort takes it.
+    a.nickname = "a (ZC)";
+    model.RefreshPlayer(a, PlayerAspect::Nickname);
+    EXPECT_FALSE(model.NeedsResort());
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 1}));
+    model.AddPlayer(Make(4, "d", 0));
+    model.SortPlayers();
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Arrivals, departures, new nicknames, accounts, levels and messages at random,
+// sorted now and then by every column: the rows must always be what a full sort of
+// the current records gives, and the selection must stay on its players.
+TEST_F(PlayerListModelTest, IncrementalSortMatchesAFullSortOfTheRecords) {
+    std::mt19937 random(7);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const char* const nicknames[] = {"bob", "Bob", "ann (Tull", "zed", "(Brask) kim", "amy", "Amy"};
+    std::vector<TServerPlayer*> online;
+    int nextId = 1;
+    for (int step = 0; step < 4000; ++step) {
+        const int action = pick(10);
+        if (action < 3 || online.empty()) {
+            TServerPlayer& p = Make(nextId++, nicknames[pick(7)], pick(5));
+            p.level = "level" + std::to_string(pick(4));
+            model.AddPlayer(p);
+            online.push_back(&p);
+            continue;
+        }
+        TServerPlayer& p = *online[static_cast<std::size_t>(pick(static_cast<int>(online.size())))];
+        if (action == 3) {
+            model.RemovePlayer(p);
+            std::erase(online, &p);
+        } else if (action == 4) {
+            p.nickname = nicknames[pick(7)];
+            model.RefreshPlayer(p, PlayerAspect::Nickname);
+        } else if (action == 5) {
+            p.account = "acc" + std::to_string(pick(6));
+            model.RefreshPlayer(p, PlayerAspect::Account);
+        } else if (action == 6) {
+            p.level = "Level" + std::to_string(pick(4));
+            model.RefreshPlayer(p, PlayerAspect::Level);
+        } else if (action == 7) {
+            p.pendingMessages = p.pendingMessages.empty() ? "hi" : "";
+            p.lastActivity = pick(5);
+            model.RefreshPlayer(p, PlayerAspect::None);
+        } else if (action == 8 && step % 7 == 0) {
+            model.sort(pick(PlayerColumn::Count));
+        } else {
+            const QPersistentModelIndex held = model.index(pick(model.rowCount()), 1);
+            TServerPlayer* heldPlayer = model.PlayerAt(held.row());
+            model.SortPlayers();
+            ASSERT_EQ(model.PlayerAt(held.row()), heldPlayer);
+            ASSERT_EQ(model.rowCount(), static_cast<int>(online.size()));
+            for (int row = 1; row < model.rowCount(); ++row) {
+                const PlayerRow before = RowOf(*model.PlayerAt(row - 1));
+                const PlayerRow after = RowOf(*model.PlayerAt(row));
+                ASSERT_LE(ComparePlayerRows(before, after, model.SortColumn()), 0)
+                    << "rows " << row - 1 << " and " << row << " at step " << step;
+                ASSERT_EQ(model.RowOf(*model.PlayerAt(row)), row);
+            }
+        }
+    }
 }
 
 TEST_F(PlayerListModelTest, BlinkShowsWaitingRowsOnly) {
