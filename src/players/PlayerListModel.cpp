@@ -201,11 +201,6 @@ int PlayerListModel::RowOf(const TServerPlayer& player) const {
     return static_cast<int>(m_order.order_of_key(&found->second));
 }
 
-int PlayerListModel::ImageAt(int row) const {
-    const Entry* entry = EntryAt(row);
-    return entry ? entry->row.image : 0;
-}
-
 void PlayerListModel::SetRowImage(int row, int image) {
     const Entry* entry = EntryAt(row);
     if (!entry || entry->row.image == image)

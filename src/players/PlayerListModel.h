@@ -59,7 +59,6 @@ public:
     TServerPlayer* PlayerAt(int row) const;
     // -1 for a player without a row.
     int RowOf(const TServerPlayer& player) const;
-    int ImageAt(int row) const;
     void SetRowImage(int row, int image);
     // The timer tick: rows with unread messages blink, all others show the plain image.
     void ShowBlink(bool blinkOn);

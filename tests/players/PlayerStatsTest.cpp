@@ -172,7 +172,9 @@ TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     frame.BlockHandled();
     // The newest activity with unread messages heads the list.
     ASSERT_EQ(RowIds().front(), 4);
-    const auto image = [&](int row) { return stats.model().ImageAt(row); };
+    const auto image = [&](int row) {
+        return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
+    };
 
     stats.Timer1Timer();
     ASSERT_TRUE(stats.blink());
@@ -206,7 +208,7 @@ TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
     stats.Timer1Timer();
     EXPECT_EQ(settings.TrayIconIndex, 1);
-    EXPECT_EQ(stats.model().ImageAt(0), 0);
+    EXPECT_EQ(stats.model().data(stats.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
     frame.hide();
     frame.TrayIconDoubleClick();
