@@ -144,23 +144,33 @@ TEST_F(BotTest, BotsArriveActAndAnswerPrivateMessages) {
     auto client = LoggedInGameClient();
     std::vector<ReceivedMessage> arrivals = client->Collect(FROM_GAME_ADD_PLAYER, 100ms);
     ASSERT_GE(arrivals.size(), 1u);
-    std::optional<std::string> botId;
+    std::string botIds;
     for (const auto& arrival : arrivals) {
         if (arrival.payload.substr(3, 3) == "bot")
-            botId = arrival.payload.substr(0, 2);
+            botIds += arrival.payload.substr(0, 2);
     }
-    ASSERT_TRUE(botId);
+    ASSERT_FALSE(botIds.empty());
     EXPECT_TRUE(client->WaitFor(FROM_GAME_SET_PLAYER_ATTRIBUTES));
     EXPECT_TRUE(client->WaitFor(FROM_GAME_TOALL_MESSAGE));
     client->messages.clear();
 
-    client->Send(TO_GAME_PRIVATE_MESSAGE, EncodeNum2(1) + *botId + ToCommaList({"are you there?"}));
-    bool answered = false;
-    while (auto message = client->WaitFor(FROM_GAME_PRIVATE_MESSAGE)) {
-        if (message->payload.substr(0, 2) == *botId && message->payload.find("Thanks") != std::string::npos) {
-            answered = true;
-            break;
+    // Bots come and go quickly here, so ask every bot seen and take the first answer;
+    // the others keep sending messages of their own, hence the deadline.
+    const auto recipientCount = static_cast<std::int64_t>(botIds.size() / 2);
+    client->Send(TO_GAME_PRIVATE_MESSAGE, EncodeNum2(recipientCount) + botIds + ToCommaList({"are you there?"}));
+    const auto fromAskedBot = [&](std::string_view id) {
+        for (std::size_t i = 0; i < botIds.size(); i += 2) {
+            if (std::string_view(botIds).substr(i, 2) == id)
+                return true;
         }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        const auto message = client->WaitFor(FROM_GAME_PRIVATE_MESSAGE, 1s);
+        answered = message && fromAskedBot(std::string_view(message->payload).substr(0, 2)) &&
+                   message->payload.find("Thanks") != std::string::npos;
     }
     EXPECT_TRUE(answered);
 }

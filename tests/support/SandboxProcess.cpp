@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -82,16 +82,24 @@ void SandboxProcess::Start() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        // A test that dies or is killed must not leave its server behind, holding the
+        // test runner's output pipe open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        dup2(fds[1], STDOUT_FILENO);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    const int forkError = errno;
     close(fds[1]);
     m_stdoutFd = fds[0];
-    if (spawned != 0) {
+    if (m_pid < 0) {
         m_pid = -1;
-        throw std::system_error(spawned, std::generic_category(), "posix_spawn " + arguments[0]);
+        throw std::system_error(forkError, std::generic_category(), "fork " + arguments[0]);
     }
     ReadListeningLine();
     if (!m_settings.giveStaffPassword)
