@@ -3,7 +3,9 @@
 #include "app/AppContext.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "players/UPlayerStats.h"
 #include "protocol/UServerList.h"
+#include "session/PaintButton.h"
 #include "session/UAdmora.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -57,13 +60,23 @@ void DemoShots::Check() {
     if (m_stage == Stage::MainWindow && frame != nullptr && frame->isVisible() &&
         frame->HasGameConnection() && frame->HasNpcConnection() && !frame->Label4->text().isEmpty() &&
         frame->LogView->document()->blockCount() >= kLogLinesWanted) {
+        if (!Save(frame, "3-main-window.png"))
+            m_failed = true;
+        m_stage = Stage::PlayerList;
+        // As a staff member would open it: through the main window's button.
+        emit frame->Button1->clicked();
+        return;
+    }
+    TPlayerStats* playerList = m_context.playerStats;
+    if (m_stage == Stage::PlayerList && playerList != nullptr && playerList->isVisible() &&
+        playerList->ListView1->model()->rowCount() >= kPlayerRowsWanted) {
         m_stage = Stage::Done;
-        Finish(Save(frame, "3-main-window.png") && !m_failed ? 0 : 1);
+        Finish(Save(playerList, "4-player-list.png") && !m_failed ? 0 : 1);
         return;
     }
     if (m_waitedMilliseconds >= kGiveUpMilliseconds) {
-        std::fputs("admora: the scripted run did not reach the main window in time\n", stderr);
-        if (frame != nullptr)
+        std::fputs("admora: the scripted run did not reach its last picture in time\n", stderr);
+        if (frame != nullptr && m_stage == Stage::MainWindow)
             Save(frame, "3-main-window.png");
         Finish(1);
     }

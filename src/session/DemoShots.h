@@ -1,8 +1,8 @@
 #pragma once
 
 // Pictures of a scripted run, for the demo without a display: the login dialog as
-// it opens, the server list once its rows are in, and the main window once the
-// session has log lines; then the run ends. Started when ADMORA_SHOTS_DIR names a
+// it opens, the server list once its rows are in, the main window once the
+// session has log lines, and the player list once it has players; then the run ends. Started when ADMORA_SHOTS_DIR names a
 // folder; the run is expected to pick its server by itself (--connect).
 
 #include <QObject>
@@ -22,10 +22,11 @@ public:
     DemoShots(AppContext& context, const QString& folder, QObject* parent = nullptr);
 
     static constexpr int kLogLinesWanted = 2;
+    static constexpr int kPlayerRowsWanted = 3;
     static constexpr int kGiveUpMilliseconds = 30000;
 
 private:
-    enum class Stage { ServerList, MainWindow, Done };
+    enum class Stage { ServerList, MainWindow, PlayerList, Done };
 
     void Check();
     void WatchServerList();

@@ -136,6 +136,7 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
         {"1-login-dialog.png", context.startFrame->size()},
         {"2-server-list.png", context.serverList->size()},
         {"3-main-window.png", QSize(530, 351)},
+        {"4-player-list.png", QSize(437, 356)},
     };
     for (const auto& [name, size] : pictures) {
         const QImage image(QDir(shots.path()).filePath(name));
