@@ -10,8 +10,8 @@ std::vector<TFolderRight> ParseFolderRights(std::string_view commaList) {
         const std::size_t blank = entry.find(' ');
         if (blank == std::string::npos)
             continue;
-        const std::string spec(TrimControl(std::string_view(entry).substr(blank + 1)));
-        TFolderRight right{entry.substr(0, blank), FolderOfPath(spec), FileNameOfPath(spec)};
+        const std::string folderAndPattern(TrimControl(std::string_view(entry).substr(blank + 1)));
+        TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern), FileNameOfPath(folderAndPattern)};
         if (!right.wildcard.empty())
             parsed.push_back(std::move(right));
     }

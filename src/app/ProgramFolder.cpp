@@ -8,7 +8,7 @@ QString ProgramFolder(const QString& homeOption) {
         folder = qEnvironmentVariable("ADMORA_HOME");
     if (folder.isEmpty()) {
         QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        // The base directory specification says a relative value is to be ignored.
+        // XDG says a relative XDG_CONFIG_HOME is to be ignored.
         if (config.isEmpty() || QDir::isRelativePath(config))
             config = QDir::homePath() + "/.config";
         folder = config + "/admora";
