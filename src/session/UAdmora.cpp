@@ -66,7 +66,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
 
 TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), Players(context.settings, context.services.clock(), *this) {
-    setWindowTitle(QStringLiteral("Quarv Admora"));
+    setWindowTitle(QStringLiteral("QServer2 Admora 2002/05/02"));
     setFont(WindowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kGreen);

@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -135,13 +138,34 @@ TEST(CommandLine, ParsesHostAndPort) {
     }
 }
 
-// The fixed creation order of all windows.
-const QStringList kWindowOrder = {
-    "TRemoteFrame", "TStartFrame",   "TPlayerStats", "TEditAccountPlayer", "TSendFrame",
-    "TChatWindow",  "TFlagList",     "TRTFMessage",  "TDBAccountsList",    "TGetAccountsList",
-    "TEditAccount", "TOptionsFrame", "TWarpFrame",   "TEditRights",        "TEditComments",
-    "TLocalBan",    "TFileBrowser",  "TNPCList",     "TAddNPCFrame",       "TClassesList",
-    "TAddClass",    "TLocalNPCs",    "TWeaponsList", "TServerList",        "TShortMessage"};
+// The fixed creation order of all windows, with their captions.
+const std::pair<const char*, const char*> kWindowOrder[] = {
+    {"TRemoteFrame", "QServer2 Admora 2002/05/02"},
+    {"TStartFrame", "Start Quarv Server Admora"},
+    {"TPlayerStats", "Player statistics"},
+    {"TEditAccountPlayer", "Edit Account"},
+    {"TSendFrame", "Send Message"},
+    {"TChatWindow", "Toalls"},
+    {"TFlagList", "Serverflag List"},
+    {"TRTFMessage", "Server message"},
+    {"TDBAccountsList", "DB Accounts List"},
+    {"TGetAccountsList", "Get Accounts List"},
+    {"TEditAccount", "Edit Account"},
+    {"TOptionsFrame", "Options"},
+    {"TWarpFrame", "Quick Warp"},
+    {"TEditRights", "Edit Rights"},
+    {"TEditComments", "Edit Comments"},
+    {"TLocalBan", "Local Ban"},
+    {"TFileBrowser", "File Browser"},
+    {"TNPCList", "NPC List"},
+    {"TAddNPCFrame", "Add NPC"},
+    {"TClassesList", "Classes"},
+    {"TAddClass", "Add Class"},
+    {"TLocalNPCs", "Dump variables"},
+    {"TWeaponsList", "Weapons"},
+    {"TServerList", "Server List"},
+    {"TShortMessage", "Short Message"},
+};
 
 class ProgramStartTest : public ::testing::Test {
 protected:
@@ -157,15 +181,16 @@ TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogI
     const std::vector<QWidget*> created = windows.InCreationOrder();
     ASSERT_FALSE(created.empty());
 
-    qsizetype tablePosition = 0;
+    const auto* tablePosition = std::begin(kWindowOrder);
     for (const QWidget* window : created) {
-        const QString name = QString::fromLatin1(window->metaObject()->className());
-        const qsizetype found = kWindowOrder.indexOf(name, tablePosition);
-        EXPECT_GE(found, 0) << name.toStdString() << " is unknown, made twice or made out of order";
-        if (found >= 0)
-            tablePosition = found + 1;
-        EXPECT_EQ(window->isVisible(), window == context.startFrame) << name.toStdString();
-        EXPECT_TRUE(window->isWindow()) << name.toStdString();
+        const std::string name = window->metaObject()->className();
+        const auto* found = std::find_if(tablePosition, std::end(kWindowOrder),
+                                         [&name](const auto& row) { return name == row.first; });
+        ASSERT_NE(found, std::end(kWindowOrder)) << name << " is unknown, made twice or made out of order";
+        tablePosition = found + 1;
+        EXPECT_EQ(window->windowTitle().toStdString(), found->second) << name;
+        EXPECT_EQ(window->isVisible(), window == context.startFrame) << name;
+        EXPECT_TRUE(window->isWindow()) << name;
     }
     ASSERT_NE(context.startFrame, nullptr);
     EXPECT_NE(std::find(created.begin(), created.end(), context.startFrame), created.end());
