@@ -1,6 +1,7 @@
 #include "SandboxOptions.h"
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -15,21 +16,38 @@ bool ReadNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-using ValueSetter = std::function<bool(SandboxOptions&, const std::string&)>;
+// Empty when the value was taken, else what is wrong with it.
+using ValueSetter = std::function<std::string(SandboxOptions&, const std::string&)>;
 
 ValueSetter Number(int SandboxOptions::*field, int low, int high) {
     return [=](SandboxOptions& options, const std::string& text) {
-        return ReadNumber(text, low, high, options.*field);
+        return ReadNumber(text, low, high, options.*field)
+                   ? std::string()
+                   : "needs a number from " + std::to_string(low) + " to " + std::to_string(high);
     };
 }
 
 ValueSetter Text(std::string SandboxOptions::*field) {
     return [=](SandboxOptions& options, const std::string& text) {
         if (text.empty())
-            return false;
+            return std::string("needs a value");
         options.*field = text;
-        return true;
+        return std::string();
     };
+}
+
+// The password is read from a file so that it never shows in the process list.
+std::string ReadStaffPasswordFile(SandboxOptions& options, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string password;
+    if (!file || !std::getline(file, password))
+        return "cannot read " + path;
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (password.empty())
+        return "finds no password on the first line of " + path;
+    options.staffPassword = std::move(password);
+    return {};
 }
 
 const std::map<std::string, ValueSetter>& ValueOptions() {
@@ -40,6 +58,7 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--data", Text(&SandboxOptions::dataDir)},
         {"--files", Text(&SandboxOptions::filesDir)},
         {"--staff-password", Text(&SandboxOptions::staffPassword)},
+        {"--staff-password-file", ReadStaffPasswordFile},
         {"--bots", Number(&SandboxOptions::bots, 0, 1000)},
         {"--bot-interval", Number(&SandboxOptions::botIntervalMilliseconds, 10, 3600000)},
     };
@@ -61,8 +80,8 @@ ParsedOptions ParseSandboxOptions(const std::vector<std::string>& arguments) {
             return {std::nullopt, "unknown option " + name};
         if (i + 1 >= arguments.size())
             return {std::nullopt, name + " needs a value"};
-        if (!option->second(options, arguments[++i]))
-            return {std::nullopt, "bad value for " + name};
+        if (const std::string problem = option->second(options, arguments[++i]); !problem.empty())
+            return {std::nullopt, name + " " + problem};
     }
     return {options, {}};
 }
@@ -79,11 +98,15 @@ std::string SandboxHelpText() {
            "                       (default ./sandbox-data)\n"
            "  --files DIR          folder served by the file browser (default DIR/files of\n"
            "                       the data folder, seeded with a sample tree)\n"
-           "  --staff-password PW  password of the staff account \"super\"; without it the\n"
+           "  --staff-password-file FILE\n"
+           "                       the first line of FILE is the password of the staff\n"
+           "                       account \"super\"; without it (or --staff-password) the\n"
            "                       first start makes one up, prints it once on standard\n"
            "                       error and writes it to staff-password.txt (owner only)\n"
            "                       in the data folder\n"
+           "  --staff-password PW  the same, for use by hand: the password is visible to\n"
+           "                       other users of this machine in the process list\n"
            "  --bots N             simulated players (default 4)\n"
            "  --bot-interval MS    each bot acts about every MS milliseconds (default 3000)\n"
-           "  --help               this text\n";
+           "  --help, -h           this text\n";
 }

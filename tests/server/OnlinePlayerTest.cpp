@@ -3,7 +3,11 @@
 #include "players/ServerPlayer.h"
 #include "SandboxOptions.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -73,8 +77,42 @@ TEST(SandboxOptionsTest, ReadsEveryOptionAndRefusesBadOnes) {
     }
     const std::string help = SandboxHelpText();
     for (const char* option : {"--list-port", "--game-port", "--npc-port", "--data", "--files", "--staff-password",
-                               "--bots", "--bot-interval", "--help"})
+                               "--staff-password-file", "--bots", "--bot-interval", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(SandboxOptionsTest, TakesTheStaffPasswordFromTheFirstLineOfAFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("sandbox-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;
+        std::optional<std::string> password;
+    };
+    const Case cases[] = {
+        {"one line", "secret\n", "secret"},
+        {"no line feed", "secret", "secret"},
+        {"carriage return", "secret\r\nsecond\n", "secret"},
+        {"blanks kept", " pass word \n", " pass word "},
+        {"empty first line", "\nsecret\n", std::nullopt},
+        {"empty file", "", std::nullopt},
+        {"missing file", std::nullopt, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path path = folder / test.name;
+        if (test.content)
+            std::ofstream(path, std::ios::binary) << *test.content;
+        const auto parsed = ParseSandboxOptions({"--staff-password-file", path.string()});
+        if (test.password) {
+            EXPECT_EQ(parsed.options ? parsed.options->staffPassword : parsed.error, *test.password);
+        } else {
+            EXPECT_FALSE(parsed.options);
+            EXPECT_NE(parsed.error.find("--staff-password-file"), std::string::npos) << parsed.error;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

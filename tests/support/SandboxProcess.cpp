@@ -70,8 +70,8 @@ void SandboxProcess::Start() {
         "--bot-interval", std::to_string(m_settings.botIntervalMilliseconds),
     };
     if (m_settings.giveStaffPassword) {
-        arguments.push_back("--staff-password");
-        arguments.push_back(m_staffPassword);
+        arguments.push_back("--staff-password-file");
+        arguments.push_back(WriteGivenPasswordFile().string());
     }
     arguments.insert(arguments.end(), m_settings.extraArguments.begin(), m_settings.extraArguments.end());
     std::vector<char*> argv;
@@ -104,6 +104,19 @@ void SandboxProcess::Start() {
     ReadListeningLine();
     if (!m_settings.giveStaffPassword)
         ReadStaffPasswordFile();
+}
+
+std::filesystem::path SandboxProcess::WriteGivenPasswordFile() const {
+    const std::filesystem::path path = m_dataDir / "given-staff-password.txt";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "open " + path.string());
+    const std::string line = m_staffPassword + "\n";
+    const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path.string());
+    return path;
 }
 
 void SandboxProcess::ReadStaffPasswordFile() {

@@ -45,6 +45,8 @@ private:
     void Start();
     void ReadListeningLine();
     void ReadStaffPasswordFile();
+    // The known password goes in through a file, never on the command line.
+    std::filesystem::path WriteGivenPasswordFile() const;
 
     SandboxSettings m_settings;
     std::filesystem::path m_dataDir;
