@@ -32,6 +32,14 @@ bool IsTrue(const std::string& value) {
     return LowerAscii(value) == "true";
 }
 
+// A line break inside a value would start a line of its own, and a key written there
+// could win over ours on the next start; the value loses its CR and LF bytes.
+std::string WithoutLineBreaks(std::string_view value) {
+    std::string line(value);
+    std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+    return line;
+}
+
 const char* BoolText(bool value) {
     return value ? "true" : "false";
 }
@@ -73,7 +81,7 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder,
                  StoredCredentials* credentials) {
     std::string content;
     const auto addLine = [&content](std::string_view key, std::string_view value) {
-        content.append(key).append("=").append(value).append("\r\n");
+        content.append(key).append("=").append(WithoutLineBreaks(value)).append("\r\n");
     };
     addLine("nickname", settings.Nickname);
     addLine("nomassmessages", BoolText(settings.NoMassMessages));

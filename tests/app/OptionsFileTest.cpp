@@ -105,6 +105,37 @@ TEST(SaveOptions, WritesFiveCrLfLinesInOrderReplacingTheOldFile) {
     ExpectFlags(reloaded, FlagsOf(settings));
 }
 
+TEST(SaveOptions, ANicknameWithLineBreaksStaysOneLineAndAddsNoKey) {
+    struct Case {
+        const char* name;
+        std::string nickname;
+        const char* writtenNickname;
+    };
+    const Case cases[] = {
+        {"a key after CR LF", "Bob\r\nattachaway=false", "Bobattachaway=false"},
+        {"a key after a lone LF", "Bob\nnomassmessages=true", "Bobnomassmessages=true"},
+        {"a key after a lone CR", "Bob\rnohtmlinpms=true", "Bobnohtmlinpms=true"},
+        {"a key in front of the nickname", "\nnickname=Eve", "nickname=Eve"},
+        {"nothing but line breaks", "\r\n\r\n", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        ClientSettings settings;
+        settings.Nickname = row.nickname;
+        SaveOptions(settings, home.folder(), nullptr);
+        EXPECT_EQ(
+            home.Read(kOptionsFileName).toStdString(),
+            std::string("nickname=") + row.writtenNickname +
+                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+        EXPECT_EQ(settings.Nickname, row.nickname) << "the session keeps what was typed";
+
+        ClientSettings reloaded;
+        LoadOptions(reloaded, home.folder(), nullptr);
+        ExpectFlags(reloaded, {row.writtenNickname, false, false, true, true});
+    }
+}
+
 TEST(SaveOptions, AFolderThatCannotBeWrittenIsIgnored) {
     const TestHome home;
     home.Write("plainfile", "x");
