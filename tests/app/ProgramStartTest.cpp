@@ -11,11 +11,11 @@
 #include <QSignalSpy>
 #include <QWidget>
 #include <algorithm>
-#include <iterator>
-#include <string>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace {
 
