@@ -78,20 +78,21 @@ void TAccountRequests::SaveAccount(TStaffSession& session, std::string_view payl
     if ((record.adminLevel > 0 && !HasRight(session, StaffRight::ChangeStaffAccounts, "change staff accounts")) ||
         !MayChange(session, record.name))
         return;
+    const auto stored = m_world.accounts.Find(record.name);
+    // The client never sends a ban time: it is when the server saw the account banned first.
+    record.banTime = !record.banned ? std::string() : stored && stored->banned ? stored->banTime : UtcNowText();
     if (isNew) {
-        if (!m_world.accounts.Add(record, incoming->password)) {
+        if (stored || !m_world.accounts.Add(record, incoming->password)) {
             LogLine(session, "Server: account " + record.name + " exists already");
             return;
         }
         LogLine(session, "Server: account " + record.name + " added");
         return;
     }
-    const auto stored = m_world.accounts.Find(record.name);
     if (!stored) {
         NoSuchAccount(session, record.name);
         return;
     }
-    record.banTime = !record.banned ? std::string() : stored->banned ? stored->banTime : UtcNowText();
     m_world.accounts.Update(record, incoming->password);
     LogLine(session, "Server: account " + record.name + " saved");
 }

@@ -22,6 +22,20 @@ TAccountRecord ReadRecord(const TStatement& row) {
     return record;
 }
 
+// Parameters 1 to 8 of both the insert and the update: the fields, then the name.
+constexpr int kRecordFieldCount = 8;
+
+void BindRecord(TStatement& statement, const TAccountRecord& record) {
+    statement.Bind(1, record.email)
+        .Bind(2, std::int64_t{record.banned})
+        .Bind(3, std::int64_t{record.loadOnly})
+        .Bind(4, std::int64_t{record.adminLevel})
+        .Bind(5, record.adminWorlds)
+        .Bind(6, record.banTime)
+        .Bind(7, record.banReason)
+        .Bind(kRecordFieldCount, record.name);
+}
+
 void BindValue(TStatement& statement, int index, const TQueryValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         statement.Bind(index, *text);
@@ -49,17 +63,10 @@ bool TAccountStore::Add(const TAccountRecord& record, const std::string& passwor
     if (Exists(record.name))
         return false;
     TStatement insert = m_database.Prepare(
-        "INSERT INTO accounts (name, password_hash, email, banned, load_only, admin_level, admin_worlds, "
-        "ban_time, ban_reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.Bind(1, record.name)
-        .Bind(2, password.empty() ? std::string() : HashPassword(password))
-        .Bind(3, record.email)
-        .Bind(4, std::int64_t{record.banned})
-        .Bind(5, std::int64_t{record.loadOnly})
-        .Bind(6, std::int64_t{record.adminLevel})
-        .Bind(7, record.adminWorlds)
-        .Bind(8, record.banTime)
-        .Bind(9, record.banReason);
+        "INSERT INTO accounts (email, banned, load_only, admin_level, admin_worlds, ban_time, ban_reason, name, "
+        "password_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BindRecord(insert, record);
+    insert.Bind(kRecordFieldCount + 1, password.empty() ? std::string() : HashPassword(password));
     insert.Run();
     return true;
 }
@@ -67,14 +74,8 @@ bool TAccountStore::Add(const TAccountRecord& record, const std::string& passwor
 bool TAccountStore::Update(const TAccountRecord& record, const std::string& password) {
     TStatement update = m_database.Prepare(
         "UPDATE accounts SET email = ?, banned = ?, load_only = ?, admin_level = ?, admin_worlds = ?, "
-        "ban_reason = ? WHERE name = ?");
-    update.Bind(1, record.email)
-        .Bind(2, std::int64_t{record.banned})
-        .Bind(3, std::int64_t{record.loadOnly})
-        .Bind(4, std::int64_t{record.adminLevel})
-        .Bind(5, record.adminWorlds)
-        .Bind(6, record.banReason)
-        .Bind(7, record.name);
+        "ban_time = ?, ban_reason = ? WHERE name = ?");
+    BindRecord(update, record);
     update.Run();
     if (m_database.changes() == 0)
         return false;

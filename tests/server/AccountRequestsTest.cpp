@@ -23,9 +23,19 @@ std::vector<std::string> Str1List(std::string_view payload) {
 }
 
 std::string AccountRecord(const std::string& name, const std::string& password, int adminLevel,
-                          const std::string& banReason = "") {
-    return EncodeStr1(name) + EncodeStr1(password) + EncodeStr1(name + "@mail") + EncodeNum1(0) + EncodeNum1(0) +
-           EncodeNum1(adminLevel) + EncodeStr1("all") + EncodeStr1(banReason);
+                          const std::string& banReason = "", bool banned = false) {
+    return EncodeStr1(name) + EncodeStr1(password) + EncodeStr1(name + "@mail") + EncodeNum1(banned ? 1 : 0) +
+           EncodeNum1(0) + EncodeNum1(adminLevel) + EncodeStr1("all") + EncodeStr1(banReason);
+}
+
+// The ban time of a FROM_GAME_ACCOUNT: the Str1 after the admin worlds.
+std::string BanTimeOf(std::string_view record) {
+    std::size_t position = 0;
+    for (int skipped = 0; skipped < 3; ++skipped)
+        position += 1 + static_cast<std::size_t>(DecodeNum1(record, position));
+    position += 3;
+    position += 1 + static_cast<std::size_t>(DecodeNum1(record, position));
+    return std::string(record.substr(position + 1, static_cast<std::size_t>(DecodeNum1(record, position))));
 }
 
 class AccountRequestsTest : public SandboxTest {
@@ -74,6 +84,38 @@ TEST_F(AccountRequestsTest, AddSetAndDeleteAnAccount) {
     EXPECT_THAT(LogAfter(TO_GAME_DELETE_ACCOUNT, "Newcomer"), HasSubstr("deleted"));
     EXPECT_THAT(LogAfter(TO_GAME_GET_ACCOUNT, "Newcomer"), HasSubstr("does not exist"));
     EXPECT_THAT(LogAfter(TO_GAME_DELETE_ACCOUNT, sandbox().staffAccount()), HasSubstr("own account"));
+}
+
+TEST_F(AccountRequestsTest, ABanTakesItsTimeWhenItStartsAndKeepsItUntilLifted) {
+    const auto banTime = [this](const std::string& name) {
+        client().Send(TO_GAME_GET_ACCOUNT, name);
+        const auto reply = client().WaitFor(FROM_GAME_ACCOUNT);
+        return reply ? BanTimeOf(reply->payload) : std::string("no reply");
+    };
+    const struct {
+        const char* step;
+        int id;
+        bool banned;
+        bool timed;
+    } steps[] = {
+        {"added banned", TO_GAME_ADD_ACCOUNT, true, true},
+        {"saved banned again", TO_GAME_SET_ACCOUNT, true, true},
+        {"lifted", TO_GAME_SET_ACCOUNT, false, false},
+        {"banned anew", TO_GAME_SET_ACCOUNT, true, true},
+    };
+    std::string previous;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        EXPECT_THAT(LogAfter(step.id, AccountRecord("Timed", "pw-1", 0, "reason", step.banned)),
+                    HasSubstr(step.id == TO_GAME_ADD_ACCOUNT ? "added" : "saved"));
+        const std::string time = banTime("Timed");
+        EXPECT_EQ(time.empty(), !step.timed) << time;
+        if (step.timed && !previous.empty()) {
+            EXPECT_EQ(time, previous) << "a ban that goes on keeps its first time";
+        }
+        previous = time;
+    }
+    LogAfter(TO_GAME_DELETE_ACCOUNT, "Timed");
 }
 
 TEST_F(AccountRequestsTest, ListsAccountsByPatternAndCondition) {
