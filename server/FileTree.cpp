@@ -23,6 +23,18 @@ bool Exists(const fs::path& path) {
     return LinkStatus(path, status);
 }
 
+// Both paths are checked already; an existing target is never replaced.
+FileOutcome RenameFile(const fs::path& source, const fs::path& target) {
+    struct stat status;
+    if (!IsRegular(source, status))
+        return FileOutcome::Missing;
+    if (source == target)
+        return FileOutcome::Done;
+    if (Exists(target))
+        return FileOutcome::Exists;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? FileOutcome::Done : FileOutcome::Failed;
+}
+
 std::string TemporaryName() {
     static std::mt19937_64 random{std::random_device{}()};
     return ".upload-" + std::to_string(random());
@@ -158,32 +170,14 @@ FileOutcome TFileTree::Move(std::string_view folder, std::string_view name, std:
     const auto destination = RealFolder(destinationFolder);
     if (!real || !destination || !IsPlainName(name))
         return FileOutcome::BadName;
-    struct stat status;
-    const fs::path source = *real / std::string(name);
-    const fs::path target = *destination / std::string(name);
-    if (!IsRegular(source, status))
-        return FileOutcome::Missing;
-    if (source == target)
-        return FileOutcome::Done;
-    if (Exists(target))
-        return FileOutcome::Exists;
-    return ::rename(source.c_str(), target.c_str()) == 0 ? FileOutcome::Done : FileOutcome::Failed;
+    return RenameFile(*real / std::string(name), *destination / std::string(name));
 }
 
 FileOutcome TFileTree::Rename(std::string_view folder, std::string_view oldName, std::string_view newName) {
     const auto real = RealFolder(folder);
     if (!real || !IsPlainName(oldName) || !IsPlainName(newName))
         return FileOutcome::BadName;
-    struct stat status;
-    const fs::path source = *real / std::string(oldName);
-    const fs::path target = *real / std::string(newName);
-    if (!IsRegular(source, status))
-        return FileOutcome::Missing;
-    if (source == target)
-        return FileOutcome::Done;
-    if (Exists(target))
-        return FileOutcome::Exists;
-    return ::rename(source.c_str(), target.c_str()) == 0 ? FileOutcome::Done : FileOutcome::Failed;
+    return RenameFile(*real / std::string(oldName), *real / std::string(newName));
 }
 
 void SeedSampleFiles(const fs::path& root) {
