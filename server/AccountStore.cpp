@@ -22,8 +22,8 @@ TAccountRecord ReadRecord(const TStatement& row) {
     return record;
 }
 
-// Parameters 1 to 8 of both the insert and the update: the fields, then the name.
-constexpr int kRecordFieldCount = 8;
+// Both the insert and the update take the fields first, then the name.
+constexpr int kNameParameter = 8;
 
 void BindRecord(TStatement& statement, const TAccountRecord& record) {
     statement.Bind(1, record.email)
@@ -33,7 +33,7 @@ void BindRecord(TStatement& statement, const TAccountRecord& record) {
         .Bind(5, record.adminWorlds)
         .Bind(6, record.banTime)
         .Bind(7, record.banReason)
-        .Bind(kRecordFieldCount, record.name);
+        .Bind(kNameParameter, record.name);
 }
 
 void BindValue(TStatement& statement, int index, const TQueryValue& value) {
@@ -66,7 +66,7 @@ bool TAccountStore::Add(const TAccountRecord& record, const std::string& passwor
         "INSERT INTO accounts (email, banned, load_only, admin_level, admin_worlds, ban_time, ban_reason, name, "
         "password_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     BindRecord(insert, record);
-    insert.Bind(kRecordFieldCount + 1, password.empty() ? std::string() : HashPassword(password));
+    insert.Bind(kNameParameter + 1, password.empty() ? std::string() : HashPassword(password));
     insert.Run();
     return true;
 }

@@ -25,6 +25,22 @@ TNpcRecord ReadNpc(const TStatement& row) {
     return npc;
 }
 
+// Both the insert and the update take what may change first, then the id.
+// The start position is set once, when the NPC is added.
+constexpr int kIdParameter = 9;
+
+void BindEditable(TStatement& statement, const TNpcRecord& npc) {
+    statement.Bind(1, npc.name)
+        .Bind(2, npc.type)
+        .Bind(3, npc.scripter)
+        .Bind(4, npc.level)
+        .Bind(5, std::int64_t{npc.x2})
+        .Bind(6, std::int64_t{npc.y2})
+        .Bind(7, npc.script)
+        .Bind(8, npc.flags)
+        .Bind(kIdParameter, std::int64_t{npc.id});
+}
+
 std::vector<std::string> Names(TDatabase& database, const char* sql) {
     TStatement select = database.Prepare(sql);
     std::vector<std::string> names;
@@ -63,20 +79,13 @@ std::vector<TNpcRecord> TNpcStore::NpcsInLevel(const std::string& lowerLevel) co
 bool TNpcStore::Add(const TNpcRecord& npc) {
     if (FindNpc(npc.id))
         return false;
-    TStatement insert = m_database.Prepare(std::string("INSERT INTO npcs (") + kNpcColumns +
-                                           ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.Bind(1, std::int64_t{npc.id})
-        .Bind(2, npc.name)
-        .Bind(3, npc.type)
-        .Bind(4, npc.scripter)
-        .Bind(5, npc.level)
-        .Bind(6, std::int64_t{npc.x2})
-        .Bind(7, std::int64_t{npc.y2})
-        .Bind(8, npc.startLevel)
-        .Bind(9, std::int64_t{npc.startX2})
-        .Bind(10, std::int64_t{npc.startY2})
-        .Bind(11, npc.script)
-        .Bind(12, npc.flags);
+    TStatement insert = m_database.Prepare(
+        "INSERT INTO npcs (name, type, scripter, level, x2, y2, script, flags, id, start_level, start_x2, start_y2) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BindEditable(insert, npc);
+    insert.Bind(kIdParameter + 1, npc.startLevel)
+        .Bind(kIdParameter + 2, std::int64_t{npc.startX2})
+        .Bind(kIdParameter + 3, std::int64_t{npc.startY2});
     insert.Run();
     return true;
 }
@@ -85,15 +94,7 @@ bool TNpcStore::Update(const TNpcRecord& npc) {
     TStatement update = m_database.Prepare(
         "UPDATE npcs SET name = ?, type = ?, scripter = ?, level = ?, x2 = ?, y2 = ?, script = ?, flags = ? "
         "WHERE id = ?");
-    update.Bind(1, npc.name)
-        .Bind(2, npc.type)
-        .Bind(3, npc.scripter)
-        .Bind(4, npc.level)
-        .Bind(5, std::int64_t{npc.x2})
-        .Bind(6, std::int64_t{npc.y2})
-        .Bind(7, npc.script)
-        .Bind(8, npc.flags)
-        .Bind(9, std::int64_t{npc.id});
+    BindEditable(update, npc);
     update.Run();
     return m_database.changes() > 0;
 }
