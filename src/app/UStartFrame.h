@@ -25,8 +25,8 @@ public:
                          QWidget* parent = nullptr);
     ~TStartFrame() override;
 
-    // Also called by the options dialog when it is closed.
     void LoadOptions();
+    // Also called by the options dialog when it is closed with its Close button.
     void SaveOptions();
 
     void OKButtonClick();

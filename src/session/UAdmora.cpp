@@ -306,8 +306,8 @@ void TRemoteFrame::SendToNpc(int id, std::string_view payload) {
 void TRemoteFrame::Timer1Timer() {
     if (m_npcConnection) {
         GatedConnection* npc = m_npcConnection.get();
-        const bool wasShown = NButton1->isVisible();
-        if (npc->client().PollConnect() == TQuarvClient::ConnectState::Connected && !wasShown)
+        // isHidden, not isVisible: the buttons of a window in the tray are not visible either.
+        if (npc->client().PollConnect() == TQuarvClient::ConnectState::Connected && NButton1->isHidden())
             ShowNpcSession();
         npc->client().ReceivePending();
         // A handler's modal box may have ended the session meanwhile.
