@@ -1,10 +1,8 @@
 #include "PeerConnection.h"
 
 #include "protocol/FromGameIds.h"
-#include "protocol/WireCodec.h"
 
 #include <array>
-#include <string>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -22,7 +20,7 @@ void ReportHandlerError(int id, const std::exception& error) {
 }  // namespace
 
 TPeerConnection::TPeerConnection(int socket, TPeerHandler& handler)
-    : m_socket(socket), m_handler(handler), m_reader(*this) {}
+    : m_socket(socket), m_handler(handler), m_writer(FROM_GAME_RAW_DATA), m_reader(*this) {}
 
 TPeerConnection::~TPeerConnection() { close(m_socket); }
 
@@ -74,13 +72,7 @@ void TPeerConnection::QueueMessage(int id, std::string_view payload) {
 void TPeerConnection::QueueRawMessage(int id, std::string_view header, std::string_view data) {
     if (m_finished)
         return;
-    std::string raw(1, static_cast<char>(id + 32));
-    raw.append(header);
-    raw.append(data);
-    // Announced in a block of its own, so the raw block always starts the next block.
-    m_writer.QueueMessage(FROM_GAME_RAW_DATA, EncodeNum3(static_cast<std::int64_t>(raw.size())));
-    m_writer.FlushLines();
-    m_writer.QueueBlock(raw);
+    m_writer.QueueRawMessage(id, header, data);
     if (m_writer.overflowed())
         Finish();
 }

@@ -34,7 +34,8 @@ public:
     bool wantsToSend() const { return m_writer.queuedSize() > 0 || m_writer.lineBufferSize() > 0; }
 
     void QueueMessage(int id, std::string_view payload);
-    // Announced by FROM_GAME_RAW_DATA; the caller keeps the message small enough for one block.
+    // Announced by FROM_GAME_RAW_DATA; a message too big for one block is dropped whole, so the
+    // client never waits for a raw block that does not come.
     void QueueRawMessage(int id, std::string_view header, std::string_view data);
     // The next item of the inflated stream is a raw message of this many bytes.
     bool ExpectRawMessage(int length) { return m_reader.EnterRawMode(length); }
