@@ -6,6 +6,7 @@
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
+#include "protocol/UServerList.h"
 #include "protocol/WireCodec.h"
 #include "session/PaintButton.h"
 #include "session/UAdmora.h"
@@ -188,6 +189,30 @@ TEST_F(RemoteFrameTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
+TEST_F(RemoteFrameTest, TheWindowSeesEscapeAndF8BeforeItsControls) {
+    // A list server that never answers keeps the list fetching, and so on show.
+    SilentListener listServer;
+    settings.ListServerPort = listServer.port();
+    settings.ConnectTimeoutMs = 300;
+    TServerList serverList(context);
+    context.serverList = &serverList;
+    const std::pair<const char*, QWidget*> targets[] = {
+        {"command line", frame.Edit1}, {"log", frame.LogView}, {"window", &frame}};
+    for (const auto& [name, target] : targets) {
+        SCOPED_TRACE(name);
+        frame.show();
+        QTest::keyClick(target, Qt::Key_F8);
+        EXPECT_TRUE(serverList.isVisible());
+        EXPECT_TRUE(serverList.fetching());
+        EXPECT_TRUE(frame.isVisible());
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(frame.isVisible());
+        ASSERT_TRUE(WaitFor([&] { return !serverList.fetching(); }));
+        serverList.hide();
+    }
+    context.serverList = nullptr;
+}
+
 TEST_F(RemoteFrameTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
     StartSession();
     EXPECT_TRUE(frame.TrayIcon->isVisible());
@@ -232,6 +257,29 @@ TEST_F(RemoteFrameTest, NpcRecordsAndTheFreeNpcId) {
     EXPECT_EQ(frame.FindNpcById(1000), nullptr);
     EXPECT_EQ(frame.npcs().size(), 2u);
     EXPECT_EQ(frame.FindFreeNpcId(), 1000);
+}
+
+TEST_F(RemoteFrameTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard"));
+    const std::pair<int, std::string> messages[] = {
+        {FROM_NPC_SET_NPC, ""},
+        {FROM_NPC_SET_NPC, EncodeNum3(1000).substr(0, 2)},
+        {FROM_NPC_REMOVE_NPC, ""},
+        {FROM_NPC_REMOVE_NPC, EncodeNum3(1000).substr(0, 2)},
+    };
+    for (const auto& [id, payload] : messages) {
+        SCOPED_TRACE(id);
+        SCOPED_TRACE(EscapeBytes(payload));
+        frame.HandleNpcMessage(id, payload);
+        ASSERT_EQ(frame.npcs().size(), 1u);
+        EXPECT_EQ(frame.npcs().front()->NpcId, 1000);
+        EXPECT_EQ(frame.npcs().front()->NpcName, "Guard");
+    }
+    // Exactly the number, no properties: a new NPC with empty texts.
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(2097151));
+    ASSERT_NE(frame.FindNpcById(2097151), nullptr);
+    EXPECT_EQ(frame.FindNpcById(2097151)->NpcName, "");
+    EXPECT_EQ(frame.npcs().back().get(), frame.FindNpcById(2097151)) << "appended at the end";
 }
 
 TEST_F(RemoteFrameTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
