@@ -1,10 +1,13 @@
 #include "app/ClientSettings.h"
+#include "app/Clock.h"
 #include "players/PlayerEvents.h"
 #include "players/PlayerListModel.h"
 #include "players/PlayerListRules.h"
+#include "players/PlayerRoster.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
 #include "players/TextOrder.h"
+#include "protocol/WireCodec.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -350,6 +353,108 @@ TEST_F(PlayerListModelTest, IncrementalSortMatchesAFullSortOfTheRecords) {
                 ASSERT_LE(ComparePlayerRows(before, after, model.SortColumn()), 0)
                     << "rows " << row - 1 << " and " << row << " at step " << step;
                 ASSERT_EQ(model.RowOf(*model.PlayerAt(row)), row);
+            }
+        }
+    }
+}
+
+class SteppedClock final : public Clock {
+public:
+    std::int64_t UtcMillisecondsNow() const override { return now; }
+    std::int64_t now = 0;
+};
+
+// The session's events, passed on to the list as the main window does.
+class ListEvents final : public PlayerEvents {
+public:
+    explicit ListEvents(PlayerListModel& model) : m_model(model) {}
+    void AddPlayer(TServerPlayer& player) override { m_model.AddPlayer(player); }
+    void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
+    void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
+    void UpdatePlayerCount() override {}
+    void SendToGame(int, std::string_view) override {}
+
+private:
+    PlayerListModel& m_model;
+};
+
+// The same through the roster, so a change that reaches a record without telling
+// the list (and so without a re-key) shows: arrivals and re-arrivals, attribute
+// lists with nicknames, statuses and levels, new accounts, private messages and
+// their reading, departures whose records are reused by later arrivals, header
+// clicks and the end of a session. After each block the rows must be what a full
+// sort of the records gives, with the texts the records have now.
+TEST(PlayerListThroughTheRoster, IncrementalSortMatchesAFullSortOfTheRecords) {
+    std::mt19937 random(11);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const char* const nicknames[] = {"bob", "Bob", "ann (Tull", "zed", "(Brask) kim", "amy", "Amy"};
+    const auto someAttributes = [&] {
+        std::string list;
+        for (int entries = pick(3) + 1; entries > 0; --entries) {
+            switch (pick(4)) {
+            case 0:
+                list += ' ' + EncodeStr1(nicknames[pick(7)]);
+                break;
+            case 1:
+                list += 'U' + EncodeNum1(pick(5));
+                break;
+            case 2:
+                list += '4' + EncodeStr1("Level" + std::to_string(pick(4)) + ".quarv");
+                break;
+            default:
+                list += '/' + EncodeNum1(pick(100));
+                break;
+            }
+        }
+        return list;
+    };
+    ClientSettings settings;
+    SteppedClock clock;
+    PlayerListModel model;
+    ListEvents events(model);
+    PlayerRoster roster(settings, clock, events);
+
+    for (int step = 0; step < 6000; ++step) {
+        clock.now += pick(2);
+        const int id = pick(40);
+        TServerPlayer* player = roster.FindPlayerById(id);
+        const int action = pick(12);
+        if (action < 3) {
+            roster.AddOrUpdatePlayer(id, "acc" + std::to_string(pick(6)), someAttributes());
+        } else if (action == 3) {
+            roster.ApplyPlayerAttributes(id, someAttributes());
+        } else if (action == 4) {
+            roster.SetPlayerAccount(id, "Acc" + std::to_string(pick(6)));
+        } else if (action == 5 && player != nullptr) {
+            roster.AddPendingMessage(*player, "hi");
+        } else if (action == 6 && player != nullptr) {
+            roster.MarkMessagesRead(*player);
+        } else if (action == 7) {
+            roster.RemovePlayer(id);
+        } else if (action == 8 && step % 5 == 0) {
+            model.sort(pick(PlayerColumn::Count));
+        } else if (action == 9 && step % 500 == 0) {
+            model.Clear();
+            roster.Clear();
+        } else if (action >= 10) {
+            // The end of a block sorts a marked list; a header-less sort now and then
+            // checks the rows that were changed without the mark.
+            if (!model.NeedsResort() && pick(2) == 0)
+                continue;
+            model.SortPlayers();
+            ASSERT_EQ(model.rowCount(), static_cast<int>(roster.Count())) << "step " << step;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                TServerPlayer* shown = model.PlayerAt(row);
+                ASSERT_TRUE(roster.Contains(shown)) << "row " << row << " at step " << step;
+                const PlayerRow now = RowOf(*shown);
+                for (int column = PlayerColumn::Nickname; column < PlayerColumn::Count; ++column)
+                    ASSERT_EQ(model.data(model.index(row, column)).toString().toStdString(),
+                              RowText(now, column))
+                        << "row " << row << " column " << column << " at step " << step;
+                if (row > 0) {
+                    ASSERT_LE(ComparePlayerRows(RowOf(*model.PlayerAt(row - 1)), now, model.SortColumn()), 0)
+                        << "rows " << row - 1 << " and " << row << " at step " << step;
+                }
             }
         }
     }
