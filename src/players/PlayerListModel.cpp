@@ -62,8 +62,8 @@ void PlayerListModel::sort(int column, Qt::SortOrder) {
         return;
     m_sortColumn = column;
     // A click sorts every row afresh; it is rare enough to afford it.
-    for (auto& [player, entry] : m_entries)
-        MarkStale(entry);
+    for (const auto& [player, entry] : m_entries)
+        m_stale.insert(player);
     SortPlayers();
 }
 
@@ -85,18 +85,10 @@ bool PlayerListModel::KeyDependsOn(int aspect) const {
     return aspect == m_sortColumn;
 }
 
-void PlayerListModel::MarkStale(Entry& entry) {
-    if (entry.stale)
-        return;
-    entry.stale = true;
-    m_stale.push_back(entry.row.player);
-}
-
 void PlayerListModel::Rekey(Entry& entry) {
     m_order.erase(&entry);
     entry.key = SortKeyOf(entry.row, m_sortColumn);
     entry.placed = true;
-    entry.stale = false;
     m_order.insert(&entry);
 }
 
@@ -110,7 +102,7 @@ void PlayerListModel::AddPlayer(TServerPlayer& player) {
     entry.row = MakeRow(player);
     entry.sequence = m_nextSequence++;
     m_order.insert(&entry);
-    MarkStale(entry);
+    m_stale.insert(&player);
     endInsertRows();
     m_needsResort = true;
 }
@@ -129,7 +121,7 @@ void PlayerListModel::RefreshPlayer(const TServerPlayer& player, int aspect) {
         emit dataChanged(index(row, aspect), index(row, aspect), {Qt::DisplayRole});
     }
     if (KeyDependsOn(aspect))
-        MarkStale(entry);
+        m_stale.insert(&player);
     if (aspect == m_sortColumn)
         m_needsResort = true;
 }
@@ -141,6 +133,7 @@ void PlayerListModel::RemovePlayer(const TServerPlayer& player) {
     const int row = static_cast<int>(m_order.order_of_key(&found->second));
     beginRemoveRows({}, row, row);
     m_order.erase(&found->second);
+    m_stale.erase(&player);
     m_entries.erase(found);
     endRemoveRows();
 }
@@ -167,12 +160,8 @@ void PlayerListModel::SortPlayers() {
     for (const QModelIndex& old : from)
         held.push_back(EntryAt(old.row()));
 
-    for (const TServerPlayer* player : m_stale) {
-        // A row removed meanwhile has no entry; a newer one at the same address may.
-        const auto found = m_entries.find(player);
-        if (found != m_entries.end() && found->second.stale)
-            Rekey(found->second);
-    }
+    for (const TServerPlayer* player : m_stale)
+        Rekey(m_entries.at(player));
     m_stale.clear();
 
     QModelIndexList to;

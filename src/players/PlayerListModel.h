@@ -19,6 +19,7 @@
 #include <ext/pb_ds/tree_policy.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TServerPlayer;
@@ -50,8 +51,6 @@ public:
     void SortPlayers();
     int SortColumn() const { return m_sortColumn; }
     bool NeedsResort() const { return m_needsResort; }
-    // Whether a change of this aspect moves a row under the current sort column.
-    bool KeyDependsOn(int aspect) const;
     // New rows and refreshed nicknames show the new names; rows already made keep their text.
     void SetStatusNames(std::vector<std::string> names);
     const std::vector<std::string>& StatusNames() const { return m_statusNames; }
@@ -71,8 +70,6 @@ private:
         bool placed = false;
         // Arrival order; breaks ties, so equal rows keep a fixed order.
         std::uint64_t sequence = 0;
-        // The key may no longer match the row; the next sort takes it anew.
-        bool stale = false;
     };
     struct EntryOrder {
         bool operator()(const Entry* a, const Entry* b) const;
@@ -82,15 +79,18 @@ private:
 
     PlayerRow MakeRow(TServerPlayer& player) const;
     const Entry* EntryAt(int row) const;
+    // Whether a change of this aspect moves a row under the current sort column.
+    bool KeyDependsOn(int aspect) const;
     // The tree holds its rows read-only; what is not part of the key is changed here.
     Entry& Writable(const Entry& entry) { return m_entries.at(entry.row.player); }
-    void MarkStale(Entry& entry);
     void Rekey(Entry& entry);
 
     // Node-based, so the tree's pointers stay valid while rows come and go.
     std::unordered_map<const TServerPlayer*, Entry> m_entries;
     OrderedRows m_order;
-    std::vector<const TServerPlayer*> m_stale;
+    // Rows whose key may no longer match them; the next sort takes their keys anew.
+    // A departing row leaves it, so it never outgrows the rows.
+    std::unordered_set<const TServerPlayer*> m_stale;
     std::uint64_t m_nextSequence = 0;
     std::vector<std::string> m_statusNames;
     int m_sortColumn = PlayerColumn::Image;
