@@ -25,8 +25,8 @@ make demo: there is no display here ($DISPLAY and $WAYLAND_DISPLAY are empty),
 so the client's windows cannot be shown.
 
 Run `make demo-shots` instead: the same run on Qt's offscreen platform, logging in
-by itself, which saves pictures of the login dialog, the server list and the main
-window into build/demo-shots/.
+by itself, which saves pictures of the login dialog, the server list, the main
+window and the player list into build/demo-shots/.
 TEXT
     exit 0
 fi

@@ -41,10 +41,7 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 // TDBAccountsList, TGetAccountsList, TEditAccount, TOptionsFrame, TWarpFrame,
 // TEditRights, TEditComments, TLocalBan, TFileBrowser, TNPCList, TAddNPCFrame,
 // TClassesList, TAddClass, TLocalNPCs, TWeaponsList, TServerList, TShortMessage.
-// Each window is made at its place in that order and adopted right away:
-//     context.playerStats = new TPlayerStats(context);
-//     windows.Adopt(context.playerStats);
-// The server list, once made, is connected to TStartFrame::LoginConfirmed.
+// A window is adopted as soon as it is made, so that the windows go newest first.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
     context.remoteFrame = new TRemoteFrame(context);
     windows.Adopt(context.remoteFrame);

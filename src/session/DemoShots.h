@@ -1,9 +1,10 @@
 #pragma once
 
 // Pictures of a scripted run, for the demo without a display: the login dialog as
-// it opens, the server list once its rows are in, the main window once the
-// session has log lines, and the player list once it has players; then the run ends. Started when ADMORA_SHOTS_DIR names a
-// folder; the run is expected to pick its server by itself (--connect).
+// it opens, the server list once its rows are in, the main window once the session
+// has log lines, and the player list once it has players; then the run ends.
+// Started when ADMORA_SHOTS_DIR names a folder; the run is expected to pick its
+// server by itself (--connect).
 
 #include <QObject>
 #include <QString>

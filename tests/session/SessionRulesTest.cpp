@@ -12,10 +12,6 @@
 
 namespace {
 
-QStringList Entries(const CommandLineHistory& history) {
-    return history.entries();
-}
-
 std::string Property(char code, std::string_view value) {
     std::string entry(1, code);
     entry += EncodeStr1(value);
@@ -59,7 +55,7 @@ TEST(CommandLineHistory, KeepsTheNewestHundredEntries) {
     CommandLineHistory history;
     for (int i = 1; i <= 150; ++i)
         history.Enter(QString("line %1").arg(i));
-    const QStringList entries = Entries(history);
+    const QStringList& entries = history.entries();
     ASSERT_EQ(entries.size(), 100);
     EXPECT_EQ(entries.front(), QString());
     EXPECT_EQ(entries.at(1), "line 150");
@@ -95,7 +91,7 @@ TEST(CommandLineHistory, OtherKeysAndEnterGoBackToTheCurrentLine) {
     history.Enter("b again");
     EXPECT_EQ(history.historyIndex(), 0);
     // Enter files into entry 0, whichever entry was on show.
-    EXPECT_EQ(Entries(history), (QStringList{"", "b again", "b", "a"}));
+    EXPECT_EQ(history.entries(), (QStringList{"", "b again", "b", "a"}));
 }
 
 TEST(LogLineRule, HeadEndsWithAColonAtPositionOneToTwentyNine) {
