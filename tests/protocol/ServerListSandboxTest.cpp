@@ -1,5 +1,7 @@
 #include "protocol/UServerList.h"
 
+#include "LoopbackPeer.h"
+#include "ServerListTestSupport.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UStartFrame.h"
@@ -10,7 +12,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -23,21 +24,6 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-std::vector<std::string> Captions(const QTreeWidget* list) {
-    std::vector<std::string> captions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        captions.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return captions;
-}
-
-std::string ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return std::to_string(port);
-}
 
 // The windows of a run, against the sandbox's list and game server.
 class ServerListWithSandbox : public testing::Test {
@@ -135,7 +121,7 @@ TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNoth
     ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
 
     // F8 in the main window brings the list back; now the list server is gone.
-    settings.ListServerPort = ClosedPort();
+    settings.ListServerPort = UnusedPort();
     serverList->ShowAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     EXPECT_FALSE(note->isVisible());

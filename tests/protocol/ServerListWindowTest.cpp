@@ -1,5 +1,7 @@
 #include "protocol/UServerList.h"
 
+#include "LoopbackPeer.h"
+#include "ServerListTestSupport.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UStartFrame.h"
@@ -112,22 +114,6 @@ private:
     BlockWriter m_writer;
     BlockReader m_reader;
 };
-
-// A loopback port that nobody listens on now.
-std::string ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return std::to_string(port);
-}
-
-std::vector<std::string> Captions(const QTreeWidget* list) {
-    std::vector<std::string> captions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        captions.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return captions;
-}
 
 QTreeWidgetItem* RowWithCaption(const QTreeWidget* list, const QString& caption) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -437,7 +423,7 @@ class ServerListUnreachable : public ServerListWindow, public testing::WithParam
 TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
     const UnreachableCase& c = GetParam();
     settings.ListServerHost = c.host;
-    settings.ListServerPort = c.port.empty() ? ClosedPort() : c.port;
+    settings.ListServerPort = c.port.empty() ? UnusedPort() : c.port;
     TServerList& window = Fetch();
     ASSERT_TRUE(WaitForFetchToEnd());
     ASSERT_EQ(services.boxes.size(), 1u);
