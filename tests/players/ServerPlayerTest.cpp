@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadingAttributes,
                                         Bytes({'+', 31}),
                                         [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
                                     ReadCase{
+                                        "EmptyHeadReadsBackAsHead0", [](TServerPlayer& p) { p.headImage = "x"; },
+                                        Bytes({'+', 32}),
+                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
+                                    ReadCase{
                                         "HeadByName", Nothing, std::string("+") + Bytes({140}) + "king.png",
                                         [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "king.png"); }},
                                     ReadCase{
@@ -260,6 +264,47 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadingAttributes,
                                                  EXPECT_EQ(p.rating, 1500);
                                                  EXPECT_EQ(p.ratingDeviation, 350);
                                              }},
+                                    ReadCase{"RatingDigitsTakenModulo128",
+                                             [](TServerPlayer& p) {
+                                                 p.rating = 0;
+                                                 p.ratingDeviation = 0;
+                                             },
+                                             Bytes({'D', 78, 242, 254}),
+                                             [](const TServerPlayer& p) {
+                                                 EXPECT_EQ(p.rating, 1492);
+                                                 EXPECT_EQ(p.ratingDeviation, 350);
+                                             }},
+                                    ReadCase{"RatingCutShortStops", Nothing, Bytes({'D', 78, 146}),
+                                             [](const TServerPlayer& p) { EXPECT_EQ(p.rating, 1500); }},
+                                    ReadCase{"LastIpDropsTheTopDigitsExcess", Nothing,
+                                             Bytes({'>', 159, 159, 159, 159, 159}),
+                                             [](const TServerPlayer& p) { EXPECT_EQ(p.lastIp, 0xFFFFFFFFu); }},
+                                    ReadCase{"LastIpCutShortStops", Nothing, Bytes({'>', 33, 33, 33, 33}),
+                                             [](const TServerPlayer& p) { EXPECT_EQ(p.lastIp, 0u); }},
+                                    ReadCase{"ShortNum2Stops", Nothing, Bytes({'!', 37, '9', 33}),
+                                             [](const TServerPlayer& p) {
+                                                 EXPECT_EQ(p.fullHearts, 5);
+                                                 EXPECT_EQ(p.value25, -1);
+                                                 EXPECT_EQ(p.statusFlags, 0x10u);
+                                             }},
+                                    ReadCase{"ShieldImageCutShortStops", Nothing, Bytes({')', 43}),
+                                             [](const TServerPlayer& p) {
+                                                 EXPECT_EQ(p.shieldPower, 1);
+                                                 EXPECT_EQ(p.shieldImage, "shield1.gif");
+                                             }},
+                                    ReadCase{"SwordImageLengthBelow32IsEmpty", Nothing, Bytes({'(', 64, 5, '!', 37}),
+                                             [](const TServerPlayer& p) {
+                                                 EXPECT_EQ(p.swordPower, 2);
+                                                 EXPECT_EQ(p.swordImage, "");
+                                                 EXPECT_EQ(p.fullHearts, 5);
+                                             }},
+                                    ReadCase{"HeartsAboveFullHeartsLoweredWhileKept",
+                                             [](TServerPlayer& p) {
+                                                 p.statusFlags |= 0x20;
+                                                 p.hearts = 5.0;
+                                             },
+                                             Bytes({34, 34}),
+                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 3.0); }},
                                     ReadCase{"SkippedAttributes33And34", Nothing,
                                              Bytes({'A', 33, 'B', 35, 'a', 'b', 'c', '!', 37}),
                                              [](const TServerPlayer& p) { EXPECT_EQ(p.fullHearts, 5); }},
