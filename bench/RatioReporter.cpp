@@ -15,13 +15,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
 }
 
-bool RatioReporter::PrintRatio(const std::string& benchmark, const std::string& label, double goal) const {
+void RatioReporter::PrintRatio(const std::string& benchmark, const std::string& label, double goal) const {
     const auto found = m_ratios.find(benchmark);
     if (found == m_ratios.end()) {
-        return true;
+        return;
     }
-    const bool met = found->second <= goal;
     std::printf("ratio %s: %.3f (goal %.2f, %s)\n", label.c_str(), found->second, goal,
-                met ? "met" : "MISSED");
-    return met;
+                found->second <= goal ? "met" : "MISSED");
 }

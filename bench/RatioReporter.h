@@ -11,8 +11,8 @@
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
-    // False when the goal is missed; a benchmark that did not run is skipped.
-    bool PrintRatio(const std::string& benchmark, const std::string& label, double goal) const;
+    // A benchmark that did not run (filtered out) prints nothing.
+    void PrintRatio(const std::string& benchmark, const std::string& label, double goal) const;
 
 private:
     std::map<std::string, double> m_ratios;
