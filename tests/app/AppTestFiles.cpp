@@ -1,6 +1,10 @@
 #include "AppTestFiles.h"
 
+#include "app/ProgramSettings.h"
+#include "app/StoredCredentials.h"
+
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 TestHome::TestHome() {
@@ -16,4 +20,20 @@ void TestHome::Write(const QString& name, const QByteArray& content) const {
 QByteArray TestHome::Read(const QString& name) const {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestHome::SaveCredentials(const ClientSettings& settings) const {
+    const auto store = StoredCredentials::Open(folder());
+    ASSERT_TRUE(store);
+    store->Save(settings);
+}
+
+void TestHome::LoadCredentials(ClientSettings& settings) const {
+    const auto store = StoredCredentials::Open(folder());
+    ASSERT_TRUE(store);
+    store->Load(settings);
+}
+
+QString TestHome::SettingsValue(const QString& key) const {
+    return QSettings(path(kSettingsFileName), QSettings::IniFormat).value(key).toString();
 }

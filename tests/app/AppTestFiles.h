@@ -1,10 +1,13 @@
 #pragma once
 
-// A fresh program folder per test, and raw file access for checking what was written.
+// A fresh program folder per test, raw file access for checking what was written, and
+// the stored credentials of the folder as separate runs of the program see them.
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+struct ClientSettings;
 
 class TestHome final {
 public:
@@ -16,6 +19,12 @@ public:
 
     void Write(const QString& name, const QByteArray& content) const;
     QByteArray Read(const QString& name) const;
+
+    // Each through a store opened for the call, as every run opens its own.
+    void SaveCredentials(const ClientSettings& settings) const;
+    void LoadCredentials(ClientSettings& settings) const;
+    // A value of the settings file ("Admora/password"), as the file holds it.
+    QString SettingsValue(const QString& key) const;
 
 private:
     QTemporaryDir m_dir;

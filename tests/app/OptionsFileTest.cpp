@@ -6,6 +6,7 @@
 #include "support/BytePrinting.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -144,18 +145,19 @@ TEST(SaveOptions, AFolderThatCannotBeWrittenIsIgnored) {
     EXPECT_EQ(home.Read("plainfile"), "x");
 }
 
-TEST(OptionsAndCredentials, StoredCredentialsAreReadOnlyWhenTheOptionsFileExists) {
+class OptionsAndCredentials : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(store); }
+
     const TestHome home;
-    {
-        auto store = StoredCredentials::Open(home.folder());
-        ASSERT_TRUE(store);
-        ClientSettings saved;
-        saved.AccountName = "stored";
-        saved.Password = "hidden";
-        store->Save(saved);
-    }
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
+    const std::unique_ptr<StoredCredentials> store = StoredCredentials::Open(home.folder());
+};
+
+TEST_F(OptionsAndCredentials, StoredCredentialsAreReadOnlyWhenTheOptionsFileExists) {
+    ClientSettings saved;
+    saved.AccountName = "stored";
+    saved.Password = "hidden";
+    store->Save(saved);
 
     ClientSettings withoutOptions;
     LoadOptions(withoutOptions, home.folder(), store.get());
@@ -169,10 +171,7 @@ TEST(OptionsAndCredentials, StoredCredentialsAreReadOnlyWhenTheOptionsFileExists
     EXPECT_EQ(withOptions.Password, "hidden");
 }
 
-TEST(OptionsAndCredentials, SaveOptionsStoresTheCredentialsToo) {
-    const TestHome home;
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
+TEST_F(OptionsAndCredentials, SaveOptionsStoresTheCredentialsToo) {
     ClientSettings settings;
     settings.AccountName = "admin";
     settings.Password = "pw";

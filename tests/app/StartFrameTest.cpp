@@ -3,7 +3,6 @@
 #include "app/ClientSettings.h"
 #include "app/OptionsFile.h"
 #include "app/ProgramSettings.h"
-#include "app/StoredCredentials.h"
 #include "app/UStartFrame.h"
 #include "support/FakeUiServices.h"
 
@@ -30,12 +29,10 @@ protected:
     }
 
     void StoreCredentials(const std::string& account, const std::string& password) {
-        auto store = StoredCredentials::Open(home.folder());
-        ASSERT_TRUE(store);
         ClientSettings stored;
         stored.AccountName = account;
         stored.Password = password;
-        store->Save(stored);
+        home.SaveCredentials(stored);
     }
 
     TestHome home;
@@ -91,10 +88,8 @@ TEST_F(StartFrameTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
               "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
     ClientSettings stored;
-    store->Load(stored);
+    home.LoadCredentials(stored);
     EXPECT_EQ(stored.AccountName, "boss");
     EXPECT_EQ(stored.Password, "pa ss\xe9");
 }

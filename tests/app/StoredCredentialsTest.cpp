@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -46,54 +45,44 @@ TEST(StoredCredentials, TheFileIsOwnerOnlyFromCreationAndAfterEverySave) {
 
 TEST(StoredCredentials, SavesTheAccountAndTheEncipheredPasswordUnderTheAdmoraGroup) {
     const TestHome home;
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
     ClientSettings settings;
     settings.AccountName = "Ren\xe9, \"the\" admin";
     settings.Password = "s3cret pass";
-    store->Save(settings);
+    home.SaveCredentials(settings);
 
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("s3cret"));
-    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
-    EXPECT_EQ(file.value("Admora/accountname").toString(), QString::fromLatin1("Ren\xe9, \"the\" admin"));
-    const std::string stored = file.value("Admora/password").toString().toStdString();
+    EXPECT_EQ(home.SettingsValue("Admora/accountname"), QString::fromLatin1("Ren\xe9, \"the\" admin"));
+    const std::string stored = home.SettingsValue("Admora/password").toStdString();
     EXPECT_EQ(stored.size(), kCipherTextChars);
     EXPECT_EQ(DecipherText(stored, "m3Q#v7Lp"), "s3cret pass");
 
     ClientSettings loaded;
-    store->Load(loaded);
+    home.LoadCredentials(loaded);
     EXPECT_EQ(loaded.AccountName, settings.AccountName);
     EXPECT_EQ(loaded.Password, settings.Password);
 }
 
 TEST(StoredCredentials, AnEmptyPasswordIsStoredAsWell) {
     const TestHome home;
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
-    ClientSettings settings;
-    store->Save(settings);
-    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
-    EXPECT_EQ(file.value("Admora/password").toString().size(), kCipherTextChars);
+    home.SaveCredentials(ClientSettings{});
+    EXPECT_EQ(home.SettingsValue("Admora/password").size(), kCipherTextChars);
 
     ClientSettings loaded;
     loaded.Password = "typed";
-    store->Load(loaded);
+    home.LoadCredentials(loaded);
     EXPECT_EQ(loaded.Password, "");
 }
 
 TEST(StoredCredentials, UsesTheCredentialsKeyOfTheSettings) {
     const TestHome home;
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
     ClientSettings settings;
     settings.CredentialsKey = "AnotherK";
     settings.Password = "pw";
-    store->Save(settings);
-    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
-    EXPECT_EQ(DecipherText(file.value("Admora/password").toString().toStdString(), "AnotherK"), "pw");
+    home.SaveCredentials(settings);
+    EXPECT_EQ(DecipherText(home.SettingsValue("Admora/password").toStdString(), "AnotherK"), "pw");
 
     ClientSettings defaultKey;
-    store->Load(defaultKey);
+    home.LoadCredentials(defaultKey);
     EXPECT_NE(defaultKey.Password, "pw");
 }
 
@@ -144,11 +133,8 @@ TEST(StoredCredentials, AStoreThatCannotBeOpenedIsNone) {
 TEST(StoredCredentials, KeepsOtherSettingsOfTheFile) {
     const TestHome home;
     home.Write(kSettingsFileName, "[Settings]\ncredentialskey=AnotherK\n");
-    auto store = StoredCredentials::Open(home.folder());
-    ASSERT_TRUE(store);
-    store->Save(ClientSettings{});
-    const QSettings file(home.path(kSettingsFileName), QSettings::IniFormat);
-    EXPECT_EQ(file.value("Settings/credentialskey").toString(), "AnotherK");
+    home.SaveCredentials(ClientSettings{});
+    EXPECT_EQ(home.SettingsValue("Settings/credentialskey"), "AnotherK");
 }
 
 } // namespace
