@@ -1,5 +1,6 @@
 #include "session/GameMessageDecoders.h"
 
+#include "players/PlayerTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
@@ -8,13 +9,6 @@
 #include <random>
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<char>(v));
-    return bytes;
-}
 
 template <typename Record> Record Decoded(int id, const std::string& payload) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload);
@@ -161,6 +155,9 @@ TEST(AccountList, ReadsWhileTwoBytesRemainSorted) {
     EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "!b ").names,
               (std::vector<std::string>{"b"}));
     EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "").names, std::vector<std::string>{});
+    // A length byte below 32 is an empty entry, and the reading goes on behind it.
+    EXPECT_EQ(Decoded<FromGame::AccountList>(FROM_GAME_ACCOUNT_LIST, "!b" + Bytes({5}) + "!c").names,
+              (std::vector<std::string>{"", "b", "c"}));
 }
 
 TEST(Rights, FolderRightsOnlyBehindTwoMoreBytes) {
