@@ -23,9 +23,9 @@ class SocketError final : public std::runtime_error {
 
 class TQuarvClient : private BlockReaderSink {
 public:
-    explicit TQuarvClient(
-        TQuarvReceiver* receiver); // receiver may be null for subclasses that override HandleLine
-    ~TQuarvClient() override;      // closes the socket
+    // receiver may be null for subclasses that override HandleLine.
+    explicit TQuarvClient(TQuarvReceiver* receiver);
+    ~TQuarvClient() override;
     TQuarvClient(const TQuarvClient&) = delete;
     TQuarvClient& operator=(const TQuarvClient&) = delete;
 

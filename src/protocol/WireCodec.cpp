@@ -15,7 +15,7 @@ std::string EncodeDigits(std::int64_t value, std::int64_t maxValue, int digitCou
     std::string digits(static_cast<std::size_t>(digitCount), ' ');
     for (int i = digitCount - 1; i >= 0; --i) {
         const std::int64_t shift = 7 * (digitCount - 1 - i);
-        // The top digit of Num5 holds the remaining 4 bits without a mask.
+        // The first digit is not masked: it carries all that is left, up to 223 for Num1.
         const std::int64_t digit = i == 0 ? (clamped >> shift) : ((clamped >> shift) & 127);
         digits[static_cast<std::size_t>(i)] = static_cast<char>(digit + 32);
     }
