@@ -86,6 +86,29 @@ TEST(StoredCredentials, UsesTheCredentialsKeyOfTheSettings) {
     EXPECT_NE(defaultKey.Password, "pw");
 }
 
+TEST(StoredCredentials, EveryCipherTextSurvivesTheSettingsFile) {
+    // Cipher texts are made of " " to "/": leading and trailing spaces, commas and
+    // quotes all come up among a few hundred random paddings.
+    const TestHome home;
+    const auto store = StoredCredentials::Open(home.folder());
+    ASSERT_TRUE(store);
+    bool sawEdgeSpace = false;
+    bool sawComma = false;
+    for (int i = 0; i < 300; ++i) {
+        ClientSettings settings;
+        settings.Password = "pw" + std::to_string(i);
+        store->Save(settings);
+        const QString stored = home.SettingsValue("Admora/password");
+        sawEdgeSpace = sawEdgeSpace || stored.startsWith(' ') || stored.endsWith(' ');
+        sawComma = sawComma || stored.contains(',');
+        ClientSettings loaded;
+        store->Load(loaded);
+        ASSERT_EQ(loaded.Password, settings.Password) << stored.toStdString();
+    }
+    EXPECT_TRUE(sawEdgeSpace);
+    EXPECT_TRUE(sawComma);
+}
+
 TEST(StoredCredentials, MissingOrDamagedValuesGiveTheDocumentedResults) {
     struct Case {
         const char* name;
