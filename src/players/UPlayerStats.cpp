@@ -36,34 +36,32 @@ constexpr int kBlinkMilliseconds = 500;
 constexpr int kImageSize = 16;
 constexpr std::array<int, 4> kColumnWidths = {20, 120, 100, 116};
 
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+// A 16 x 16 row image in the outline and fill colours, drawn by draw.
+template <typename Draw> QIcon DrawRowImage(const QColor& outline, const QColor& fill, Draw draw) {
+    QPixmap pixmap(kImageSize, kImageSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(fill);
+    draw(painter);
+    return QIcon(pixmap);
 }
 
 // A head and shoulders: somebody is online.
 QIcon DrawPlainRowImage() {
-    QPixmap pixmap(kImageSize, kImageSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 80, 0), 1));
-    painter.setBrush(QColor(0, 160, 0));
-    painter.drawEllipse(QRectF(5, 1.5, 6, 6));
-    painter.drawRoundedRect(QRectF(2.5, 8.5, 11, 6.5), 3, 3);
-    return QIcon(pixmap);
+    return DrawRowImage(QColor(0, 80, 0), QColor(0, 160, 0), [](QPainter& painter) {
+        painter.drawEllipse(QRectF(5, 1.5, 6, 6));
+        painter.drawRoundedRect(QRectF(2.5, 8.5, 11, 6.5), 3, 3);
+    });
 }
 
 // A sealed envelope: a private message waits.
 QIcon DrawNewMessageRowImage() {
-    QPixmap pixmap(kImageSize, kImageSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(128, 0, 0), 1));
-    painter.setBrush(QColor(255, 220, 0));
-    painter.drawRect(QRectF(1.5, 3.5, 13, 9));
-    painter.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)}));
-    return QIcon(pixmap);
+    return DrawRowImage(QColor(128, 0, 0), QColor(255, 220, 0), [](QPainter& painter) {
+        painter.drawRect(QRectF(1.5, 3.5, 13, 9));
+        painter.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)}));
+    });
 }
 
 // The image column shows the row's image, as the list's image list would.
@@ -220,7 +218,7 @@ void TPlayerStats::SetStatusNames(std::string_view text) {
         const int selected = StatusIndexAfterReplace(names, std::string_view(shown.constData(), shown.size()));
         QStringList entries;
         for (const std::string& name : names)
-            entries.append(FromLatin1(name));
+            entries.append(QString::fromLatin1(name));
         ComboBox1->clear();
         ComboBox1->addItems(entries);
         ComboBox1->setCurrentIndex(selected);
@@ -277,8 +275,8 @@ bool TPlayerStats::OpenFirstPendingMessages() {
 }
 
 void TPlayerStats::ConfirmReset(const std::string& account) {
-    const QString question =
-        QStringLiteral("Do you really want to reset the attributes of \"") + FromLatin1(account) + "\" ?";
+    const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
+                             QString::fromLatin1(account) + "\" ?";
     if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
         m_context.remoteFrame != nullptr)
         m_context.remoteFrame->SendToGame(TO_GAME_RESET_ATTRIBUTES, account);
