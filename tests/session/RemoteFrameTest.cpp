@@ -354,6 +354,26 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_EQ(services.boxes.back().text, "You have been disconnected!");
 }
 
+TEST_F(RemoteFrameTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
+    TServerList serverList(context);
+    context.serverList = &serverList;
+    StartSession();
+    game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")}});
+    ASSERT_TRUE(WaitFor([&] { return frame.players().Count() == 1; }));
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000));
+    serverList.show();
+
+    game.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
+    EXPECT_FALSE(serverList.isVisible());
+    EXPECT_EQ(frame.players().Count(), 0u);
+    EXPECT_TRUE(frame.npcs().empty());
+    EXPECT_EQ(frame.Label2->text(), "Players: 0");
+    EXPECT_EQ(frame.TrayIcon->toolTip(), "Quarv: 0 player(s)");
+    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    context.serverList = nullptr;
+}
+
 TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
     StartSession();
     FakeServerPeer npc;
