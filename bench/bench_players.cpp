@@ -6,6 +6,11 @@
 //
 // Goals: the cost per message at 100,000 players within 2 times that at 1,000, and
 // the whole path within 4 times the floor.
+//
+// A Num2 id names at most 16,384 players, so past that the wire's ids repeat (the
+// encoder clamps them to 16,383) and a burst would only update one record again and
+// again. Each line therefore carries the bench's own player number, which the
+// dispatch uses instead of the decoded id, so the roster and the list really hold N.
 
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
@@ -33,6 +38,7 @@ constexpr int kStatusAttribute = 53;
 
 struct Line {
     int id;
+    int player;
     std::string payload;
     // Where the attribute list starts, for the floor.
     std::size_t attributesAt;
@@ -100,11 +106,12 @@ std::vector<Line> Burst(int players) {
     lines.reserve(static_cast<std::size_t>(players) * 2);
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number) + EncodeStr1("account" + std::to_string(number));
-        lines.push_back({FROM_GAME_ADD_PLAYER, head + FullAttributes(number, settings), head.size()});
+        lines.push_back({FROM_GAME_ADD_PLAYER, number, head + FullAttributes(number, settings), head.size()});
     }
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number);
-        lines.push_back({FROM_GAME_PLAYER_ATTRIBUTES, head + UpdateAttributes(number, 1, settings), head.size()});
+        lines.push_back(
+            {FROM_GAME_PLAYER_ATTRIBUTES, number, head + UpdateAttributes(number, 1, settings), head.size()});
     }
     return lines;
 }
@@ -117,15 +124,16 @@ const std::vector<Line>& BurstOf(int players) {
     return found->second;
 }
 
-// What HandleGameMessage does with the two messages of the burst.
+// What HandleGameMessage does with the two messages of the burst, with the line's
+// own player number in place of the decoded id.
 void Dispatch(PlayerRoster& roster, const Line& line) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
     if (!message)
         return;
     if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
-        roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
+        roster.AddOrUpdatePlayer(line.player, added->account, added->attributes);
     else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
-        roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
+        roster.ApplyPlayerAttributes(line.player, changed->attributes);
 }
 
 void BM_PlayerPath(benchmark::State& state) {
@@ -150,8 +158,12 @@ void BM_PlayerPath(benchmark::State& state) {
         }
         if (model->NeedsResort())
             model->SortPlayers();
-        benchmark::DoNotOptimize(model->rowCount());
         state.PauseTiming();
+        if (model->rowCount() != players) {
+            state.SkipWithError("the list does not hold one row per player");
+            state.ResumeTiming();
+            break;
+        }
         model->Clear();
         roster.reset();
         state.ResumeTiming();
