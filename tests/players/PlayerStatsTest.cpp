@@ -202,6 +202,42 @@ TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     }
 }
 
+TEST_F(PlayerStatsTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) {
+    StartSession();
+    stats.show();
+    Arrive(3, "quiet");
+    Arrive(4, "writer");
+    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    frame.BlockHandled();
+    TServerPlayer* writer = frame.FindPlayerById(4);
+    ASSERT_NE(writer, nullptr);
+    stats.Timer1Timer();
+    const auto image = [&](int row) {
+        return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
+    };
+    const int writerRow = stats.model().RowOf(*writer);
+    ASSERT_EQ(image(writerRow), 1);
+    SelectRows({1 - writerRow});
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
+    const QPoint centre = stats.ListView1->visualRect(stats.model().index(writerRow, 1)).center();
+    // A double click is a click and then the second press, here with Ctrl held.
+    QTest::mouseClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    EXPECT_TRUE(writer->pendingMessages.empty());
+    const int rowNow = stats.model().RowOf(*writer);
+    EXPECT_EQ(image(rowNow), 0);
+    const QItemSelectionModel* selection = stats.ListView1->selectionModel();
+    EXPECT_TRUE(selection->isRowSelected(rowNow));
+    EXPECT_TRUE(selection->isRowSelected(stats.model().RowOf(*frame.FindPlayerById(3))));
+
+    // Below the last row there is no row: nothing happens.
+    const QPoint empty(5, stats.ListView1->viewport()->height() - 3);
+    ASSERT_FALSE(stats.ListView1->indexAt(empty).isValid());
+    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, empty);
+    EXPECT_EQ(stats.ListView1->selectionModel()->selectedRows().size(), 2);
+}
+
 TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
     StartSession();
     Arrive(4, "writer");
