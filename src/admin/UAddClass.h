@@ -1,0 +1,43 @@
+#pragma once
+
+// The name of a new class or weapon; its script is written and sent in the text editor.
+
+#include <QWidget>
+
+struct AppContext;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TAddClass final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int ClassKind = 0;
+    static constexpr int WeaponKind = 1;
+
+    explicit TAddClass(AppContext& context, QWidget* parent = nullptr);
+    ~TAddClass() override;
+
+    // kind: ClassKind or WeaponKind. Edit1 keeps the text of the previous use.
+    void ShowAddDialog(int kind);
+    int kind() const { return m_kind; }
+
+    void Button1Click();
+    void Button2Click();
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    AppContext& m_context;
+    int m_kind = ClassKind;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+// The NPC list window: every NPC the NPC server reported, with its name, type, level
+// and number, and the requests for one NPC's attributes, script and flags. It only
+// reads the session's records; the main window tells it of arrivals, changes and
+// departures, and removes a row before it frees the NPC.
+
+#include "admin/NpcListModel.h"
+
+#include <QWidget>
+
+struct AppContext;
+struct TServerSideNPC;
+class QKeyEvent;
+class QMenu;
+class QModelIndex;
+class QPoint;
+class QPushButton;
+class QResizeEvent;
+class QShowEvent;
+class QTreeView;
+
+class TNPCList final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TNPCList(AppContext& context, QWidget* parent = nullptr);
+    ~TNPCList() override;
+
+    void AddNpcRow(TServerSideNPC& npc);
+    // column: 0 name, 1 type, 2 level, 3 number.
+    void UpdateNpcRow(const TServerSideNPC& npc, int column);
+    void RemoveNpcRow(const TServerSideNPC& npc);
+    // The NPC session ended: its rows go before its records are freed.
+    void ClearNpcRows();
+    void SortNpcs();
+    // The NPC of the first selected row, or none; never one the session no longer holds.
+    TServerSideNPC* SelectedNpc() const;
+
+    void ListView1ColumnClick(int column);
+    void ListView1DblClick(const QModelIndex& index);
+    void ListView1ContextPopup(const QPoint& position);
+    void ViewAttributesClick();
+    void EditScriptClick();
+    void EditFlagsClick();
+    void ResetClick();
+    void WarpClick();
+    void UpdateLevelClick();
+    void DeleteClick();
+    void Button1Click();
+    void Button2Click();
+    // Escape, wherever the focus is; true when the key was taken.
+    bool FormKeyDown(QKeyEvent* event);
+
+    const NpcListModel& model() const { return m_model; }
+
+    QTreeView* ListView1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QMenu* PopupMenu1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreatePopupMenu();
+    // The selected NPC's number as a Num3 to the NPC server, or nothing without one.
+    void SendForSelected(int id);
+
+    AppContext& m_context;
+    NpcListModel m_model;
+};
