@@ -1,0 +1,20 @@
+#pragma once
+
+// The rules of the toall window's lines: how long a view gets, how a name is shown,
+// and what of a typed line goes out.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// From this many lines on, every new line pushes out the oldest one.
+inline constexpr int kChatLineLimit = 100;
+inline constexpr std::size_t kChatNameLimit = 20;
+inline constexpr std::size_t kToallTextLimit = 200;
+
+// A name longer than 20 bytes keeps its first 19 and ends in ".".
+std::string ChatLineName(std::string_view name);
+
+// The typed line without leading and trailing bytes 0..32, cut to 200 bytes; empty
+// when there is nothing to send.
+std::string ToallText(std::string_view typed);

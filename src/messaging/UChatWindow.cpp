@@ -1,0 +1,221 @@
+#include "messaging/UChatWindow.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "messaging/ChatLineRules.h"
+#include "messaging/USendMessage.h"
+#include "messaging/UWarp.h"
+#include "players/ServerPlayer.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr int kClientWidth = 459;
+constexpr int kClientHeight = 273;
+constexpr int kBandHeight = 69;
+constexpr int kEditHeight = 24;
+constexpr int kFontPixels = 11;
+const QColor kNameColor(255, 0, 0);
+const QColor kTextColor(0, 0, 0);
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Tells the window of a released mouse button once the view has finished its selection.
+class ChatView final : public QTextEdit {
+public:
+    ChatView(std::function<void(const QPoint&)> released, QWidget* parent)
+        : QTextEdit(parent), m_released(std::move(released)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void(const QPoint&)> m_released;
+};
+
+void ChatView::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    m_released(event->position().toPoint());
+}
+
+} // namespace
+
+TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Toalls"));
+
+    Panel1 = new QWidget(this);
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setGeometry(0, 0, kClientWidth, kEditHeight);
+    Edit1->installEventFilter(this);
+    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
+    Button1->setGeometry(16, 35, 75, 28);
+    connect(Button1, &QPushButton::clicked, this, &TChatWindow::Button1Click);
+
+    chatView = new ChatView([this](const QPoint& position) { ChatViewMouseUp(position); }, this);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(kFontPixels);
+    font.setWeight(QFont::Normal);
+    chatView->setFont(font);
+    chatView->setReadOnly(true);
+    chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = chatView->palette();
+    palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+    // The selection stays visible while the input line has the focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    chatView->setPalette(palette);
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, chatView);
+
+    CreatePopupMenu();
+
+    setGeometry(100, 100, kClientWidth, kClientHeight);
+}
+
+TChatWindow::~TChatWindow() = default;
+
+void TChatWindow::CreatePopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    const auto add = [this](const char* caption, void (TChatWindow::*handler)()) {
+        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    EditAttributes1 = add("&Edit Attributes", &TChatWindow::EditAttributes1Click);
+    EditAccount1 = add("Edit A&ccount", &TChatWindow::EditAccount1Click);
+    AdminMessage1 = add("&Admin Message", &TChatWindow::AdminMessage1Click);
+    QuickWarp1 = add("&Warp", &TChatWindow::QuickWarp1Click);
+    UpdateLevel1 = add("&Update Level", &TChatWindow::UpdateLevel1Click);
+    Disconnect1 = add("&Disconnect", &TChatWindow::Disconnect1Click);
+}
+
+void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
+    QTextDocument* document = chatView->document();
+    if (document->blockCount() >= kChatLineLimit) {
+        QTextCursor first(document);
+        first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        first.removeSelectedText();
+    }
+
+    QTextCharFormat nameFormat;
+    nameFormat.setForeground(kNameColor);
+    nameFormat.setFontWeight(QFont::Bold);
+    QTextCharFormat textFormat;
+    textFormat.setForeground(kTextColor);
+    textFormat.setFontWeight(QFont::Normal);
+
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    if (!document->isEmpty())
+        end.insertBlock(QTextBlockFormat(), nameFormat);
+    end.insertText(FromLatin1(ChatLineName(name)) + ':', nameFormat);
+    end.insertText(' ' + FromLatin1(text), textFormat);
+    chatView->setTextCursor(end);
+    chatView->ensureCursorVisible();
+}
+
+void TChatWindow::SendToall() {
+    const QByteArray typed = Edit1->text().toLatin1();
+    const std::string text = ToallText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    if (!text.empty()) {
+        if (m_context.remoteFrame != nullptr)
+            m_context.remoteFrame->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));
+        AddChatLine(m_context.settings.Nickname, text);
+    }
+    Edit1->clear();
+}
+
+bool TChatWindow::Edit1KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    SendToall();
+    return true;
+}
+
+void TChatWindow::Button1Click() {
+    hide();
+}
+
+void TChatWindow::ChatViewMouseUp(const QPoint& position) {
+    const QByteArray selected = chatView->textCursor().selectedText().toLatin1();
+    if (selected.isEmpty() || m_context.remoteFrame == nullptr)
+        return;
+    const std::string account(selected.constData(), static_cast<std::size_t>(selected.size()));
+    if (m_context.remoteFrame->FindPlayerByAccount(account) == nullptr)
+        return;
+    selectedAccount = account;
+    PopupMenu1->popup(chatView->viewport()->mapToGlobal(position));
+}
+
+TServerPlayer* TChatWindow::PickedPlayer() const {
+    return m_context.remoteFrame != nullptr ? m_context.remoteFrame->FindPlayerByAccount(selectedAccount) : nullptr;
+}
+
+void TChatWindow::EditAttributes1Click() {
+    if (const TServerPlayer* player = PickedPlayer())
+        m_context.remoteFrame->SendToGame(TO_GAME_GET_PLAYER_ATTRIBUTES, player->EncodeId());
+}
+
+void TChatWindow::EditAccount1Click() {
+    if (const TServerPlayer* player = PickedPlayer())
+        m_context.remoteFrame->SendToGame(TO_GAME_GET_ACCOUNT, player->account);
+}
+
+void TChatWindow::AdminMessage1Click() {
+    TServerPlayer* player = PickedPlayer();
+    if (player != nullptr && m_context.sendFrame != nullptr)
+        m_context.sendFrame->OpenForPlayer(*player);
+}
+
+void TChatWindow::QuickWarp1Click() {
+    TServerPlayer* player = PickedPlayer();
+    if (player != nullptr && m_context.warpFrame != nullptr)
+        m_context.warpFrame->OpenForPlayer(*player);
+}
+
+void TChatWindow::UpdateLevel1Click() {
+    const TServerPlayer* player = PickedPlayer();
+    if (player == nullptr)
+        return;
+    const std::string_view level = TrimControl(player->level);
+    if (!level.empty())
+        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+}
+
+void TChatWindow::Disconnect1Click() {
+    if (const TServerPlayer* player = PickedPlayer())
+        m_context.remoteFrame->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId());
+}
+
+bool TChatWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress && Edit1KeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TChatWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int bandTop = std::max(0, height() - kBandHeight);
+    Panel1->setGeometry(0, bandTop, width(), kBandHeight);
+    Edit1->resize(width(), Edit1->height());
+    chatView->setGeometry(0, 0, width(), bandTop);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The toall window: the broadcast lines of the players and the server's admin
+// messages for as long as the program runs, the input line for the own toall lines,
+// and the player actions for an account picked in the text.
+
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+struct AppContext;
+class QAction;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QPoint;
+class QPushButton;
+class QResizeEvent;
+class QTextEdit;
+class TServerPlayer;
+
+class TChatWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TChatWindow(AppContext& context, QWidget* parent = nullptr);
+    ~TChatWindow() override;
+
+    void AddChatLine(std::string_view name, std::string_view text);
+
+    // True when the key was taken.
+    bool Edit1KeyDown(QKeyEvent* event);
+    void Button1Click();
+    // position in the view's coordinates.
+    void ChatViewMouseUp(const QPoint& position);
+
+    const std::string& SelectedAccount() const { return selectedAccount; }
+
+    QTextEdit* chatView;
+    QWidget* Panel1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QMenu* PopupMenu1;
+    QAction* EditAttributes1;
+    QAction* EditAccount1;
+    QAction* AdminMessage1;
+    QAction* QuickWarp1;
+    QAction* UpdateLevel1;
+    QAction* Disconnect1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreatePopupMenu();
+    void SendToall();
+    // The player the menu acts on, or null once that account has left.
+    TServerPlayer* PickedPlayer() const;
+    void EditAttributes1Click();
+    void EditAccount1Click();
+    void AdminMessage1Click();
+    void QuickWarp1Click();
+    void UpdateLevel1Click();
+    void Disconnect1Click();
+
+    AppContext& m_context;
+    std::string selectedAccount;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// The options dialog: the four client options and the own nickname. Close saves
+// them and tells the game server what changed of the own attributes.
+
+#include <QWidget>
+
+struct AppContext;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+
+class TOptionsFrame final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TOptionsFrame(AppContext& context, QWidget* parent = nullptr);
+    ~TOptionsFrame() override;
+
+    void Button1Click();
+
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QCheckBox* CheckBox4;
+    QPushButton* Button1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SendAwayStatus(bool attachAway);
+
+    AppContext& m_context;
+};

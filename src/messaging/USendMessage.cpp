@@ -1,0 +1,78 @@
+#include "messaging/USendMessage.h"
+
+#include "app/AppContext.h"
+#include "players/ServerPlayer.h"
+#include "protocol/ToGameIds.h"
+#include "session/UAdmora.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 361;
+constexpr int kClientHeight = 190;
+
+} // namespace
+
+TSendFrame::TSendFrame(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Send Message"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Message"), this);
+    GroupBox1->setGeometry(8, 8, 345, 129);
+    Label1 = new QLabel(QStringLiteral("Type in the message that you want to send and press 'send' to do it. "
+                                       "Only trusted administrator (or higher) can send toall-Messages."),
+                        GroupBox1);
+    Label1->setWordWrap(true);
+    Label1->setGeometry(12, 20, 321, 60);
+    Edit1 = new QLineEdit(GroupBox1);
+    Edit1->setGeometry(12, 92, 321, 24);
+    Button1 = new QPushButton(QStringLiteral("Send"), this);
+    Button1->setGeometry(8, 149, 75, 28);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setGeometry(278, 149, 75, 28);
+    connect(Button1, &QPushButton::clicked, this, &TSendFrame::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TSendFrame::Button2Click);
+
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+TSendFrame::~TSendFrame() = default;
+
+void TSendFrame::OpenForPlayer(TServerPlayer& player) {
+    Open(&player, QStringLiteral("Send Message To ") + QString::fromLatin1(player.nickname));
+}
+
+void TSendFrame::OpenForAll() {
+    Open(nullptr, QStringLiteral("Send Message To All"));
+}
+
+void TSendFrame::Open(TServerPlayer* player, const QString& caption) {
+    Edit1->clear();
+    Edit1->setFocus();
+    targetPlayer = player;
+    toAll = player == nullptr;
+    setWindowTitle(caption);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TSendFrame::Button1Click() {
+    const QByteArray typed = Edit1->text().toLatin1();
+    const std::string text(typed.constData(), static_cast<std::size_t>(typed.size()));
+    TRemoteFrame* frame = m_context.remoteFrame;
+    if (!text.empty() && frame != nullptr) {
+        if (toAll)
+            frame->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, text);
+        else if (targetPlayer != nullptr && frame->players().Contains(targetPlayer))
+            frame->SendToGame(TO_GAME_ADMIN_MESSAGE, targetPlayer->EncodeId() + text);
+    }
+    hide();
+}
+
+void TSendFrame::Button2Click() {
+    hide();
+}

@@ -1,0 +1,101 @@
+#include "messaging/UWarp.h"
+
+#include "app/AppContext.h"
+#include "messaging/WarpPayload.h"
+#include "players/ServerPlayer.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "session/ServerSideNpc.h"
+#include "session/UAdmora.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClientWidth = 298;
+constexpr int kClientHeight = 167;
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& label, const QString& text, int top, QLabel** caption) {
+    *caption = new QLabel(label, parent);
+    (*caption)->setGeometry(12, top + 3, 40, 17);
+    auto* edit = new QLineEdit(text, parent);
+    edit->setGeometry(56, top, 218, 24);
+    return edit;
+}
+
+} // namespace
+
+TWarpFrame::TWarpFrame(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Quick Warp"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Destination"), this);
+    GroupBox1->setGeometry(8, 8, 282, 111);
+    Edit1 = MakeEdit(GroupBox1, QStringLiteral("Level:"), QStringLiteral("onlinestartlocal.quarv"), 20, &Label1);
+    Edit2 = MakeEdit(GroupBox1, QStringLiteral("x:"), QStringLiteral("30.5"), 48, &Label2);
+    Edit3 = MakeEdit(GroupBox1, QStringLiteral("y:"), QStringLiteral("30"), 76, &Label3);
+    Button1 = new QPushButton(QStringLiteral("&Warp"), this);
+    Button1->setGeometry(8, 129, 75, 28);
+    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2->setGeometry(215, 129, 75, 28);
+    connect(Button1, &QPushButton::clicked, this, &TWarpFrame::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TWarpFrame::Button2Click);
+
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+TWarpFrame::~TWarpFrame() = default;
+
+void TWarpFrame::OpenForPlayer(TServerPlayer& player) {
+    Open(&player, nullptr);
+}
+
+void TWarpFrame::OpenForNpc(TServerSideNPC& npc) {
+    Open(nullptr, &npc);
+}
+
+void TWarpFrame::Open(TServerPlayer* player, TServerSideNPC* npc) {
+    targetPlayer = player;
+    targetNpc = npc;
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TWarpFrame::HoldsNpc(const TServerSideNPC* npc) const {
+    const auto& npcs = m_context.remoteFrame->npcs();
+    return std::any_of(npcs.begin(), npcs.end(), [npc](const auto& held) { return held.get() == npc; });
+}
+
+void TWarpFrame::Button1Click() {
+    const double x = ReadWarpNumber(Edit2->text(), kDefaultWarpX);
+    const double y = ReadWarpNumber(Edit3->text(), kDefaultWarpY);
+    const QByteArray typedLevel = Edit1->text().toLatin1();
+    const std::string_view level =
+        TrimControl(std::string_view(typedLevel.constData(), static_cast<std::size_t>(typedLevel.size())));
+    TRemoteFrame* frame = m_context.remoteFrame;
+    if (frame != nullptr) {
+        if (targetNpc != nullptr && HoldsNpc(targetNpc))
+            frame->SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(targetNpc->NpcId), x, y, level));
+        if (targetPlayer != nullptr && frame->players().Contains(targetPlayer))
+            frame->SendToGame(TO_GAME_WARP_PLAYER, WarpPayload(targetPlayer->EncodeId(), x, y, level));
+    }
+    targetPlayer = nullptr;
+    targetNpc = nullptr;
+    hide();
+}
+
+void TWarpFrame::Button2Click() {
+    hide();
+}
+
+void TWarpFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Edit1->setFocus();
+}
