@@ -1,5 +1,12 @@
 #include "app/ProgramStart.h"
 
+#include "admin/UAddClass.h"
+#include "admin/UAddNPC.h"
+#include "admin/UClasses.h"
+#include "admin/UFlagList.h"
+#include "admin/ULocalNPCs.h"
+#include "admin/UNPCList.h"
+#include "admin/UWeapons.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
@@ -8,6 +15,17 @@
 #include "app/StartOptions.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "messaging/UChatWindow.h"
+#include "messaging/UOptions.h"
+#include "messaging/USendMessage.h"
+#include "messaging/UWarp.h"
+#include "players/UDBAccountsList.h"
+#include "players/UEditComments.h"
+#include "players/UEditRights.h"
+#include "players/UGetAccountsList.h"
+#include "players/ULocalBan.h"
+#include "players/UEditAccount.h"
+#include "players/UEditAccountPlayer.h"
 #include "players/UPlayerStats.h"
 #include "protocol/UServerList.h"
 #include "protocol/UShortMessage.h"
@@ -51,6 +69,60 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
 
     context.playerStats = new TPlayerStats(context);
     windows.Adopt(context.playerStats);
+
+    context.editAccountPlayer = new TEditAccountPlayer(context);
+    windows.Adopt(context.editAccountPlayer);
+
+    context.sendFrame = new TSendFrame(context);
+    windows.Adopt(context.sendFrame);
+
+    context.chatWindow = new TChatWindow(context);
+    windows.Adopt(context.chatWindow);
+
+    context.flagList = new TFlagList(context);
+    windows.Adopt(context.flagList);
+
+    context.dbAccountsList = new TDBAccountsList(context);
+    windows.Adopt(context.dbAccountsList);
+
+    context.getAccountsList = new TGetAccountsList(context);
+    windows.Adopt(context.getAccountsList);
+
+    context.editAccount = new TEditAccount(context);
+    windows.Adopt(context.editAccount);
+
+    context.optionsFrame = new TOptionsFrame(context);
+    windows.Adopt(context.optionsFrame);
+
+    context.warpFrame = new TWarpFrame(context);
+    windows.Adopt(context.warpFrame);
+
+    context.editRights = new TEditRights(context);
+    windows.Adopt(context.editRights);
+
+    context.editComments = new TEditComments(context);
+    windows.Adopt(context.editComments);
+
+    context.localBan = new TLocalBan(context);
+    windows.Adopt(context.localBan);
+
+    context.npcList = new TNPCList(context);
+    windows.Adopt(context.npcList);
+
+    context.addNpcFrame = new TAddNPCFrame(context);
+    windows.Adopt(context.addNpcFrame);
+
+    context.classesList = new TClassesList(context);
+    windows.Adopt(context.classesList);
+
+    context.addClass = new TAddClass(context);
+    windows.Adopt(context.addClass);
+
+    context.localNpcs = new TLocalNPCs(context);
+    windows.Adopt(context.localNpcs);
+
+    context.weaponsList = new TWeaponsList(context);
+    windows.Adopt(context.weaponsList);
 
     context.serverList = new TServerList(context);
     windows.Adopt(context.serverList);

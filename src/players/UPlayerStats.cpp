@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UiServices.h"
+#include "messaging/USendMessage.h"
+#include "messaging/UWarp.h"
 #include "players/PlayerRoster.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
@@ -148,6 +150,11 @@ TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(paren
     ListView1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
     Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
     connect(Button1, &QPushButton::clicked, this, &TPlayerStats::Button1Click);
+    connect(Button6, &QPushButton::clicked, this, [this] {
+        const PlayerRoster* roster = Roster();
+        if (roster != nullptr && roster->Count() > 0 && m_context.sendFrame != nullptr)
+            m_context.sendFrame->OpenForAll();
+    });
 
     // The form sees every key first.
     for (QWidget* control : std::initializer_list<QWidget*>{ListView1, ComboBox1, Button6, Button2, Button1})
@@ -183,7 +190,17 @@ void TPlayerStats::CreatePopupMenu() {
     add("Re&set", [this] { ResetClick(); });
     add("Edit &Account", [this] { SendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
     PopupMenu1->addSeparator();
+    add("&Warp", [this] {
+        TServerPlayer* player = SelectedPlayer();
+        if (player != nullptr && m_context.warpFrame != nullptr)
+            m_context.warpFrame->OpenForPlayer(*player);
+    });
     add("&Update Level", [this] { UpdateLevelClick(); });
+    add("Admin &Message", [this] {
+        TServerPlayer* player = SelectedPlayer();
+        if (player != nullptr && m_context.sendFrame != nullptr)
+            m_context.sendFrame->OpenForPlayer(*player);
+    });
     add("&Disconnect", [this] { SendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
 }
 
@@ -380,7 +397,7 @@ bool TPlayerStats::FormKeyDown(QKeyEvent* event) {
 }
 
 void TPlayerStats::UpdateButtons() {
-    // The dialogs of these two come later; until then they only follow the rule.
+    // The private message to all waits for its writer; until then that button only follows the rule.
     const bool anyPlayer = m_model.rowCount() > 0;
     Button6->setEnabled(anyPlayer);
     Button2->setEnabled(anyPlayer);

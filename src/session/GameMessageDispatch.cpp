@@ -3,12 +3,22 @@
 // per record hands the values on. Records whose windows this build does not have yet
 // fall through to the catch-all and are ignored like unknown identifiers.
 
+#include "admin/UClasses.h"
+#include "admin/UFlagList.h"
+#include "admin/UNPCList.h"
+#include "admin/UWeapons.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "messaging/UChatWindow.h"
+#include "players/UDBAccountsList.h"
+#include "players/UEditAccount.h"
+#include "players/UEditAccountPlayer.h"
+#include "players/UEditComments.h"
+#include "players/UEditRights.h"
+#include "players/ULocalBan.h"
 #include "players/UPlayerStats.h"
-#include "protocol/FromNpcIds.h"
-#include "protocol/WireCodec.h"
 #include "session/GameMessageDecoders.h"
+#include "session/NpcMessageDecoders.h"
 #include "session/UAdmora.h"
 
 #include <algorithm>
@@ -24,7 +34,17 @@ public:
     void operator()(const FromGame::DisconnectMessage& message) const {
         m_frame.m_context.settings.DisconnectMessage = message.text;
     }
+    void operator()(const FromGame::ToallMessage& message) const {
+        // Toall lines are only recorded while somebody can read them.
+        TChatWindow* chatWindow = m_frame.m_context.chatWindow;
+        if (chatWindow == nullptr || !chatWindow->isVisible())
+            return;
+        if (const TServerPlayer* player = m_frame.Players.FindPlayerById(message.playerId))
+            chatWindow->AddChatLine(player->account + ':' + player->nickname, message.message);
+    }
     void operator()(const FromGame::AdminMessage& message) const {
+        if (m_frame.m_context.chatWindow != nullptr)
+            m_frame.m_context.chatWindow->AddChatLine("Admin Msg", message.text);
         m_frame.AddLogLine("Admin Msg: " + message.text);
     }
     void operator()(const FromGame::PrivateMessage& message) const {
@@ -40,6 +60,14 @@ public:
     void operator()(const FromGame::SetPlayerAccount& message) const {
         m_frame.Players.SetPlayerAccount(message.playerId, message.account);
     }
+    void operator()(const TServerAccountPlayer& record) const {
+        if (m_frame.m_context.editAccountPlayer != nullptr)
+            m_frame.m_context.editAccountPlayer->ShowAccountAttributes(std::make_unique<TServerAccountPlayer>(record));
+    }
+    void operator()(const TServerAccount& record) const {
+        if (m_frame.m_context.editAccount != nullptr)
+            m_frame.m_context.editAccount->ShowAccount(std::make_unique<TServerAccount>(record), false);
+    }
     void operator()(const FromGame::LogLine& message) const { m_frame.AddLogLine(message.text); }
     void operator()(const FromGame::PlayerLocation& message) const {
         // The answer for the server pseudo player names the NPC server; one session at a time.
@@ -50,9 +78,105 @@ public:
         if (m_frame.m_context.playerStats != nullptr)
             m_frame.m_context.playerStats->SetStatusNames(message.text);
     }
+    void operator()(const FromGame::ServerFlags& message) const {
+        ShowText(EditorMode::ServerFlags, message.flags);
+    }
+    void operator()(const FromGame::ServerOptions& message) const {
+        ShowText(EditorMode::ServerOptions, message.items);
+    }
+    void operator()(const FromGame::FolderConfig& message) const {
+        ShowText(EditorMode::FolderConfiguration, message.items);
+    }
+
+    // The NPC server's own messages.
+    void operator()(const FromNpc::Weapon& message) const {
+        ShowText(EditorMode::WeaponScript, message.script, nullptr, message.image, message.name);
+    }
+    void operator()(const FromNpc::LevelList& message) const {
+        ShowText(EditorMode::NpcLevelList, message.levels);
+    }
+    void operator()(const FromNpc::NpcAttributes& message) const {
+        ShowText(EditorMode::NpcAttributes, message.lines);
+    }
+    void operator()(const FromNpc::SetNpc& message) const {
+        TNPCList* npcList = m_frame.m_context.npcList;
+        TServerSideNPC* npc = m_frame.FindNpcById(message.npcId);
+        if (npc == nullptr) {
+            npc = m_frame.Npcs.emplace_back(std::make_unique<TServerSideNPC>()).get();
+            npc->NpcId = message.npcId;
+            if (npcList != nullptr)
+                npcList->AddNpcRow(*npc);
+        }
+        const TServerSideNPC before = *npc;
+        ReadNpcProperties(*npc, message.properties);
+        if (npcList == nullptr)
+            return;
+        // Only a changed text can move the row; the others stay as they are.
+        if (npc->NpcName != before.NpcName)
+            npcList->UpdateNpcRow(*npc, 0);
+        if (npc->NpcType != before.NpcType)
+            npcList->UpdateNpcRow(*npc, 1);
+        if (npc->NpcLevel != before.NpcLevel)
+            npcList->UpdateNpcRow(*npc, 2);
+    }
+    void operator()(const FromNpc::RemoveNpc& message) const {
+        auto& npcs = m_frame.Npcs;
+        const auto found = std::find_if(npcs.begin(), npcs.end(),
+                                        [&](const auto& npc) { return npc && npc->NpcId == message.npcId; });
+        if (found == npcs.end())
+            return;
+        if (m_frame.m_context.npcList != nullptr)
+            m_frame.m_context.npcList->RemoveNpcRow(**found);
+        npcs.erase(found);
+    }
+    void operator()(const FromNpc::NpcScript& message) const {
+        if (const TServerSideNPC* npc = m_frame.FindNpcById(message.npcId))
+            ShowText(EditorMode::NpcScript, message.lines, npc, {}, npc->NpcName);
+    }
+    void operator()(const FromNpc::NpcFlags& message) const {
+        if (const TServerSideNPC* npc = m_frame.FindNpcById(message.npcId))
+            ShowText(EditorMode::NpcFlags, message.lines, npc, {}, npc->NpcName);
+    }
+    void operator()(const FromNpc::Class& message) const {
+        ShowText(EditorMode::ClassScript, message.lines, nullptr, {}, message.name);
+    }
+    void operator()(const FromNpc::AddClass& message) const {
+        if (m_frame.m_context.classesList != nullptr)
+            m_frame.m_context.classesList->AddClassName(message.name);
+    }
+    void operator()(const FromNpc::LevelAttributes& message) const {
+        ShowText(EditorMode::LevelAttributes, message.lines);
+    }
+    void operator()(const FromNpc::WeaponList& message) const {
+        if (m_frame.m_context.weaponsList != nullptr)
+            m_frame.m_context.weaponsList->ShowWeaponList(message.names);
+    }
+    void operator()(const FromGame::Rights& message) const {
+        if (m_frame.m_context.editRights != nullptr)
+            m_frame.m_context.editRights->ShowRights(message.account, message.rightBits, message.ipRange,
+                                                     message.folderRights);
+    }
+    void operator()(const FromGame::Comments& message) const {
+        if (m_frame.m_context.editComments != nullptr)
+            m_frame.m_context.editComments->ShowComments(message.account, message.comments);
+    }
+    void operator()(const FromGame::Ban& message) const {
+        if (m_frame.m_context.localBan != nullptr)
+            m_frame.m_context.localBan->ShowBan(message.account, message.banned, message.reason);
+    }
+    void operator()(const FromGame::AccountList& message) const {
+        if (m_frame.m_context.dbAccountsList != nullptr)
+            m_frame.m_context.dbAccountsList->ShowAccountList(message.names);
+    }
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 
 private:
+    void ShowText(EditorMode mode, const std::vector<std::string>& lines, const TServerSideNPC* npc = nullptr,
+                  std::string_view weaponImage = {}, std::string_view subjectName = {}) const {
+        if (m_frame.m_context.flagList != nullptr)
+            m_frame.m_context.flagList->ShowText(mode, &lines, npc, weaponImage, subjectName);
+    }
+
     TRemoteFrame& m_frame;
 };
 
@@ -62,28 +186,6 @@ void TRemoteFrame::HandleGameMessage(int id, std::string_view payload) {
 }
 
 void TRemoteFrame::HandleNpcMessage(int id, std::string_view payload) {
-    switch (id) {
-    case FROM_NPC_SET_NPC:
-        if (payload.size() >= 3) {
-            const int number = DecodeNum3(payload);
-            TServerSideNPC* npc = FindNpcById(number);
-            if (npc == nullptr) {
-                npc = Npcs.emplace_back(std::make_unique<TServerSideNPC>()).get();
-                npc->NpcId = number;
-            }
-            ReadNpcProperties(*npc, payload.substr(3));
-        }
-        break;
-    case FROM_NPC_REMOVE_NPC:
-        if (payload.size() >= 3) {
-            const int number = DecodeNum3(payload);
-            const auto found = std::find_if(
-                Npcs.begin(), Npcs.end(), [number](const auto& npc) { return npc && npc->NpcId == number; });
-            if (found != Npcs.end())
-                Npcs.erase(found);
-        }
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<FromNpc::Message> message = DecodeNpcMessage(id, payload))
+        std::visit(GameDispatch(*this), *message);
 }

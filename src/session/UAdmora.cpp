@@ -1,9 +1,24 @@
 #include "session/UAdmora.h"
 
+#include "admin/UClasses.h"
+#include "admin/UFlagList.h"
+#include "admin/ULocalNPCs.h"
+#include "admin/UNPCList.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
+#include "messaging/UChatWindow.h"
+#include "messaging/UOptions.h"
+#include "messaging/USendMessage.h"
+#include "messaging/UWarp.h"
+#include "players/UDBAccountsList.h"
+#include "players/UEditAccount.h"
+#include "players/UEditAccountPlayer.h"
+#include "players/UEditComments.h"
+#include "players/UEditRights.h"
+#include "players/UGetAccountsList.h"
+#include "players/ULocalBan.h"
 #include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
@@ -62,6 +77,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     return label;
 }
 
+// Null for a window this build does not have.
+void ShowToolWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
@@ -97,6 +121,12 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
         m_context.playerStats->raise();
         m_context.playerStats->activateWindow();
     });
+    connect(Button2, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.dbAccountsList); });
+    connect(Button3, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.chatWindow); });
+    connect(Button5, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.optionsFrame); });
+    connect(NButton1, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.npcList); });
+    connect(NButton3, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.classesList); });
+    connect(NButton4, &TPaintButton::clicked, this, [this] { ShowToolWindow(m_context.localNpcs); });
 
     Panel2 = new QWidget(this);
     Panel2->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
@@ -387,6 +417,11 @@ void TRemoteFrame::CloseNpcSession() {
     RetireConnection(std::move(m_npcConnection));
     Label4->clear();
     ShowNpcButtons(false);
+    // The rows go before the records they point at.
+    if (m_context.classesList != nullptr)
+        m_context.classesList->ClearClasses();
+    if (m_context.npcList != nullptr)
+        m_context.npcList->ClearNpcRows();
     Npcs.clear();
 }
 
@@ -396,7 +431,18 @@ void TRemoteFrame::CloseSession() {
     Timer1->stop();
     if (m_context.serverList != nullptr)
         m_context.serverList->hide();
+    if (m_context.flagList != nullptr)
+        m_context.flagList->hide();
+    for (QWidget* window : std::initializer_list<QWidget*>{m_context.editAccount, m_context.editAccountPlayer, m_context.dbAccountsList, m_context.getAccountsList,
+                                                           m_context.editRights, m_context.editComments,
+                                                           m_context.localBan, m_context.chatWindow,
+                                                           m_context.optionsFrame, m_context.sendFrame,
+                                                           m_context.warpFrame})
+        if (window != nullptr)
+            window->hide();
     TrayIcon->hide();
+    if (m_context.npcList != nullptr)
+        m_context.npcList->hide();
     if (m_context.playerStats != nullptr) {
         m_context.playerStats->hide();
         m_context.playerStats->ClearPlayers();

@@ -117,7 +117,8 @@ TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
         if (!action->isSeparator())
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Edit Attributes", "Edit &Rights", "Edit &Comments", "Edit &Ban", "Re&set",
-                                  "Edit &Account", "&Update Level", "&Disconnect"}));
+                                  "Edit &Account", "&Warp", "&Update Level", "Admin &Message",
+                                  "&Disconnect"}));
 }
 
 TEST_F(PlayerStatsTest, TheAllButtonsFollowWhetherThereArePlayers) {
