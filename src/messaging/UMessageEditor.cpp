@@ -1,0 +1,351 @@
+#include "messaging/UMessageEditor.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UiServices.h"
+#include "messaging/HtmlMessage.h"
+#include "messaging/Recipients.h"
+#include "messaging/URTFMessage.h"
+#include "players/ServerPlayer.h"
+#include "players/UPlayerStats.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kGroupBoxHeight = 57;
+constexpr int kPanelHeight = 24;
+constexpr int kButtonBandHeight = 41;
+constexpr int kLabelFontPixels = 24;
+const QColor kSilver(192, 192, 192);
+
+// Message HTML comes from other players: nothing it names is ever loaded, neither
+// from the network nor from this machine's files.
+class MessageBrowser final : public QTextBrowser {
+public:
+    explicit MessageBrowser(QWidget* parent) : QTextBrowser(parent) {}
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+void PaintSilver(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// The lines of the edit as a list; an empty edit has none.
+std::vector<std::string> LinesOf(const QTextEdit& edit) {
+    std::vector<std::string> lines;
+    if (edit.document()->isEmpty())
+        return lines;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        lines.push_back(block.text().toLatin1().toStdString());
+    return lines;
+}
+
+template <typename T> void Remove(std::vector<QPointer<T>>& list, const T* window) {
+    std::erase_if(list, [window](const QPointer<T>& entry) { return entry.isNull() || entry == window; });
+}
+
+template <typename T> std::vector<T*> Live(const std::vector<QPointer<T>>& list) {
+    std::vector<T*> windows;
+    for (const QPointer<T>& entry : list)
+        if (!entry.isNull())
+            windows.push_back(entry.data());
+    return windows;
+}
+
+} // namespace
+
+TMessageEditor* MessageEditors::TakeEditor(QWidget* owner) {
+    Remove<TMessageEditor>(EditorPool, nullptr);
+    if (!EditorPool.empty()) {
+        TMessageEditor* editor = EditorPool.front();
+        EditorPool.erase(EditorPool.begin());
+        return editor;
+    }
+    return new TMessageEditor(m_context, *this, owner);
+}
+
+void MessageEditors::OpenWriter(const std::string& recipients, const QString& label, QWidget* owner) {
+    for (TMessageEditor* writer : openWriters()) {
+        if (writer->recipients == recipients) {
+            writer->show();
+            writer->raise();
+            writer->activateWindow();
+            return;
+        }
+    }
+    auto* editor = new TMessageEditor(m_context, *this, owner);
+    editor->recipients = recipients;
+    editor->Label1->setText(label);
+    editor->StartWriting();
+}
+
+void MessageEditors::WriterStarted(TMessageEditor* editor) {
+    Remove(OpenWriters, editor);
+    OpenWriters.emplace_back(editor);
+}
+
+void MessageEditors::EditorClosed(TMessageEditor* editor) {
+    Remove(OpenWriters, editor);
+    if (!editor->browserReady) {
+        editor->deleteLater();
+    } else if (std::none_of(EditorPool.begin(), EditorPool.end(),
+                            [editor](const QPointer<TMessageEditor>& entry) { return entry == editor; })) {
+        EditorPool.emplace_back(editor);
+    }
+    if (m_context.playerStats != nullptr && m_context.playerStats->isVisible())
+        m_context.playerStats->raise();
+}
+
+std::vector<TMessageEditor*> MessageEditors::openWriters() const {
+    return Live(OpenWriters);
+}
+
+std::vector<TMessageEditor*> MessageEditors::editorPool() const {
+    return Live(EditorPool);
+}
+
+TMessageEditor::TMessageEditor(AppContext& context, MessageEditors& editors, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), m_context(context), m_editors(editors) {
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setFixedHeight(kGroupBoxHeight);
+    PaintSilver(GroupBox1);
+    PaintBox1 = new QWidget(GroupBox1);
+    PaintBox1->setGeometry(16, 16, 32, 32);
+    PaintSilver(PaintBox1);
+    Label1 = new QLabel(GroupBox1);
+    Label1->setGeometry(64, 16, 320, 32);
+    QFont labelFont = Label1->font();
+    labelFont.setPixelSize(kLabelFontPixels);
+    labelFont.setBold(true);
+    Label1->setFont(labelFont);
+    PaintSilver(Label1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(kPanelHeight);
+    Label2 = new QLabel(Panel1);
+    auto* panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(8, 0, 8, 0);
+    panelLayout->addWidget(Label2);
+
+    auto* viewArea = new QWidget(this);
+    m_views = new QStackedLayout(viewArea);
+    messageEdit = new QTextEdit(viewArea);
+    messageEdit->setAcceptRichText(false);
+    messageEdit->setLineWrapMode(QTextEdit::NoWrap);
+    messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_views->addWidget(messageEdit);
+
+    auto* buttonBand = new QWidget(this);
+    buttonBand->setFixedHeight(kButtonBandHeight);
+    Button1 = new QPushButton(buttonBand);
+    Button3 = new QPushButton(buttonBand);
+    Button4 = new QPushButton(buttonBand);
+    auto* buttonLayout = new QHBoxLayout(buttonBand);
+    buttonLayout->setContentsMargins(8, 8, 8, 8);
+    buttonLayout->addWidget(Button1);
+    buttonLayout->addStretch();
+    buttonLayout->addWidget(Button3);
+    buttonLayout->addWidget(Button4);
+    connect(Button1, &QPushButton::clicked, this, &TMessageEditor::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &TMessageEditor::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TMessageEditor::Button4Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(Panel1);
+    layout->addWidget(viewArea, 1);
+    layout->addWidget(buttonBand);
+
+    // The form sees every key first.
+    for (QWidget* control : std::initializer_list<QWidget*>{messageEdit, Button1, Button3, Button4})
+        control->installEventFilter(this);
+
+    const QRect bounds = m_editors.editorBounds();
+    move(bounds.topLeft());
+    resize(bounds.size());
+    ShowCaptions();
+}
+
+void TMessageEditor::ShowCaptions() {
+    setWindowTitle(writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
+    GroupBox1->setTitle(writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
+    Label2->setText(writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
+    Button1->setText(writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    Button3->setText(QStringLiteral("&History"));
+    Button4->setText(writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
+    Button3->setVisible(SingleRecipient(recipients).has_value());
+}
+
+void TMessageEditor::StartWriting() {
+    messageEdit->clear();
+    writing = true;
+    ShowCaptions();
+    messageEdit->setReadOnly(false);
+    QPalette palette = messageEdit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    messageEdit->setPalette(palette);
+    m_views->setCurrentWidget(messageEdit);
+    m_editors.WriterStarted(this);
+    show();
+    raise();
+    activateWindow();
+    messageEdit->setFocus();
+}
+
+void TMessageEditor::ShowReceived(const TServerPlayer* player) {
+    if (player == nullptr)
+        return;
+    // A private copy: the record may be freed while the message is on screen.
+    const std::vector<std::string> lines = FromCommaList(player->pendingMessages);
+    recipients = MakeRecipients({player->id});
+    Label1->setText(QString::fromLatin1(player->nickname));
+    writing = false;
+    ShowCaptions();
+    ClientSettings& settings = m_context.settings;
+    if (!settings.NoHtmlInPms && browser == nullptr)
+        CreateBrowser();
+    if (settings.NoHtmlInPms) {
+        messageEdit->setReadOnly(true);
+        QPalette palette = messageEdit->palette();
+        palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+        messageEdit->setPalette(palette);
+        QStringList shown;
+        for (const std::string& line : lines)
+            shown.append(QString::fromLatin1(line));
+        messageEdit->setPlainText(shown.join('\n'));
+        m_views->setCurrentWidget(messageEdit);
+    } else {
+        m_views->setCurrentWidget(browser);
+    }
+    show();
+    raise();
+    activateWindow();
+    if (settings.NoHtmlInPms) {
+        messageEdit->setFocus();
+    } else {
+        browser->setFocus();
+        WriteHtmlMessage(lines);
+    }
+}
+
+void TMessageEditor::CreateBrowser() {
+    browser = new MessageBrowser(messageEdit->parentWidget());
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+    browser->installEventFilter(this);
+    connect(browser, &QTextBrowser::anchorClicked, this, &TMessageEditor::OpenLink);
+    m_views->addWidget(browser);
+}
+
+void TMessageEditor::WriteHtmlMessage(const std::vector<std::string>& lines) {
+    if (browser == nullptr)
+        return;
+    // The view takes a whole document at once and is ready at once; it never waits.
+    browserReady = true;
+    std::string document;
+    for (const std::string& line : HtmlMessageLines(lines, m_context.settings.PmFontFace,
+                                                    m_context.settings.NoHtmlImages)) {
+        document += line;
+        document += '\n';
+    }
+    browser->setHtml(QString::fromLatin1(document));
+}
+
+void TMessageEditor::OpenLink(const QUrl& url) {
+    // Only web addresses; a message must not get the desktop to open a local file.
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        m_context.services.OpenWithDesktop(url.toString());
+}
+
+void TMessageEditor::Button1Click() {
+    close();
+}
+
+void TMessageEditor::Button3Click() {
+    const std::optional<int> id = SingleRecipient(recipients);
+    if (!id || m_context.remoteFrame == nullptr || m_context.rtfMessage == nullptr)
+        return;
+    if (const TServerPlayer* player = m_context.remoteFrame->FindPlayerById(*id))
+        m_context.rtfMessage->ShowHistory(*player);
+}
+
+void TMessageEditor::Button4Click() {
+    if (!writing) {
+        StartWriting();
+        return;
+    }
+    const std::vector<std::string> lines = LinesOf(*messageEdit);
+    if (!lines.empty() && m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendPrivateMessage(recipients + ToCommaList(lines));
+    close();
+}
+
+bool TMessageEditor::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        Button4Click();
+        return true;
+    }
+    return false;
+}
+
+bool TMessageEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMessageEditor::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TMessageEditor::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    m_editors.EditorClosed(this);
+}
+
+void TMessageEditor::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RememberPlacement(event->spontaneous());
+}
+
+void TMessageEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RememberPlacement(event->spontaneous());
+}
+
+void TMessageEditor::RememberPlacement(bool byWindowSystem) {
+    // Only the user's moves count: showing a pooled window must not move the next new one.
+    if (byWindowSystem && isVisible() && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0)
+        m_editors.WindowPlaced(QRect(pos(), size()));
+}
