@@ -17,6 +17,7 @@
 #include "app/UiServices.h"
 #include "messaging/UChatWindow.h"
 #include "messaging/UOptions.h"
+#include "messaging/URTFMessage.h"
 #include "messaging/USendMessage.h"
 #include "messaging/UWarp.h"
 #include "players/UDBAccountsList.h"
@@ -81,6 +82,9 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
 
     context.flagList = new TFlagList(context);
     windows.Adopt(context.flagList);
+
+    context.rtfMessage = new TRTFMessage(context);
+    windows.Adopt(context.rtfMessage);
 
     context.dbAccountsList = new TDBAccountsList(context);
     windows.Adopt(context.dbAccountsList);
