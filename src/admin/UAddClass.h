@@ -6,7 +6,6 @@
 
 struct AppContext;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,10 +33,9 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    void ShowKindTexts();
+
     AppContext& m_context;
     int m_kind = ClassKind;
 };

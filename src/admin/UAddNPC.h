@@ -8,7 +8,6 @@
 struct AppContext;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
@@ -36,7 +35,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AppContext& m_context;

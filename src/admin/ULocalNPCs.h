@@ -6,7 +6,6 @@
 
 struct AppContext;
 class QGroupBox;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -24,9 +23,6 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button1;
     QPushButton* Button2;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AppContext& m_context;

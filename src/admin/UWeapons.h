@@ -11,7 +11,6 @@
 #include <vector>
 
 struct AppContext;
-class QKeyEvent;
 class QListView;
 class QPushButton;
 class QResizeEvent;
@@ -42,7 +41,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,0 +1,51 @@
+#include "admin/NameListModel.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+QString Shown(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+} // namespace
+
+NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+NameListModel::~NameListModel() = default;
+
+int NameListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return {};
+    return Shown(NameAt(index.row()));
+}
+
+bool NameListModel::AddSortedName(std::string_view name) {
+    if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
+        return false;
+    const QString shown = Shown(name);
+    const auto place = std::upper_bound(m_names.begin(), m_names.end(), shown,
+                                        [](const QString& text, const std::string& listed) {
+                                            return QString::localeAwareCompare(text, Shown(listed)) < 0;
+                                        });
+    const int row = static_cast<int>(place - m_names.begin());
+    beginInsertRows({}, row, row);
+    m_names.insert(place, std::string(name));
+    endInsertRows();
+    return true;
+}
+
+void NameListModel::ReplaceNames(std::vector<std::string> names) {
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+void NameListModel::Clear() {
+    ReplaceNames({});
+}

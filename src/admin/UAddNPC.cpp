@@ -1,0 +1,93 @@
+#include "admin/UAddNPC.h"
+
+#include "app/AppContext.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <vector>
+
+namespace {
+
+constexpr int kLabelLeft = 16;
+constexpr int kFieldLeft = 104;
+constexpr int kFieldWidth = 185;
+constexpr int kRowHeight = 28;
+
+std::string Latin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+} // namespace
+
+TAddNPCFrame::TAddNPCFrame(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Add NPC"));
+    GroupBox1 = new QGroupBox(QStringLiteral(" NPC attributes "), this);
+    GroupBox1->setGeometry(8, 8, 305, 224);
+
+    int top = 24;
+    const auto place = [this, &top](const char* label, QWidget* field) {
+        auto* caption = new QLabel(QString::fromLatin1(label), GroupBox1);
+        caption->setGeometry(kLabelLeft, top + 3, kFieldLeft - kLabelLeft - 4, 16);
+        caption->setBuddy(field);
+        field->setGeometry(kFieldLeft, top, kFieldWidth, 21);
+        top += kRowHeight;
+    };
+    Edit1 = new QLineEdit(GroupBox1);
+    place("Name:", Edit1);
+    Edit2 = new QLineEdit(GroupBox1);
+    place("ID:", Edit2);
+    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({QStringLiteral("OBJECT"), QStringLiteral("ANIMAL"), QStringLiteral("POLICE"),
+                         QStringLiteral("HORSE"), QStringLiteral("BOAT"), QStringLiteral("HOUSEC")});
+    ComboBox1->setEditText(QStringLiteral("OBJECT"));
+    place("Type:", ComboBox1);
+    // Left empty: the scripter is whoever the staff member names.
+    Edit3 = new QLineEdit(GroupBox1);
+    place("Scripter:", Edit3);
+    Edit4 = new QLineEdit(QStringLiteral("worldu-15.nw"), GroupBox1);
+    place("Starting level:", Edit4);
+    Edit5 = new QLineEdit(QStringLiteral("30.5"), GroupBox1);
+    place("x:", Edit5);
+    Edit6 = new QLineEdit(QStringLiteral("30"), GroupBox1);
+    place("y:", Edit6);
+
+    Button1 = new QPushButton(QStringLiteral("&Add"), this);
+    Button1->setGeometry(152, 240, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2->setGeometry(238, 240, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TAddNPCFrame::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TAddNPCFrame::Button2Click);
+
+    setFixedSize(321, 273);
+}
+
+TAddNPCFrame::~TAddNPCFrame() = default;
+
+void TAddNPCFrame::Button1Click() {
+    const std::vector<std::string> fields = {Latin1(Edit1->text()),     Latin1(Edit2->text()),
+                                             Latin1(ComboBox1->currentText()), Latin1(Edit3->text()),
+                                             Latin1(Edit4->text()),     Latin1(Edit5->text()),
+                                             Latin1(Edit6->text())};
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields));
+    hide();
+}
+
+void TAddNPCFrame::Button2Click() {
+    hide();
+}
+
+void TAddNPCFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_context.remoteFrame != nullptr)
+        Edit2->setText(QString::number(m_context.remoteFrame->FindFreeNpcId()));
+}

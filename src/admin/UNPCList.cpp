@@ -1,0 +1,238 @@
+#include "admin/UNPCList.h"
+
+#include "admin/UAddNPC.h"
+#include "app/AppContext.h"
+#include "app/UiServices.h"
+#include "messaging/UWarp.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "session/ServerSideNpc.h"
+#include "session/UAdmora.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClientWidth = 437;
+constexpr int kClientHeight = 356;
+constexpr int kPanelHeight = 41;
+constexpr std::array<int, NpcColumn::Count> kColumnWidths = {135, 80, 125, 65};
+
+} // namespace
+
+TNPCList::TNPCList(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("NPC List"));
+
+    ListView1 = new QTreeView(this);
+    ListView1->setModel(&m_model);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int column = 0; column < NpcColumn::Count; ++column)
+        ListView1->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    // The selection stays visible while a button has the focus.
+    QPalette listPalette = ListView1->palette();
+    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listPalette.color(QPalette::Active, QPalette::Highlight));
+    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(listPalette);
+    connect(header, &QHeaderView::sectionClicked, this, &TNPCList::ListView1ColumnClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, &TNPCList::ListView1DblClick);
+    connect(ListView1, &QTreeView::customContextMenuRequested, this, &TNPCList::ListView1ContextPopup);
+
+    Button1 = new QPushButton(QStringLiteral("&Add"), this);
+    Button2 = new QPushButton(QStringLiteral("&Close"), this);
+    connect(Button1, &QPushButton::clicked, this, &TNPCList::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TNPCList::Button2Click);
+
+    // The form sees every key first.
+    for (QWidget* control : std::initializer_list<QWidget*>{ListView1, Button1, Button2})
+        control->installEventFilter(this);
+
+    CreatePopupMenu();
+    resize(kClientWidth, kClientHeight);
+}
+
+TNPCList::~TNPCList() = default;
+
+void TNPCList::CreatePopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    const auto add = [this](const char* caption, void (TNPCList::*handler)()) {
+        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    PopupMenu1->setDefaultAction(add("&View Attributes", &TNPCList::ViewAttributesClick));
+    add("&Edit Script", &TNPCList::EditScriptClick);
+    add("Edit &Flags", &TNPCList::EditFlagsClick);
+    add("&Reset", &TNPCList::ResetClick);
+    add("&Warp", &TNPCList::WarpClick);
+    add("&Update Level", &TNPCList::UpdateLevelClick);
+    add("&Delete", &TNPCList::DeleteClick);
+}
+
+void TNPCList::AddNpcRow(TServerSideNPC& npc) {
+    m_model.AddNpcRow(npc);
+}
+
+void TNPCList::UpdateNpcRow(const TServerSideNPC& npc, int column) {
+    m_model.UpdateNpcRow(npc, column);
+}
+
+void TNPCList::RemoveNpcRow(const TServerSideNPC& npc) {
+    m_model.RemoveNpcRow(npc);
+}
+
+void TNPCList::ClearNpcRows() {
+    m_model.Clear();
+}
+
+void TNPCList::SortNpcs() {
+    m_model.SortNpcs();
+}
+
+TServerSideNPC* TNPCList::SelectedNpc() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.isEmpty() || m_context.remoteFrame == nullptr)
+        return nullptr;
+    const auto first = std::min_element(rows.begin(), rows.end(),
+                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    TServerSideNPC* npc = m_model.NpcAt(first->row());
+    // A modal box runs the message loop; the NPC may have left meanwhile.
+    const auto& known = m_context.remoteFrame->npcs();
+    const bool held = std::any_of(known.begin(), known.end(), [npc](const auto& each) { return each.get() == npc; });
+    return held ? npc : nullptr;
+}
+
+void TNPCList::SendForSelected(int id) {
+    if (const TServerSideNPC* npc = SelectedNpc())
+        m_context.remoteFrame->SendToNpc(id, EncodeNum3(npc->NpcId));
+}
+
+void TNPCList::ListView1ColumnClick(int column) {
+    m_model.sort(column);
+}
+
+void TNPCList::ListView1DblClick(const QModelIndex& index) {
+    if (m_model.NpcAt(index.row()) == nullptr)
+        return;
+    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ViewAttributesClick();
+}
+
+void TNPCList::ListView1ContextPopup(const QPoint& position) {
+    if (ListView1->indexAt(position).isValid())
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(position));
+}
+
+void TNPCList::ViewAttributesClick() {
+    SendForSelected(TO_NPC_GET_NPC_ATTRIBUTES);
+}
+
+void TNPCList::EditScriptClick() {
+    SendForSelected(TO_NPC_GET_NPC_SCRIPT);
+}
+
+void TNPCList::EditFlagsClick() {
+    SendForSelected(TO_NPC_GET_NPC_FLAGS);
+}
+
+void TNPCList::ResetClick() {
+    SendForSelected(TO_NPC_RESET_NPC);
+}
+
+void TNPCList::WarpClick() {
+    if (TServerSideNPC* npc = SelectedNpc(); npc != nullptr && m_context.warpFrame != nullptr)
+        m_context.warpFrame->OpenForNpc(*npc);
+}
+
+void TNPCList::UpdateLevelClick() {
+    const TServerSideNPC* npc = SelectedNpc();
+    if (npc == nullptr)
+        return;
+    const std::string_view level = TrimControl(npc->NpcLevel);
+    if (!level.empty())
+        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+}
+
+void TNPCList::DeleteClick() {
+    const TServerSideNPC* npc = SelectedNpc();
+    if (npc == nullptr)
+        return;
+    // Copied: the box runs the message loop, and the record may go meanwhile.
+    const std::int32_t number = npc->NpcId;
+    const QString question = QStringLiteral("Do you really want to delete the npc \"") +
+                             QString::fromLatin1(npc->NpcName) + QStringLiteral("\" ?");
+    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
+        m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number));
+}
+
+void TNPCList::Button1Click() {
+    if (m_context.addNpcFrame == nullptr)
+        return;
+    m_context.addNpcFrame->show();
+    m_context.addNpcFrame->raise();
+    m_context.addNpcFrame->activateWindow();
+}
+
+void TNPCList::Button2Click() {
+    hide();
+}
+
+bool TNPCList::FormKeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    hide();
+    return true;
+}
+
+bool TNPCList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormKeyDown(key))
+        return true;
+    if (watched == ListView1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ViewAttributesClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TNPCList::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TNPCList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is no new showing.
+    if (!event->spontaneous() && m_model.NeedsSort())
+        SortNpcs();
+}
+
+void TNPCList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int panelTop = std::max(0, height() - kPanelHeight);
+    ListView1->setGeometry(0, 0, width(), panelTop);
+    Button1->setGeometry(8, panelTop + 8, 80, 25);
+    Button2->setGeometry(std::max(96, width() - 88), panelTop + 8, 80, 25);
+}

@@ -1,0 +1,180 @@
+#include "admin/NameListModel.h"
+#include "admin/NpcListModel.h"
+#include "admin/NpcListRules.h"
+#include "session/ServerSideNpc.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every column holds the text, so only the column compared decides.
+NpcRow RowWith(const std::string& text) {
+    NpcRow row;
+    row.texts.fill(text);
+    return row;
+}
+
+struct OrderCase {
+    const char* name;
+    int column;
+    const char* first;
+    const char* second;
+    // Sign of the comparison of first with second.
+    int order;
+};
+
+class NpcRowOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(NpcRowOrder, ComparesTheColumnAscending) {
+    const OrderCase& c = GetParam();
+    const int result = CompareNpcRows(RowWith(c.first), RowWith(c.second), c.column);
+    EXPECT_EQ((result > 0) - (result < 0), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NpcRowOrder,
+    testing::Values(OrderCase{"IdsBelowAThousandByValue", NpcColumn::Id, "999", "1000", -1},
+                    OrderCase{"FiveDigitIdsByValue", NpcColumn::Id, "10000", "99999", -1},
+                    OrderCase{"SixDigitIdsAsText", NpcColumn::Id, "100000", "99999", -1},
+                    OrderCase{"EqualIds", NpcColumn::Id, "1002", "1002", 0},
+                    OrderCase{"ShortIdAfterLongerSmaller", NpcColumn::Id, "12", "9", 1},
+                    OrderCase{"NamesWithoutCase", NpcColumn::Name, "apple", "Banana", -1},
+                    OrderCase{"NamesThatDifferOnlyInCaseAreEqual", NpcColumn::Name, "Guard", "gUARD", 0},
+                    OrderCase{"EmptyNameFirst", NpcColumn::Name, "", "a", -1},
+                    OrderCase{"TypesWithoutCase", NpcColumn::Type, "OBJECT", "animal", 1},
+                    OrderCase{"LevelsByteByByteAfterLowering", NpcColumn::Level, "level_b.nw", "LEVEL-A.nw", 1},
+                    OrderCase{"NoSuchColumnIsEqual", NpcColumn::Count, "a", "b", 0}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+class NpcListModelTest : public testing::Test {
+protected:
+    TServerSideNPC& Npc(int id, const std::string& name = {}, const std::string& level = {}) {
+        auto& npc = *npcs.emplace_back(std::make_unique<TServerSideNPC>());
+        npc.NpcId = id;
+        npc.NpcName = name;
+        npc.NpcLevel = level;
+        return npc;
+    }
+
+    std::vector<int> RowIds() const {
+        std::vector<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.push_back(model.NpcAt(row)->NpcId);
+        return ids;
+    }
+
+    QString Shown(int row, int column) const { return model.index(row, column).data().toString(); }
+
+    std::vector<std::unique_ptr<TServerSideNPC>> npcs;
+    NpcListModel model;
+};
+
+TEST_F(NpcListModelTest, StartsSortedByIdWithNothingToSortAndTheCaptionsOfItsColumns) {
+    EXPECT_EQ(model.SortColumn(), NpcColumn::Id);
+    EXPECT_FALSE(model.NeedsSort());
+    const QStringList captions = {"Name", "Type", "Level", "ID"};
+    for (int column = 0; column < captions.size(); ++column)
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), captions[column]);
+    EXPECT_EQ(model.headerData(NpcColumn::Id, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::Alignment(Qt::AlignCenter));
+}
+
+TEST_F(NpcListModelTest, AnAddedRowStandsAtTheEndWithItsFourTextsUntilTheListIsSorted) {
+    model.AddNpcRow(Npc(1005, "Zed", "b.nw"));
+    model.SortNpcs();
+    TServerSideNPC& levelOnly = Npc(1001, {}, "start.nw");
+    model.AddNpcRow(levelOnly);
+    EXPECT_TRUE(model.NeedsSort());
+    EXPECT_EQ(RowIds(), (std::vector<int>{1005, 1001}));
+    EXPECT_EQ(Shown(1, NpcColumn::Name), "");
+    EXPECT_EQ(Shown(1, NpcColumn::Type), "");
+    EXPECT_EQ(Shown(1, NpcColumn::Level), "start.nw");
+    EXPECT_EQ(Shown(1, NpcColumn::Id), "1001");
+    model.SortNpcs();
+    EXPECT_FALSE(model.NeedsSort());
+    EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1005}));
+}
+
+TEST_F(NpcListModelTest, AnUpdateRewritesOnlyItsColumnAndMarksTheListOnlyForTheSortColumn) {
+    TServerSideNPC& npc = Npc(1000, "old", "old.nw");
+    model.AddNpcRow(npc);
+    model.SortNpcs();
+    npc.NpcName = "new";
+    npc.NpcLevel = "new.nw";
+    model.UpdateNpcRow(npc, NpcColumn::Name);
+    EXPECT_EQ(Shown(0, NpcColumn::Name), "new");
+    EXPECT_EQ(Shown(0, NpcColumn::Level), "old.nw");
+    EXPECT_FALSE(model.NeedsSort());
+    model.sort(NpcColumn::Level);
+    model.UpdateNpcRow(npc, NpcColumn::Level);
+    EXPECT_EQ(Shown(0, NpcColumn::Level), "new.nw");
+    EXPECT_TRUE(model.NeedsSort());
+}
+
+TEST_F(NpcListModelTest, AHeaderClickSortsAscendingWhateverOrderIsAskedFor) {
+    model.AddNpcRow(Npc(1002, "bob"));
+    model.AddNpcRow(Npc(1000, "Carl"));
+    model.AddNpcRow(Npc(1001, "al"));
+    model.sort(NpcColumn::Name, Qt::DescendingOrder);
+    EXPECT_EQ(model.SortColumn(), NpcColumn::Name);
+    EXPECT_FALSE(model.NeedsSort());
+    EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002, 1000}));
+    model.sort(NpcColumn::Id);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1000, 1001, 1002}));
+}
+
+TEST_F(NpcListModelTest, RowsFindTheirNpcsAfterSortsAndRemovals) {
+    TServerSideNPC& a = Npc(1003);
+    TServerSideNPC& b = Npc(1001);
+    TServerSideNPC& c = Npc(1002);
+    for (TServerSideNPC* npc : {&a, &b, &c})
+        model.AddNpcRow(*npc);
+    model.SortNpcs();
+    model.RemoveNpcRow(b);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1002, 1003}));
+    EXPECT_EQ(model.RowOf(b), -1);
+    EXPECT_EQ(model.RowOf(a), 1);
+    a.NpcName = "renamed";
+    model.UpdateNpcRow(a, NpcColumn::Name);
+    EXPECT_EQ(Shown(1, NpcColumn::Name), "renamed");
+    // A removed or unknown NPC changes nothing.
+    model.UpdateNpcRow(b, NpcColumn::Name);
+    model.RemoveNpcRow(b);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.RowOf(a), -1);
+    EXPECT_EQ(model.NpcAt(0), nullptr);
+}
+
+TEST_F(NpcListModelTest, ANpcAddedTwiceHasOneRow) {
+    TServerSideNPC& npc = Npc(1000);
+    model.AddNpcRow(npc);
+    model.AddNpcRow(npc);
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST(NameListModelTest, ClassNamesKeepTheirOrderAndAreNeverListedTwice) {
+    NameListModel names;
+    for (const char* name : {"cherry", "apple", "banana", "apple"})
+        names.AddSortedName(name);
+    EXPECT_EQ(names.names(), (std::vector<std::string>{"apple", "banana", "cherry"}));
+    EXPECT_FALSE(names.AddSortedName("banana"));
+    // Where it goes depends on the user's locale; that it is listed does not.
+    EXPECT_TRUE(names.AddSortedName("Banana"));
+    EXPECT_EQ(names.rowCount(), 4);
+}
+
+TEST(NameListModelTest, ANameIsShownAsLatinOneAndReplacedListsKeepTheirOrder) {
+    NameListModel names;
+    names.ReplaceNames({"z", "\xE9p\xE9\x65", "a"});
+    EXPECT_EQ(names.index(1).data().toString(), QString::fromUtf8("\xC3\xA9p\xC3\xA9\x65"));
+    EXPECT_EQ(names.NameAt(0), "z");
+    names.Clear();
+    EXPECT_EQ(names.rowCount(), 0);
+}
+
+} // namespace
