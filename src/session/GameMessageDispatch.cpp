@@ -9,7 +9,10 @@
 #include "admin/UWeapons.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/Clock.h"
+#include "app/UiServices.h"
 #include "messaging/UChatWindow.h"
+#include "messaging/MessageHistory.h"
 #include "players/UDBAccountsList.h"
 #include "players/UEditAccount.h"
 #include "players/UEditAccountPlayer.h"
@@ -48,8 +51,12 @@ public:
         m_frame.AddLogLine("Admin Msg: " + message.text);
     }
     void operator()(const FromGame::PrivateMessage& message) const {
-        if (TServerPlayer* player = m_frame.Players.FindPlayerById(message.senderId))
-            m_frame.Players.AddPendingMessage(*player, message.message);
+        TServerPlayer* player = m_frame.Players.FindPlayerById(message.senderId);
+        if (player == nullptr)
+            return;
+        AppendHistory(m_frame.ProgramFolder(), *player, kHistoryReceived, message.message,
+                      m_frame.m_context.services.clock().UtcMillisecondsNow());
+        m_frame.Players.AddPendingMessage(*player, message.message);
     }
     void operator()(const FromGame::AddPlayer& message) const {
         m_frame.Players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);

@@ -6,12 +6,15 @@
 #include "admin/UNPCList.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/Clock.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
 #include "messaging/UChatWindow.h"
 #include "messaging/UOptions.h"
 #include "messaging/USendMessage.h"
 #include "messaging/UWarp.h"
+#include "messaging/MessageHistory.h"
+#include "messaging/Recipients.h"
 #include "players/UDBAccountsList.h"
 #include "players/UEditAccount.h"
 #include "players/UEditAccountPlayer.h"
@@ -498,6 +501,12 @@ int TRemoteFrame::FindFreeNpcId() const {
 }
 
 void TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+    if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, m_context.settings.IgnoredReply)) {
+        const std::int64_t now = m_context.services.clock().UtcMillisecondsNow();
+        for (const int id : history->playerIds)
+            if (const TServerPlayer* player = Players.FindPlayerById(id))
+                AppendHistory(ProgramFolder(), *player, kHistorySent, history->text, now);
+    }
     SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
 }
 
