@@ -89,6 +89,8 @@ TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent)
     CreatePopupMenu();
 
     setGeometry(100, 100, kClientWidth, kClientHeight);
+    // A hidden window gets its resize event only when it is first shown.
+    FormResize();
 }
 
 TChatWindow::~TChatWindow() = default;
@@ -214,6 +216,10 @@ bool TChatWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TChatWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TChatWindow::FormResize() {
     const int bandTop = std::max(0, height() - kBandHeight);
     Panel1->setGeometry(0, bandTop, width(), kBandHeight);
     Edit1->resize(width(), Edit1->height());

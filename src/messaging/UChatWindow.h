@@ -33,6 +33,8 @@ public:
     void Button1Click();
     // position in the view's coordinates.
     void ChatViewMouseUp(const QPoint& position);
+    // The input line takes the client width; the view fills what the band leaves.
+    void FormResize();
 
     const std::string& SelectedAccount() const { return selectedAccount; }
 

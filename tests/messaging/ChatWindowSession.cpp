@@ -1,0 +1,102 @@
+#include "ChatWindowSession.h"
+
+#include "protocol/FromGameIds.h"
+#include "protocol/FromNpcIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+// A line nobody else sends: once it has arrived, so has everything queued before it.
+constexpr char kMarker[] = "-- marker --";
+
+std::string Attribute(int index, const std::string& value) {
+    return static_cast<char>(index + 32) + value;
+}
+
+} // namespace
+
+ChatWindowSession::ChatWindowSession() {
+    settings.Nickname = "Keeper";
+    settings.AccountName = "keeper";
+    context.remoteFrame = &frame;
+    context.startFrame = &startFrame;
+    context.playerStats = &playerStats;
+    context.sendFrame = &sendFrame;
+    context.chatWindow = &chatWindow;
+    context.optionsFrame = &optionsFrame;
+    context.warpFrame = &warpFrame;
+}
+
+void ChatWindowSession::StartSession() {
+    frame.ConnectGameServer("127.0.0.1", game.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
+    m_gameStart = game.received.size();
+}
+
+void ChatWindowSession::StartNpcSession() {
+    frame.ConnectNpcServer("127.0.0.1", npc.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
+    m_npcStart = npc.received.size();
+}
+
+TServerPlayer& ChatWindowSession::Arrive(int id, const std::string& nickname, const std::string& account,
+                                         const std::string& level) {
+    frame.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
+                                                      Attribute(0, EncodeStr1(nickname)) +
+                                                      Attribute(20, EncodeStr1(level)));
+    frame.BlockHandled();
+    return *frame.FindPlayerById(id);
+}
+
+void ChatWindowSession::Leave(int id) {
+    frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(id));
+}
+
+TServerSideNPC& ChatWindowSession::AddNpc(int number, const std::string& name) {
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + 'R' + EncodeStr1(name));
+    return *frame.FindNpcById(number);
+}
+
+void ChatWindowSession::RemoveNpc(int number) {
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(number));
+}
+
+std::vector<std::string> ChatWindowSession::SentToGame(int id) {
+    return SentSince(game, m_gameStart, id);
+}
+
+std::vector<std::string> ChatWindowSession::SentToNpc(int id) {
+    return SentSince(npc, m_npcStart, id);
+}
+
+std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, std::size_t& start, int id) {
+    const bool toNpc = &peer == &npc;
+    const int markerId = toNpc ? TO_NPC_CHAT_LINE : TO_GAME_CHAT_LINE;
+    if (toNpc)
+        frame.SendToNpc(markerId, kMarker);
+    else
+        frame.SendToGame(markerId, kMarker);
+    const std::size_t markerIndex = peer.received.size();
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            for (std::size_t i = markerIndex; i < peer.received.size(); ++i)
+                if (peer.received[i].id == markerId && peer.received[i].payload == kMarker)
+                    return true;
+            return false;
+        },
+        kWaitMs);
+    EXPECT_TRUE(arrived) << "the server never got the marker line";
+    std::vector<std::string> payloads;
+    for (std::size_t i = start; i < peer.received.size(); ++i) {
+        const ReceivedLine& line = peer.received[i];
+        if (line.id == id && !(line.id == markerId && line.payload == kMarker))
+            payloads.push_back(line.payload);
+    }
+    start = peer.received.size();
+    return payloads;
+}

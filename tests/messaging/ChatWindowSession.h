@@ -1,0 +1,62 @@
+#pragma once
+
+// The session that the toall window and the admin-message, warp and options dialogs
+// are tested in: the main window logged in to a fake game server (and, when asked,
+// a fake NPC server), with every window of these tests in its context.
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/UStartFrame.h"
+#include "messaging/UChatWindow.h"
+#include "messaging/UOptions.h"
+#include "messaging/USendMessage.h"
+#include "messaging/UWarp.h"
+#include "players/UPlayerStats.h"
+#include "session/FakeServerPeer.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+class ChatWindowSession : public testing::Test {
+protected:
+    ChatWindowSession();
+
+    void StartSession();
+    void StartNpcSession();
+    // FROM_GAME_ADD_PLAYER with a nickname and a level.
+    TServerPlayer& Arrive(int id, const std::string& nickname, const std::string& account,
+                          const std::string& level = "start.quarv");
+    void Leave(int id);
+    // FROM_NPC_SET_NPC with a name.
+    TServerSideNPC& AddNpc(int number, const std::string& name);
+    void RemoveNpc(int number);
+
+    // The payloads with this id that a server got since its session started or since
+    // the last of these calls for it, once everything queued so far has arrived there.
+    std::vector<std::string> SentToGame(int id);
+    std::vector<std::string> SentToNpc(int id);
+
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    TRemoteFrame frame{context};
+    TStartFrame startFrame{context};
+    TPlayerStats playerStats{context};
+    TSendFrame sendFrame{context};
+    TChatWindow chatWindow{context};
+    TOptionsFrame optionsFrame{context};
+    TWarpFrame warpFrame{context};
+    FakeServerPeer game;
+    FakeServerPeer npc;
+
+private:
+    std::vector<std::string> SentSince(FakeServerPeer& peer, std::size_t& start, int id);
+
+    std::size_t m_gameStart = 0;
+    std::size_t m_npcStart = 0;
+};

@@ -1,0 +1,313 @@
+#include "ChatWindowSession.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/PaintButton.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <functional>
+
+namespace {
+
+struct TextRun {
+    QString text;
+    QColor color;
+    bool bold;
+};
+
+class ChatWindowTest : public ChatWindowSession {
+protected:
+    QStringList Lines() const {
+        QStringList lines;
+        for (QTextBlock block = chatWindow.chatView->document()->begin(); block.isValid(); block = block.next())
+            lines.append(block.text());
+        return lines;
+    }
+
+    std::vector<TextRun> RunsOfLine(int line) const {
+        std::vector<TextRun> runs;
+        const QTextBlock block = chatWindow.chatView->document()->findBlockByNumber(line);
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            runs.push_back({fragment.fragment().text(), format.foreground().color(),
+                            format.fontWeight() == QFont::Bold});
+        }
+        return runs;
+    }
+
+    void Type(const QString& text) {
+        chatWindow.Edit1->setText(text);
+        QTest::keyClick(chatWindow.Edit1, Qt::Key_Return);
+    }
+
+    // Selects the first occurrence of text in the view and releases the mouse over it.
+    void PickText(const QString& text) {
+        const QTextCursor found = chatWindow.chatView->document()->find(text);
+        ASSERT_FALSE(found.isNull()) << text.toStdString();
+        chatWindow.chatView->setTextCursor(found);
+        const QPoint at = chatWindow.chatView->cursorRect(found).center();
+        QTest::mouseRelease(chatWindow.chatView->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void ShowWindow() {
+        chatWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chatWindow));
+    }
+};
+
+TEST_F(ChatWindowTest, TheWindowIsMadeAsItsFormSays) {
+    EXPECT_EQ(chatWindow.windowTitle(), "Toalls");
+    EXPECT_EQ(chatWindow.geometry(), QRect(100, 100, 459, 273));
+    const QFont font = chatWindow.chatView->font();
+    EXPECT_EQ(font.family(), "Courier New");
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_FALSE(font.bold());
+    EXPECT_TRUE(chatWindow.chatView->isReadOnly());
+    EXPECT_EQ(chatWindow.chatView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(chatWindow.chatView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(chatWindow.chatView->geometry(), QRect(0, 0, 459, 273 - 69));
+    EXPECT_EQ(chatWindow.Edit1->height(), 24);
+    EXPECT_EQ(chatWindow.Button1->text(), "&Close");
+    EXPECT_EQ(chatWindow.Button1->geometry(), QRect(16, 35, 75, 28));
+    QStringList items;
+    for (const QAction* action : chatWindow.PopupMenu1->actions())
+        items.append(action->text());
+    EXPECT_EQ(items, QStringList({"&Edit Attributes", "Edit A&ccount", "&Admin Message", "&Warp",
+                                  "&Update Level", "&Disconnect"}));
+}
+
+TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidth) {
+    ShowWindow();
+    chatWindow.resize(600, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chatWindow.width() == 600; }));
+    EXPECT_EQ(chatWindow.Edit1->width(), 600);
+    EXPECT_EQ(chatWindow.chatView->geometry(), QRect(0, 0, 600, 300 - 69));
+}
+
+TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
+    chatWindow.AddChatLine("ann:Annie", "hello there");
+    chatWindow.AddChatLine("bob:Bob", "hi");
+    EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello there", "bob:Bob: hi"}));
+    for (int line = 0; line < 2; ++line) {
+        const std::vector<TextRun> runs = RunsOfLine(line);
+        ASSERT_EQ(runs.size(), 2u) << "line " << line;
+        EXPECT_TRUE(runs[0].text.endsWith(':'));
+        EXPECT_EQ(runs[0].color, QColor(255, 0, 0));
+        EXPECT_TRUE(runs[0].bold);
+        EXPECT_TRUE(runs[1].text.startsWith(' '));
+        EXPECT_EQ(runs[1].color, QColor(0, 0, 0));
+        EXPECT_FALSE(runs[1].bold);
+    }
+    EXPECT_TRUE(chatWindow.chatView->textCursor().atEnd());
+}
+
+TEST_F(ChatWindowTest, LongNamesAreCutToNineteenBytesAndAFullStop) {
+    struct Case {
+        std::string name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {std::string(25, 'n'), QString(19, 'n') + ".: x"},
+        {std::string(21, 'n'), QString(19, 'n') + ".: x"},
+        {std::string(20, 'n'), QString(20, 'n') + ": x"},
+        {"", ": x"},
+        {"Caf\xe9", QString::fromLatin1("Caf\xe9") + ": x"},
+    };
+    for (const Case& c : cases) {
+        chatWindow.AddChatLine(c.name, "x");
+        EXPECT_EQ(Lines().last(), c.shown) << c.name.size() << " bytes";
+    }
+}
+
+TEST_F(ChatWindowTest, TheHundredAndFirstLinePushesOutTheFirst) {
+    for (int i = 1; i <= 100; ++i)
+        chatWindow.AddChatLine("n", std::to_string(i));
+    EXPECT_EQ(Lines().size(), 100);
+    EXPECT_EQ(Lines().first(), "n: 1");
+    chatWindow.AddChatLine("n", "101");
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.size(), 100);
+    EXPECT_EQ(lines.first(), "n: 2");
+    EXPECT_EQ(lines.last(), "n: 101");
+    // The name of the new first line keeps its colour.
+    EXPECT_EQ(RunsOfLine(0).front().color, QColor(255, 0, 0));
+}
+
+TEST_F(ChatWindowTest, AnAdminMessageShowsWhetherTheWindowIsVisibleOrNot) {
+    StartSession();
+    ASSERT_FALSE(chatWindow.isVisible());
+    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, std::string("a") + kSectionSign + "b");
+    EXPECT_EQ(Lines(), QStringList({"Admin Msg: a", "b"}));
+    const std::vector<TextRun> second = RunsOfLine(1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_FALSE(second[0].bold);
+    EXPECT_TRUE(frame.LogView->toPlainText().contains("Admin Msg: a\nb"));
+}
+
+TEST_F(ChatWindowTest, ToallLinesOfPlayersAreShownOnlyWhileTheWindowIsVisible) {
+    StartSession();
+    Arrive(5, "Annie", "ann");
+    const std::string toall = EncodeNum2(5) + EncodeStr1("hello all");
+    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
+    EXPECT_TRUE(chatWindow.chatView->document()->isEmpty());
+
+    ShowWindow();
+    EXPECT_TRUE(chatWindow.chatView->document()->isEmpty()) << "a hidden line is not kept for later";
+    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
+    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(6) + EncodeStr1("nobody"));
+    EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello all"}));
+}
+
+TEST_F(ChatWindowTest, EnterSendsTheTrimmedLineOfAtMost200Bytes) {
+    struct Case {
+        const char* what;
+        QString typed;
+        std::vector<std::string> sent;
+        QStringList shown;
+    };
+    const std::string cut(200, 'x');
+    const Case cases[] = {
+        {"a plain line", "hello", {EncodeStr1("hello")}, {"Keeper: hello"}},
+        {"edge blanks", "  hi there \t", {EncodeStr1("hi there")}, {"Keeper: hi there"}},
+        {"only blanks", "   ", {}, {}},
+        {"nothing", "", {}, {}},
+        {"250 bytes", QString(250, 'x'), {EncodeStr1(cut)}, {"Keeper: " + QString::fromStdString(cut)}},
+        {"Latin-1", QString::fromLatin1("gr\xfc\xdf"), {EncodeStr1("gr\xfc\xdf")},
+         {"Keeper: " + QString::fromLatin1("gr\xfc\xdf")}},
+    };
+    StartSession();
+    for (const Case& c : cases) {
+        chatWindow.chatView->clear();
+        Type(c.typed);
+        EXPECT_EQ(SentToGame(TO_GAME_TOALL_MESSAGE), c.sent) << c.what;
+        EXPECT_EQ(chatWindow.chatView->document()->isEmpty() ? QStringList() : Lines(), c.shown) << c.what;
+        EXPECT_TRUE(chatWindow.Edit1->text().isEmpty()) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatWindowTest, SelectingAnAccountOfAPlayerOnlineOpensTheMenuForIt) {
+    StartSession();
+    Arrive(5, "Annie", "ann");
+    ShowWindow();
+    chatWindow.AddChatLine("ann:Annie", "hello");
+    chatWindow.AddChatLine("gone:Ghost", "boo");
+
+    struct Case {
+        QString selected;
+        bool opens;
+    };
+    const Case cases[] = {{"ann", true}, {"Annie", false}, {"gone", false}, {"hello", false}, {"an", false}};
+    for (const Case& c : cases) {
+        PickText(c.selected);
+        EXPECT_EQ(chatWindow.PopupMenu1->isVisible(), c.opens) << c.selected.toStdString();
+        if (c.opens) {
+            EXPECT_EQ(chatWindow.SelectedAccount(), c.selected.toStdString());
+        }
+        chatWindow.PopupMenu1->hide();
+    }
+}
+
+TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
+    struct Case {
+        const char* what;
+        std::function<QAction*(TChatWindow&)> item;
+        int id;
+        std::function<std::string(const TServerPlayer&)> payload;
+    };
+    const Case cases[] = {
+        {"Edit Attributes", [](TChatWindow& w) { return w.EditAttributes1; }, TO_GAME_GET_PLAYER_ATTRIBUTES,
+         [](const TServerPlayer& p) { return p.EncodeId(); }},
+        {"Edit Account", [](TChatWindow& w) { return w.EditAccount1; }, TO_GAME_GET_ACCOUNT,
+         [](const TServerPlayer& p) { return p.account; }},
+        {"Update Level", [](TChatWindow& w) { return w.UpdateLevel1; }, TO_GAME_UPDATE_LEVELS,
+         [](const TServerPlayer&) { return EncodeNum2(1) + EncodeStr1("cave.quarv"); }},
+        {"Disconnect", [](TChatWindow& w) { return w.Disconnect1; }, TO_GAME_DISCONNECT_PLAYER,
+         [](const TServerPlayer& p) { return p.EncodeId(); }},
+    };
+    StartSession();
+    Arrive(4, "Other", "other");
+    const TServerPlayer& ann = Arrive(300, "Annie", "ann", " cave.quarv ");
+    ShowWindow();
+    chatWindow.AddChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.PopupMenu1->hide();
+    for (const Case& c : cases) {
+        c.item(chatWindow)->trigger();
+        EXPECT_EQ(SentToGame(c.id), std::vector<std::string>{c.payload(ann)}) << c.what;
+    }
+
+    Leave(300);
+    for (const Case& c : cases) {
+        c.item(chatWindow)->trigger();
+        EXPECT_TRUE(SentToGame(c.id).empty()) << c.what << " after the player left";
+    }
+}
+
+TEST_F(ChatWindowTest, UpdateLevelSendsNothingForABlankLevel) {
+    StartSession();
+    Arrive(5, "Annie", "ann", "  ");
+    ShowWindow();
+    chatWindow.AddChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.PopupMenu1->hide();
+    chatWindow.UpdateLevel1->trigger();
+    EXPECT_TRUE(SentToGame(TO_GAME_UPDATE_LEVELS).empty());
+}
+
+TEST_F(ChatWindowTest, TheMenuOpensTheAdminMessageAndWarpDialogsForThePlayer) {
+    StartSession();
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    ShowWindow();
+    chatWindow.AddChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.PopupMenu1->hide();
+
+    sendFrame.Edit1->setText("left over");
+    chatWindow.AdminMessage1->trigger();
+    EXPECT_TRUE(sendFrame.isVisible());
+    EXPECT_EQ(sendFrame.windowTitle(), "Send Message To Annie");
+    EXPECT_TRUE(sendFrame.Edit1->text().isEmpty());
+    EXPECT_EQ(sendFrame.TargetPlayer(), &ann);
+    EXPECT_FALSE(sendFrame.ToAll());
+
+    chatWindow.QuickWarp1->trigger();
+    EXPECT_TRUE(warpFrame.isVisible());
+    EXPECT_EQ(warpFrame.TargetPlayer(), &ann);
+    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+}
+
+TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithItsLines) {
+    StartSession();
+    QTest::mouseClick(frame.Button3, Qt::LeftButton);
+    EXPECT_TRUE(chatWindow.isVisible());
+    QTest::mouseClick(frame.Button5, Qt::LeftButton);
+    EXPECT_TRUE(optionsFrame.isVisible());
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    sendFrame.OpenForPlayer(ann);
+    warpFrame.OpenForPlayer(ann);
+    chatWindow.AddChatLine("ann:Annie", "hello");
+
+    frame.CloseSession();
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&chatWindow, &optionsFrame, &sendFrame,
+                                                                      &warpFrame})
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+    EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello"}));
+}
+
+TEST_F(ChatWindowTest, CloseHidesTheWindow) {
+    ShowWindow();
+    QTest::mouseClick(chatWindow.Button1, Qt::LeftButton);
+    EXPECT_FALSE(chatWindow.isVisible());
+}
+
+} // namespace
