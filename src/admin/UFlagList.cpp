@@ -1,0 +1,272 @@
+#include "admin/UFlagList.h"
+
+#include "admin/EditorRequest.h"
+#include "admin/FindDialog.h"
+#include "app/AppContext.h"
+#include "app/UiServices.h"
+#include "messaging/RtfWriter.h"
+#include "session/ServerSideNpc.h"
+#include "session/UAdmora.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidth = 488;
+constexpr int kHeight = 384;
+constexpr int kEditorPointSize = 9;
+const char* const kEditorFont = "Courier New";
+
+const QString kRtfFilter = QStringLiteral("RTF file (*.rtf)");
+const QString kTextFilter = QStringLiteral("Text file (*.txt)");
+const QString kAllFilesFilter = QStringLiteral("All files (*)");
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLatin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// A name typed without an extension gets the one of the chosen file type.
+QString WithChosenExtension(const QString& path, const QString& selectedFilter) {
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    if (selectedFilter == kRtfFilter)
+        return path + QStringLiteral(".rtf");
+    if (selectedFilter == kTextFilter)
+        return path + QStringLiteral(".txt");
+    return path;
+}
+
+std::string RichTextOf(const std::string& text) {
+    std::vector<RichLine> lines;
+    for (std::string& textLine : LinesOfEditorText(text)) {
+        RichLine& line = lines.emplace_back();
+        line.text = std::move(textLine);
+    }
+    RichTextLook look;
+    look.fontFace = kEditorFont;
+    look.fontPoints = kEditorPointSize;
+    return WriteRtf(lines, look);
+}
+
+} // namespace
+
+TFlagList::TFlagList(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Serverflag List"));
+    resize(kWidth, kHeight);
+
+    Panel3 = new QWidget(this);
+    Label1 = new QLabel(QStringLiteral("Weapon image:"), Panel3);
+    Edit1 = new QLineEdit(Panel3);
+    Label1->setBuddy(Edit1);
+    auto* imageRow = new QHBoxLayout(Panel3);
+    imageRow->addWidget(Label1);
+    imageRow->addWidget(Edit1, 1);
+    Panel3->hide();
+
+    Editor = new QPlainTextEdit(this);
+    QFont font(QString::fromLatin1(kEditorFont));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(kEditorPointSize);
+    Editor->setFont(font);
+    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The found text stays marked while the find dialog has the focus.
+    QPalette palette = Editor->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    Editor->setPalette(palette);
+
+    Panel1 = new QWidget(this);
+    Button2 = new QPushButton(QStringLiteral("&Find"), Panel1);
+    Button3 = new QPushButton(QStringLiteral("&Send"), Panel1);
+    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
+    auto* buttonRow = new QHBoxLayout(Panel1);
+    buttonRow->addWidget(Button2);
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button3);
+    buttonRow->addWidget(Button1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel3);
+    layout->addWidget(Editor, 1);
+    layout->addWidget(Panel1);
+
+    FindDialog1 = new TFindDialog(this);
+
+    connect(Button1, &QPushButton::clicked, this, &TFlagList::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFlagList::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TFlagList::Button3Click);
+    connect(FindDialog1, &TFindDialog::Find, this, &TFlagList::FindDialog1Find);
+    connect(FindDialog1, &TFindDialog::Closed, this, &TFlagList::FindDialog1Close);
+
+    // The window sees every key first, so F3 works wherever the focus is.
+    for (QWidget* control : {static_cast<QWidget*>(Editor), static_cast<QWidget*>(Edit1),
+                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
+                             static_cast<QWidget*>(Button3)})
+        control->installEventFilter(this);
+}
+
+TFlagList::~TFlagList() = default;
+
+void TFlagList::ShowText(EditorMode mode, const std::vector<std::string>* lines, const TServerSideNPC* npc,
+                         std::string_view weaponImage, std::string_view subjectName) {
+    m_mode = mode;
+    m_subjectName = subjectName;
+    m_weaponImage = weaponImage;
+    m_npcId = npc != nullptr ? std::optional<std::int32_t>(npc->NpcId) : std::nullopt;
+
+    setWindowTitle(FromLatin1(EditorCaption(mode, m_subjectName)));
+    if (lines != nullptr)
+        Editor->setPlainText(FromLatin1(EditorText(*lines)));
+    else
+        Editor->clear();
+
+    const bool weapon = mode == EditorMode::WeaponScript;
+    if (weapon)
+        Edit1->setText(FromLatin1(m_weaponImage));
+    Panel3->setVisible(weapon);
+
+    const bool readOnly = IsReadOnlyMode(mode);
+    Button3->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
+    Editor->setReadOnly(readOnly);
+
+    show();
+    raise();
+    activateWindow();
+}
+
+std::string TFlagList::EditorBytes() const {
+    return ToLatin1(Editor->toPlainText());
+}
+
+void TFlagList::Button1Click() {
+    hide();
+}
+
+void TFlagList::Button2Click() {
+    FindDialog1->show();
+    FindDialog1->raise();
+    FindDialog1->activateWindow();
+}
+
+void TFlagList::Button3Click() {
+    if (IsReadOnlyMode(m_mode)) {
+        QString selectedFilter = kRtfFilter;
+        const QString path =
+            m_context.services.GetSaveFileName(this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
+                                               kRtfFilter + ";;" + kTextFilter + ";;" + kAllFilesFilter,
+                                               &selectedFilter);
+        if (!path.isEmpty() && !SaveToFile(WithChosenExtension(path, selectedFilter)))
+            return;
+        hide();
+        return;
+    }
+    Send();
+}
+
+void TFlagList::Send() {
+    const EditorContent content{m_mode, EditorBytes(), m_subjectName, ToLatin1(Edit1->text()), m_npcId};
+    const EditorSendOutcome outcome = BuildEditorRequest(content);
+    if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), FromLatin1(refusal->text),
+                                          BoxIcon::Warning);
+        return;
+    }
+    if (const auto* request = std::get_if<EditorRequest>(&outcome); request != nullptr && m_context.remoteFrame) {
+        if (request->peer == EditorPeer::Game)
+            m_context.remoteFrame->SendToGame(request->id, request->payload);
+        else
+            m_context.remoteFrame->SendToNpc(request->id, request->payload);
+    }
+    if (HidesAfterSend(m_mode))
+        hide();
+}
+
+bool TFlagList::SaveToFile(const QString& path) {
+    const std::string text = EditorBytes();
+    const std::string contents = QFileInfo(path).suffix().toLower() == QStringLiteral("rtf")
+                                     ? RichTextOf(text)
+                                     : text;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(contents.data(), static_cast<qint64>(contents.size())) == static_cast<qint64>(contents.size()) &&
+        file.commit())
+        return true;
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"),
+                                      QStringLiteral("Cannot create file \"%1\". %2")
+                                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                      BoxIcon::Error);
+    return false;
+}
+
+void TFlagList::FindDialog1Find() {
+    const QString searchText = FindDialog1->FindText();
+    if (searchText.isEmpty())
+        return;
+    const QTextDocument::FindFlags options = FindDialog1->FindOptions();
+    QTextDocument* document = Editor->document();
+    QTextCursor found = document->find(searchText, Editor->textCursor().selectionEnd(), options);
+    if (found.isNull())
+        found = document->find(searchText, 0, options);
+    if (found.isNull()) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Information"),
+                                          QStringLiteral("Search string ") + searchText +
+                                              QStringLiteral(" not found"),
+                                          BoxIcon::Information);
+        return;
+    }
+    QTextCursor selection(document);
+    selection.setPosition(found.selectionStart());
+    selection.setPosition(found.selectionStart() + static_cast<int>(searchText.size()), QTextCursor::KeepAnchor);
+    Editor->setTextCursor(selection);
+    Editor->ensureCursorVisible();
+}
+
+void TFlagList::FindDialog1Close() {
+    if (isVisible())
+        Editor->setFocus();
+}
+
+bool TFlagList::FormKeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F3)
+        return false;
+    if (FindDialog1->FindText().isEmpty())
+        Button2Click();
+    else
+        FindDialog1Find();
+    return true;
+}
+
+bool TFlagList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFlagList::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TFlagList::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FindDialog1->hide();
+}
