@@ -3,6 +3,7 @@
 #include "admin/UAddClass.h"
 #include "admin/UAddNPC.h"
 #include "admin/UClasses.h"
+#include "admin/UFileBrowser.h"
 #include "admin/UFlagList.h"
 #include "admin/ULocalNPCs.h"
 #include "admin/UNPCList.h"
@@ -109,6 +110,9 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
 
     context.localBan = new TLocalBan(context);
     windows.Adopt(context.localBan);
+
+    context.fileBrowser = new TFileBrowser(context);
+    windows.Adopt(context.fileBrowser);
 
     context.npcList = new TNPCList(context);
     windows.Adopt(context.npcList);

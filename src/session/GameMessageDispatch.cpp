@@ -4,6 +4,7 @@
 // fall through to the catch-all and are ignored like unknown identifiers.
 
 #include "admin/UClasses.h"
+#include "admin/UFileBrowser.h"
 #include "admin/UFlagList.h"
 #include "admin/UNPCList.h"
 #include "admin/UWeapons.h"
@@ -174,6 +175,30 @@ public:
     void operator()(const FromGame::AccountList& message) const {
         if (m_frame.m_context.dbAccountsList != nullptr)
             m_frame.m_context.dbAccountsList->ShowAccountList(message.names);
+    }
+    void operator()(const FromGame::FolderRights& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->ShowFolderRights(message.entries);
+    }
+    void operator()(const FromGame::FileList& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->ShowFileList(message.folder, message.files);
+    }
+    void operator()(const FromGame::FileBrowserMessage& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->AddStatusLine(message.text);
+    }
+    void operator()(const FromGame::DownloadFailed& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->DownloadFailed(message.fileName);
+    }
+    void operator()(const FromGame::LargeFileStart& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->LargeFileStart(message.fileName);
+    }
+    void operator()(const FromGame::LargeFileEnd& message) const {
+        if (TFileBrowser* browser = m_frame.m_context.fileBrowser)
+            browser->LargeFileEnd(message.fileName);
     }
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 

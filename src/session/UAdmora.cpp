@@ -1,6 +1,7 @@
 #include "session/UAdmora.h"
 
 #include "admin/UClasses.h"
+#include "admin/UFileBrowser.h"
 #include "admin/UFlagList.h"
 #include "admin/ULocalNPCs.h"
 #include "admin/UNPCList.h"
@@ -88,6 +89,20 @@ void ShowToolWindow(QWidget* window) {
     window->raise();
     window->activateWindow();
 }
+
+// The game connection as the upload step sees it.
+class ClientLink final : public GameLink {
+public:
+    explicit ClientLink(TQuarvClient& client) : m_client(client) {}
+    std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
+    void SendToGame(int id, std::string_view payload) override { m_client.QueueMessage(id, payload); }
+    void SendUpload(std::string_view header, std::string_view data) override {
+        m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data);
+    }
+
+private:
+    TQuarvClient& m_client;
+};
 
 } // namespace
 
@@ -363,6 +378,14 @@ void TRemoteFrame::Timer1Timer() {
     game->client().ReceivePending();
     if (m_gameConnection.get() != game)
         return;
+    if (TFileBrowser* browser = m_context.fileBrowser) {
+        browser->WatchStep();
+        ClientLink link(game->client());
+        browser->UploadStep(&link);
+        // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
+        if (m_gameConnection.get() != game)
+            return;
+    }
     game->client().SendPending();
     // The connect may time out inside either call; that is no lost session.
     if (game->client().connectFailed())
@@ -432,6 +455,8 @@ void TRemoteFrame::CloseSession() {
     CloseNpcSession();
     RetireConnection(std::move(m_gameConnection));
     Timer1->stop();
+    if (m_context.fileBrowser != nullptr)
+        m_context.fileBrowser->SessionClosed();
     if (m_context.serverList != nullptr)
         m_context.serverList->hide();
     if (m_context.flagList != nullptr)
@@ -519,7 +544,10 @@ void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
     SendToGame(TO_GAME_UPDATE_LEVELS, payload);
 }
 
-void TRemoteFrame::HandleRawData(std::string_view) {}
+void TRemoteFrame::HandleRawData(std::string_view rawMessage) {
+    if (m_context.fileBrowser != nullptr)
+        m_context.fileBrowser->HandleRawData(rawMessage);
+}
 
 void TRemoteFrame::BlockHandled() {
     TPlayerStats* playerStats = m_context.playerStats;

@@ -1,0 +1,110 @@
+#pragma once
+
+// File contents between the game server and this machine: downloads into the
+// session's download folder (whole, or in pieces between the large-file start and
+// end), the pending downloads a drag-out waits for, the upload queue, and the file
+// opened for editing that goes back to the server whenever it is saved.
+//
+// Names from the server only ever name a file directly inside the download folder:
+// a name that could reach anywhere else is refused, and every file is written under
+// a temporary name and renamed, so an editor never sees half a file.
+
+#include "admin/FolderRights.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The browser's state for the whole process; the file entries themselves live in the list model.
+struct TFileBrowserState final {
+    std::vector<TFolderRight> FolderRights;
+    std::vector<std::string> Folders;
+    std::string CurrentFolder;
+    // The download folder, ending in "/".
+    QString TempFolder;
+    // Where large files grow until their end arrives; beside TempFolder, ending in "/".
+    QString piecesFolder;
+    bool DragOutBusy = false;
+
+    std::vector<std::string> PendingDownloads;
+    std::deque<QString> UploadQueue;
+    std::string LargeFileName;
+    std::string OpenAfterDownload;
+    bool OpenForEditing = false;
+    QString WatchedFile;
+    std::string WatchedFolder;
+    std::uint32_t WatchedTime = 0;
+    int WatchElapsed = 0;
+};
+
+inline constexpr std::int64_t kMaxUploadSize = 64000;
+// The upload step adds no raw block once this much output waits for the socket.
+inline constexpr std::size_t kUploadBacklogLimit = 131072;
+inline constexpr int kWatchIntervalMs = 2500;
+inline constexpr int kPollIntervalMs = 100;
+
+// Empty, ".", "..", a separator, NUL or another control byte: never a file of the download folder.
+bool IsSafeDownloadName(std::string_view name);
+
+// Seconds since 1970 of the last write, 0 for a missing file.
+std::uint32_t FileTime(const QString& path);
+
+// What the transfers need from the window.
+class FileTransferEvents {
+public:
+    virtual ~FileTransferEvents() = default;
+    virtual void AddStatusLine(std::string_view text) = 0;
+    // Only ever for a file the user asked to edit or view.
+    virtual void OpenWithDesktop(const QString& path) = 0;
+    virtual void UploadUnreadable(const QString& path) = 0;
+};
+
+// The game connection as the upload step sees it.
+class GameLink {
+public:
+    virtual ~GameLink() = default;
+    virtual std::size_t unsentBytes() const = 0;
+    virtual void SendToGame(int id, std::string_view payload) = 0;
+    virtual void SendUpload(std::string_view header, std::string_view data) = 0;
+};
+
+class FileTransfer final {
+public:
+    FileTransfer(TFileBrowserState& state, FileTransferEvents& events);
+
+    // Appends the name to the pending downloads; false (with a status line) for a name
+    // that could not be stored safely, which is then not to be asked for.
+    bool AddPendingDownload(const std::string& name);
+    // Edit and View: the file to open once it has arrived.
+    bool StartEditOrView(const std::string& name, bool forEditing);
+
+    // The whole raw message of FROM_GAME_FILE_DATA.
+    void HandleRawData(std::string_view block);
+    void LargeFileStart(const std::string& name);
+    void LargeFileEnd(const std::string& name);
+    void DownloadFailed(const std::string& name);
+
+    void WatchStep();
+    // link is null without a game connection.
+    void UploadStep(GameLink* link);
+    // A drop of local files on the list; false when the whole drop is refused.
+    bool QueueDroppedFiles(const QStringList& paths);
+    // A queued local file whose name has the write right here.
+    bool QueueUpload(const QString& path);
+
+    QString DownloadPath(std::string_view name) const;
+    bool IsPending(std::string_view name) const;
+
+private:
+    bool RemovePending(std::string_view name);
+    QString PiecesPath(std::string_view name) const;
+    void OpenDownloadedFile();
+    void ReportNoWriteRight(std::string_view name);
+
+    TFileBrowserState& m_state;
+    FileTransferEvents& m_events;
+};

@@ -1,0 +1,677 @@
+#include "admin/UFileBrowser.h"
+
+#include "app/AppContext.h"
+#include "app/UiServices.h"
+#include "players/TextOrder.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kDragOutCheckMs = 20;
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLatin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+QStringList LocalPaths(const QMimeData* data);
+
+// The files of a drag out of the list. A drop target outside the window asks for
+// the paths only when the drop happens; that is when the files are downloaded, so
+// the target finds them complete.
+class DragOutMimeData final : public QMimeData {
+public:
+    DragOutMimeData(TFileBrowser& browser, QStringList paths) : m_browser(browser), m_paths(std::move(paths)) {}
+
+    const QStringList& paths() const { return m_paths; }
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType != QLatin1String("text/uri-list"))
+            return {};
+        if (!m_downloaded) {
+            m_downloaded = true;
+            m_browser.DragOutDownload(m_paths);
+        }
+        QList<QUrl> urls;
+        for (const QString& path : m_paths)
+            urls.push_back(QUrl::fromLocalFile(path));
+        if (type.id() == QMetaType::QByteArray) {
+            QByteArray list;
+            for (const QUrl& url : urls)
+                list += url.toEncoded() + "\r\n";
+            return list;
+        }
+        return QVariant::fromValue(urls);
+    }
+
+private:
+    TFileBrowser& m_browser;
+    QStringList m_paths;
+    mutable bool m_downloaded = false;
+};
+
+// Our own drag's paths without asking for its data, which would download it.
+QStringList LocalPaths(const QMimeData* data) {
+    if (const auto* own = dynamic_cast<const DragOutMimeData*>(data))
+        return own->paths();
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool OffersFiles(const QDropEvent* event) {
+    return event->mimeData()->hasUrls() &&
+           (event->possibleActions() & (Qt::CopyAction | Qt::LinkAction)) != Qt::IgnoreAction;
+}
+
+class FileListView final : public QTreeView {
+public:
+    FileListView(TFileBrowser& browser, QWidget* parent) : QTreeView(parent), m_browser(browser) {}
+
+    void keyboardSearch(const QString& search) override {
+        if (!m_typing.isValid() || m_typing.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_typed += search;
+        m_typing.start();
+        m_browser.FindTypedText(m_typed);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (index.isValid() && index.column() == 0 && trigger != NoEditTriggers && !m_browser.CanEditName())
+            return false;
+        return QTreeView::edit(index, trigger, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Delete && state() != EditingState) {
+            m_browser.DeleteClick();
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    void startDrag(Qt::DropActions) override {
+        std::unique_ptr<QMimeData> data = m_browser.BeginDragOut();
+        if (!data)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (OffersFiles(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (OffersFiles(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override {
+        // Our own drag dropped back on the list does nothing.
+        if (dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
+            m_browser.DropOnList(LocalPaths(event->mimeData()), event->dropAction());
+        event->acceptProposedAction();
+    }
+
+private:
+    TFileBrowser& m_browser;
+    QString m_typed;
+    QElapsedTimer m_typing;
+};
+
+class FolderTreeView final : public QTreeWidget {
+public:
+    FolderTreeView(TFileBrowser& browser, QWidget* parent) : QTreeWidget(parent), m_browser(browser) {}
+
+    // Top to bottom, the position a node has in the folder list.
+    int PositionOf(const QTreeWidgetItem* item) const {
+        int position = 0;
+        for (QTreeWidgetItemIterator it(const_cast<FolderTreeView*>(this)); *it != nullptr; ++it, ++position) {
+            if (*it == item)
+                return position;
+        }
+        return -1;
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseReleaseEvent(event);
+        m_browser.TreeView1Click();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (OffersFiles(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        if (item == nullptr || !OffersFiles(event)) {
+            event->ignore();
+            return;
+        }
+        setCurrentItem(item);
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        const int node = item != nullptr ? PositionOf(item) : -1;
+        m_browser.DropOnTree(LocalPaths(event->mimeData()), node);
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
+
+private:
+    TFileBrowser& m_browser;
+};
+
+QString MakeSessionFolder() {
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/admora-XXXXXX"));
+    // Files may still be open in an editor when we exit; the system's temporary folder is cleaned by the system.
+    folder.setAutoRemove(false);
+    return folder.isValid() ? folder.path() + '/' : QDir::tempPath() + QStringLiteral("/admora/");
+}
+
+} // namespace
+
+// The row icons, and the rename editor that reopens with the rejected text.
+class FileNameDelegate final : public QStyledItemDelegate {
+public:
+    FileNameDelegate(TFileBrowser& browser, QObject* parent) : QStyledItemDelegate(parent), m_browser(browser) {}
+
+    void SetRetryText(const QString& text) { m_retryText = text; }
+    void ClearRetryText() { m_retryText.reset(); }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant icon = index.data(FileListModel::IconRole);
+        if (icon.isValid()) {
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->icon = m_browser.ImageList2[static_cast<std::size_t>(icon.toInt())];
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line != nullptr && m_retryText) {
+            line->setText(*m_retryText);
+            line->selectAll();
+            m_retryText.reset();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr || !index.isValid())
+            return;
+        const int row = index.row();
+        const std::string oldName = ToLatin1(index.data(Qt::EditRole).toString());
+        const QString typed = line->text();
+        // After the editor has closed: a rejected name shows a box, and the retry opens a new editor.
+        TFileBrowser* browser = &m_browser;
+        QMetaObject::invokeMethod(
+            browser, [browser, row, oldName, typed] { browser->ListView1Edited(row, oldName, typed); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    TFileBrowser& m_browser;
+    mutable std::optional<QString> m_retryText;
+};
+
+TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_transfer(m_state, *this) {
+    setWindowTitle(QStringLiteral("File Browser"));
+    const QString session = MakeSessionFolder();
+    m_state.TempFolder = session + QStringLiteral("files/");
+    m_state.piecesFolder = session + QStringLiteral("partial/");
+    QDir().mkpath(m_state.TempFolder);
+
+    QStyle* style = this->style();
+    ImageList1 = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
+    ImageList2 = {style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                  style->standardIcon(QStyle::SP_FileDialogListView), style->standardIcon(QStyle::SP_FileIcon)};
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(QStringLiteral("Current folder:"), this);
+    Label1->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(Label1);
+
+    Splitter2 = new QSplitter(Qt::Vertical, this);
+    Splitter1 = new QSplitter(Qt::Horizontal, Splitter2);
+    auto* tree = new FolderTreeView(*this, Splitter1);
+    TreeView1 = tree;
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setIndentation(19);
+    TreeView1->setAcceptDrops(true);
+    TreeView1->viewport()->setAcceptDrops(true);
+    TreeView1->setDropIndicatorShown(false);
+    // The selection stays visible while the list has the focus.
+    QPalette treePalette = TreeView1->palette();
+    treePalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         treePalette.color(QPalette::Active, QPalette::Highlight));
+    treePalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         treePalette.color(QPalette::Active, QPalette::HighlightedText));
+    TreeView1->setPalette(treePalette);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[1]); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[0]); });
+
+    ListView1 = new FileListView(*this, Splitter1);
+    ListView1->setModel(&m_model);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    ListView1->setDragEnabled(true);
+    ListView1->setAcceptDrops(true);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView1->setDropIndicatorShown(false);
+    ListView1->setDragDropMode(QAbstractItemView::DragDrop);
+    m_nameDelegate = new FileNameDelegate(*this, ListView1);
+    ListView1->setItemDelegate(m_nameDelegate);
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setColumnWidth(0, 175);
+    ListView1->setColumnWidth(3, 120);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TFileBrowser::ListView1ColumnClick);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, &TFileBrowser::EditClick);
+    Splitter1->addWidget(TreeView1);
+    Splitter1->addWidget(ListView1);
+    Splitter1->setStretchFactor(1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    QAction* edit = PopupMenu1->addAction(QStringLiteral("&Edit"), this, &TFileBrowser::EditClick);
+    PopupMenu1->setDefaultAction(edit);
+    PopupMenu1->addAction(QStringLiteral("&View"), this, &TFileBrowser::ViewClick);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QStringLiteral("&Rename"), this, &TFileBrowser::RenameClick);
+    PopupMenu1->addAction(QStringLiteral("&Delete"), this, &TFileBrowser::DeleteClick);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
+
+    RichEdit1 = new QPlainTextEdit(Splitter2);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette statusPalette = RichEdit1->palette();
+    statusPalette.setColor(QPalette::Base, statusPalette.color(QPalette::Button));
+    RichEdit1->setPalette(statusPalette);
+    Splitter2->addWidget(Splitter1);
+    Splitter2->addWidget(RichEdit1);
+    Splitter2->setStretchFactor(0, 1);
+    layout->addWidget(Splitter2, 1);
+
+    resize(610, 445);
+    Splitter1->setSizes({160, 450});
+    Splitter2->setSizes({330, 90});
+    // Esc anywhere in the window, before the control that has the focus sees it.
+    qApp->installEventFilter(this);
+    m_lastStatus.start();
+}
+
+TFileBrowser::~TFileBrowser() = default;
+
+void TFileBrowser::SendToGame(int id, std::string_view payload) {
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(id, payload);
+}
+
+void TFileBrowser::AddStatusLine(std::string_view text) {
+    m_lastStatus.restart();
+    QTextCursor end(RichEdit1->document());
+    end.movePosition(QTextCursor::End);
+    if (!RichEdit1->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(FromLatin1(text));
+    RichEdit1->setTextCursor(end);
+    RichEdit1->ensureCursorVisible();
+}
+
+std::string TFileBrowser::RightsFor(std::string_view folder, std::string_view fileName) const {
+    return ::RightsFor(m_state.FolderRights, folder, fileName);
+}
+
+void TFileBrowser::RebuildTree() {
+    TreeView1->clear();
+    m_nodes.clear();
+    for (const FolderNode& node : RebuildFolders(m_state.Folders)) {
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
+                                                : new QTreeWidgetItem(m_nodes[static_cast<std::size_t>(node.parent)]);
+        item->setText(0, FromLatin1(node.caption));
+        item->setIcon(0, ImageList1[0]);
+        m_nodes.push_back(item);
+    }
+}
+
+QTreeWidgetItem* TFileBrowser::NodeAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_nodes.size()))
+        return nullptr;
+    return m_nodes[static_cast<std::size_t>(index)];
+}
+
+void TFileBrowser::ShowFolderRights(const std::vector<std::string>& entries) {
+    ReadFolderRights(entries, m_state.FolderRights, m_state.Folders);
+    RebuildTree();
+}
+
+void TFileBrowser::ShowFileList(const std::string& folder, std::vector<TFileAttributes> files) {
+    const bool empty = files.empty();
+    m_model.SetFiles(std::move(files));
+    if (empty && folder.empty() && !m_state.Folders.empty())
+        SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+    else
+        ShowFolder(folder);
+}
+
+void TFileBrowser::ShowFolder(const std::string& folder) {
+    m_state.CurrentFolder = folder;
+    Label1->setText(QStringLiteral("Current folder: ") + FromLatin1(folder));
+    if (QTreeWidgetItem* node = NodeAt(IndexOfFolder(m_state.Folders, folder)))
+        TreeView1->setCurrentItem(node);
+    m_model.SortFiles();
+    if (isVisible())
+        ListView1->viewport()->update();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TFileBrowser::TreeView1Click() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    if (selected == nullptr || !selected->isSelected())
+        return;
+    const auto found = std::find(m_nodes.begin(), m_nodes.end(), selected);
+    if (found == m_nodes.end())
+        return;
+    SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())]);
+}
+
+void TFileBrowser::ListView1ColumnClick(int column) {
+    m_model.ClickColumn(column);
+}
+
+int TFileBrowser::FirstSelectedRow() const {
+    int first = -1;
+    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+void TFileBrowser::StartEditOrView(bool forEditing) {
+    m_state.WatchedFile.clear();
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    const std::string name = m_model.Files()[static_cast<std::size_t>(row)].Name;
+    if (m_transfer.StartEditOrView(name, forEditing))
+        SendToGame(TO_GAME_DOWNLOAD_FILE, name);
+}
+
+bool TFileBrowser::CanEditName() const {
+    const int row = FirstSelectedRow();
+    return row >= 0 && GrantsWrite(RightsFor(m_state.CurrentFolder, m_model.Files()[static_cast<std::size_t>(row)].Name));
+}
+
+void TFileBrowser::RenameClick() {
+    const int row = FirstSelectedRow();
+    if (row >= 0)
+        ListView1->edit(m_model.index(row, 0));
+}
+
+void TFileBrowser::ListView1Edited(int row, const std::string& oldName, const QString& typed) {
+    // The list may have been replaced while the edit closed.
+    if (row < 0 || row >= m_model.rowCount() || m_model.Files()[static_cast<std::size_t>(row)].Name != oldName)
+        return;
+    const std::string newName = FileNameOfPath(ToLatin1(typed));
+    const std::string& folder = m_state.CurrentFolder;
+    std::string problem;
+    if (newName.empty())
+        problem = "No empty filenames allowed";
+    else if (m_model.OtherFileNamed(newName, row))
+        problem = "A file with that name already exists";
+    else if (!GrantsWrite(RightsFor(folder, oldName)))
+        problem = "No write rights for " + folder + oldName;
+    else if (!GrantsWrite(RightsFor(folder, newName)))
+        problem = "No write rights for " + folder + newName;
+    if (problem.empty()) {
+        SendToGame(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName));
+        SendToGame(TO_GAME_GET_FILE_LIST, folder);
+        m_model.SetName(row, newName);
+        return;
+    }
+    m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), FromLatin1(problem), BoxIcon::Warning);
+    const TRepeatInfo info{typed, ListView1, row};
+    QMetaObject::invokeMethod(this, [this, info] { RepeatRename(info); }, Qt::QueuedConnection);
+}
+
+void TFileBrowser::RepeatRename(const TRepeatInfo& info) {
+    if (info.Index >= m_model.rowCount())
+        return;
+    m_nameDelegate->SetRetryText(info.Text);
+    info.ListView->edit(m_model.index(info.Index, 0));
+    m_nameDelegate->ClearRetryText();
+}
+
+void TFileBrowser::DeleteClick() {
+    const auto& files = m_model.Files();
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    bool sent = false;
+    for (int row = m_model.rowCount() - 1; row >= 0; --row) {
+        if (!selection->isRowSelected(row, QModelIndex()))
+            continue;
+        const std::string& name = files[static_cast<std::size_t>(row)].Name;
+        if (GrantsWrite(RightsFor(m_state.CurrentFolder, name))) {
+            SendToGame(TO_GAME_DELETE_FILE, name);
+            selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            sent = true;
+        } else {
+            AddStatusLine("No write rights for " + m_state.CurrentFolder + name);
+        }
+    }
+    if (sent)
+        SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+}
+
+void TFileBrowser::EscapePressed() {
+    m_state.PendingDownloads.clear();
+}
+
+bool TFileBrowser::InsideTempFolder(const QString& path) const {
+    return HasPrefix(LowerAscii(ToLatin1(m_state.TempFolder)), LowerAscii(ToLatin1(path)));
+}
+
+void TFileBrowser::DropOnList(const QStringList& paths, Qt::DropAction action) {
+    if (action != Qt::CopyAction || paths.isEmpty())
+        return;
+    // The next poll sends them, in the same block as an upload step run now would.
+    m_transfer.QueueDroppedFiles(paths);
+}
+
+void TFileBrowser::DropOnTree(const QStringList& paths, int node) {
+    if (paths.isEmpty() || node < 0 || node >= static_cast<int>(m_state.Folders.size()))
+        return;
+    if (!std::all_of(paths.begin(), paths.end(), [this](const QString& path) { return InsideTempFolder(path); }))
+        return;
+    const std::string& destination = m_state.Folders[static_cast<std::size_t>(node)];
+    std::vector<std::string> names;
+    for (const QString& path : paths) {
+        const std::string name = FileNameOfPath(ToLatin1(path));
+        if (!GrantsWrite(RightsFor(m_state.CurrentFolder, name)))
+            AddStatusLine("No write rights for " + m_state.CurrentFolder + name);
+        else if (!GrantsWrite(RightsFor(destination, name)))
+            AddStatusLine("No write rights for " + destination + name);
+        else
+            names.push_back(name);
+    }
+    if (names.empty())
+        return;
+    SendToGame(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names));
+    SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+}
+
+std::unique_ptr<QMimeData> TFileBrowser::BeginDragOut() {
+    if (m_state.DragOutBusy || FirstSelectedRow() < 0)
+        return nullptr;
+    m_state.PendingDownloads.clear();
+    QStringList paths;
+    const auto& files = m_model.Files();
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        const std::string& name = files[static_cast<std::size_t>(row)].Name;
+        // A name that could not be stored here is not offered at all.
+        if (ListView1->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(name))
+            paths.push_back(m_transfer.DownloadPath(name));
+    }
+    if (paths.isEmpty())
+        return nullptr;
+    return std::make_unique<DragOutMimeData>(*this, paths);
+}
+
+void TFileBrowser::DragOutDownload(const QStringList& paths) {
+    if (m_state.DragOutBusy)
+        return;
+    for (const QString& path : paths) {
+        const std::string name = FileNameOfPath(ToLatin1(path));
+        if (m_transfer.AddPendingDownload(name))
+            SendToGame(TO_GAME_DOWNLOAD_FILE, name);
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    m_state.DragOutBusy = true;
+    m_lastStatus.restart();
+    // Ends when every file is there, on Esc, when the session ends (it hides this
+    // window), or when the server has gone quiet for too long.
+    QEventLoop wait;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &wait, [this, &wait] {
+        if (m_state.PendingDownloads.empty() || !isVisible() || m_lastStatus.elapsed() > kDragOutIdleLimitMs)
+            wait.quit();
+    });
+    check.start(kDragOutCheckMs);
+    if (!m_state.PendingDownloads.empty() && isVisible())
+        wait.exec();
+    m_state.DragOutBusy = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void TFileBrowser::FindTypedText(const QString& typed) {
+    const QModelIndex current = ListView1->currentIndex();
+    const std::optional<int> row =
+        FindByTypedText(m_model.Files(), ToLatin1(typed), current.isValid() ? current.row() : 0);
+    if (!row)
+        return;
+    const QModelIndex found = m_model.index(*row, 0);
+    ListView1->setCurrentIndex(found);
+    ListView1->scrollTo(found);
+}
+
+void TFileBrowser::HandleRawData(std::string_view block) {
+    m_transfer.HandleRawData(block);
+}
+
+void TFileBrowser::LargeFileStart(const std::string& name) {
+    m_transfer.LargeFileStart(name);
+}
+
+void TFileBrowser::LargeFileEnd(const std::string& name) {
+    m_transfer.LargeFileEnd(name);
+}
+
+void TFileBrowser::DownloadFailed(const std::string& name) {
+    m_transfer.DownloadFailed(name);
+}
+
+void TFileBrowser::WatchStep() {
+    m_transfer.WatchStep();
+}
+
+void TFileBrowser::UploadStep(GameLink* link) {
+    m_transfer.UploadStep(link);
+}
+
+void TFileBrowser::SessionClosed() {
+    m_state.UploadQueue.clear();
+    hide();
+}
+
+void TFileBrowser::OpenWithDesktop(const QString& path) {
+    m_context.services.OpenWithDesktop(path);
+}
+
+void TFileBrowser::UploadUnreadable(const QString& path) {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
+                                      BoxIcon::Error);
+}
+
+void TFileBrowser::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is still open.
+    if (event->spontaneous())
+        return;
+    SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    m_state.WatchedFile.clear();
+}
+
+bool TFileBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && (widget == this || isAncestorOf(widget)))
+            EscapePressed();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// The remote file browser: the folders the account may see, the files of one
+// folder, and a status pane for the result of every action. Actions that need the
+// write right are refused here before anything is sent; the server checks again.
+
+#include "admin/FileListModel.h"
+#include "admin/FileTransfer.h"
+
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AppContext;
+class FileNameDelegate;
+class QHideEvent;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPlainTextEdit;
+class QSplitter;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// One rejected rename, handed to the retry that reopens its editor.
+struct TRepeatInfo final {
+    QString Text;
+    QTreeView* ListView = nullptr;
+    int Index = 0;
+};
+
+class TFileBrowser final : public QWidget, private FileTransferEvents {
+    Q_OBJECT
+
+public:
+    // The drag-out wait gives up after this long without any download news.
+    static constexpr int kDragOutIdleLimitMs = 30000;
+
+    explicit TFileBrowser(AppContext& context, QWidget* parent = nullptr);
+    ~TFileBrowser() override;
+
+    void AddStatusLine(std::string_view text) override;
+    void RebuildTree();
+    void ShowFolder(const std::string& folder);
+    std::string RightsFor(std::string_view folder, std::string_view fileName) const;
+
+    // Incoming messages.
+    void ShowFolderRights(const std::vector<std::string>& entries);
+    void ShowFileList(const std::string& folder, std::vector<TFileAttributes> files);
+    void HandleRawData(std::string_view block);
+    void LargeFileStart(const std::string& name);
+    void LargeFileEnd(const std::string& name);
+    void DownloadFailed(const std::string& name);
+
+    // The main window's poll, between reading and sending.
+    void WatchStep();
+    void UploadStep(GameLink* link);
+    // The game session ended: nothing more goes out, and the window goes.
+    void SessionClosed();
+
+    // User actions.
+    void TreeView1Click();
+    void ListView1ColumnClick(int column);
+    void StartEditOrView(bool forEditing);
+    void EditClick() { StartEditOrView(true); }
+    void ViewClick() { StartEditOrView(false); }
+    void RenameClick();
+    void DeleteClick();
+    void EscapePressed();
+    bool CanEditName() const;
+    void ListView1Edited(int row, const std::string& oldName, const QString& typed);
+    void DropOnList(const QStringList& paths, Qt::DropAction action);
+    void DropOnTree(const QStringList& paths, int node);
+    // The data of a drag that starts now, or null when none may start.
+    std::unique_ptr<QMimeData> BeginDragOut();
+    void DragOutDownload(const QStringList& paths);
+    void FindTypedText(const QString& typed);
+
+    TFileBrowserState& state() { return m_state; }
+    FileListModel& model() { return m_model; }
+    // -1 without a selected row.
+    int FirstSelectedRow() const;
+    QTreeWidgetItem* NodeAt(int index) const;
+
+    QLabel* Label1;
+    QTreeWidget* TreeView1;
+    QTreeView* ListView1;
+    QPlainTextEdit* RichEdit1;
+    QMenu* PopupMenu1;
+    QSplitter* Splitter1;
+    QSplitter* Splitter2;
+    std::array<QIcon, 2> ImageList1;
+    std::array<QIcon, 3> ImageList2;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenWithDesktop(const QString& path) override;
+    void UploadUnreadable(const QString& path) override;
+    void SendToGame(int id, std::string_view payload);
+    void RepeatRename(const TRepeatInfo& info);
+    bool InsideTempFolder(const QString& path) const;
+
+    AppContext& m_context;
+    TFileBrowserState m_state;
+    FileTransfer m_transfer;
+    FileListModel m_model;
+    FileNameDelegate* m_nameDelegate;
+    std::vector<QTreeWidgetItem*> m_nodes;
+    QElapsedTimer m_lastStatus;
+};
