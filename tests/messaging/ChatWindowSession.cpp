@@ -67,14 +67,15 @@ void ChatWindowSession::RemoveNpc(int number) {
 }
 
 std::vector<std::string> ChatWindowSession::SentToGame(int id) {
-    return SentSince(game, m_gameStart, id);
+    return SentSince(game, m_gameStarts, m_gameStart, id);
 }
 
 std::vector<std::string> ChatWindowSession::SentToNpc(int id) {
-    return SentSince(npc, m_npcStart, id);
+    return SentSince(npc, m_npcStarts, m_npcStart, id);
 }
 
-std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, std::size_t& start, int id) {
+std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, Starts& starts, std::size_t sessionStart,
+                                                      int id) {
     const bool toNpc = &peer == &npc;
     const int markerId = toNpc ? TO_NPC_CHAT_LINE : TO_GAME_CHAT_LINE;
     if (toNpc)
@@ -92,11 +93,12 @@ std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, std:
         kWaitMs);
     EXPECT_TRUE(arrived) << "the server never got the marker line";
     std::vector<std::string> payloads;
-    for (std::size_t i = start; i < peer.received.size(); ++i) {
+    const auto start = starts.try_emplace(id, sessionStart).first;
+    for (std::size_t i = start->second; i < peer.received.size(); ++i) {
         const ReceivedLine& line = peer.received[i];
         if (line.id == id && !(line.id == markerId && line.payload == kMarker))
             payloads.push_back(line.payload);
     }
-    start = peer.received.size();
+    start->second = peer.received.size();
     return payloads;
 }

@@ -18,6 +18,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ protected:
     void RemoveNpc(int number);
 
     // The payloads with this id that a server got since its session started or since
-    // the last of these calls for it, once everything queued so far has arrived there.
+    // the last call for this id, once everything queued so far has arrived there.
     std::vector<std::string> SentToGame(int id);
     std::vector<std::string> SentToNpc(int id);
 
@@ -55,8 +56,12 @@ protected:
     FakeServerPeer npc;
 
 private:
-    std::vector<std::string> SentSince(FakeServerPeer& peer, std::size_t& start, int id);
+    // Where each id's next look at a server's lines begins.
+    using Starts = std::map<int, std::size_t>;
+    std::vector<std::string> SentSince(FakeServerPeer& peer, Starts& starts, std::size_t sessionStart, int id);
 
     std::size_t m_gameStart = 0;
     std::size_t m_npcStart = 0;
+    Starts m_gameStarts;
+    Starts m_npcStarts;
 };

@@ -1,0 +1,131 @@
+#include "ChatWindowSession.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+class SendMessageTest : public ChatWindowSession {
+protected:
+    QAction* PlayerListItem(const char* caption) {
+        for (QAction* action : playerStats.PopupMenu1->actions())
+            if (action->text() == QString::fromLatin1(caption))
+                return action;
+        return nullptr;
+    }
+
+    void SelectFirstRow() {
+        playerStats.ListView1->selectionModel()->select(playerStats.model().index(0, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(SendMessageTest, TheDialogIsMadeAsItsFormSays) {
+    EXPECT_EQ(sendFrame.windowTitle(), "Send Message");
+    EXPECT_EQ(sendFrame.size(), QSize(361, 190));
+    EXPECT_EQ(sendFrame.GroupBox1->title(), "Message");
+    EXPECT_EQ(sendFrame.Label1->text(), "Type in the message that you want to send and press 'send' to do it. "
+                                        "Only trusted administrator (or higher) can send toall-Messages.");
+    EXPECT_TRUE(sendFrame.Label1->wordWrap());
+    EXPECT_TRUE(sendFrame.GroupBox1->isAncestorOf(sendFrame.Edit1));
+    EXPECT_EQ(sendFrame.Button1->text(), "Send");
+    EXPECT_EQ(sendFrame.Button2->text(), "Cancel");
+}
+
+TEST_F(SendMessageTest, SendGoesToTheOnePlayerOrToAllAsTypedAndAlwaysCloses) {
+    struct Case {
+        const char* what;
+        bool toAll;
+        bool playerLeaves;
+        QString typed;
+        std::vector<std::string> toOne;
+        std::vector<std::string> toAllSent;
+    };
+    StartSession();
+    Arrive(4, "Other", "other");
+    const std::string annId = EncodeNum2(300);
+    const Case cases[] = {
+        {"to a player", false, false, "hello", {annId + "hello"}, {}},
+        {"edge blanks kept", false, false, "  hi  ", {annId + "  hi  "}, {}},
+        {"to all", true, false, "server restart", {}, {"server restart"}},
+        {"to all, edge blanks kept", true, false, " x ", {}, {" x "}},
+        {"Latin-1", true, false, QString::fromLatin1("sch\xf6n"), {}, {"sch\xf6n"}},
+        {"empty to a player", false, false, "", {}, {}},
+        {"empty to all", true, false, "", {}, {}},
+        {"the player left", false, true, "hello", {}, {}},
+        {"to all after the player left", true, true, "hello", {}, {"hello"}},
+    };
+    for (const Case& c : cases) {
+        TServerPlayer& ann = Arrive(300, "Annie", "ann");
+        if (c.toAll)
+            sendFrame.OpenForAll();
+        else
+            sendFrame.OpenForPlayer(ann);
+        sendFrame.Edit1->setText(c.typed);
+        if (c.playerLeaves)
+            Leave(300);
+        QTest::mouseClick(sendFrame.Button1, Qt::LeftButton);
+        EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE), c.toOne) << c.what;
+        EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE_ALL), c.toAllSent) << c.what;
+        EXPECT_FALSE(sendFrame.isVisible()) << c.what;
+    }
+}
+
+TEST_F(SendMessageTest, CancelOnlyCloses) {
+    StartSession();
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    sendFrame.OpenForPlayer(ann);
+    sendFrame.Edit1->setText("hello");
+    QTest::mouseClick(sendFrame.Button2, Qt::LeftButton);
+    EXPECT_FALSE(sendFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_ADMIN_MESSAGE).empty());
+}
+
+TEST_F(SendMessageTest, OpeningEmptiesTheLineAndFocusesIt) {
+    StartSession();
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    sendFrame.OpenForPlayer(ann);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sendFrame));
+    EXPECT_EQ(QApplication::focusWidget(), sendFrame.Edit1);
+    sendFrame.Edit1->setText("typed before");
+    sendFrame.OpenForAll();
+    EXPECT_TRUE(sendFrame.Edit1->text().isEmpty());
+    EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
+    EXPECT_EQ(sendFrame.TargetPlayer(), nullptr);
+    EXPECT_TRUE(sendFrame.ToAll());
+}
+
+TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
+    StartSession();
+    QTest::mouseClick(playerStats.Button6, Qt::LeftButton);
+    EXPECT_FALSE(sendFrame.isVisible()) << "no players, no message to all";
+
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    playerStats.show();
+    QAction* adminMessage = PlayerListItem("Admin &Message");
+    ASSERT_NE(adminMessage, nullptr);
+    adminMessage->trigger();
+    EXPECT_FALSE(sendFrame.isVisible()) << "no selection, no dialog";
+
+    SelectFirstRow();
+    adminMessage->trigger();
+    EXPECT_TRUE(sendFrame.isVisible());
+    EXPECT_EQ(sendFrame.windowTitle(), "Send Message To Annie");
+    EXPECT_EQ(sendFrame.TargetPlayer(), &ann);
+    EXPECT_FALSE(sendFrame.ToAll());
+
+    sendFrame.hide();
+    QTest::mouseClick(playerStats.Button6, Qt::LeftButton);
+    EXPECT_TRUE(sendFrame.isVisible());
+    EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
+    EXPECT_TRUE(sendFrame.ToAll());
+}
+
+} // namespace
