@@ -1,0 +1,149 @@
+#include "ChatWindowSession.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "session/ServerSideNpc.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+class WarpTest : public ChatWindowSession {
+protected:
+    void Type(const QString& level, const QString& x, const QString& y) {
+        warpFrame.Edit1->setText(level);
+        warpFrame.Edit2->setText(x);
+        warpFrame.Edit3->setText(y);
+    }
+
+    static std::string Position(int xSteps, int ySteps) {
+        return EncodeNum1(xSteps) + EncodeNum1(ySteps);
+    }
+};
+
+TEST_F(WarpTest, TheDialogIsMadeAsItsFormSays) {
+    EXPECT_EQ(warpFrame.windowTitle(), "Quick Warp");
+    EXPECT_EQ(warpFrame.size(), QSize(298, 167));
+    EXPECT_EQ(warpFrame.GroupBox1->title(), "Destination");
+    EXPECT_EQ(warpFrame.Label1->text(), "Level:");
+    EXPECT_EQ(warpFrame.Label2->text(), "x:");
+    EXPECT_EQ(warpFrame.Label3->text(), "y:");
+    EXPECT_EQ(warpFrame.Edit1->text(), "onlinestartlocal.quarv");
+    EXPECT_EQ(warpFrame.Edit2->text(), "30.5");
+    EXPECT_EQ(warpFrame.Edit3->text(), "30");
+    EXPECT_EQ(warpFrame.Button1->text(), "&Warp");
+    EXPECT_EQ(warpFrame.Button2->text(), "&Cancel");
+    EXPECT_EQ(warpFrame.TargetPlayer(), nullptr);
+    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+}
+
+TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
+    struct Case {
+        const char* what;
+        QString level;
+        QString x;
+        QString y;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"the first position", "onlinestartlocal.quarv", "30.5", "30",
+         std::string() + char(93) + char(92) + "onlinestartlocal.quarv"},
+        {"quarters", "cave.quarv", "10.25", "10.75", Position(20, 22) + "cave.quarv"},
+        {"halves to even", "cave.quarv", "30.25", "30.75", Position(60, 62) + "cave.quarv"},
+        {"unreadable numbers", "cave.quarv", "abc", "", Position(61, 60) + "cave.quarv"},
+        {"a trimmed level", "  cave.quarv \t", "1", "2", Position(2, 4) + "cave.quarv"},
+        {"an empty level", "   ", "1", "2", Position(2, 4)},
+        {"beyond the map", "cave.quarv", "-4", "300", Position(0, 223) + "cave.quarv"},
+    };
+    StartSession();
+    for (const Case& c : cases) {
+        TServerPlayer& ann = Arrive(300, "Annie", "ann");
+        warpFrame.OpenForPlayer(ann);
+        Type(c.level, c.x, c.y);
+        QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+        EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER), std::vector<std::string>{EncodeNum2(300) + c.after}) << c.what;
+        EXPECT_FALSE(warpFrame.isVisible()) << c.what;
+        EXPECT_EQ(warpFrame.TargetPlayer(), nullptr) << c.what;
+    }
+}
+
+TEST_F(WarpTest, AnNpcIsWarpedThroughTheNpcServerByItsNumber) {
+    StartSession();
+    StartNpcSession();
+    TServerSideNPC& guard = AddNpc(1000, "Guard");
+    warpFrame.OpenForNpc(guard);
+    EXPECT_EQ(warpFrame.TargetNpc(), &guard);
+    EXPECT_EQ(warpFrame.TargetPlayer(), nullptr);
+    Type("town.quarv", "30.5", "30");
+    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    EXPECT_EQ(SentToNpc(TO_NPC_WARP_NPC),
+              std::vector<std::string>{EncodeNum3(1000) + Position(61, 60) + "town.quarv"});
+    EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
+    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+    EXPECT_FALSE(warpFrame.isVisible());
+}
+
+TEST_F(WarpTest, NothingIsSentForAPlayerOrAnNpcThatLeftMeanwhile) {
+    StartSession();
+    StartNpcSession();
+    TServerPlayer& ann = Arrive(300, "Annie", "ann");
+    warpFrame.OpenForPlayer(ann);
+    Leave(300);
+    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
+    EXPECT_FALSE(warpFrame.isVisible());
+
+    TServerSideNPC& guard = AddNpc(1000, "Guard");
+    warpFrame.OpenForNpc(guard);
+    RemoveNpc(1000);
+    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    EXPECT_TRUE(SentToNpc(TO_NPC_WARP_NPC).empty());
+    EXPECT_FALSE(warpFrame.isVisible());
+}
+
+TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
+    StartSession();
+    TServerPlayer& ann = Arrive(300, "Annie", "ann");
+    warpFrame.OpenForPlayer(ann);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&warpFrame));
+    EXPECT_EQ(QApplication::focusWidget(), warpFrame.Edit1);
+    Type("cave.quarv", "12", "13");
+    QTest::mouseClick(warpFrame.Button2, Qt::LeftButton);
+    EXPECT_FALSE(warpFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
+
+    warpFrame.OpenForPlayer(ann);
+    EXPECT_EQ(warpFrame.Edit1->text(), "cave.quarv");
+    EXPECT_EQ(warpFrame.Edit2->text(), "12");
+    EXPECT_EQ(warpFrame.Edit3->text(), "13");
+    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER),
+              std::vector<std::string>{EncodeNum2(300) + Position(24, 26) + "cave.quarv"});
+}
+
+TEST_F(WarpTest, ThePlayerListWarpsItsSelectedPlayer) {
+    StartSession();
+    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    playerStats.show();
+    QAction* warp = nullptr;
+    for (QAction* action : playerStats.PopupMenu1->actions())
+        if (action->text() == "&Warp")
+            warp = action;
+    ASSERT_NE(warp, nullptr);
+    warp->trigger();
+    EXPECT_FALSE(warpFrame.isVisible()) << "no selection, no dialog";
+    playerStats.ListView1->selectionModel()->select(playerStats.model().index(0, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    warp->trigger();
+    EXPECT_TRUE(warpFrame.isVisible());
+    EXPECT_EQ(warpFrame.TargetPlayer(), &ann);
+    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+}
+
+} // namespace
