@@ -1,0 +1,41 @@
+#pragma once
+
+// A main window with a game session and an NPC session to fake servers, for the
+// windows of the NPC server: what they send arrives at the fake NPC server.
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "session/FakeServerPeer.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out);
+
+class NpcSessionTest : public testing::Test {
+protected:
+    NpcSessionTest();
+
+    // Both sessions up, the NPC server's login received.
+    void StartSessions();
+    // FROM_NPC_SET_NPC with the properties that are not empty.
+    void SetNpc(int id, const std::string& name, const std::string& type = {}, const std::string& level = {});
+
+    // The payloads with this id that the fake server got, once at least that many came
+    // or the wait gave up; what arrived is for the caller to check.
+    static std::vector<std::string> Received(const FakeServerPeer& peer, int id, std::size_t atLeast);
+    // Gives the next poll its chance to send, then what the fake server got with this id.
+    std::vector<std::string> ReceivedAfterPoll(const FakeServerPeer& peer, int id);
+
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    TRemoteFrame frame{context};
+    FakeServerPeer game;
+    FakeServerPeer npc;
+};
