@@ -1,0 +1,391 @@
+#include "admin/FileTransfer.h"
+
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingEvents final : public FileTransferEvents {
+public:
+    void AddStatusLine(std::string_view text) override { statusLines.emplace_back(text); }
+    void OpenWithDesktop(const QString& path) override { opened.push_back(path); }
+    void UploadUnreadable(const QString& path) override { unreadable.push_back(path); }
+
+    std::vector<std::string> statusLines;
+    QStringList opened;
+    QStringList unreadable;
+};
+
+struct Upload {
+    std::string header;
+    std::string data;
+};
+
+class RecordingLink final : public GameLink {
+public:
+    std::size_t unsentBytes() const override { return unsent; }
+    void SendToGame(int id, std::string_view payload) override { lines.emplace_back(id, std::string(payload)); }
+    void SendUpload(std::string_view header, std::string_view data) override {
+        uploads.push_back({std::string(header), std::string(data)});
+        unsent += header.size() + data.size() + 1;
+    }
+
+    std::size_t unsent = 0;
+    std::vector<std::pair<int, std::string>> lines;
+    std::vector<Upload> uploads;
+};
+
+// FROM_GAME_FILE_DATA as the connection hands it over: identifier, time, name, content, line feed.
+std::string FileData(std::uint32_t modified, std::string_view name, std::string_view content) {
+    return std::string(1, static_cast<char>(134)) + EncodeNum5(modified) + EncodeStr1(name) + std::string(content) +
+           "\n";
+}
+
+std::string ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(missing)";
+    return file.readAll().toStdString();
+}
+
+void WriteAll(const QString& path, std::string_view bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void SetTime(const QString& path, std::uint32_t time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(time, Qt::UTC), QFileDevice::FileModificationTime));
+}
+
+class FileTransferTest : public ::testing::Test {
+protected:
+    FileTransferTest() {
+        state.TempFolder = session.path() + "/files/";
+        state.piecesFolder = session.path() + "/partial/";
+        state.CurrentFolder = "levels/";
+        ReadFolderRights({"rw levels/*.nw", "r levels/*", "rw uploads/*"}, state.FolderRights, state.Folders);
+    }
+
+    QString Local(const char* name) { return session.path() + "/files/" + name; }
+    // Files the user has outside the download folder.
+    QString Outside(const char* name, std::string_view bytes) {
+        const QString path = outside.path() + '/' + name;
+        WriteAll(path, bytes);
+        return path;
+    }
+
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i)
+            transfer.WatchStep();
+    }
+
+    QTemporaryDir session;
+    QTemporaryDir outside;
+    TFileBrowserState state;
+    RecordingEvents events;
+    FileTransfer transfer{state, events};
+};
+
+TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    const std::string content = std::string("line\n\0\xff", 7) + "end";
+    transfer.HandleRawData(FileData(1020000000, "a.nw", content));
+    EXPECT_EQ(ReadAll(Local("a.nw")), content);
+    EXPECT_EQ(FileTime(Local("a.nw")), 1020000000u);
+    EXPECT_EQ(events.statusLines, std::vector<std::string>{"Downloaded file a.nw"});
+    EXPECT_EQ(events.opened, QStringList{Local("a.nw")});
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    EXPECT_TRUE(state.OpenAfterDownload.empty());
+    EXPECT_EQ(state.WatchedFile, Local("a.nw"));
+    EXPECT_EQ(state.WatchedFolder, "levels/");
+    EXPECT_EQ(state.WatchedTime, 1020000000u);
+    // Nothing is left beside it under a temporary name.
+    EXPECT_EQ(QDir(state.TempFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.nw"});
+}
+
+TEST_F(FileTransferTest, AnExistingFileIsReplacedWhole) {
+    QDir().mkpath(state.TempFolder);
+    WriteAll(Local("a.nw"), "a much longer old content");
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", false));
+    transfer.HandleRawData(FileData(5, "a.nw", "new"));
+    EXPECT_EQ(ReadAll(Local("a.nw")), "new");
+    EXPECT_TRUE(state.WatchedFile.isEmpty());
+}
+
+struct RawCase {
+    const char* what;
+    std::string block;
+};
+
+TEST_F(FileTransferTest, BlocksThatAreShortOfAnotherKindOrNotPendingAreIgnored) {
+    transfer.AddPendingDownload("a.nw");
+    const std::string good = FileData(5, "a.nw", "x");
+    const RawCase cases[] = {
+        {"empty", ""},
+        {"six bytes", good.substr(0, 6)},
+        {"another identifier", std::string(1, 'A') + good.substr(1)},
+        {"name longer than the block", good.substr(0, 7) + "a.n"},
+        {"no final byte", good.substr(0, 7 + 4)},
+        {"not pending", FileData(5, "b.nw", "x")},
+    };
+    for (const RawCase& row : cases) {
+        transfer.HandleRawData(row.block);
+        EXPECT_EQ(state.PendingDownloads.size(), 1u) << row.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Local("a.nw")));
+    EXPECT_TRUE(events.statusLines.empty());
+    // A name length byte below 32 counts as 0: an empty name, never pending.
+    transfer.HandleRawData(std::string(1, static_cast<char>(134)) + EncodeNum5(5) + '\x05' + "a.nw\n");
+    EXPECT_EQ(state.PendingDownloads.size(), 1u);
+}
+
+TEST_F(FileTransferTest, ALowerCaseNameWithoutExtensionCompletesItsGif) {
+    transfer.AddPendingDownload("Head1.GIF");
+    transfer.HandleRawData(FileData(7, "head1", "GIF89a"));
+    EXPECT_EQ(ReadAll(Local("head1.gif")), "GIF89a");
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    // Upper case or an extension keeps the name as it is.
+    transfer.AddPendingDownload("Readme");
+    transfer.HandleRawData(FileData(7, "Readme", "r"));
+    EXPECT_EQ(ReadAll(Local("Readme")), "r");
+}
+
+TEST_F(FileTransferTest, ALargeFileGrowsInPiecesAndAppearsWholeAtItsEnd) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
+    QDir().mkpath(state.TempFolder);
+    WriteAll(Local("big.png"), "stale");
+    transfer.LargeFileStart("big.png");
+    EXPECT_EQ(state.LargeFileName, "big.png");
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    const std::string first(60000, 'a');
+    const std::string second(60000, 'b');
+    transfer.HandleRawData(FileData(900, "big.png", first));
+    // An editor or a drop target never sees half a file.
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    transfer.HandleRawData(FileData(900, "big.png", second));
+    transfer.HandleRawData(FileData(900, "big.png", "c"));
+    EXPECT_TRUE(events.opened.isEmpty());
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.statusLines,
+              (std::vector<std::string>{"Downloading big file big.png", "Downloading big file big.png: 60000",
+                                        "Downloading big file big.png: 120000", "Downloading big file big.png: 120001",
+                                        "Downloaded file big.png"}));
+    EXPECT_EQ(ReadAll(Local("big.png")), first + second + "c");
+    EXPECT_EQ(FileTime(Local("big.png")), 900u);
+    EXPECT_EQ(events.opened, QStringList{Local("big.png")});
+    EXPECT_TRUE(state.LargeFileName.empty());
+    EXPECT_TRUE(state.PendingDownloads.empty());
+}
+
+TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
+    transfer.AddPendingDownload("big.png");
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", "part"));
+    state.PendingDownloads.clear();
+    transfer.HandleRawData(FileData(900, "big.png", "ignored"));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_TRUE(state.LargeFileName.empty());
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    // A start for a file nobody asked for changes nothing.
+    transfer.LargeFileStart("other.png");
+    EXPECT_TRUE(state.LargeFileName.empty());
+}
+
+TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
+    ASSERT_TRUE(transfer.StartEditOrView("gone.nw", true));
+    QDir().mkpath(state.TempFolder);
+    WriteAll(Local("gone.nw"), "old");
+    transfer.DownloadFailed("gone.nw");
+    EXPECT_EQ(ReadAll(Local("gone.nw")), "");
+    EXPECT_EQ(events.statusLines, std::vector<std::string>{"Download of gone.nw failed"});
+    EXPECT_TRUE(state.OpenAfterDownload.empty());
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    EXPECT_TRUE(events.opened.isEmpty());
+    transfer.DownloadFailed("gone.nw");
+    EXPECT_EQ(events.statusLines.size(), 1u);
+}
+
+TEST_F(FileTransferTest, PendingNamesIgnoreCaseAndStandOnceEach) {
+    transfer.AddPendingDownload("A.nw");
+    transfer.AddPendingDownload("a.NW");
+    transfer.HandleRawData(FileData(1, "a.nw", "1"));
+    EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{"a.NW"});
+    transfer.HandleRawData(FileData(1, "a.nw", "2"));
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    transfer.HandleRawData(FileData(1, "a.nw", "3"));
+    EXPECT_EQ(ReadAll(Local("a.nw")), "2");
+}
+
+TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
+    const std::string unsafe[] = {"..",        ".",          "",         "../escape.txt", "sub/x.txt", "..\\escape.txt",
+                                  "/etc/x",    "a\\b",       std::string("a\0b", 3), "tab\tname", "bell\x07",
+                                  "del\x7f"};
+    QTemporaryDir parent;
+    for (const std::string& name : unsafe) {
+        EXPECT_FALSE(IsSafeDownloadName(name)) << EscapeBytes(name);
+        EXPECT_FALSE(transfer.StartEditOrView(name, true)) << EscapeBytes(name);
+        // Even when a name got into the pending list some other way.
+        state.PendingDownloads = {name};
+        state.OpenAfterDownload = name;
+        transfer.HandleRawData(FileData(1, name, "evil"));
+        transfer.LargeFileStart(name);
+        transfer.HandleRawData(FileData(1, name, "evil"));
+        transfer.LargeFileEnd(name);
+        transfer.DownloadFailed(name);
+        EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{name}) << EscapeBytes(name);
+        EXPECT_TRUE(state.LargeFileName.empty());
+    }
+    EXPECT_TRUE(events.opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(session.path() + "/escape.txt"));
+    EXPECT_FALSE(QFileInfo::exists(session.path() + "/x"));
+    EXPECT_TRUE(QDir(state.TempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(events.statusLines.front(), "Invalid file name ..");
+    for (const char* name : {"a.nw", "..a", "a..", ".hidden", "x y.txt", "caf\xe9.txt"})
+        EXPECT_TRUE(IsSafeDownloadName(name)) << name;
+}
+
+TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
+    Ticks(24);
+    EXPECT_EQ(state.WatchElapsed, 2400);
+    WriteAll(Local("a.nw"), "v2");
+    SetTime(Local("a.nw"), 2000);
+    Ticks(1);
+    EXPECT_EQ(state.UploadQueue, std::deque<QString>{Local("a.nw")});
+    EXPECT_EQ(state.WatchedTime, 2000u);
+    EXPECT_EQ(state.WatchElapsed, 0);
+    // Unchanged: nothing more.
+    Ticks(25);
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+}
+
+TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) {
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
+    SetTime(Local("a.nw"), 3000);
+    state.CurrentFolder = "uploads/";
+    Ticks(50);
+    EXPECT_TRUE(state.UploadQueue.empty());
+    state.CurrentFolder = "levels/";
+    transfer.AddPendingDownload("A.NW");
+    Ticks(25);
+    EXPECT_TRUE(state.UploadQueue.empty());
+    state.PendingDownloads.clear();
+    Ticks(25);
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+}
+
+TEST_F(FileTransferTest, TheWatchEndsForAGrownFileAndRefusesWithoutTheRight) {
+    ASSERT_TRUE(transfer.StartEditOrView("notes.txt", true));
+    transfer.HandleRawData(FileData(1000, "notes.txt", "v1"));
+    SetTime(Local("notes.txt"), 3000);
+    Ticks(25);
+    EXPECT_TRUE(state.UploadQueue.empty());
+    EXPECT_EQ(events.statusLines.back(), "No write rights for levels/notes.txt");
+    Ticks(25);
+    EXPECT_EQ(events.statusLines.size(), 2u);
+
+    WriteAll(Local("notes.txt"), std::string(64001, 'x'));
+    Ticks(25);
+    EXPECT_TRUE(state.WatchedFile.isEmpty());
+    EXPECT_EQ(events.statusLines.size(), 2u);
+}
+
+TEST_F(FileTransferTest, UploadsGoOutWhileLessThanTheLimitWaitsThenTheListIsAskedFor) {
+    RecordingLink link;
+    for (const char* name : {"one.nw", "two.nw", "three.nw"})
+        state.UploadQueue.push_back(Outside(name, std::string(50000, name[1])));
+    transfer.UploadStep(&link);
+    ASSERT_EQ(link.uploads.size(), 3u);
+    EXPECT_EQ(link.uploads[0].header, EncodeStr1("one.nw"));
+    EXPECT_EQ(link.uploads[0].data, std::string(50000, 'n'));
+    EXPECT_EQ(link.lines, (std::vector<std::pair<int, std::string>>{{TO_GAME_GET_FILE_LIST, "levels/"}}));
+
+    // 131,071 bytes waiting still let one more through; 131,072 stop the step.
+    RecordingLink full;
+    state.UploadQueue = {Outside("a.nw", "a"), Outside("b.nw", "b")};
+    full.unsent = kUploadBacklogLimit - 1;
+    transfer.UploadStep(&full);
+    EXPECT_EQ(full.uploads.size(), 1u);
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+    EXPECT_TRUE(full.lines.empty());
+    transfer.UploadStep(&full);
+    EXPECT_EQ(full.uploads.size(), 1u);
+    full.unsent = 0;
+    transfer.UploadStep(&full);
+    EXPECT_EQ(full.uploads.size(), 2u);
+    EXPECT_EQ(full.lines.size(), 1u);
+}
+
+TEST_F(FileTransferTest, NoConnectionOrAnEmptyQueueSendsNothing) {
+    RecordingLink link;
+    transfer.UploadStep(&link);
+    EXPECT_TRUE(link.lines.empty());
+    state.UploadQueue.push_back(Outside("a.nw", "a"));
+    transfer.UploadStep(nullptr);
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+}
+
+TEST_F(FileTransferTest, AnUnreadableUploadIsReportedAndEndsTheTick) {
+    RecordingLink link;
+    state.UploadQueue = {outside.path() + "/missing.nw", Outside("b.nw", "b")};
+    transfer.UploadStep(&link);
+    EXPECT_EQ(events.unreadable, QStringList{outside.path() + "/missing.nw"});
+    EXPECT_TRUE(link.uploads.empty());
+    transfer.UploadStep(&link);
+    EXPECT_EQ(link.uploads.size(), 1u);
+}
+
+TEST_F(FileTransferTest, AFileThatGrewPastTheLimitSinceItWasQueuedIsRefused) {
+    RecordingLink link;
+    state.UploadQueue = {Outside("big.nw", std::string(64001, 'x')), Outside("b.nw", "b")};
+    transfer.UploadStep(&link);
+    ASSERT_EQ(link.uploads.size(), 1u);
+    EXPECT_EQ(link.uploads[0].header, EncodeStr1("b.nw"));
+    EXPECT_EQ(events.statusLines.front(),
+              "File " + (outside.path() + "/big.nw").toStdString() + " is too big to upload (max 64k)");
+}
+
+TEST_F(FileTransferTest, DroppedFilesAreQueuedByTheirRightsAndSize) {
+    const QString level = Outside("a.nw", "a");
+    const QString text = Outside("a.txt", "t");
+    const QString big = Outside("big.nw", std::string(64001, 'x'));
+    const QString limit = Outside("limit.nw", std::string(64000, 'x'));
+    EXPECT_TRUE(transfer.QueueDroppedFiles({level, text, big, limit}));
+    EXPECT_EQ(state.UploadQueue, (std::deque<QString>{level, limit}));
+    EXPECT_EQ(events.statusLines,
+              (std::vector<std::string>{"No write rights for levels/a.txt",
+                                        "File " + big.toStdString() + " is too big to upload (max 64k)"}));
+}
+
+TEST_F(FileTransferTest, ADropWithAMissingFileAFolderOrAnOwnDownloadIsIgnoredWhole) {
+    QDir().mkpath(state.TempFolder);
+    WriteAll(Local("own.nw"), "x");
+    const QString level = Outside("a.nw", "a");
+    const QStringList drops[] = {
+        {level, outside.path() + "/missing.nw"},
+        {level, outside.path()},
+        {level, Local("own.nw")},
+        {level, Local("own.nw").toUpper()},
+    };
+    for (const QStringList& drop : drops) {
+        EXPECT_FALSE(transfer.QueueDroppedFiles(drop)) << drop.join(' ').toStdString();
+        EXPECT_TRUE(state.UploadQueue.empty());
+    }
+    EXPECT_TRUE(events.statusLines.empty());
+}
+
+} // namespace
