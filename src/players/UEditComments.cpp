@@ -1,0 +1,54 @@
+#include "players/UEditComments.h"
+
+#include "app/AppContext.h"
+#include "players/AccountEditorMessages.h"
+#include "players/LinesView.h"
+#include "protocol/ToGameIds.h"
+#include "session/UAdmora.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 368;
+constexpr int kClientHeight = 319;
+
+} // namespace
+
+TEditComments::TEditComments(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Edit Comments"));
+    GroupBox1 = new QGroupBox(QStringLiteral(" Comments "), this);
+    GroupBox1->setGeometry(8, 8, 345, 233);
+    CommentsView = MakeLinesView(GroupBox1, QRect(16, 24, 313, 193));
+    Button1 = new QPushButton(QStringLiteral("&Apply"), this);
+    Button1->setGeometry(188, 252, 80, 25);
+    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2->setGeometry(273, 252, 80, 25);
+    setTabOrder(CommentsView, Button1);
+    setTabOrder(Button1, Button2);
+    connect(Button1, &QPushButton::clicked, this, &TEditComments::ApplyComments);
+    connect(Button2, &QPushButton::clicked, this, &TEditComments::Button2Click);
+    resize(kClientWidth, kClientHeight);
+}
+
+void TEditComments::ShowComments(const std::string& account, std::string_view comments) {
+    editedAccount = account;
+    setWindowTitle(QStringLiteral("Comments of account ") + QString::fromLatin1(account));
+    ShowCommaList(*CommentsView, comments);
+    show();
+    raise();
+    activateWindow();
+    CommentsView->setFocus();
+}
+
+void TEditComments::ApplyComments() {
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(TO_GAME_SET_COMMENTS, EncodeSetComments(editedAccount, ViewLines(*CommentsView)));
+    hide();
+}
+
+void TEditComments::Button2Click() {
+    hide();
+}

@@ -1,0 +1,78 @@
+#include "players/UGetAccountsList.h"
+
+#include "app/AppContext.h"
+#include "players/AccountEditorMessages.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+constexpr int kClientWidth = 454;
+constexpr int kClientHeight = 260;
+
+QLabel* MakeLabel(const char* text, QWidget* parent, const QRect& geometry) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// A Str1 carries no more; a longer text would go out cut without a word.
+QLineEdit* MakeQueryEdit(QWidget* parent, const QRect& geometry) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(geometry);
+    edit->setMaxLength(static_cast<int>(kMaxStr1Length));
+    return edit;
+}
+
+} // namespace
+
+TGetAccountsList::TGetAccountsList(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Get Accounts List"));
+    GroupBox1 = new QGroupBox(QStringLiteral(" Account specification "), this);
+    GroupBox1->setGeometry(8, 8, kClientWidth - 16, 200);
+    Label1 = MakeLabel("Account name description:", GroupBox1, QRect(16, 24, 160, 21));
+    Edit1 = MakeQueryEdit(GroupBox1, QRect(176, 24, 150, 21));
+    Label3 = MakeLabel("example: Varn%", GroupBox1, QRect(334, 24, 100, 21));
+    Label2 = MakeLabel("Conditions:", GroupBox1, QRect(16, 56, 160, 21));
+    Edit2 = MakeQueryEdit(GroupBox1, QRect(176, 56, 150, 21));
+    Label4 = MakeLabel("example: adminlevel>0", GroupBox1, QRect(334, 56, 100, 21));
+    Label5 = MakeLabel("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', onyload=1, "
+                       "blocked=1",
+                       GroupBox1, QRect(16, 92, kClientWidth - 48, 60));
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Button1 = new QPushButton(QStringLiteral("&Get List"), this);
+    Button1->setGeometry(kClientWidth - 176, 220, 80, 25);
+    Button2 = new QPushButton(QStringLiteral("&Close"), this);
+    Button2->setGeometry(kClientWidth - 88, 220, 80, 25);
+    connect(Button1, &QPushButton::clicked, this, &TGetAccountsList::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TGetAccountsList::Button2Click);
+    resize(kClientWidth, kClientHeight);
+}
+
+void TGetAccountsList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Edit1->setFocus();
+}
+
+void TGetAccountsList::Button1Click() {
+    const QByteArray pattern = Edit1->text().toLatin1();
+    const QByteArray conditions = Edit2->text().toLatin1();
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(
+            TO_GAME_GET_ACCOUNT_LIST,
+            EncodeAccountListQuery(std::string_view(pattern.constData(), static_cast<std::size_t>(pattern.size())),
+                                   std::string_view(conditions.constData(), static_cast<std::size_t>(conditions.size()))));
+    hide();
+}
+
+void TGetAccountsList::Button2Click() {
+    hide();
+}

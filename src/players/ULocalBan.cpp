@@ -1,0 +1,63 @@
+#include "players/ULocalBan.h"
+
+#include "app/AppContext.h"
+#include "players/AccountEditorMessages.h"
+#include "players/LinesView.h"
+#include "protocol/ToGameIds.h"
+#include "session/UAdmora.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 414;
+constexpr int kClientHeight = 318;
+
+} // namespace
+
+TLocalBan::TLocalBan(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Local Ban"));
+    GroupBox1 = new QGroupBox(QStringLiteral(" Ban Options "), this);
+    GroupBox1->setGeometry(8, 8, 385, 233);
+    CheckBox1 = new QCheckBox(QStringLiteral("Banned"), GroupBox1);
+    CheckBox1->setGeometry(16, 24, 150, 17);
+    Label1 = new QLabel(QStringLiteral("Ban reasons:"), GroupBox1);
+    Label1->setGeometry(16, 52, 150, 17);
+    ReasonsView = MakeLinesView(GroupBox1, QRect(16, 72, 353, 145));
+    Button1 = new QPushButton(QStringLiteral("&Apply"), this);
+    Button1->setGeometry(228, 252, 80, 25);
+    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2->setGeometry(313, 252, 80, 25);
+    setTabOrder(CheckBox1, ReasonsView);
+    setTabOrder(ReasonsView, Button1);
+    setTabOrder(Button1, Button2);
+    connect(Button1, &QPushButton::clicked, this, &TLocalBan::ApplyBan);
+    connect(Button2, &QPushButton::clicked, this, &TLocalBan::Button2Click);
+    resize(kClientWidth, kClientHeight);
+}
+
+void TLocalBan::ShowBan(const std::string& account, bool banned, std::string_view reasons) {
+    editedAccount = account;
+    setWindowTitle(QStringLiteral("Local Ban of account ") + QString::fromLatin1(account));
+    CheckBox1->setChecked(banned);
+    ShowCommaList(*ReasonsView, reasons);
+    show();
+    raise();
+    activateWindow();
+    ReasonsView->setFocus();
+}
+
+void TLocalBan::ApplyBan() {
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(TO_GAME_SET_BAN,
+                                          EncodeSetBan(editedAccount, CheckBox1->isChecked(), ViewLines(*ReasonsView)));
+    hide();
+}
+
+void TLocalBan::Button2Click() {
+    hide();
+}

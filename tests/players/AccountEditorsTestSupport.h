@@ -1,0 +1,38 @@
+#pragma once
+
+// A session with a fake game server for the account editors' window tests: the
+// windows send through a real main window, the fake server writes down the lines.
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "session/FakeServerPeer.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out);
+
+class AccountEditorsTest : public testing::Test {
+protected:
+    AccountEditorsTest();
+
+    // Logs in to the fake server; the windows' sends reach it from then on.
+    void StartSession();
+    // The payloads of every line with this id once a marker sent after them has
+    // arrived: what the window sent up to now, and nothing more.
+    std::vector<std::string> SentSoFar(int id);
+
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    TRemoteFrame frame{context};
+    FakeServerPeer game;
+
+private:
+    int m_markers = 0;
+};

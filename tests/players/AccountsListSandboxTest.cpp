@@ -1,0 +1,159 @@
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "players/RightsBits.h"
+#include "players/UDBAccountsList.h"
+#include "players/UEditComments.h"
+#include "players/UEditRights.h"
+#include "players/UGetAccountsList.h"
+#include "players/ULocalBan.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class AccountsWithSandbox : public testing::Test {
+protected:
+    AccountsWithSandbox() {
+        settings.Nickname = "tester";
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+    }
+
+    void SetUp() override {
+        CreateWindows(context, windows, {});
+        TRemoteFrame& frame = *context.remoteFrame;
+        frame.ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame.LogView->toPlainText().contains("Server: welcome to the Quarv sandbox"); }, kWaitMs));
+    }
+
+    TDBAccountsList& list() { return *context.dbAccountsList; }
+
+    std::vector<std::string> Query(const char* pattern, const char* conditions) {
+        // An answer that is the same as the last one would not show; an impossible
+        // pattern empties the list first.
+        list().ShowAccountList({"(waiting)"});
+        TGetAccountsList& query = *context.getAccountsList;
+        list().Button5->click();
+        query.Edit1->setText(QString::fromLatin1(pattern));
+        query.Edit2->setText(QString::fromLatin1(conditions));
+        query.Button1->click();
+        const bool answered = QTest::qWaitFor(
+            [&] { return list().model().accountNames() != std::vector<std::string>{"(waiting)"}; }, kWaitMs);
+        EXPECT_TRUE(answered) << "no answer for " << pattern << " / " << conditions;
+        return list().model().accountNames();
+    }
+
+    void Select(const std::string& account) {
+        const std::vector<std::string>& names = list().model().accountNames();
+        const auto found = std::find(names.begin(), names.end(), account);
+        ASSERT_NE(found, names.end()) << account;
+        list().ListView1->selectionModel()->select(
+            list().ListView1->model()->index(static_cast<int>(found - names.begin()), 0),
+            QItemSelectionModel::ClearAndSelect);
+    }
+
+    // The request goes out, and the reply opens the editor.
+    void Open(QAction* action, QWidget& editor) {
+        editor.hide();
+        action->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isVisible(); }, kWaitMs)) << editor.windowTitle().toStdString();
+    }
+
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramWindows windows;
+};
+
+TEST_F(AccountsWithSandbox, PatternsAndConditionsChooseTheAccountsInNameOrder) {
+    const struct {
+        const char* pattern;
+        const char* conditions;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"%", "adminlevel>0", {"Quill", "super", "Tobin"}},
+        {"Varn%", "", {"Varnel"}},
+        {"%", "blocked=1", {"Brask"}},
+        {"%", "", {"Asha", "Brask", "Mirelle", "Quill", "super", "Tobin", "Varnel"}},
+        {"nobody%", "", {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.pattern) + " / " + row.conditions);
+        EXPECT_EQ(Query(row.pattern, row.conditions), row.names);
+    }
+}
+
+TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
+    ASSERT_FALSE(Query("%", "").empty());
+    TEditRights& rights = *context.editRights;
+    Select("Tobin");
+    Open(list().EditRights1, rights);
+    EXPECT_EQ(rights.EditedAccount(), "Tobin");
+    EXPECT_EQ(rights.CheckedRights(), 0x8Bu);
+    EXPECT_EQ(rights.RichEdit1->toPlainText(), "r levels/*");
+    rights.PresetButtons[1]->click();
+    rights.Edit2->setText(" 10.*.*.* ");
+    rights.RichEdit1->setPlainText("r levels/*\nrw uploads/*");
+    rights.Button1->click();
+    Open(list().EditRights1, rights);
+    EXPECT_EQ(rights.CheckedRights(), PresetRights(2));
+    EXPECT_EQ(rights.Edit2->text(), "10.*.*.*");
+    EXPECT_EQ(rights.RichEdit1->toPlainText(), "r levels/*\nrw uploads/*");
+
+    TEditComments& comments = *context.editComments;
+    Select("Brask");
+    Open(list().EditComments1, comments);
+    EXPECT_EQ(comments.windowTitle(), "Comments of account Brask");
+    EXPECT_EQ(comments.CommentsView->toPlainText(), "Warned twice for spam.\nBanned after the third time.");
+    comments.CommentsView->setPlainText("Warned, twice.\nLet go.");
+    comments.Button1->click();
+    Open(list().EditComments1, comments);
+    EXPECT_EQ(comments.CommentsView->toPlainText(), "Warned, twice.\nLet go.");
+
+    TLocalBan& ban = *context.localBan;
+    Open(list().Editban1, ban);
+    EXPECT_TRUE(ban.CheckBox1->isChecked());
+    EXPECT_EQ(ban.ReasonsView->toPlainText(), "spam in toall");
+    ban.CheckBox1->setChecked(false);
+    ban.ReasonsView->setPlainText("served, done");
+    ban.Button1->click();
+    Open(list().Editban1, ban);
+    EXPECT_FALSE(ban.CheckBox1->isChecked());
+    EXPECT_EQ(ban.ReasonsView->toPlainText(), "served, done");
+}
+
+TEST_F(AccountsWithSandbox, ADeletedAccountIsGoneFromTheNextAnswer) {
+    ASSERT_FALSE(Query("%", "").empty());
+    Select("Asha");
+    services.okCancelAnswers = {false};
+    list().Button3->click();
+    EXPECT_EQ(Query("A%", ""), std::vector<std::string>{"Asha"});
+    Select("Asha");
+    services.okCancelAnswers = {true};
+    list().Button3->click();
+    // The list keeps the name until the next answer.
+    EXPECT_EQ(list().model().accountNames(), std::vector<std::string>{"Asha"});
+    EXPECT_EQ(Query("A%", ""), std::vector<std::string>{});
+}
+
+} // namespace

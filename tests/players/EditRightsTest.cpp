@@ -1,0 +1,249 @@
+#include "AccountEditorsTestSupport.h"
+#include "PlayerTestSupport.h"
+
+#include "app/UiServices.h"
+#include "players/AccountEditorMessages.h"
+#include "players/RightsBits.h"
+#include "players/UEditRights.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TEST(RightsBitsTest, EachPresetTurnsOnExactlyItsSet) {
+    const struct {
+        int level;
+        std::uint32_t bits;
+    } cases[] = {{0, 0}, {1, 0x0008B}, {2, 0x0108F}, {3, 0x09BFF}, {4, 0xFDFFF}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.level);
+        EXPECT_EQ(PresetRights(row.level), row.bits);
+    }
+}
+
+TEST(RightsBitsTest, NoPresetTurnsOnTheInvisibleBit) {
+    for (int level = 0; level <= kPresetCount; ++level)
+        EXPECT_EQ(PresetRights(level) & (1u << kInvisibleBit), 0u) << level;
+}
+
+TEST(EditorLinesTest, ALineBreakAtTheEndStartsNoLine) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\n\n", {"a", ""}},
+        {"\n", {""}},
+        {" padded , kept ", {" padded , kept "}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(EscapeBytes(row.text));
+        EXPECT_EQ(EditorLines(row.text), row.lines);
+    }
+}
+
+TEST(EditorLinesTest, ACommaListShowsOneItemPerLine) {
+    const struct {
+        const char* commaList;
+        const char* text;
+    } cases[] = {
+        {"", ""},
+        {"levels/*", "levels/*"},
+        {"\"rw levels/*\",\"r scripts/*\"", "rw levels/*\nr scripts/*"},
+        {"a,b,c", "a\nb\nc"},
+        {"\"say \"\"hi\"\", then go\",x", "say \"hi\", then go\nx"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.commaList);
+        EXPECT_EQ(CommaListAsLines(row.commaList), row.text);
+    }
+}
+
+TEST(SetRightsPayloadTest, FieldsGoOutInOrderWithTheFolderRightsBehindTheirLength) {
+    const struct {
+        const char* name;
+        std::uint32_t bits;
+        const char* ipRange;
+        std::vector<std::string> folderRights;
+        std::string payload;
+    } cases[] = {
+        {"preset 1", 0x8B, "*.*.*.*", {}, "\x25Tobin" + Bytes({32, 32, 32, 33, 43}) + "\x27*.*.*.*" + "  "},
+        {"bits above 19 go out as 0", 0xFFF00001u, "*", {}, "\x25Tobin" + Bytes({32, 32, 32, 32, 33}) + "!*" + "  "},
+        {"the range is trimmed", 0, " \t127.*.*.* \r", {}, "\x25Tobin" + std::string(5, ' ') + ")127.*.*.*" + "  "},
+        {"folder rights", 0x1000, "*", {"rw levels/*", "r scripts/*"},
+         "\x25Tobin" + Bytes({32, 32, 32, 32 + 32, 32}) + "!*" + Bytes({32, 32 + 27}) +
+             "\"rw levels/*\",\"r scripts/*\""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<std::string> payload = EncodeSetRights("Tobin", row.bits, row.ipRange, row.folderRights);
+        ASSERT_TRUE(payload);
+        EXPECT_EQ(EscapeBytes(*payload), EscapeBytes(row.payload));
+    }
+}
+
+TEST(SetRightsPayloadTest, FolderRightsBeyondTheLengthFieldAreNotSentCut) {
+    const struct {
+        std::size_t length;
+        bool sent;
+    } cases[] = {{16383, true}, {16384, false}, {100000, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.length);
+        const std::optional<std::string> payload =
+            EncodeSetRights("a", 0, "*", {std::string(row.length, 'r')});
+        ASSERT_EQ(payload.has_value(), row.sent);
+        if (payload) {
+            EXPECT_EQ(payload->size(), 2 + 5 + 2 + 2 + row.length);
+        }
+    }
+}
+
+class EditRightsTest : public AccountEditorsTest {
+protected:
+    EditRightsTest() { context.editRights = &rights; }
+
+    void ReceiveRights(const std::string& account, std::uint32_t bits, const std::string& ipRange,
+                       const std::string& folderRights) {
+        frame.HandleGameMessage(FROM_GAME_RIGHTS, EncodeStr1(account) + EncodeNum5(bits) + EncodeStr1(ipRange) +
+                                                      EncodeNum2(static_cast<std::int64_t>(folderRights.size())) +
+                                                      folderRights);
+    }
+
+    std::uint32_t CheckedBoxes() const {
+        std::uint32_t bits = 0;
+        for (int bit = 0; bit < kRightBitCount; ++bit)
+            if (rights.CheckBoxes[static_cast<std::size_t>(bit)]->isChecked())
+                bits |= 1u << bit;
+        return bits;
+    }
+
+    TEditRights rights{context};
+};
+
+TEST_F(EditRightsTest, TheWindowIsMadeAsItsFormSays) {
+    EXPECT_EQ(rights.windowTitle(), "Edit Rights");
+    EXPECT_EQ(rights.size(), QSize(452, 501));
+    EXPECT_TRUE(rights.Edit1->isReadOnly());
+    EXPECT_EQ(rights.Edit2->text(), "*.*.*.*");
+    EXPECT_EQ(rights.CheckBoxes[0]->objectName(), "CheckBox1");
+    EXPECT_EQ(rights.CheckBoxes[0]->text(), "Warpto x y");
+    EXPECT_EQ(rights.CheckBoxes[19]->text(), "NPC-Control");
+    for (int bit = 0; bit < kRightBitCount; ++bit)
+        EXPECT_EQ(rights.CheckBoxes[static_cast<std::size_t>(bit)]->isEnabled(), bit != 13) << bit;
+    EXPECT_EQ(rights.CheckBoxes[13]->text(), "Invisble on playerlist");
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(rights.PresetButtons[static_cast<std::size_t>(level - 1)]->text(), QString::number(level));
+    EXPECT_EQ(rights.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(rights.RichEdit1->font().family(), "Courier New");
+    EXPECT_EQ(rights.Button1->text(), "&Apply");
+    EXPECT_EQ(rights.Button2->text(), "&Cancel");
+}
+
+TEST_F(EditRightsTest, TheServersRightsFillTheWindowAndShowIt) {
+    ReceiveRights("Quill", 0x9BFF | 0x2000 | 0xFFF00000u, "127.*.*.*", "\"rw levels/*\",\"r scripts/*\"");
+    EXPECT_TRUE(rights.isVisible());
+    EXPECT_EQ(rights.EditedAccount(), "Quill");
+    EXPECT_EQ(rights.Edit1->text(), "Quill");
+    EXPECT_EQ(rights.Edit2->text(), "127.*.*.*");
+    EXPECT_EQ(CheckedBoxes(), 0x9BFFu | 0x2000u);
+    EXPECT_EQ(rights.RichEdit1->toPlainText(), "rw levels/*\nr scripts/*");
+}
+
+TEST_F(EditRightsTest, TruncatedRightsOpenNothing) {
+    for (const std::string& payload : {std::string(), EncodeStr1("Quill") + "     ", std::string("\x21")}) {
+        SCOPED_TRACE(EscapeBytes(payload));
+        frame.HandleGameMessage(FROM_GAME_RIGHTS, payload);
+        EXPECT_FALSE(rights.isVisible());
+        EXPECT_TRUE(rights.EditedAccount().empty());
+    }
+}
+
+TEST_F(EditRightsTest, ApplySendsTheBoxesRangeAndFolderRightsAndHides) {
+    StartSession();
+    const struct {
+        const char* name;
+        std::uint32_t received;
+        int preset;
+        std::uint32_t sent;
+    } cases[] = {
+        {"preset 1", 0, 1, 0x8B},
+        {"preset 4 clears the invisible bit", 0x2000, 4, 0xFDFFF},
+        {"no preset keeps the invisible bit", 0x2001, 0, 0x2001},
+        {"bits above 19 are dropped", 0xFFF00010u, 0, 0x10},
+    };
+    std::size_t sentBefore = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ReceiveRights("Tobin", row.received, "*.*.*.*", "");
+        if (row.preset > 0)
+            rights.PresetButtons[static_cast<std::size_t>(row.preset - 1)]->click();
+        rights.Button1->click();
+        EXPECT_FALSE(rights.isVisible());
+        const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_RIGHTS);
+        ASSERT_EQ(sent.size(), sentBefore + 1);
+        sentBefore = sent.size();
+        EXPECT_EQ(EscapeBytes(sent.back()),
+                  EscapeBytes(EncodeStr1("Tobin") + EncodeNum5(row.sent) + EncodeStr1("*.*.*.*") + "  "));
+    }
+}
+
+TEST_F(EditRightsTest, TheEditedRangeAndFolderRightsGoBackUnderTheReceivedName) {
+    StartSession();
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "\"r levels/*\"");
+    rights.Edit1->setText("Somebody");
+    rights.Edit2->setText("  10.0.*.*  ");
+    rights.RichEdit1->setPlainText("r levels/*\nrw uploads/*\n");
+    rights.Button1->click();
+    const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_RIGHTS);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string folder = "\"r levels/*\",\"rw uploads/*\"";
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeStr1("Tobin") + EncodeNum5(0x8B) + EncodeStr1("10.0.*.*") +
+                                                EncodeNum2(static_cast<std::int64_t>(folder.size())) + folder));
+}
+
+TEST_F(EditRightsTest, CancelHidesAndSendsNothing) {
+    StartSession();
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
+    rights.Button2->click();
+    EXPECT_FALSE(rights.isVisible());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_RIGHTS).empty());
+}
+
+TEST_F(EditRightsTest, ANewShowReplacesWhatTheOpenWindowHeld) {
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "\"r levels/*\"");
+    rights.PresetButtons[3]->click();
+    rights.Edit2->setText("typed");
+    ReceiveRights("Quill", 0x1, "127.*.*.*", "");
+    EXPECT_EQ(rights.EditedAccount(), "Quill");
+    EXPECT_EQ(rights.Edit1->text(), "Quill");
+    EXPECT_EQ(rights.Edit2->text(), "127.*.*.*");
+    EXPECT_EQ(CheckedBoxes(), 0x1u);
+    EXPECT_TRUE(rights.RichEdit1->toPlainText().isEmpty());
+}
+
+TEST_F(EditRightsTest, FolderRightsTooLongToSendAreKeptWithAWarning) {
+    StartSession();
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
+    rights.RichEdit1->setPlainText(QString(16384, 'r'));
+    rights.Button1->click();
+    EXPECT_TRUE(rights.isVisible());
+    EXPECT_EQ(rights.RichEdit1->toPlainText().size(), 16384);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_RIGHTS).empty());
+}
+
+} // namespace
