@@ -18,3 +18,7 @@ struct TServerAccount final {
     // A comma list, one item per line of the reason.
     std::string banReason;
 };
+
+// The payload of TO_GAME_ADD_ACCOUNT and TO_GAME_SET_ACCOUNT; the ban time is the
+// server's and does not travel back.
+std::string EncodeAccountRecord(const TServerAccount& account);

@@ -20,3 +20,6 @@ struct TServerAccountPlayer final {
     std::vector<std::string> weapons;
     std::string trailingText;
 };
+
+// The payload of TO_GAME_SET_ACCOUNT_ATTRIBUTES: every field but the number.
+std::string EncodeAccountAttributes(const TServerAccountPlayer& record);

@@ -1,0 +1,312 @@
+#include "players/UEditAccountPlayer.h"
+
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/Clock.h"
+#include "app/UiServices.h"
+#include "players/EditorTexts.h"
+#include "players/ServerAccountPlayer.h"
+#include "players/ServerPlayer.h"
+#include "players/StoredAttributes.h"
+#include "players/TextOrder.h"
+#include "protocol/ToGameIds.h"
+#include "session/UAdmora.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int kWidth = 689;
+constexpr int kHeight = 516;
+constexpr int kRowHeight = 21;
+constexpr int kRowStep = 24;
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text);
+}
+
+std::string Bytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+QLineEdit* AddField(QWidget* group, const char* label, int x, int y, int labelWidth, int editWidth) {
+    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    caption->setGeometry(x, y, labelWidth, kRowHeight);
+    auto* edit = new QLineEdit(group);
+    edit->setGeometry(x + labelWidth, y, editWidth, kRowHeight);
+    return edit;
+}
+
+QLineEdit* AddShownField(QWidget* group, const char* label, int y) {
+    QLineEdit* edit = AddField(group, label, 8, y, 80, 120);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QComboBox* AddColourBox(QWidget* group, const char* label, int y) {
+    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    caption->setGeometry(8, y, 80, kRowHeight);
+    auto* box = new QComboBox(group);
+    box->setEditable(false);
+    for (const std::string_view name : kColourNames)
+        box->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    box->setGeometry(88, y, 120, kRowHeight);
+    return box;
+}
+
+// A multi-line box of one entry per line that keeps long lines whole.
+QPlainTextEdit* AddListText(QWidget* group, const char* label, int x, int y, int height) {
+    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    caption->setGeometry(x, y, 185, 16);
+    auto* text = new QPlainTextEdit(group);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setGeometry(x, y + 18, 185, height);
+    return text;
+}
+
+QString JoinedLines(const std::vector<std::string>& lines) {
+    QStringList shown;
+    for (const std::string& line : lines)
+        shown.append(Latin1(line));
+    return shown.join('\n');
+}
+
+std::vector<std::string> SortedLines(const QPlainTextEdit* text) {
+    std::vector<std::string> lines = LinesOfText(Bytes(text->toPlainText()));
+    SortWithoutCase(lines);
+    return lines;
+}
+
+} // namespace
+
+TEditAccountPlayer::TEditAccountPlayer(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Edit Account"));
+    CreateStats();
+    CreateLook();
+    CreateProperties();
+
+    Button1 = new QPushButton(QStringLiteral("&Apply"), this);
+    Button1->setGeometry(kWidth - 176, kHeight - 36, 80, 25);
+    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2->setGeometry(kWidth - 88, kHeight - 36, 80, 25);
+    connect(Button1, &QPushButton::clicked, this, &TEditAccountPlayer::SendAccountAttributes);
+    connect(Button2, &QPushButton::clicked, this, &QWidget::hide);
+    // The form sees every key first, whichever control has the focus.
+    installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+
+    resize(kWidth, kHeight);
+}
+
+TEditAccountPlayer::~TEditAccountPlayer() = default;
+
+void TEditAccountPlayer::CreateStats() {
+    StatsGroup = new QGroupBox(QStringLiteral(" Stats "), this);
+    StatsGroup->setGeometry(8, 8, 225, 196);
+    Edit1 = AddField(StatsGroup, "Name:", 8, 20, 80, 120);
+    Edit17 = AddShownField(StatsGroup, "Last IP:", 20 + kRowStep);
+    Edit24 = AddShownField(StatsGroup, "Kills:", 20 + 2 * kRowStep);
+    Edit25 = AddShownField(StatsGroup, "Deaths:", 20 + 3 * kRowStep);
+    Edit26 = AddShownField(StatsGroup, "Online secs:", 20 + 4 * kRowStep);
+    Edit9 = AddShownField(StatsGroup, "Rating:", 20 + 5 * kRowStep);
+    Edit12 = AddShownField(StatsGroup, "Ratingdev.:", 20 + 6 * kRowStep);
+}
+
+void TEditAccountPlayer::CreateLook() {
+    LookGroup = new QGroupBox(QStringLiteral(" Player look "), this);
+    LookGroup->setGeometry(8, 212, 225, 252);
+    Edit15 = AddField(LookGroup, "Head image:", 8, 20, 80, 120);
+    Edit22 = AddField(LookGroup, "Body image:", 8, 20 + kRowStep, 80, 120);
+    Edit23 = AddField(LookGroup, "Animation:", 8, 20 + 2 * kRowStep, 80, 120);
+    ComboBox1 = AddColourBox(LookGroup, "Skincolor:", 20 + 3 * kRowStep);
+    ComboBox2 = AddColourBox(LookGroup, "Coatcolor:", 20 + 4 * kRowStep);
+    ComboBox3 = AddColourBox(LookGroup, "Sleevecolor:", 20 + 5 * kRowStep);
+    ComboBox4 = AddColourBox(LookGroup, "Shoecolor:", 20 + 6 * kRowStep);
+    ComboBox5 = AddColourBox(LookGroup, "Beltcolor:", 20 + 7 * kRowStep);
+}
+
+void TEditAccountPlayer::CreateProperties() {
+    PropertiesGroup = new QGroupBox(QStringLiteral(" Player properties "), this);
+    PropertiesGroup->setGeometry(240, 8, 441, 456);
+    QWidget* group = PropertiesGroup;
+    const auto row = [](int number) { return 20 + number * kRowStep; };
+    Edit18 = AddField(group, "Level:", 8, row(0), 60, 170);
+    Edit19 = AddField(group, "x:", 8, row(1), 60, 50);
+    Edit20 = AddField(group, "y:", 122, row(1), 56, 50);
+    Edit3 = AddField(group, "Hearts:", 8, row(2), 60, 50);
+    Edit4 = AddField(group, "Fullhearts:", 122, row(2), 56, 50);
+    Edit21 = AddField(group, "AP:", 8, row(3), 60, 50);
+    Edit16 = AddField(group, "MP:", 122, row(3), 56, 50);
+    Edit5 = AddField(group, "Quarvins:", 8, row(4), 60, 50);
+    Edit8 = AddField(group, "Glove:", 122, row(4), 56, 50);
+    Edit7 = AddField(group, "Bombs:", 8, row(5), 60, 50);
+    Edit6 = AddField(group, "Arrows:", 122, row(5), 56, 50);
+    Edit10 = AddField(group, "Sword:", 8, row(6), 60, 50);
+    Edit13 = AddField(group, "img:", 122, row(6), 30, 76);
+    Edit11 = AddField(group, "Shield:", 8, row(7), 60, 50);
+    Edit14 = AddField(group, "img:", 122, row(7), 30, 76);
+    CheckBox1 = new QCheckBox(QStringLiteral("male"), group);
+    CheckBox1->setGeometry(8, row(8), 70, kRowHeight);
+    CheckBox4 = new QCheckBox(QStringLiteral("Weapons enabled"), group);
+    CheckBox4->setGeometry(80, row(8), 150, kRowHeight);
+    CheckBox3 = new QCheckBox(QStringLiteral("Spin attack"), group);
+    CheckBox3->setGeometry(8, row(9), 150, kRowHeight);
+
+    auto* chests = new QLabel(QStringLiteral("Opened chests:"), group);
+    chests->setGeometry(8, row(10), 150, 16);
+    ListView1 = new QListWidget(group);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setGeometry(8, row(10) + 18, 224, 150);
+    Button3 = new QPushButton(QStringLiteral("'fill' selected chests"), group);
+    Button3->setGeometry(8, row(10) + 174, 224, 25);
+    connect(Button3, &QPushButton::clicked, this, &TEditAccountPlayer::Button3Click);
+
+    WeaponsText = AddListText(group, "Weapons:", 248, 16, 161);
+    FlagsText = AddListText(group, "NPC script flags:", 248, 16 + 18 + 161 + 8, 213);
+}
+
+std::array<QComboBox*, 5> TEditAccountPlayer::ColourBoxes() const {
+    return {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+}
+
+void TEditAccountPlayer::ShowAccountAttributes(std::unique_ptr<TServerAccountPlayer> record) {
+    if (!record)
+        return;
+    m_record = std::move(record);
+    const TServerAccountPlayer& shown = *m_record;
+    Edit1->setText(Latin1(shown.account));
+    setWindowTitle(QStringLiteral("Edit Account on server ") + Latin1(shown.account));
+
+    FlagsText->setPlainText(JoinedLines(shown.scriptFlags));
+    WeaponsText->setPlainText(JoinedLines(shown.weapons));
+    shownChests = shown.openedChests;
+    ListView1->clear();
+    for (const std::string& chest : shownChests)
+        if (const std::optional<std::string> caption = ChestCaption(chest))
+            ListView1->addItem(Latin1(*caption));
+
+    const TServerPlayer scratch = DecodedScratch(shown.attributeText);
+    Edit17->setText(Latin1(DottedAddress(scratch.lastIp)));
+    Edit24->setText(QString::number(scratch.kills));
+    Edit25->setText(QString::number(scratch.deaths));
+    Edit26->setText(QString::number(scratch.onlineSeconds));
+    Edit9->setText(QString::number(scratch.rating));
+    Edit12->setText(QString::number(scratch.ratingDeviation));
+    FillForm(FormOfPlayer(scratch, QLocale()));
+
+    Edit1->setEnabled(false);
+    show();
+    raise();
+    activateWindow();
+    Edit18->setFocus();
+}
+
+std::array<std::pair<QLineEdit*, std::string StoredAttributeForm::*>, 18> TEditAccountPlayer::FormFields() const {
+    return {{
+        {Edit18, &StoredAttributeForm::level},       {Edit19, &StoredAttributeForm::x},
+        {Edit20, &StoredAttributeForm::y},           {Edit3, &StoredAttributeForm::hearts},
+        {Edit4, &StoredAttributeForm::fullHearts},   {Edit21, &StoredAttributeForm::ap},
+        {Edit16, &StoredAttributeForm::mp},          {Edit5, &StoredAttributeForm::quarvins},
+        {Edit8, &StoredAttributeForm::glovePower},   {Edit7, &StoredAttributeForm::bombs},
+        {Edit6, &StoredAttributeForm::arrows},       {Edit10, &StoredAttributeForm::swordPower},
+        {Edit13, &StoredAttributeForm::swordImage},  {Edit11, &StoredAttributeForm::shieldPower},
+        {Edit14, &StoredAttributeForm::shieldImage}, {Edit15, &StoredAttributeForm::headImage},
+        {Edit22, &StoredAttributeForm::bodyImage},   {Edit23, &StoredAttributeForm::animation},
+    }};
+}
+
+TServerPlayer TEditAccountPlayer::DecodedScratch(const std::string& attributeText) const {
+    // Id 0 and outside the session's list: nobody hears of its changes.
+    TServerPlayer scratch(0, m_context.services.clock().UtcMillisecondsNow(), m_context.settings);
+    scratch.ApplyAttributes(attributeText, nullptr);
+    return scratch;
+}
+
+void TEditAccountPlayer::FillForm(const StoredAttributeForm& form) {
+    for (const auto& [edit, text] : FormFields())
+        edit->setText(Latin1(form.*text));
+    const std::array<QComboBox*, 5> boxes = ColourBoxes();
+    for (std::size_t box = 0; box < boxes.size(); ++box)
+        boxes[box]->setCurrentIndex(form.colors[box]);
+    CheckBox1->setChecked(form.male);
+    CheckBox4->setChecked(form.weaponsEnabled);
+    CheckBox3->setChecked(form.spinAttack);
+}
+
+StoredAttributeForm TEditAccountPlayer::TypedForm() const {
+    StoredAttributeForm form;
+    for (const auto& [edit, text] : FormFields())
+        form.*text = Bytes(edit->text());
+    const std::array<QComboBox*, 5> boxes = ColourBoxes();
+    for (std::size_t box = 0; box < boxes.size(); ++box)
+        form.colors[box] = boxes[box]->currentIndex();
+    form.male = CheckBox1->isChecked();
+    form.weaponsEnabled = CheckBox4->isChecked();
+    form.spinAttack = CheckBox3->isChecked();
+    return form;
+}
+
+void TEditAccountPlayer::SendAccountAttributes() {
+    if (!m_record) {
+        hide();
+        return;
+    }
+    // Built apart, so that a record refused for its size is still the one received.
+    TServerAccountPlayer edited = *m_record;
+    edited.scriptFlags = SortedLines(FlagsText);
+    edited.weapons = SortedLines(WeaponsText);
+    edited.openedChests = shownChests;
+    TServerPlayer scratch = DecodedScratch(edited.attributeText);
+    TakeForm(scratch, TypedForm(), QLocale());
+    edited.attributeText = EncodeStoredAttributes(scratch);
+
+    if (const std::optional<std::string> problem = UnsendableAttributes(edited)) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1(*problem), BoxIcon::Warning);
+        return;
+    }
+    if (m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited));
+    hide();
+}
+
+void TEditAccountPlayer::Button3Click() {
+    std::vector<bool> selected;
+    for (int row = 0; row < ListView1->count(); ++row)
+        selected.push_back(ListView1->item(row)->isSelected());
+    shownChests = WithoutSelectedChests(shownChests, selected);
+    for (int row = ListView1->count() - 1; row >= 0; --row)
+        if (selected[static_cast<std::size_t>(row)])
+            delete ListView1->takeItem(row);
+}
+
+bool TEditAccountPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TEditAccountPlayer::hideEvent(QHideEvent* event) {
+    // A minimized window keeps its record; only a real hide lets it go.
+    if (!event->spontaneous()) {
+        m_record.reset();
+        shownChests.clear();
+    }
+    QWidget::hideEvent(event);
+}

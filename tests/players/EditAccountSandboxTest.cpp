@@ -1,0 +1,110 @@
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "players/ServerAccount.h"
+#include "players/ServerAccountPlayer.h"
+#include "players/UEditAccount.h"
+#include "players/UEditAccountPlayer.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class EditorsWithSandbox : public testing::Test {
+protected:
+    EditorsWithSandbox() {
+        settings.Nickname = "tester";
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+        CreateWindows(context, windows, {});
+        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    }
+
+    TRemoteFrame& frame() { return *context.remoteFrame; }
+    TEditAccount& accountEditor() { return *context.editAccount; }
+    TEditAccountPlayer& attributeEditor() { return *context.editAccountPlayer; }
+
+    // Asks until the reply has opened the editor: the first request may go before the login is through.
+    template <typename Editor> bool Fetch(Editor& editor, int id, const std::string& payload) {
+        return QTest::qWaitFor(
+            [&] {
+                if (!editor.isVisible())
+                    frame().SendToGame(id, payload);
+                return QTest::qWaitFor([&] { return editor.isVisible(); }, 500);
+            },
+            kWaitMs);
+    }
+
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramWindows windows;
+};
+
+TEST_F(EditorsWithSandbox, AnAccountEditedInTheWindowComesBackAsSaved) {
+    ASSERT_TRUE(Fetch(accountEditor(), TO_GAME_GET_ACCOUNT, "Brask"));
+    EXPECT_EQ(accountEditor().Edit3->text(), "brask@sandbox.invalid");
+    EXPECT_FALSE(accountEditor().Edit6->text().isEmpty());
+    accountEditor().Edit3->setText(" changed@sandbox.invalid ");
+    accountEditor().Edit4->setText("3");
+    accountEditor().Button1->click();
+    ASSERT_FALSE(accountEditor().isVisible());
+
+    ASSERT_TRUE(Fetch(accountEditor(), TO_GAME_GET_ACCOUNT, "Brask"));
+    EXPECT_EQ(accountEditor().Edit3->text(), "changed@sandbox.invalid");
+    EXPECT_EQ(accountEditor().Edit4->text(), "3");
+    EXPECT_EQ(accountEditor().editedRecord->banReason, ToCommaList({"spamming toall"}));
+}
+
+TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
+    std::string record = EncodeStr1("Mirelle") + EncodeStr1("second") + EncodeStr1(std::string("!%\"(") + "5" +
+                                                                                   EncodeStr1("cave.quarv"));
+    record += EncodeNum2(2) + EncodeStr1("flag.b") + EncodeStr1("flag.a");
+    record += EncodeNum2(2) + EncodeStr1("*4a.nw") + EncodeStr1("#$b.nw");
+    record += EncodeNum1(1) + EncodeStr1("Bow") + EncodeStr1("tail");
+    // Stored first through the session, as another staff client would have left them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().HasGameConnection(); }, kWaitMs));
+    frame().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record);
+
+    const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");
+    ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));
+    EXPECT_EQ(attributeEditor().Edit18->text(), "cave.quarv");
+    EXPECT_EQ(attributeEditor().Edit4->text(), "1");
+    ASSERT_EQ(attributeEditor().ListView1->count(), 2);
+    attributeEditor().Edit18->setText("town.quarv");
+    attributeEditor().Edit4->setText("12");
+    attributeEditor().FlagsText->setPlainText("flag.a\nflag.c");
+    attributeEditor().ListView1->item(0)->setSelected(true);
+    attributeEditor().Button3->click();
+    attributeEditor().Button1->click();
+    ASSERT_FALSE(attributeEditor().isVisible());
+
+    ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));
+    EXPECT_EQ(attributeEditor().Edit18->text(), "town.quarv");
+    EXPECT_EQ(attributeEditor().Edit4->text(), "12");
+    EXPECT_EQ(attributeEditor().FlagsText->toPlainText(), "flag.a\nflag.c");
+    ASSERT_EQ(attributeEditor().ListView1->count(), 1);
+    EXPECT_EQ(attributeEditor().ListView1->item(0)->text(), "(3, 4) in b.nw");
+    EXPECT_EQ(attributeEditor().WeaponsText->toPlainText(), "Bow");
+    ASSERT_NE(attributeEditor().shownRecord(), nullptr);
+    EXPECT_EQ(attributeEditor().shownRecord()->secondText, "second");
+    EXPECT_EQ(attributeEditor().shownRecord()->trailingText, "tail");
+}
+
+} // namespace
