@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"EmptyOptionsAreEmpty", Content(EditorMode::ServerOptions, ""), EditorPeer::Game,
                  TO_GAME_SET_SERVER_OPTIONS, ""},
         SendCase{"FolderConfigKeepsALeadingEmptyLine", Content(EditorMode::FolderConfiguration, "\nb\nc"),
-                 EditorPeer::Game, TO_GAME_SET_FOLDER_CONFIG, ToCommaList({"", "b", "c"})},
+                 EditorPeer::Game, TO_GAME_SET_FOLDER_CONFIG, ",b,c"},
         SendCase{"LevelListToTheNpcServer", Content(EditorMode::NpcLevelList, "A\nb\n"), EditorPeer::Npc,
                  TO_NPC_SET_LEVEL_LIST, "A,b"},
         SendCase{"EmptyLevelList", Content(EditorMode::NpcLevelList, ""), EditorPeer::Npc,

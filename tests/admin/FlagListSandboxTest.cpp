@@ -1,0 +1,107 @@
+#include "admin/UFlagList.h"
+#include "admin/UNPCList.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "session/PaintButton.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// Every window of a run, logged in to the sandbox's game and NPC servers.
+class FlagListWithSandbox : public testing::Test {
+protected:
+    void LogIn() {
+        settings.Nickname = "tester";
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+        CreateWindows(context, windows, {});
+        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
+    }
+
+    TRemoteFrame& frame() { return *context.remoteFrame; }
+    TFlagList& editor() { return *context.flagList; }
+
+    // Hides the editor, lets request() ask again and waits for the answer to open it.
+    bool Reopen(EditorMode mode, const std::function<void()>& request) {
+        editor().hide();
+        request();
+        return QTest::qWaitFor([&] { return editor().isVisible() && editor().mode() == mode; }, kWaitMs);
+    }
+
+    bool LogShows(const QString& text) {
+        return QTest::qWaitFor([&] { return frame().LogView->toPlainText().contains(text); }, kWaitMs);
+    }
+
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramWindows windows;
+};
+
+TEST_F(FlagListWithSandbox, ServerFlagsComeBackAsSent) {
+    LogIn();
+    const auto askFlags = [&] { emit frame().Button6->clicked(); };
+    ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
+    EXPECT_EQ(editor().windowTitle(), "Server. script flags");
+    const QString before = editor().Editor->toPlainText();
+    EXPECT_TRUE(before.contains("server.motd=Welcome to the sandbox\n"));
+
+    editor().Editor->setPlainText(before + "Admora.Test=1\nadmora.test=1\n");
+    editor().Button3Click();
+    EXPECT_FALSE(editor().isVisible());
+    ASSERT_TRUE(LogShows("Server: 6 server flags saved"));
+
+    ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
+    const QString after = editor().Editor->toPlainText();
+    EXPECT_TRUE(after.contains("Admora.Test=1\nadmora.test=1\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("weather=rain\n"));
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(FlagListWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
+    LogIn();
+    TNPCList& npcList = *context.npcList;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().FindNpcById(1000) != nullptr; }, kWaitMs));
+    const TServerSideNPC& guard = *frame().FindNpcById(1000);
+    const int row = npcList.model().RowOf(guard);
+    ASSERT_GE(row, 0);
+    const auto askScript = [&] {
+        npcList.ListView1->clearSelection();
+        npcList.ListView1->selectionModel()->select(npcList.model().index(row, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        npcList.EditScriptClick();
+    };
+    ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
+    EXPECT_EQ(editor().windowTitle(), "Script from NPC Guard");
+    EXPECT_EQ(editor().Editor->toPlainText(), "if (playerenters) {\n  message Hello;\n}\n");
+
+    editor().Editor->setPlainText("if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    editor().Button3Click();
+    EXPECT_TRUE(editor().isVisible());
+    ASSERT_TRUE(LogShows("NPC-Server: script of Guard saved"));
+
+    ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
+    EXPECT_EQ(editor().Editor->toPlainText(), "if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+} // namespace
