@@ -1,0 +1,175 @@
+#include "ChatWindowSession.h"
+#include "app/OptionsFile.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The four boxes and the nickname, as the settings hold them or as the user leaves them.
+struct Options {
+    bool noMassMessages;
+    bool noHtmlInPms;
+    bool noHtmlImages;
+    bool attachAway;
+    std::string nickname;
+};
+
+bool operator==(const Options& a, const Options& b) {
+    return a.noMassMessages == b.noMassMessages && a.noHtmlInPms == b.noHtmlInPms &&
+           a.noHtmlImages == b.noHtmlImages && a.attachAway == b.attachAway && a.nickname == b.nickname;
+}
+
+void PrintTo(const Options& options, std::ostream* out) {
+    *out << "{" << options.noMassMessages << options.noHtmlInPms << options.noHtmlImages << options.attachAway
+         << " \"" << options.nickname << "\"}";
+}
+
+class OptionsTest : public ChatWindowSession {
+protected:
+    void Store(const Options& options) {
+        settings.NoMassMessages = options.noMassMessages;
+        settings.NoHtmlInPms = options.noHtmlInPms;
+        settings.NoHtmlImages = options.noHtmlImages;
+        settings.AttachAway = options.attachAway;
+        settings.Nickname = options.nickname;
+    }
+
+    Options Held() const {
+        return {settings.NoMassMessages, settings.NoHtmlInPms, settings.NoHtmlImages, settings.AttachAway,
+                settings.Nickname};
+    }
+
+    Options Saved() const {
+        ClientSettings saved;
+        saved.AttachAway = !settings.AttachAway;
+        LoadOptions(saved, context.programFolder, nullptr);
+        return {saved.NoMassMessages, saved.NoHtmlInPms, saved.NoHtmlImages, saved.AttachAway, saved.Nickname};
+    }
+
+    void Leave(const Options& options) {
+        optionsFrame.CheckBox1->setChecked(options.noMassMessages);
+        optionsFrame.CheckBox2->setChecked(options.noHtmlInPms);
+        optionsFrame.CheckBox3->setChecked(options.noHtmlImages);
+        optionsFrame.CheckBox4->setChecked(options.attachAway);
+        optionsFrame.Edit1->setText(QString::fromLatin1(options.nickname));
+        QTest::mouseClick(optionsFrame.Button1, Qt::LeftButton);
+    }
+
+    static std::string Nickname(const std::string& name) { return ' ' + EncodeStr1(name); }
+};
+
+TEST_F(OptionsTest, TheDialogIsMadeAsItsFormSays) {
+    EXPECT_EQ(optionsFrame.windowTitle(), "Options");
+    EXPECT_EQ(optionsFrame.size(), QSize(353, 235));
+    EXPECT_EQ(optionsFrame.GroupBox1->title(), " Player list options");
+    EXPECT_EQ(optionsFrame.CheckBox1->text(), "Ignore mass messages");
+    EXPECT_EQ(optionsFrame.CheckBox2->text(), "Don't use HTML for PMs");
+    EXPECT_EQ(optionsFrame.CheckBox3->text(), "No images in PMs");
+    EXPECT_EQ(optionsFrame.Label1->text(), "Nickname:");
+    EXPECT_EQ(optionsFrame.CheckBox4->text(), "Go in away mode when closing playerlist");
+    EXPECT_EQ(optionsFrame.Button1->text(), "&Close");
+    const std::vector<const QWidget*> topDown = {optionsFrame.CheckBox1, optionsFrame.CheckBox2,
+                                                 optionsFrame.CheckBox3, optionsFrame.Edit1, optionsFrame.CheckBox4};
+    for (std::size_t i = 1; i < topDown.size(); ++i)
+        EXPECT_LT(topDown[i - 1]->y(), topDown[i]->y());
+}
+
+TEST_F(OptionsTest, ShowingTakesTheSettingsAndFocusesTheFirstBox) {
+    const Options cases[] = {{true, false, true, false, "Keeper"}, {false, true, false, true, "Caf\xe9"}};
+    for (const Options& c : cases) {
+        Store(c);
+        optionsFrame.show();
+        EXPECT_EQ(optionsFrame.CheckBox1->isChecked(), c.noMassMessages);
+        EXPECT_EQ(optionsFrame.CheckBox2->isChecked(), c.noHtmlInPms);
+        EXPECT_EQ(optionsFrame.CheckBox3->isChecked(), c.noHtmlImages);
+        EXPECT_EQ(optionsFrame.CheckBox4->isChecked(), c.attachAway);
+        EXPECT_EQ(optionsFrame.Edit1->text(), QString::fromLatin1(c.nickname));
+        // The control that gets the focus whenever the window is active.
+        EXPECT_EQ(optionsFrame.focusWidget(), optionsFrame.CheckBox1);
+        // The user left the dialog from the nickname line.
+        optionsFrame.Edit1->setFocus();
+        optionsFrame.hide();
+    }
+}
+
+TEST_F(OptionsTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
+    struct Case {
+        const char* what;
+        Options before;
+        Options left;
+        Options after;
+        std::vector<std::string> sent;
+    };
+    // At login the away option put the status box on "Away" (index 1).
+    const Case cases[] = {
+        {"no change", {false, false, true, true, "Keeper"}, {false, false, true, true, "Keeper"},
+         {false, false, true, true, "Keeper"}, {}},
+        {"mass messages ignored", {false, false, true, true, "Keeper"}, {true, false, true, true, "Keeper"},
+         {true, false, true, true, "Keeper"}, {"A!"}},
+        {"mass messages taken", {true, false, true, true, "Keeper"}, {false, false, true, true, "Keeper"},
+         {false, false, true, true, "Keeper"}, {"A "}},
+        {"HTML options are only saved", {false, false, true, true, "Keeper"}, {false, true, false, true, "Keeper"},
+         {false, true, false, true, "Keeper"}, {}},
+        {"a new nickname", {false, false, true, true, "Keeper"}, {false, false, true, true, "Boss"},
+         {false, false, true, true, "Boss"}, {Nickname("Boss")}},
+        {"a nickname as typed", {false, false, true, true, "Keeper"}, {false, false, true, true, " Boss "},
+         {false, false, true, true, " Boss "}, {Nickname(" Boss ")}},
+        {"a cleared nickname", {false, false, true, true, "Keeper"}, {false, false, true, true, ""},
+         {false, false, true, true, "keeper"}, {Nickname("keeper")}},
+        {"a blank nickname", {false, false, true, true, "Keeper"}, {false, false, true, true, " \t "},
+         {false, false, true, true, "keeper"}, {Nickname("keeper")}},
+        {"away mode off", {false, false, true, true, "Keeper"}, {false, false, true, false, "Keeper"},
+         {false, false, true, false, "Keeper"}, {"U "}},
+        {"away mode on, list hidden", {false, false, true, false, "Keeper"}, {false, false, true, true, "Keeper"},
+         {false, false, true, true, "Keeper"}, {"U!"}},
+        {"everything", {false, false, true, true, "Keeper"}, {true, true, false, false, "Boss"},
+         {true, true, false, false, "Boss"}, {"A!", Nickname("Boss"), "U "}},
+    };
+    StartSession();
+    for (const Case& c : cases) {
+        Store(c.before);
+        optionsFrame.show();
+        Leave(c.left);
+        EXPECT_FALSE(optionsFrame.isVisible()) << c.what;
+        EXPECT_EQ(Held(), c.after) << c.what;
+        EXPECT_EQ(Saved(), c.after) << c.what;
+        EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), c.sent) << c.what;
+        QFile::remove(context.programFolder + kOptionsFileName);
+    }
+}
+
+TEST_F(OptionsTest, AwayModeOnWhileThePlayerListIsShownKeepsThePlayerOnline) {
+    StartSession();
+    ASSERT_EQ(playerStats.ComboBox1->currentIndex(), 1);
+    settings.AttachAway = false;
+    playerStats.show();
+    optionsFrame.show();
+    optionsFrame.CheckBox4->setChecked(true);
+    QTest::mouseClick(optionsFrame.Button1, Qt::LeftButton);
+    EXPECT_EQ(playerStats.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"U "});
+}
+
+TEST_F(OptionsTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoOut) {
+    StartSession();
+    // A folder in the file's place: no file can be written there.
+    ASSERT_TRUE(QDir(context.programFolder).mkdir(kOptionsFileName));
+    Store({false, false, true, true, "Keeper"});
+    optionsFrame.show();
+    Leave({true, false, true, true, "Boss"});
+    EXPECT_FALSE(optionsFrame.isVisible());
+    EXPECT_EQ(Held(), (Options{true, false, true, true, "Boss"}));
+    EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), (std::vector<std::string>{"A!", Nickname("Boss")}));
+}
+
+} // namespace
