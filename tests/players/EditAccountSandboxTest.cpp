@@ -73,7 +73,7 @@ TEST_F(EditorsWithSandbox, AnAccountEditedInTheWindowComesBackAsSaved) {
 }
 
 TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
-    std::string record = EncodeStr1("Mirelle") + EncodeStr1("second") + EncodeStr1(std::string("!%\"(") + "5" +
+    std::string record = EncodeStr1("Mirelle") + EncodeStr1("second") + EncodeStr1(std::string("!%\"(") + "4" +
                                                                                    EncodeStr1("cave.quarv"));
     record += EncodeNum2(2) + EncodeStr1("flag.b") + EncodeStr1("flag.a");
     record += EncodeNum2(2) + EncodeStr1("*4a.nw") + EncodeStr1("#$b.nw");
@@ -85,7 +85,7 @@ TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
     const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");
     ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));
     EXPECT_EQ(attributeEditor().Edit18->text(), "cave.quarv");
-    EXPECT_EQ(attributeEditor().Edit4->text(), "1");
+    EXPECT_EQ(attributeEditor().Edit4->text(), "5");
     ASSERT_EQ(attributeEditor().ListView1->count(), 2);
     attributeEditor().Edit18->setText("town.quarv");
     attributeEditor().Edit4->setText("12");
