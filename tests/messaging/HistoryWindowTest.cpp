@@ -1,0 +1,118 @@
+#include "MessagingSession.h"
+
+#include "messaging/HistoryLines.h"
+#include "messaging/MessageHistory.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+class HistoryWindowTest : public MessagingSession {
+protected:
+    HistoryWindowTest() {
+        StartSession();
+        bob = &Arrive(4, "Bob", "bob");
+        const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
+        AppendHistory(context.programFolder, *bob, kHistoryReceived, "hi there,second", morning);
+        AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
+    }
+
+    std::string FileContents(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
+    TServerPlayer* bob = nullptr;
+};
+
+TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
+    history.ShowHistory(*bob);
+    EXPECT_TRUE(history.isVisible());
+    EXPECT_EQ(history.windowTitle(), "History: Bob");
+    EXPECT_EQ(history.historyView->toPlainText(),
+              "keeper (24.12.2002 09:31:00):\n\thello, Bob\nBob (24.12.2002 09:30:00):\n\thi there\n\tsecond");
+    const QTextDocument& document = *history.historyView->document();
+    const auto formatOf = [&](int block) { return document.findBlockByNumber(block).begin().fragment().charFormat(); };
+    EXPECT_EQ(formatOf(0).foreground().color(), QColor(128, 0, 128));
+    EXPECT_EQ(formatOf(0).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(1).foreground().color(), QColor(0, 0, 0));
+    EXPECT_EQ(formatOf(1).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatOf(2).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatOf(2).fontWeight(), QFont::Bold);
+}
+
+TEST_F(HistoryWindowTest, AnotherPlayerReplacesContentAndCaption) {
+    history.ShowHistory(*bob);
+    const TServerPlayer& carl = Arrive(5, "Carl", "carl");
+    history.ShowHistory(carl);
+    EXPECT_EQ(history.windowTitle(), "History: Carl");
+    EXPECT_TRUE(history.historyView->toPlainText().isEmpty());
+    EXPECT_TRUE(history.shownLines().empty());
+}
+
+TEST_F(HistoryWindowTest, EscapeAndCloseOnlyHide) {
+    history.ShowHistory(*bob);
+    QTest::keyClick(history.historyView, Qt::Key_Escape);
+    EXPECT_FALSE(history.isVisible());
+    history.ShowHistory(*bob);
+    history.CloseButton->click();
+    EXPECT_FALSE(history.isVisible());
+}
+
+struct SaveCase {
+    const char* name;
+    const char* typed;
+    const char* savedAs;
+    bool rtf;
+};
+
+class HistorySaving : public HistoryWindowTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(HistorySaving, WritesRtfOnlyForAnRtfName) {
+    const SaveCase& c = GetParam();
+    history.ShowHistory(*bob);
+    services.saveFileAnswers.push_back(context.programFolder + c.typed);
+    history.Button1->click();
+    const std::string saved = FileContents(context.programFolder + c.savedAs);
+    const std::vector<RichLine>& lines = history.shownLines();
+    EXPECT_EQ(EscapeBytes(saved), EscapeBytes(c.rtf ? WriteRtf(lines, {"MS Sans Serif", 11, 30}) : WritePlainText(lines)));
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HistorySaving,
+                         testing::Values(SaveCase{"UpperCaseRtf", "a.RTF", "a.RTF", true},
+                                         SaveCase{"Text", "a.txt", "a.txt", false},
+                                         SaveCase{"OtherExtension", "a.log", "a.log", false},
+                                         SaveCase{"NoExtensionGetsTheDefault", "a", "a.rtf", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryWindowTest, PlainTextIsTheLinesWithCrLf) {
+    history.ShowHistory(*bob);
+    ASSERT_TRUE(history.SaveToFile(context.programFolder + "plain"));
+    EXPECT_EQ(EscapeBytes(FileContents(context.programFolder + "plain")),
+              EscapeBytes("keeper (24.12.2002 09:31:00):\r\n\thello, Bob\r\nBob (24.12.2002 09:30:00):\r\n"
+                          "\thi there\r\n\tsecond\r\n"));
+}
+
+TEST_F(HistoryWindowTest, CancellingSavesNothingAndAFailureIsReported) {
+    history.ShowHistory(*bob);
+    history.Button1->click();
+    EXPECT_TRUE(services.boxes.empty());
+
+    services.saveFileAnswers.push_back(context.programFolder + "missing/folder/a.rtf");
+    history.Button1->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Error");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
+    EXPECT_TRUE(history.isVisible());
+    EXPECT_EQ(history.windowTitle(), "History: Bob");
+}
+
+} // namespace

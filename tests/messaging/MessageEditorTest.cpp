@@ -1,0 +1,357 @@
+#include "MessagingSession.h"
+
+#include "messaging/Recipients.h"
+#include "messaging/UMessageEditor.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+class MessageEditorTest : public MessagingSession {
+protected:
+    QAction* MenuItem(const char* caption) {
+        for (QAction* action : playerStats.PopupMenu1->actions())
+            if (action->text() == QString::fromLatin1(caption))
+                return action;
+        return nullptr;
+    }
+
+    void SelectRowsOf(std::initializer_list<int> ids) {
+        playerStats.ListView1->clearSelection();
+        for (int id : ids)
+            playerStats.ListView1->selectionModel()->select(
+                playerStats.model().index(playerStats.model().RowOf(*frame.FindPlayerById(id)), 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    TMessageEditor* OnlyWriter() {
+        const std::vector<TMessageEditor*> writers = editors().openWriters();
+        return writers.size() == 1 ? writers.front() : nullptr;
+    }
+
+    // What the user reads in a received-message window.
+    static QString Shown(const TMessageEditor& editor) {
+        return editor.browser != nullptr && editor.browser->isVisible() ? editor.browser->toPlainText()
+                                                                         : editor.messageEdit->toPlainText();
+    }
+};
+
+TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
+    StartSession();
+    Arrive(3, "alice", "alice");
+    Arrive(4, "bob", "bob");
+    Arrive(5, "carl", "carl");
+    SelectRowsOf({3, 4, 5});
+    MenuItem("&Private Message")->trigger();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->recipients.size(), 8u);
+    EXPECT_EQ(writer->Label1->text(), "to selected");
+    EXPECT_EQ(writer->windowTitle(), "Send Message");
+    EXPECT_EQ(writer->GroupBox1->title(), "To : ");
+    EXPECT_EQ(writer->Label2->text(), "Enter Message:");
+    EXPECT_EQ(writer->Button1->text(), "&Cancel");
+    EXPECT_EQ(writer->Button4->text(), "&Send");
+    EXPECT_TRUE(writer->isVisible());
+    EXPECT_FALSE(writer->Button3->isVisible());
+
+    MenuItem("&Private Message")->trigger();
+    EXPECT_EQ(OnlyWriter(), writer);
+
+    // One recipient: a writer of its own, with the history button.
+    SelectRowsOf({4});
+    MenuItem("&Private Message")->trigger();
+    ASSERT_EQ(editors().openWriters().size(), 2u);
+    TMessageEditor* toBob = editors().openWriters().back();
+    EXPECT_EQ(EscapeBytes(toBob->recipients), EscapeBytes(MakeRecipients({4})));
+    EXPECT_EQ(toBob->Label1->text(), "bob");
+    EXPECT_TRUE(toBob->Button3->isVisible());
+
+    toBob->Button1->click();
+    EXPECT_EQ(OnlyWriter(), writer);
+    MenuItem("&Private Message")->trigger();
+    ASSERT_EQ(editors().openWriters().size(), 2u);
+    EXPECT_NE(editors().openWriters().back(), toBob);
+}
+
+TEST_F(MessageEditorTest, ThePrivateMessageItemIsTheMenusFirstAndDefault) {
+    StartSession();
+    const QList<QAction*> actions = playerStats.PopupMenu1->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "&Private Message");
+    EXPECT_EQ(actions[1]->text(), "&History");
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(playerStats.PopupMenu1->defaultAction(), actions[0]);
+}
+
+TEST_F(MessageEditorTest, ToAllWritesToEveryRowSelectedOrNot) {
+    StartSession();
+    EXPECT_FALSE(playerStats.Button2->isEnabled());
+    Arrive(3, "alice", "alice");
+    Arrive(4, "bob", "bob");
+    SelectRowsOf({4});
+    playerStats.Button2->click();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->Label1->text(), "to all");
+    const int first = playerStats.model().PlayerAt(0)->id;
+    const int second = playerStats.model().PlayerAt(1)->id;
+    EXPECT_EQ(EscapeBytes(writer->recipients), EscapeBytes(MakeRecipients({first, second})));
+}
+
+TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
+    StartSession();
+    Arrive(3, "alice", "alice");
+    Arrive(4, "bob", "b.b");
+    SelectRowsOf({3, 4});
+    MenuItem("&Private Message")->trigger();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    writer->messageEdit->setPlainText("hello\nhow are you\n---");
+    writer->Button4->click();
+    EXPECT_FALSE(writer->isVisible());
+    EXPECT_TRUE(editors().openWriters().empty());
+
+    const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(MakeRecipients({3, 4}) + "hello,\"how are you\",---"));
+    for (const char* account : {"alice", "b.b"}) {
+        const std::string file = HistoryFileOf(account);
+        EXPECT_TRUE(file.starts_with("You (")) << account;
+        EXPECT_TRUE(file.ends_with("):\r\n\r\nhello\r\nhow are you\r\n----\r\n\r\n---\r\n")) << EscapeBytes(file);
+    }
+}
+
+TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
+    StartSession();
+    Arrive(4, "bob", "bob");
+    SelectRowsOf({4});
+    MenuItem("&Private Message")->trigger();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    writer->Button4->click();
+    EXPECT_FALSE(writer->isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_PRIVATE_MESSAGE).empty());
+    EXPECT_TRUE(HistoryFileOf("bob").empty());
+}
+
+TEST_F(MessageEditorTest, CtrlEnterSendsAndEscapeCancels) {
+    StartSession();
+    Arrive(4, "bob", "bob");
+    SelectRowsOf({4});
+    MenuItem("&Private Message")->trigger();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    writer->messageEdit->setPlainText("dropped");
+    QTest::keyClick(writer->messageEdit, Qt::Key_Escape);
+    EXPECT_FALSE(writer->isVisible());
+
+    MenuItem("&Private Message")->trigger();
+    writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    writer->messageEdit->setFocus();
+    QTest::keyClicks(writer->messageEdit, "line");
+    QTest::keyClick(writer->messageEdit, Qt::Key_Return);
+    QTest::keyClicks(writer->messageEdit, "two");
+    QTest::keyClick(writer->messageEdit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE), std::vector<std::string>{MakeRecipients({4}) + "line,two"});
+}
+
+TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
+    StartSession();
+    std::vector<int> ids;
+    for (int id = 1; id <= 51; ++id) {
+        Arrive(id, std::string("p").append(std::to_string(id)), std::string("acc").append(std::to_string(id)));
+        ids.push_back(id);
+    }
+    frame.SendPrivateMessage(MakeRecipients(ids) + "hi all");
+    frame.SendPrivateMessage(MakeRecipients({1}) + settings.IgnoredReply);
+    const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(DecodeNum2(sent[0]), 51);
+    EXPECT_TRUE(QDir(context.programFolder + "pms").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyAreCleared) {
+    StartSession();
+    playerStats.show();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Receive(4, "hello");
+    Receive(4, "\"how are you\"");
+    EXPECT_EQ(bob.pendingMessages, "hello\n\"how are you\"");
+    const std::string file = HistoryFileOf("bob");
+    EXPECT_TRUE(file.starts_with("Opposite (")) << EscapeBytes(file);
+    EXPECT_NE(file.find("):\r\n\r\nhello\r\n\r\n---\r\nOpposite ("), std::string::npos) << EscapeBytes(file);
+
+    SelectRowsOf({4});
+    playerStats.ListView1->setFocus();
+    QTest::keyClick(playerStats.ListView1, Qt::Key_Return);
+    EXPECT_TRUE(bob.pendingMessages.empty());
+    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    ASSERT_EQ(readers.size(), 1u);
+    TMessageEditor& reader = *readers.front();
+    EXPECT_TRUE(reader.isVisible());
+    EXPECT_FALSE(reader.writing);
+    EXPECT_EQ(reader.windowTitle(), "Read Message");
+    EXPECT_EQ(reader.GroupBox1->title(), "From : ");
+    EXPECT_EQ(reader.Label1->text(), "bob");
+    EXPECT_EQ(reader.Label2->text(), "Message:");
+    EXPECT_EQ(reader.Button1->text(), "&Close");
+    EXPECT_EQ(reader.Button4->text(), "&Reply");
+    EXPECT_TRUE(reader.Button3->isVisible());
+    ASSERT_NE(reader.browser, nullptr);
+    EXPECT_TRUE(reader.browserReady);
+    EXPECT_EQ(Shown(reader), "hello\nhow are you\n");
+}
+
+TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {
+    settings.NoHtmlInPms = true;
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Receive(4, "a,<b>x</b>");
+    playerStats.OpenPendingMessages(&bob);
+    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    ASSERT_EQ(readers.size(), 1u);
+    EXPECT_EQ(readers.front()->browser, nullptr);
+    EXPECT_TRUE(readers.front()->messageEdit->isReadOnly());
+    EXPECT_EQ(Shown(*readers.front()), "a\n<b>x</b>");
+    // Nothing used a view that is slow to make: closing destroys the window.
+    QPointer<TMessageEditor> reader = readers.front();
+    reader->Button1->click();
+    EXPECT_TRUE(editors().editorPool().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }));
+}
+
+TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    TServerPlayer& carl = Arrive(5, "carl", "carl");
+    Receive(4, "first");
+    playerStats.OpenPendingMessages(&bob);
+    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    ASSERT_EQ(readers.size(), 1u);
+    TMessageEditor* reader = readers.front();
+    reader->move(500, 200);
+    const QPoint where = reader->pos();
+    reader->Button1->click();
+    EXPECT_FALSE(reader->isVisible());
+    EXPECT_EQ(editors().editorPool(), std::vector<TMessageEditor*>{reader});
+
+    SelectRowsOf({5});
+    MenuItem("&Private Message")->trigger();
+    ASSERT_NE(OnlyWriter(), nullptr);
+    EXPECT_NE(OnlyWriter(), reader);
+    EXPECT_EQ(OnlyWriter()->pos(), editors().editorBounds().topLeft());
+
+    Receive(5, "second");
+    playerStats.OpenPendingMessages(&carl);
+    EXPECT_TRUE(editors().editorPool().empty());
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->pos(), where);
+    EXPECT_EQ(reader->Label1->text(), "carl");
+    EXPECT_EQ(Shown(*reader), "second\n");
+    EXPECT_EQ(playerStats.findChildren<TMessageEditor*>().size(), 2u);
+}
+
+TEST_F(MessageEditorTest, ReplyWritesToTheSenderInTheSameWindow) {
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Receive(4, "question");
+    playerStats.OpenPendingMessages(&bob);
+    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    reader->Button4->click();
+    EXPECT_TRUE(reader->writing);
+    EXPECT_EQ(reader->windowTitle(), "Send Message");
+    EXPECT_EQ(OnlyWriter(), reader);
+    EXPECT_FALSE(reader->messageEdit->isReadOnly());
+    EXPECT_TRUE(reader->messageEdit->toPlainText().isEmpty());
+    reader->messageEdit->setPlainText("answer");
+    reader->Button4->click();
+    EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE), std::vector<std::string>{MakeRecipients({4}) + "answer"});
+    EXPECT_EQ(editors().editorPool(), std::vector<TMessageEditor*>{reader});
+}
+
+TEST_F(MessageEditorTest, TheHistoryButtonShowsTheHistoryWhileThePlayerIsThere) {
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Receive(4, "hi");
+    playerStats.OpenPendingMessages(&bob);
+    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    reader->Button3->click();
+    EXPECT_TRUE(history.isVisible());
+    EXPECT_EQ(history.windowTitle(), "History: bob");
+    history.hide();
+    Leave(4);
+    reader->Button3->click();
+    EXPECT_FALSE(history.isVisible());
+}
+
+TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
+    settings.NoHtmlImages = false;
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    const QString image = context.programFolder + "a.png";
+    QImage(4, 4, QImage::Format_RGB32).save(image);
+    Receive(4, std::string("see www.q <img src=\"file://")
+                   .append(image.toStdString())
+                   .append("\"> <a href=\"file:///etc/passwd\">x</a>"));
+    playerStats.OpenPendingMessages(&bob);
+    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    ASSERT_NE(reader->browser, nullptr);
+    EXPECT_TRUE(reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
+    const QStringList anchors = [&] {
+        QStringList found;
+        for (QTextBlock block = reader->browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor())
+                    found << it.fragment().charFormat().anchorHref();
+        return found;
+    }();
+    EXPECT_EQ(anchors, (QStringList{"http://www.q", "file:///etc/passwd"}));
+    reader->browser->anchorClicked(QUrl("file:///etc/passwd"));
+    reader->browser->anchorClicked(QUrl("http://www.q"));
+    EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
+}
+
+TEST_F(MessageEditorTest, WithoutTheViewerTheMessagesKeepWaiting) {
+    context.rtfMessage = nullptr;
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Receive(4, "keep me");
+    playerStats.OpenPendingMessages(&bob);
+    EXPECT_EQ(bob.pendingMessages, "keep me");
+}
+
+TEST_F(MessageEditorTest, MovingAWriterMovesWhereTheNextOneOpens) {
+    StartSession();
+    Arrive(4, "bob", "bob");
+    Arrive(5, "carl", "carl");
+    SelectRowsOf({4});
+    MenuItem("&Private Message")->trigger();
+    TMessageEditor* writer = OnlyWriter();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(writer));
+    writer->move(300, 120);
+    writer->resize(420, 310);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editors().editorBounds() == QRect(writer->pos(), writer->size()); }));
+    SelectRowsOf({5});
+    MenuItem("&Private Message")->trigger();
+    ASSERT_EQ(editors().openWriters().size(), 2u);
+    TMessageEditor* next = editors().openWriters().back();
+    EXPECT_EQ(next->pos(), writer->pos());
+    EXPECT_EQ(next->size(), writer->size());
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#include "MessagingSession.h"
+
+#include "messaging/MessageHistory.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QFile>
+
+std::string MessagingSession::HistoryFileOf(const std::string& account) const {
+    QFile file(HistoryFilePath(context.programFolder, account));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+void MessagingSession::Receive(int senderId, const std::string& message) {
+    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(senderId) + message);
+    frame.BlockHandled();
+}
