@@ -66,16 +66,16 @@ protected:
             m_downloaded = true;
             m_browser.DragOutDownload(m_paths);
         }
-        QList<QUrl> urls;
-        for (const QString& path : m_paths)
-            urls.push_back(QUrl::fromLocalFile(path));
         if (type.id() == QMetaType::QByteArray) {
             QByteArray list;
-            for (const QUrl& url : urls)
-                list += url.toEncoded() + "\r\n";
+            for (const QString& path : m_paths)
+                list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
             return list;
         }
-        return QVariant::fromValue(urls);
+        QVariantList urls;
+        for (const QString& path : m_paths)
+            urls.push_back(QUrl::fromLocalFile(path));
+        return urls;
     }
 
 private:

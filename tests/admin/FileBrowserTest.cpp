@@ -1,0 +1,313 @@
+#include "admin/UFileBrowser.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/FakeServerPeer.h"
+#include "session/UAdmora.h"
+#include "support/BytePrinting.h"
+#include "support/FakeUiServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+std::string Entry(const std::string& name, const std::string& rights, int size, std::uint32_t modified) {
+    const std::string entry = EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
+    return EncodeNum2(static_cast<std::int64_t>(entry.size())) + entry;
+}
+
+std::string FileData(std::uint32_t modified, std::string_view name, std::string_view content) {
+    return std::string(1, static_cast<char>(134)) + EncodeNum5(modified) + EncodeStr1(name) + std::string(content) +
+           "\n";
+}
+
+// Downloads go below the temporary folder; the tests give each run one of its own.
+struct OwnTemporaryFolder {
+    OwnTemporaryFolder() { qputenv("TMPDIR", folder.path().toUtf8()); }
+    QTemporaryDir folder;
+};
+
+class FileBrowserTest : public ::testing::Test {
+protected:
+    FileBrowserTest() {
+        context.remoteFrame = &frame;
+        context.fileBrowser = &browser;
+    }
+
+    void StartSession() {
+        frame.ConnectGameServer("127.0.0.1", game.port());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
+    }
+
+    // The rights and a listed folder, as the server answers the file manager button.
+    void OpenFolder(const std::string& folder, std::initializer_list<const char*> names) {
+        frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS,
+                                ToCommaList({"rw levels/*.nw", "r levels/*", "rw uploads/*", "r logs/*"}));
+        std::string payload = EncodeStr1(folder);
+        for (const char* name : names)
+            payload += Entry(name, "rw", 10, 1000);
+        frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
+    }
+
+    void SelectRows(std::initializer_list<int> rows) {
+        browser.ListView1->clearSelection();
+        for (int row : rows)
+            browser.ListView1->selectionModel()->select(browser.model().index(row, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::vector<std::string> Sent(int id, std::size_t atLeast) {
+        std::vector<std::string> payloads;
+        (void)QTest::qWaitFor(
+            [&] {
+                payloads.clear();
+                for (const ReceivedLine& line : game.received)
+                    if (line.id == id)
+                        payloads.push_back(line.payload);
+                return payloads.size() >= atLeast;
+            },
+            kWaitMs);
+        return payloads;
+    }
+
+    QStringList StatusLines() const { return browser.RichEdit1->toPlainText().split('\n', Qt::SkipEmptyParts); }
+
+    OwnTemporaryFolder temporary;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + "/", {}};
+    TRemoteFrame frame{context};
+    TFileBrowser browser{context};
+    FakeServerPeer game;
+};
+
+TEST_F(FileBrowserTest, RightsAndAListOpenTheWindowOnTheFolder) {
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw a/b/c/*", "rw levels", "nospace"}));
+    ASSERT_EQ(browser.TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(browser.TreeView1->topLevelItem(0)->text(0), "");
+    QTreeWidgetItem* a = browser.TreeView1->topLevelItem(1);
+    EXPECT_EQ(a->text(0), "a");
+    ASSERT_EQ(a->childCount(), 1);
+    EXPECT_EQ(a->child(0)->text(0), "b");
+    EXPECT_EQ(a->child(0)->child(0)->text(0), "c");
+    EXPECT_FALSE(browser.isVisible());
+
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/b/") + Entry("x.nw", "rw", 2048, 0) +
+                                                     Entry("y.txt", "r", 3, 0) + "\x21");
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(browser.windowTitle(), "File Browser");
+    EXPECT_EQ(browser.Label1->text(), "Current folder: a/b/");
+    EXPECT_EQ(browser.TreeView1->currentItem(), a->child(0));
+    ASSERT_EQ(browser.model().rowCount(), 2);
+    EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2k");
+
+    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
+    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
+    EXPECT_EQ(StatusLines(), (QStringList{"Deleted a/b/x.nw", "second"}));
+}
+
+TEST_F(FileBrowserTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
+    StartSession();
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw scripts/*", "r levels/*"}));
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(""));
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
+    // A click on a node asks for its folder.
+    browser.TreeView1->setCurrentItem(browser.NodeAt(1));
+    browser.TreeView1Click();
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 2), (std::vector<std::string>{"levels/", "scripts/"}));
+}
+
+TEST_F(FileBrowserTest, DeleteGoesFromTheBottomUpAndRefusesWithoutTheRight) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.txt", "d.nw"});
+    SelectRows({0, 2, 3, 1});
+    QTest::keyClick(browser.ListView1, Qt::Key_Delete);
+    EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, 3), (std::vector<std::string>{"d.nw", "b.nw", "a.nw"}));
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
+    EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/c.txt"});
+    EXPECT_EQ(browser.ListView1->selectionModel()->selectedRows().size(), 1);
+}
+
+struct RenameCase {
+    const char* typed;
+    std::string box;
+};
+
+TEST_F(FileBrowserTest, ARenameThatFailsAChecksReopensTheEditorWithTheTypedText) {
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.txt"});
+    browser.show();
+    const RenameCase cases[] = {
+        {"  ", "No empty filenames allowed"},
+        {"sub/", "No empty filenames allowed"},
+        {"b.nw", "A file with that name already exists"},
+        {"a.txt", "No write rights for levels/a.txt"},
+    };
+    for (const RenameCase& row : cases) {
+        services.boxes.clear();
+        SelectRows({0});
+        browser.ListView1Edited(0, "a.nw", row.typed);
+        ASSERT_EQ(services.boxes.size(), 1u) << row.typed;
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(services.boxes[0].text, QString::fromStdString(row.box));
+        EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return editor != nullptr;
+            },
+            kWaitMs));
+        EXPECT_EQ(editor->text(), row.typed);
+        EXPECT_EQ(editor->selectedText(), row.typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(browser.model().Files()[0].Name, "a.nw");
+    }
+    // The old name decides as well.
+    services.boxes.clear();
+    browser.ListView1Edited(2, "c.txt", "c.nw");
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "No write rights for levels/c.txt");
+}
+
+TEST_F(FileBrowserTest, ARenameSendsTheBareNewNameAndShowsItAtOnce) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw"});
+    browser.ListView1Edited(0, "a.nw", "sub\\new.nw ");
+    browser.ListView1Edited(1, "b.nw", "b.nw");
+    EXPECT_EQ(Sent(TO_GAME_RENAME_FILE, 2), (std::vector<std::string>{EncodeStr1("a.nw") + EncodeStr1("new.nw"),
+                                                                        EncodeStr1("b.nw") + EncodeStr1("b.nw")}));
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 2), (std::vector<std::string>{"levels/", "levels/"}));
+    EXPECT_EQ(browser.model().Files()[0].Name, "new.nw");
+    EXPECT_TRUE(services.boxes.empty());
+    // Only a file the account may write is opened for editing.
+    SelectRows({0});
+    EXPECT_TRUE(browser.CanEditName());
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("logs/") + Entry("server.log", "r", 1, 1));
+    SelectRows({0});
+    EXPECT_FALSE(browser.CanEditName());
+}
+
+TEST_F(FileBrowserTest, FilesDraggedOntoAFolderMoveThere) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.txt", "c.nw"});
+    const QString own = browser.state().TempFolder;
+    const int uploads = 2;
+    ASSERT_EQ(browser.state().Folders[uploads], "uploads/");
+    browser.DropOnTree({own + "a.nw", own + "b.txt", own + "c.nw"}, uploads);
+    EXPECT_EQ(Sent(TO_GAME_MOVE_FILES, 1), std::vector<std::string>{EncodeStr1("uploads/") + "a.nw,c.nw"});
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
+    EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/b.txt"});
+    // Into a folder without the right, from outside the download folder, or onto no node: nothing.
+    browser.DropOnTree({own + "a.nw"}, 1);
+    browser.DropOnTree({home.path() + "/a.nw"}, uploads);
+    browser.DropOnTree({own + "a.nw"}, -1);
+    EXPECT_EQ(StatusLines().back(), "No write rights for logs/a.nw");
+    QTest::qWait(300);
+    EXPECT_EQ(Sent(TO_GAME_MOVE_FILES, 1).size(), 1u);
+}
+
+TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.nw"});
+    browser.show();
+    SelectRows({0, 2});
+    browser.state().PendingDownloads = {"left.over"};
+    std::unique_ptr<QMimeData> data = browser.BeginDragOut();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(browser.state().PendingDownloads.empty());
+    EXPECT_TRUE(data->hasUrls());
+    // The server answers while the drop waits.
+    QTimer::singleShot(200, &browser, [&] {
+        EXPECT_TRUE(browser.state().DragOutBusy);
+        EXPECT_EQ(browser.BeginDragOut(), nullptr) << "a second drag may not start";
+        frame.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
+        frame.HandleRawData(FileData(1000, "a.nw", "level"));
+    });
+    const QList<QUrl> urls = data->urls();
+    EXPECT_FALSE(browser.state().DragOutBusy);
+    const QString own = browser.state().TempFolder;
+    EXPECT_EQ(urls, (QList<QUrl>{QUrl::fromLocalFile(own + "a.nw"), QUrl::fromLocalFile(own + "c.nw")}));
+    EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 2), (std::vector<std::string>{"a.nw", "c.nw"}));
+    EXPECT_TRUE(QFileInfo::exists(own + "a.nw"));
+    EXPECT_EQ(QFileInfo(own + "c.nw").size(), 0);
+    EXPECT_TRUE(services.openedWithDesktop.isEmpty());
+}
+
+TEST_F(FileBrowserTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    std::unique_ptr<QMimeData> data = browser.BeginDragOut();
+    QTimer::singleShot(100, &browser, [&] { QTest::keyClick(browser.RichEdit1, Qt::Key_Escape); });
+    (void)data->urls();
+    EXPECT_TRUE(browser.state().PendingDownloads.empty());
+    EXPECT_TRUE(browser.isVisible());
+
+    data = browser.BeginDragOut();
+    QTimer::singleShot(100, &browser, [&] { frame.CloseSession(); });
+    (void)data->urls();
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_FALSE(browser.state().DragOutBusy);
+}
+
+TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    SelectRows({0});
+    browser.EditClick();
+    EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 1), std::vector<std::string>{"a.nw"});
+    frame.HandleRawData(FileData(1000, "a.nw", "level"));
+    EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"});
+    EXPECT_FALSE(browser.state().WatchedFile.isEmpty());
+    browser.hide();
+    EXPECT_EQ(Sent(TO_GAME_CLOSE_FILE_BROWSER, 1).size(), 1u);
+    EXPECT_TRUE(browser.state().WatchedFile.isEmpty());
+
+    browser.state().UploadQueue.push_back("/nowhere");
+    browser.show();
+    frame.CloseSession();
+    EXPECT_TRUE(browser.state().UploadQueue.empty());
+    EXPECT_FALSE(browser.isVisible());
+}
+
+TEST_F(FileBrowserTest, TypingJumpsToTheNextNameThatBeginsWithIt) {
+    // Sorted by name: Abc.nw, aBx.nw, xyz.nw.
+    OpenFolder("levels/", {"xyz.nw", "Abc.nw", "aBx.nw"});
+    browser.show();
+    browser.ListView1->setFocus();
+    browser.ListView1->setCurrentIndex(browser.model().index(2, 0));
+    QTest::keyClicks(browser.ListView1, "ab");
+    EXPECT_EQ(browser.ListView1->currentIndex().row(), 0);
+    QTest::keyClicks(browser.ListView1, "X");
+    EXPECT_EQ(browser.ListView1->currentIndex().row(), 1);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(browser.ListView1, "q");
+    EXPECT_EQ(browser.ListView1->currentIndex().row(), 1);
+}
+
+} // namespace
