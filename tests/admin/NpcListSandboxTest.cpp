@@ -1,0 +1,166 @@
+#include "admin/UAddClass.h"
+#include "admin/UAddNPC.h"
+#include "admin/UClasses.h"
+#include "admin/UFlagList.h"
+#include "admin/UNPCList.h"
+#include "admin/UWeapons.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "session/PaintButton.h"
+#include "session/ServerSideNpc.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+#include <algorithm>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// The program's windows logged in to the sandbox, with its NPC session up.
+class NpcWindowsWithSandbox : public testing::Test {
+protected:
+    void SetUp() override {
+        CreateWindows(context, windows, login);
+        settings.Nickname = "tester";
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame().NButton1->isVisible(); }, kWaitMs));
+    }
+
+    TRemoteFrame& frame() { return *context.remoteFrame; }
+    TNPCList& list() { return *context.npcList; }
+    TFlagList& editor() { return *context.flagList; }
+
+    // -1 while the list has no row with that name.
+    int RowNamed(const QString& name) {
+        const NpcListModel& model = list().model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == name)
+                return row;
+        return -1;
+    }
+
+    void SelectRow(int row) {
+        list().ListView1->selectionModel()->select(list().model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    void TriggerMenuItem(const QString& caption) {
+        for (QAction* action : list().PopupMenu1->actions())
+            if (action->text() == caption)
+                action->trigger();
+    }
+
+    // The add dialog and the editor's Send: how a new class or weapon reaches the server.
+    void AddScript(int kind, const QString& name, const QString& image, const QString& script) {
+        context.addClass->ShowAddDialog(kind);
+        context.addClass->Edit1->setText(name);
+        context.addClass->Button1->click();
+        editor().Edit1->setText(image);
+        editor().Editor->setPlainText(script);
+        editor().Button3->click();
+    }
+
+    static bool Lists(const NameListModel& model, const std::string& name) {
+        const auto& names = model.names();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    LoginOverrides login;
+    ProgramWindows windows;
+};
+
+TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThroughTheWindows) {
+    emit frame().NButton1->clicked();
+    ASSERT_TRUE(list().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Shopkeeper") >= 0; }, kWaitMs));
+    EXPECT_EQ(list().model().rowCount(), static_cast<int>(frame().npcs().size()));
+
+    SelectRow(RowNamed("Shopkeeper"));
+    TriggerMenuItem("&Edit Script");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
+    EXPECT_EQ(editor().windowTitle(), "Script from NPC Shopkeeper");
+    EXPECT_EQ(editor().npcId(), list().SelectedNpc()->NpcId);
+
+    list().Button1->click();
+    TAddNPCFrame& addNpc = *context.addNpcFrame;
+    ASSERT_TRUE(addNpc.isVisible());
+    const int proposed = addNpc.Edit2->text().toInt();
+    EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
+    addNpc.Edit1->setText("Lamp Post");
+    addNpc.Edit3->setText(QString::fromStdString(sandbox.staffAccount()));
+    addNpc.Button1->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Lamp Post") >= 0; }, kWaitMs));
+    EXPECT_EQ(list().model().index(RowNamed("Lamp Post"), 3).data().toString(), QString::number(proposed));
+    EXPECT_EQ(list().model().index(RowNamed("Lamp Post"), 2).data().toString(), "worldu-15.nw");
+
+    SelectRow(RowNamed("Lamp Post"));
+    services.okCancelAnswers = {true};
+    TriggerMenuItem("&Delete");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Lamp Post") < 0; }, kWaitMs));
+    EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the npc \"Lamp Post\" ?");
+}
+
+TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpenAgainFromTheirLists) {
+    AddScript(TAddClass::ClassKind, "  lantern ", {}, "function onCreated() {\n}\n");
+    TClassesList& classes = *context.classesList;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(classes.model(), "lantern"); }, kWaitMs));
+    editor().hide();
+    emit frame().NButton3->clicked();
+    ASSERT_TRUE(classes.isVisible());
+    const auto& classNames = classes.model().names();
+    const int classRow = static_cast<int>(std::find(classNames.begin(), classNames.end(), "lantern") - classNames.begin());
+    classes.ListView1->selectionModel()->select(classes.model().index(classRow), QItemSelectionModel::ClearAndSelect);
+    classes.Button2->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
+    EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
+    EXPECT_EQ(editor().Editor->toPlainText(), "function onCreated() {\n}\n");
+
+    AddScript(TAddClass::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
+    editor().hide();
+    TWeaponsList& weapons = *context.weaponsList;
+    emit frame().NButton2->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));
+    const auto& weaponNames = weapons.model().names();
+    const int weaponRow =
+        static_cast<int>(std::find(weaponNames.begin(), weaponNames.end(), "Crossbow") - weaponNames.begin());
+    weapons.ListView1->selectionModel()->select(weapons.model().index(weaponRow), QItemSelectionModel::ClearAndSelect);
+    weapons.Button3->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
+    EXPECT_EQ(editor().windowTitle(), "Script from Weapon Crossbow");
+    EXPECT_EQ(editor().Edit1->text(), "crossbow.png");
+
+    services.okCancelAnswers = {true};
+    weapons.Button2->click();
+    weapons.hide();
+    emit frame().NButton2->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weapons.isVisible() && !Lists(weapons.model(), "Crossbow"); }, kWaitMs));
+    EXPECT_EQ(services.boxes.size(), 1u);
+}
+
+} // namespace
