@@ -4,21 +4,6 @@
 
 #include <charconv>
 
-std::vector<std::string> LinesOfText(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
     text = TrimControl(text);
     // from_chars takes a minus only; a plus goes, but not in front of a minus.

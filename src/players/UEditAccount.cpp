@@ -2,11 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/UiServices.h"
+#include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
-#include "players/EditorTexts.h"
 #include "players/ServerAccount.h"
 #include "protocol/ToGameIds.h"
-#include "protocol/WireCodec.h"
 #include "session/UAdmora.h"
 
 #include <QCheckBox>
@@ -95,10 +94,7 @@ void TEditAccount::ShowAccount(std::unique_ptr<TServerAccount> record, bool isNe
     Edit4->setText(QString::number(shown.adminLevel));
     Edit5->setText(Latin1(shown.adminWorlds));
     Edit6->setText(Latin1(shown.banTime));
-    QStringList reasons;
-    for (const std::string& item : FromCommaList(shown.banReason))
-        reasons.append(Latin1(item));
-    BanReasonView->setPlainText(reasons.join('\n'));
+    BanReasonView->setPlainText(Latin1(CommaListAsLines(shown.banReason)));
     CheckBox1->setChecked(shown.banned);
     CheckBox2->setChecked(shown.loadOnly);
     show();
@@ -116,7 +112,7 @@ void TEditAccount::ApplyAccount() {
         form.adminWorlds = Bytes(Edit5->text());
         form.banned = CheckBox1->isChecked();
         form.loadOnly = CheckBox2->isChecked();
-        form.banReasonLines = LinesOfText(Bytes(BanReasonView->toPlainText()));
+        form.banReasonLines = EditorLines(Bytes(BanReasonView->toPlainText()));
         TakeForm(*editedRecord, form);
         if (const std::optional<std::string> problem = UnsendableAccount(*editedRecord)) {
             m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1(*problem), BoxIcon::Warning);

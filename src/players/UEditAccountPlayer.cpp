@@ -4,7 +4,7 @@
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
 #include "app/UiServices.h"
-#include "players/EditorTexts.h"
+#include "players/AccountEditorMessages.h"
 #include "players/ServerAccountPlayer.h"
 #include "players/ServerPlayer.h"
 #include "players/StoredAttributes.h"
@@ -16,12 +16,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 
 namespace {
 
@@ -83,7 +83,7 @@ QString JoinedLines(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> SortedLines(const QPlainTextEdit* text) {
-    std::vector<std::string> lines = LinesOfText(Bytes(text->toPlainText()));
+    std::vector<std::string> lines = EditorLines(Bytes(text->toPlainText()));
     SortWithoutCase(lines);
     return lines;
 }

@@ -397,24 +397,6 @@ TEST(AccountForm, RecordsTheWireCannotCarryAreNamed) {
     }
 }
 
-TEST(EditorTexts, LinesOfABox) {
-    const struct {
-        std::string text;
-        std::vector<std::string> lines;
-    } rows[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"\n", {""}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(EscapeBytes(row.text));
-        EXPECT_EQ(LinesOfText(row.text), row.lines);
-    }
-}
-
 TEST(EditorTexts, WholeNumbers) {
     const struct {
         const char* text;
