@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
+#include "players/ServerAccount.h"
+#include "players/UEditAccount.h"
 #include "players/UGetAccountsList.h"
 #include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +107,7 @@ TDBAccountsList::TDBAccountsList(AppContext& context, QWidget* parent) : QWidget
     Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
     Button1->setGeometry(kClientWidth - 88, 12, 80, 25);
     connect(Button5, &QPushButton::clicked, this, &TDBAccountsList::Button5Click);
+    connect(Button2, &QPushButton::clicked, this, &TDBAccountsList::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TDBAccountsList::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &TDBAccountsList::Button1Click);
 
@@ -171,6 +175,14 @@ void TDBAccountsList::Button5Click() {
     m_context.getAccountsList->show();
     m_context.getAccountsList->raise();
     m_context.getAccountsList->activateWindow();
+}
+
+void TDBAccountsList::Button2Click() {
+    if (m_context.editAccount == nullptr)
+        return;
+    auto record = std::make_unique<TServerAccount>();
+    record->adminWorlds = "all";
+    m_context.editAccount->ShowAccount(std::move(record), true);
 }
 
 void TDBAccountsList::Button3Click() {

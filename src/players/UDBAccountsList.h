@@ -33,6 +33,8 @@ public:
     void UpdateDeleteButton();
 
     void Button5Click();
+    // A new account with the defaults: empty texts, no flags, level 0, every world.
+    void Button2Click();
     void Button3Click();
     void Button1Click();
     void EditAccount1Click();

@@ -3,7 +3,9 @@
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
 #include "players/AccountListModel.h"
+#include "players/ServerAccount.h"
 #include "players/UDBAccountsList.h"
+#include "players/UEditAccount.h"
 #include "players/UEditComments.h"
 #include "players/UEditRights.h"
 #include "players/UGetAccountsList.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -70,6 +73,7 @@ protected:
         context.editRights = &rights;
         context.editComments = &comments;
         context.localBan = &ban;
+        context.editAccount = &account;
     }
 
     void ReceiveNames(const std::vector<std::string>& names) {
@@ -98,6 +102,7 @@ protected:
     TEditRights rights{context};
     TEditComments comments{context};
     TLocalBan ban{context};
+    TEditAccount account{context};
 };
 
 TEST_F(AccountsListTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -312,6 +317,18 @@ TEST_F(AccountsListTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAcc
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
     // The last answer stays for the next session.
     EXPECT_EQ(Rows(), QStringList({"Asha"}));
+}
+
+TEST_F(AccountsListTest, AddOpensTheAccountEditorOnANewRecordWithoutSending) {
+    StartSession();
+    list.Button2->click();
+    EXPECT_TRUE(account.isVisible());
+    EXPECT_TRUE(account.Edit1->text().isEmpty());
+    EXPECT_EQ(account.Edit4->text(), "0");
+    EXPECT_EQ(account.Edit5->text(), "all");
+    EXPECT_FALSE(account.CheckBox1->isChecked());
+    EXPECT_FALSE(account.CheckBox2->isChecked());
+    EXPECT_TRUE(SentSoFar(TO_GAME_ADD_ACCOUNT).empty());
 }
 
 TEST_F(AccountsListTest, CloseHidesTheList) {
