@@ -1,0 +1,157 @@
+#include "admin/UFileBrowser.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "app/ProgramStart.h"
+#include "app/StartOptions.h"
+#include "session/PaintButton.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+#include "support/SandboxProcess.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <fstream>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+struct OwnTemporaryFolder {
+    OwnTemporaryFolder() { qputenv("TMPDIR", folder.path().toUtf8()); }
+    QTemporaryDir folder;
+};
+
+// A whole session's windows against the sandbox, which serves a small file tree with rights.
+class FileBrowserWithSandbox : public testing::Test {
+protected:
+    FileBrowserWithSandbox() {
+        CreateWindows(context, windows, login);
+        settings.AccountName = sandbox.staffAccount();
+        settings.Password = sandbox.staffPassword();
+        settings.Nickname = "tester";
+        context.remoteFrame->ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    }
+
+    TFileBrowser& browser() { return *context.fileBrowser; }
+
+    void Open(const std::string& folder) {
+        const int node = IndexOfFolder(browser().state().Folders, folder);
+        ASSERT_GE(node, 0) << folder;
+        browser().TreeView1->setCurrentItem(browser().NodeAt(node));
+        browser().TreeView1Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser().state().CurrentFolder == folder; }, kWaitMs));
+    }
+
+    void Select(const std::string& name) {
+        const auto& files = browser().model().Files();
+        for (std::size_t row = 0; row < files.size(); ++row) {
+            if (files[row].Name == name) {
+                browser().ListView1->clearSelection();
+                browser().ListView1->selectionModel()->select(
+                    browser().model().index(static_cast<int>(row), 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                return;
+            }
+        }
+        FAIL() << name << " is not listed";
+    }
+
+    bool StatusShows(const QString& text) { return browser().RichEdit1->toPlainText().contains(text); }
+
+    OwnTemporaryFolder temporary;
+    SandboxProcess sandbox;
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context{settings, services, home.path() + '/', {}};
+    LoginOverrides login;
+    ProgramWindows windows;
+};
+
+TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context.remoteFrame->players().Count() > 0; }, kWaitMs));
+    emit context.remoteFrame->Button4->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
+    EXPECT_FALSE(browser().state().CurrentFolder.empty());
+    EXPECT_GT(browser().TreeView1->topLevelItemCount(), 0);
+
+    // A small file: Edit downloads it with the server's time and opens it.
+    Open("scripts/");
+    Select("readme.txt");
+    browser().EditClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.openedWithDesktop.isEmpty(); }, kWaitMs));
+    const QString local = services.openedWithDesktop.back();
+    const std::string served = (sandbox.filesDir() / "scripts/readme.txt").string();
+    EXPECT_EQ(ReadAll(local.toStdString()), ReadAll(served));
+    EXPECT_EQ(QFileInfo(local).lastModified().toSecsSinceEpoch(),
+              QFileInfo(QString::fromStdString(served)).lastModified().toSecsSinceEpoch());
+    EXPECT_TRUE(StatusShows("Downloaded file readme.txt"));
+
+    // Saving it in the editor writes it back.
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("edited here\n");
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadAll(served) == "edited here\n"; }, kWaitMs));
+
+    // A large file arrives in pieces.
+    Open("images/");
+    Select("banner.png");
+    browser().ViewClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.openedWithDesktop.size() == 2; }, kWaitMs));
+    EXPECT_EQ(ReadAll(services.openedWithDesktop.back().toStdString()),
+              ReadAll((sandbox.filesDir() / "images/banner.png").string()));
+    EXPECT_TRUE(StatusShows("Downloading big file banner.png: "));
+    EXPECT_TRUE(browser().state().WatchedFile.isEmpty());
+
+    // A dropped file is uploaded into the folder shown.
+    Open("uploads/");
+    const QString upload = home.path() + "/notes.txt";
+    {
+        QFile file(upload);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(std::string("one\0two", 7).c_str(), 7);
+    }
+    browser().DropOnList({upload}, Qt::CopyAction);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ReadAll((sandbox.filesDir() / "uploads/notes.txt").string()) == std::string("one\0two", 7); },
+        kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& files = browser().model().Files();
+            return std::any_of(files.begin(), files.end(), [](const auto& file) { return file.Name == "notes.txt"; });
+        },
+        kWaitMs));
+
+    // Writing where the account may only read is refused before anything is sent.
+    Open("logs/");
+    Select("server.log");
+    browser().DeleteClick();
+    browser().DropOnList({upload}, Qt::CopyAction);
+    EXPECT_TRUE(StatusShows("No write rights for logs/server.log"));
+    EXPECT_TRUE(StatusShows("No write rights for logs/notes.txt"));
+    QTest::qWait(500);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString((sandbox.filesDir() / "logs/server.log").string())));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((sandbox.filesDir() / "logs/notes.txt").string())));
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+} // namespace
