@@ -18,7 +18,8 @@ QListView* MakeNameListView(QWidget* parent, NameListModel& model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     view->setPalette(palette);
@@ -29,9 +30,10 @@ std::optional<std::string> FirstSelectedName(const QListView& view, const NameLi
     const QModelIndexList rows = view.selectionModel()->selectedIndexes();
     if (rows.isEmpty())
         return std::nullopt;
-    const int first = std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
-                          return a.row() < b.row();
-                      })->row();
+    const int first =
+        std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+            return a.row() < b.row();
+        })->row();
     if (first < 0 || first >= model.rowCount())
         return std::nullopt;
     return model.NameAt(first);

@@ -68,7 +68,8 @@ void NpcListModel::UpdateNpcRow(const TServerSideNPC& npc, int column) {
     const int row = RowOf(npc);
     if (row < 0 || column < 0 || column >= NpcColumn::Count)
         return;
-    m_rows[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
+    m_rows[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)] =
+        NpcColumnText(npc, column);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
     if (column == m_sortColumn)

@@ -66,7 +66,8 @@ void TAddClass::ShowKindTexts() {
 
 void TAddClass::Button1Click() {
     const QByteArray typed = Edit1->text().toLatin1();
-    const std::string_view name = TrimControl(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const std::string_view name =
+        TrimControl(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
     if (name.empty())
         return;
     if (m_context.flagList != nullptr)

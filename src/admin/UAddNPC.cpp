@@ -73,10 +73,10 @@ TAddNPCFrame::TAddNPCFrame(AppContext& context, QWidget* parent) : QWidget(paren
 TAddNPCFrame::~TAddNPCFrame() = default;
 
 void TAddNPCFrame::Button1Click() {
-    const std::vector<std::string> fields = {Latin1(Edit1->text()),     Latin1(Edit2->text()),
-                                             Latin1(ComboBox1->currentText()), Latin1(Edit3->text()),
-                                             Latin1(Edit4->text()),     Latin1(Edit5->text()),
-                                             Latin1(Edit6->text())};
+    const std::vector<std::string> fields = {
+        Latin1(Edit1->text()), Latin1(Edit2->text()), Latin1(ComboBox1->currentText()),
+        Latin1(Edit3->text()), Latin1(Edit4->text()), Latin1(Edit5->text()),
+        Latin1(Edit6->text())};
     if (m_context.remoteFrame != nullptr)
         m_context.remoteFrame->SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields));
     hide();

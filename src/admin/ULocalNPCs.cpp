@@ -34,10 +34,9 @@ TLocalNPCs::~TLocalNPCs() = default;
 
 void TLocalNPCs::Button1Click() {
     const QByteArray typed = Edit1->text().toLatin1();
-    if (!typed.isEmpty() && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES,
-                                         LowerFileNameOfPath(std::string_view(typed.constData(),
-                                                                              static_cast<std::size_t>(typed.size()))));
+    const std::string_view path(typed.constData(), static_cast<std::size_t>(typed.size()));
+    if (!path.empty() && m_context.remoteFrame != nullptr)
+        m_context.remoteFrame->SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(path));
     hide();
 }
 

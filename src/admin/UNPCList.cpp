@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QTreeView>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -112,12 +113,14 @@ TServerSideNPC* TNPCList::SelectedNpc() const {
     const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
     if (rows.isEmpty() || m_context.remoteFrame == nullptr)
         return nullptr;
-    const auto first = std::min_element(rows.begin(), rows.end(),
-                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const auto first =
+        std::min_element(rows.begin(), rows.end(),
+                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     TServerSideNPC* npc = m_model.NpcAt(first->row());
     // A modal box runs the message loop; the NPC may have left meanwhile.
     const auto& known = m_context.remoteFrame->npcs();
-    const bool held = std::any_of(known.begin(), known.end(), [npc](const auto& each) { return each.get() == npc; });
+    const bool held =
+        std::any_of(known.begin(), known.end(), [npc](const auto& each) { return each.get() == npc; });
     return held ? npc : nullptr;
 }
 

@@ -29,7 +29,8 @@ protected:
     void AddClass(const std::string& name) { frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, name); }
 
     void SelectRow(int row) {
-        classes.ListView1->selectionModel()->select(classes.model().index(row), QItemSelectionModel::ClearAndSelect);
+        classes.ListView1->selectionModel()->select(classes.model().index(row),
+                                                    QItemSelectionModel::ClearAndSelect);
     }
 
     TClassesList classes{context};
@@ -60,7 +61,9 @@ TEST_F(ClassesTest, AnnouncedClassesAreListedOnceInOrderWithoutShowingTheWindow)
     EXPECT_EQ(names.size(), 4u);
     EXPECT_EQ(std::count(names.begin(), names.end(), "door"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Door"), 1);
-    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
     EXPECT_LT(at("arch"), at("door"));
     EXPECT_LT(at("door"), at("gate"));
     EXPECT_FALSE(classes.isVisible());
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, AddDialogTest,
     testing::Values(AddCase{"Weapon", TAddClass::WeaponKind, "  sword  ", "Script from Weapon sword",
                             EditorMode::WeaponScript},
-                    AddCase{"Class", TAddClass::ClassKind, "\tdoor", "Script from Class door", EditorMode::ClassScript},
+                    AddCase{"Class", TAddClass::ClassKind, "\tdoor", "Script from Class door",
+                            EditorMode::ClassScript},
                     AddCase{"Blank", TAddClass::ClassKind, " \t ", "", EditorMode::ClassScript},
                     AddCase{"Empty", TAddClass::WeaponKind, "", "", EditorMode::WeaponScript}),
     [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });

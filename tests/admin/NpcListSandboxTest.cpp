@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -59,8 +59,8 @@ protected:
     }
 
     void SelectRow(int row) {
-        list().ListView1->selectionModel()->select(list().model().index(row, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list().ListView1->selectionModel()->select(
+            list().model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     void TriggerMenuItem(const QString& caption) {
@@ -134,8 +134,10 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     emit frame().NButton3->clicked();
     ASSERT_TRUE(classes.isVisible());
     const auto& classNames = classes.model().names();
-    const int classRow = static_cast<int>(std::find(classNames.begin(), classNames.end(), "lantern") - classNames.begin());
-    classes.ListView1->selectionModel()->select(classes.model().index(classRow), QItemSelectionModel::ClearAndSelect);
+    const int classRow =
+        static_cast<int>(std::find(classNames.begin(), classNames.end(), "lantern") - classNames.begin());
+    classes.ListView1->selectionModel()->select(classes.model().index(classRow),
+                                                QItemSelectionModel::ClearAndSelect);
     classes.Button2->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
@@ -145,11 +147,13 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     editor().hide();
     TWeaponsList& weapons = *context.weaponsList;
     emit frame().NButton2->clicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     const auto& weaponNames = weapons.model().names();
     const int weaponRow =
         static_cast<int>(std::find(weaponNames.begin(), weaponNames.end(), "Crossbow") - weaponNames.begin());
-    weapons.ListView1->selectionModel()->select(weapons.model().index(weaponRow), QItemSelectionModel::ClearAndSelect);
+    weapons.ListView1->selectionModel()->select(weapons.model().index(weaponRow),
+                                                QItemSelectionModel::ClearAndSelect);
     weapons.Button3->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Weapon Crossbow");
@@ -159,7 +163,8 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     weapons.Button2->click();
     weapons.hide();
     emit frame().NButton2->clicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return weapons.isVisible() && !Lists(weapons.model(), "Crossbow"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return weapons.isVisible() && !Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     EXPECT_EQ(services.boxes.size(), 1u);
 }
 

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"NamesThatDifferOnlyInCaseAreEqual", NpcColumn::Name, "Guard", "gUARD", 0},
                     OrderCase{"EmptyNameFirst", NpcColumn::Name, "", "a", -1},
                     OrderCase{"TypesWithoutCase", NpcColumn::Type, "OBJECT", "animal", 1},
-                    OrderCase{"LevelsByteByByteAfterLowering", NpcColumn::Level, "level_b.nw", "LEVEL-A.nw", 1},
+                    OrderCase{"LevelsByteByByteAfterLowering", NpcColumn::Level, "level_b.nw", "LEVEL-A.nw",
+                              1},
                     OrderCase{"NoSuchColumnIsEqual", NpcColumn::Count, "a", "b", 0}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 

@@ -30,7 +30,8 @@ void NpcSessionTest::StartSessions() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
 }
 
-void NpcSessionTest::SetNpc(int id, const std::string& name, const std::string& type, const std::string& level) {
+void NpcSessionTest::SetNpc(int id, const std::string& name, const std::string& type,
+                            const std::string& level) {
     std::string payload = EncodeNum3(id);
     if (!name.empty())
         payload += 'R' + EncodeStr1(name);

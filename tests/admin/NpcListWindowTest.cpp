@@ -111,8 +111,8 @@ TEST_F(NpcListWindowTest, TheServersReportsMakeChangeAndRemoveRows) {
 
     // Only what the message carries changes; a code other than R, S and T ends it.
     SetNpc(1001, "Guard", "POLICE");
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + 'R' + EncodeStr1("Chief") + 'X' + EncodeStr1("?") +
-                                                 'T' + EncodeStr1("never.nw"));
+    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + 'R' + EncodeStr1("Chief") + 'X' +
+                                                 EncodeStr1("?") + 'T' + EncodeStr1("never.nw"));
     ASSERT_EQ(RowIds(), std::vector<int>{1001});
     EXPECT_EQ(Shown(0, 0), "Chief");
     EXPECT_EQ(Shown(0, 1), "POLICE");
@@ -193,12 +193,13 @@ TEST_P(NpcRequestTest, TheMenuItemSendsTheNumberOfTheFirstSelectedNpc) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, NpcRequestTest,
-                         testing::Values(RequestCase{"ViewAttributes", "&View Attributes", TO_NPC_GET_NPC_ATTRIBUTES},
-                                         RequestCase{"EditScript", "&Edit Script", TO_NPC_GET_NPC_SCRIPT},
-                                         RequestCase{"EditFlags", "Edit &Flags", TO_NPC_GET_NPC_FLAGS},
-                                         RequestCase{"ResetWithoutAQuestion", "&Reset", TO_NPC_RESET_NPC}),
-                         [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Items, NpcRequestTest,
+    testing::Values(RequestCase{"ViewAttributes", "&View Attributes", TO_NPC_GET_NPC_ATTRIBUTES},
+                    RequestCase{"EditScript", "&Edit Script", TO_NPC_GET_NPC_SCRIPT},
+                    RequestCase{"EditFlags", "Edit &Flags", TO_NPC_GET_NPC_FLAGS},
+                    RequestCase{"ResetWithoutAQuestion", "&Reset", TO_NPC_RESET_NPC}),
+    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NpcListWindowTest, ADoubleClickOnARowSelectsItAndAsksForItsAttributesOneOnEmptySpaceNothing) {
     StartSessions();
@@ -279,7 +280,9 @@ TEST_P(NpcDeleteTest, DeletingAsksFirstAndTheRowWaitsForTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, NpcDeleteTest,
                          testing::Values(DeleteCase{"Ok", true, 1}, DeleteCase{"Cancel", false, 0}),
-                         [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DeleteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NpcListWindowTest, UpdateLevelSendsTheTrimmedLevelToTheGameServerAndNothingForAnEmptyOne) {
     StartSessions();
@@ -323,8 +326,8 @@ TEST_F(NpcListWindowTest, TheAddDialogProposesTheFirstFreeNumberAndSendsTheSeven
     EXPECT_FALSE(addNpc.isVisible());
     const std::vector<std::string> sent = Received(npc, TO_NPC_ADD_NPC, 1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(EscapeBytes(sent[0]),
-              EscapeBytes(ToCommaList({" Lamp, \"big\" ", "1002", "LAMP", "super", "worldu-15.nw", "x", "30"})));
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(ToCommaList({" Lamp, \"big\" ", "1002", "LAMP", "super",
+                                                             "worldu-15.nw", "x", "30"})));
     EXPECT_EQ(FromCommaList(sent[0]).size(), 7u);
     // No row until the server reports the NPC.
     EXPECT_EQ(list.model().rowCount(), 3);
@@ -372,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, LocalNpcsTest,
                          testing::Values(LevelCase{"FolderAndCase", "Levels/MyLevel.NW", "mylevel.nw"},
                                          LevelCase{"BackslashAndBlanks", "a\\b\\ Cave 1.nw ", "cave 1.nw"},
                                          LevelCase{"Empty", "", nullptr}),
-                         [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LevelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessionsEmptiesAndHidesIt) {
     StartSessions();

@@ -28,7 +28,8 @@ protected:
     }
 
     void SelectRow(int row) {
-        weapons.ListView1->selectionModel()->select(weapons.model().index(row), QItemSelectionModel::ClearAndSelect);
+        weapons.ListView1->selectionModel()->select(weapons.model().index(row),
+                                                    QItemSelectionModel::ClearAndSelect);
     }
 
     TWeaponsList weapons{context};
@@ -97,8 +98,8 @@ TEST_P(WeaponDeleteTest, DeletingAsksFirstAndTheRowStaysUntilTheListIsFetchedAga
     EXPECT_EQ(services.boxes[0].title, "Question");
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the weapon \"Old \"Bow\"\" ?");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Question);
-    const std::vector<std::string> sent =
-        c.sent > 0 ? Received(npc, TO_NPC_DELETE_WEAPON, c.sent) : ReceivedAfterPoll(npc, TO_NPC_DELETE_WEAPON);
+    const std::vector<std::string> sent = c.sent > 0 ? Received(npc, TO_NPC_DELETE_WEAPON, c.sent)
+                                                     : ReceivedAfterPoll(npc, TO_NPC_DELETE_WEAPON);
     EXPECT_EQ(ReceivedAfterPoll(npc, TO_NPC_DELETE_WEAPON).size(), c.sent);
     if (c.ok) {
         ASSERT_EQ(sent.size(), 1u);
@@ -109,7 +110,9 @@ TEST_P(WeaponDeleteTest, DeletingAsksFirstAndTheRowStaysUntilTheListIsFetchedAga
 
 INSTANTIATE_TEST_SUITE_P(Answers, WeaponDeleteTest,
                          testing::Values(DeleteCase{"Ok", true, 1}, DeleteCase{"Cancel", false, 0}),
-                         [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DeleteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WeaponsTest, AddOpensTheDialogForAWeapon) {
     weapons.Button1->click();
