@@ -3,6 +3,9 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UiServices.h"
+#include "messaging/Recipients.h"
+#include "messaging/UMessageEditor.h"
+#include "messaging/URTFMessage.h"
 #include "messaging/USendMessage.h"
 #include "messaging/UWarp.h"
 #include "players/PlayerRoster.h"
@@ -28,6 +31,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -97,6 +101,44 @@ std::string AccountOf(const TServerPlayer& player) {
     return player.account;
 }
 
+// The players of the rows in row order; rows without a player are skipped.
+std::vector<const TServerPlayer*> PlayersOfRows(const PlayerListModel& model, std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    std::vector<const TServerPlayer*> players;
+    for (const int row : rows)
+        if (const TServerPlayer* player = model.PlayerAt(row))
+            players.push_back(player);
+    return players;
+}
+
+void OpenWriterFor(AppContext& context, const std::vector<const TServerPlayer*>& players, const QString& label,
+                   QWidget* owner) {
+    if (players.empty() || context.rtfMessage == nullptr)
+        return;
+    std::vector<int> ids;
+    for (const TServerPlayer* player : players)
+        ids.push_back(player->id);
+    context.rtfMessage->editors().OpenWriter(MakeRecipients(ids), label, owner);
+}
+
+void WriteToSelection(TPlayerStats& stats, AppContext& context) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : stats.ListView1->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    const std::vector<const TServerPlayer*> players = PlayersOfRows(stats.model(), rows);
+    if (players.empty())
+        return;
+    const QString label =
+        players.size() > 1 ? QStringLiteral("to selected") : QString::fromLatin1(players.front()->nickname);
+    OpenWriterFor(context, players, label, &stats);
+}
+
+void WriteToAll(TPlayerStats& stats, AppContext& context) {
+    std::vector<int> rows(static_cast<std::size_t>(stats.model().rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    OpenWriterFor(context, PlayersOfRows(stats.model(), rows), QStringLiteral("to all"), &stats);
+}
+
 } // namespace
 
 TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
@@ -155,6 +197,7 @@ TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(paren
         if (roster != nullptr && roster->Count() > 0 && m_context.sendFrame != nullptr)
             m_context.sendFrame->OpenForAll();
     });
+    connect(Button2, &QPushButton::clicked, this, [this] { WriteToAll(*this, m_context); });
 
     // The form sees every key first.
     for (QWidget* control : std::initializer_list<QWidget*>{ListView1, ComboBox1, Button6, Button2, Button1})
@@ -183,6 +226,14 @@ void TPlayerStats::CreatePopupMenu() {
     const auto add = [this](const char* caption, auto handler) {
         connect(PopupMenu1->addAction(QString::fromLatin1(caption)), &QAction::triggered, this, handler);
     };
+    add("&Private Message", [this] { WriteToSelection(*this, m_context); });
+    add("&History", [this] {
+        const TServerPlayer* player = SelectedPlayer();
+        if (player != nullptr && m_context.rtfMessage != nullptr)
+            m_context.rtfMessage->ShowHistory(*player);
+    });
+    PopupMenu1->setDefaultAction(PopupMenu1->actions().front());
+    PopupMenu1->addSeparator();
     add("&Edit Attributes", [this] { SendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
     add("Edit &Rights", [this] { SendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
     add("Edit &Comments", [this] { SendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
@@ -268,8 +319,10 @@ TServerPlayer* TPlayerStats::SelectedPlayer() const {
 }
 
 void TPlayerStats::OpenPendingMessages(TServerPlayer* player) {
-    if (player == nullptr)
+    // Without the window that shows them, the messages keep waiting.
+    if (player == nullptr || m_context.rtfMessage == nullptr)
         return;
+    m_context.rtfMessage->editors().TakeEditor(this)->ShowReceived(player);
     // Reading the messages may run other handlers, which can remove the player.
     PlayerRoster* roster = Roster();
     if (roster != nullptr && roster->Contains(player))
@@ -359,10 +412,11 @@ void TPlayerStats::ListView1KeyDown(QKeyEvent* event) {
         })->row();
     TServerPlayer* player = m_model.PlayerAt(row);
     event->accept();
-    // Without unread messages this writes to the selection, once the writer exists.
     if (player != nullptr && !player->pendingMessages.empty()) {
         m_model.SetRowImage(row, 0);
         OpenPendingMessages(player);
+    } else {
+        WriteToSelection(*this, m_context);
     }
 }
 
@@ -371,8 +425,10 @@ void TPlayerStats::ListView1DblClick(const QModelIndex& index) {
     if (player == nullptr)
         return;
     ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    if (player->pendingMessages.empty())
+    if (player->pendingMessages.empty()) {
+        WriteToSelection(*this, m_context);
         return;
+    }
     OpenPendingMessages(player);
     if (Roster() != nullptr && Roster()->Contains(player))
         m_model.SetRowImage(m_model.RowOf(*player), 0);
@@ -397,7 +453,6 @@ bool TPlayerStats::FormKeyDown(QKeyEvent* event) {
 }
 
 void TPlayerStats::UpdateButtons() {
-    // The private message to all waits for its writer; until then that button only follows the rule.
     const bool anyPlayer = m_model.rowCount() > 0;
     Button6->setEnabled(anyPlayer);
     Button2->setEnabled(anyPlayer);

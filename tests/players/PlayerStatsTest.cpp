@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "messaging/URTFMessage.h"
 #include "players/UPlayerStats.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
@@ -38,6 +39,7 @@ protected:
         settings.Nickname = "Keeper";
         context.remoteFrame = &frame;
         context.playerStats = &stats;
+        context.rtfMessage = &history;
     }
 
     void StartSession() {
@@ -96,6 +98,8 @@ protected:
     AppContext context{settings, services, home.path() + "/", {}};
     TRemoteFrame frame{context};
     TPlayerStats stats{context};
+    // Waiting messages are cleared only once they have been shown.
+    TRTFMessage history{context};
     FakeServerPeer game;
 };
 
@@ -116,9 +120,9 @@ TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
     for (const QAction* action : stats.PopupMenu1->actions())
         if (!action->isSeparator())
             items.append(action->text());
-    EXPECT_EQ(items, QStringList({"&Edit Attributes", "Edit &Rights", "Edit &Comments", "Edit &Ban", "Re&set",
-                                  "Edit &Account", "&Warp", "&Update Level", "Admin &Message",
-                                  "&Disconnect"}));
+    EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
+                                  "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Warp",
+                                  "&Update Level", "Admin &Message", "&Disconnect"}));
 }
 
 TEST_F(PlayerStatsTest, TheAllButtonsFollowWhetherThereArePlayers) {
