@@ -336,16 +336,16 @@ void TMessageEditor::closeEvent(QCloseEvent* event) {
 
 void TMessageEditor::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    RememberPlacement(event->spontaneous());
+    RememberPlacement();
 }
 
 void TMessageEditor::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    RememberPlacement(event->spontaneous());
+    RememberPlacement();
 }
 
-void TMessageEditor::RememberPlacement(bool byWindowSystem) {
-    // Only the user's moves count: showing a pooled window must not move the next new one.
-    if (byWindowSystem && isVisible() && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0)
+void TMessageEditor::RememberPlacement() {
+    // A hidden window's own placing is no move: its events arrive before it is visible.
+    if (isVisible() && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0)
         m_editors.WindowPlaced(QRect(pos(), size()));
 }

@@ -93,7 +93,7 @@ private:
     void ShowCaptions();
     void CreateBrowser();
     void OpenLink(const QUrl& url);
-    void RememberPlacement(bool byWindowSystem);
+    void RememberPlacement();
 
     AppContext& m_context;
     MessageEditors& m_editors;

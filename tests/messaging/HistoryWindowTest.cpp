@@ -20,7 +20,7 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        AppendHistory(context.programFolder, *bob, kHistoryReceived, "hi there,second", morning);
+        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}), morning);
         AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
     }
 
@@ -36,7 +36,7 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     history.ShowHistory(*bob);
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: Bob");
-    EXPECT_EQ(history.historyView->toPlainText(),
+    EXPECT_EQ(history.historyView->toPlainText().toStdString(),
               "keeper (24.12.2002 09:31:00):\n\thello, Bob\nBob (24.12.2002 09:30:00):\n\thi there\n\tsecond");
     const QTextDocument& document = *history.historyView->document();
     const auto formatOf = [&](int block) { return document.findBlockByNumber(block).begin().fragment().charFormat(); };

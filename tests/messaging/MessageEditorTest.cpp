@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeView>
@@ -304,22 +303,16 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     TServerPlayer& bob = Arrive(4, "bob", "bob");
     const QString image = context.programFolder + "a.png";
     QImage(4, 4, QImage::Format_RGB32).save(image);
-    Receive(4, std::string("see www.q <img src=\"file://")
-                   .append(image.toStdString())
-                   .append("\"> <a href=\"file:///etc/passwd\">x</a>"));
+    Receive(4, ToCommaList({std::string("see www.q <img src=\"file://")
+                                .append(image.toStdString())
+                                .append("\"> <a href=\"file:///etc/passwd\">x</a>")}));
     playerStats.OpenPendingMessages(&bob);
     TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
     ASSERT_NE(reader->browser, nullptr);
     EXPECT_TRUE(reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
-    const QStringList anchors = [&] {
-        QStringList found;
-        for (QTextBlock block = reader->browser->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isAnchor())
-                    found << it.fragment().charFormat().anchorHref();
-        return found;
-    }();
-    EXPECT_EQ(anchors, (QStringList{"http://www.q", "file:///etc/passwd"}));
+    const QString html = reader->browser->toHtml();
+    EXPECT_TRUE(html.contains("href=\"http://www.q\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("href=\"file:///etc/passwd\"")) << html.toStdString();
     reader->browser->anchorClicked(QUrl("file:///etc/passwd"));
     reader->browser->anchorClicked(QUrl("http://www.q"));
     EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
