@@ -3,6 +3,9 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "messaging/ChatLineRules.h"
+#include "messaging/Recipients.h"
+#include "messaging/UMessageEditor.h"
+#include "messaging/URTFMessage.h"
 #include "messaging/USendMessage.h"
 #include "messaging/UWarp.h"
 #include "players/ServerPlayer.h"
@@ -102,6 +105,9 @@ void TChatWindow::CreatePopupMenu() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    Message1 = add("&Private Message", &TChatWindow::Message1Click);
+    PopupMenu1->setDefaultAction(Message1);
+    History1 = add("&History", &TChatWindow::History1Click);
     EditAttributes1 = add("&Edit Attributes", &TChatWindow::EditAttributes1Click);
     EditAccount1 = add("Edit A&ccount", &TChatWindow::EditAccount1Click);
     AdminMessage1 = add("&Admin Message", &TChatWindow::AdminMessage1Click);
@@ -170,6 +176,19 @@ void TChatWindow::ChatViewMouseUp(const QPoint& position) {
 
 TServerPlayer* TChatWindow::PickedPlayer() const {
     return m_context.remoteFrame != nullptr ? m_context.remoteFrame->FindPlayerByAccount(selectedAccount) : nullptr;
+}
+
+void TChatWindow::Message1Click() {
+    const TServerPlayer* player = PickedPlayer();
+    if (player != nullptr && m_context.rtfMessage != nullptr)
+        m_context.rtfMessage->editors().OpenWriter(MakeRecipients({player->id}), QString::fromLatin1(player->nickname),
+                                                   this);
+}
+
+void TChatWindow::History1Click() {
+    const TServerPlayer* player = PickedPlayer();
+    if (player != nullptr && m_context.rtfMessage != nullptr)
+        m_context.rtfMessage->ShowHistory(*player);
 }
 
 void TChatWindow::EditAttributes1Click() {

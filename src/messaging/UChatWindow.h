@@ -43,6 +43,8 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button1;
     QMenu* PopupMenu1;
+    QAction* Message1;
+    QAction* History1;
     QAction* EditAttributes1;
     QAction* EditAccount1;
     QAction* AdminMessage1;
@@ -59,6 +61,8 @@ private:
     void SendToall();
     // The player the menu acts on, or null once that account has left.
     TServerPlayer* PickedPlayer() const;
+    void Message1Click();
+    void History1Click();
     void EditAttributes1Click();
     void EditAccount1Click();
     void AdminMessage1Click();

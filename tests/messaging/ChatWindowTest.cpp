@@ -1,9 +1,12 @@
-#include "ChatWindowSession.h"
+#include "MessagingSession.h"
+#include "messaging/Recipients.h"
+#include "messaging/UMessageEditor.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/PaintButton.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,7 +24,7 @@ struct TextRun {
     bool bold;
 };
 
-class ChatWindowTest : public ChatWindowSession {
+class ChatWindowTest : public MessagingSession {
 protected:
     QStringList Lines() const {
         QStringList lines;
@@ -78,8 +81,9 @@ TEST_F(ChatWindowTest, TheWindowIsMadeAsItsFormSays) {
     QStringList items;
     for (const QAction* action : chatWindow.PopupMenu1->actions())
         items.append(action->text());
-    EXPECT_EQ(items, QStringList({"&Edit Attributes", "Edit A&ccount", "&Admin Message", "&Warp",
-                                  "&Update Level", "&Disconnect"}));
+    EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit A&ccount",
+                                  "&Admin Message", "&Warp", "&Update Level", "&Disconnect"}));
+    EXPECT_EQ(chatWindow.PopupMenu1->defaultAction(), chatWindow.Message1);
 }
 
 TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidth) {
@@ -251,6 +255,37 @@ TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
         c.item(chatWindow)->trigger();
         EXPECT_TRUE(SentToGame(c.id).empty()) << c.what << " after the player left";
     }
+}
+
+TEST_F(ChatWindowTest, PrivateMessageAndHistoryOpenTheirWindowsForThePickedPlayer) {
+    StartSession();
+    Arrive(4, "Other", "other");
+    Arrive(300, "Annie", "ann");
+    ShowWindow();
+    chatWindow.AddChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.PopupMenu1->hide();
+
+    chatWindow.Message1->trigger();
+    std::vector<TMessageEditor*> writers = editors().openWriters();
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(writers[0]->recipients, MakeRecipients({300}));
+    EXPECT_EQ(writers[0]->recipients, EncodeNum2(1) + EncodeNum2(300));
+    EXPECT_EQ(writers[0]->Label1->text(), "Annie");
+    chatWindow.Message1->trigger();
+    EXPECT_EQ(editors().openWriters().size(), 1u) << "the open writer is shown again";
+
+    chatWindow.History1->trigger();
+    EXPECT_TRUE(history.isVisible());
+    EXPECT_EQ(history.windowTitle(), "History: Annie");
+
+    history.hide();
+    writers[0]->close();
+    Leave(300);
+    chatWindow.Message1->trigger();
+    chatWindow.History1->trigger();
+    EXPECT_TRUE(editors().openWriters().empty());
+    EXPECT_FALSE(history.isVisible());
 }
 
 TEST_F(ChatWindowTest, UpdateLevelSendsNothingForABlankLevel) {
