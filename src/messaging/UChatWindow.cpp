@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "messaging/ChatLineRules.h"
+#include "messaging/InputLine.h"
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
 #include "messaging/URTFMessage.h"
@@ -142,8 +143,7 @@ void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
 }
 
 void TChatWindow::SendToall() {
-    const QByteArray typed = Edit1->text().toLatin1();
-    const std::string text = ToallText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const std::string text = ToallText(FirstLineBytes(Edit1->text()));
     if (!text.empty()) {
         if (m_context.remoteFrame != nullptr)
             m_context.remoteFrame->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));

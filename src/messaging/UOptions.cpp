@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UStartFrame.h"
+#include "messaging/InputLine.h"
 #include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -77,8 +78,7 @@ void TOptionsFrame::Button1Click() {
     settings.NoHtmlInPms = CheckBox2->isChecked();
     settings.NoHtmlImages = CheckBox3->isChecked();
     settings.AttachAway = CheckBox4->isChecked();
-    const QByteArray nickname = Edit1->text().toLatin1();
-    settings.Nickname.assign(nickname.constData(), static_cast<std::size_t>(nickname.size()));
+    settings.Nickname = FirstLineBytes(Edit1->text());
     if (TrimControl(settings.Nickname).empty())
         settings.Nickname = settings.AccountName;
 

@@ -1,6 +1,7 @@
 #include "messaging/USendMessage.h"
 
 #include "app/AppContext.h"
+#include "messaging/InputLine.h"
 #include "players/ServerPlayer.h"
 #include "protocol/ToGameIds.h"
 #include "session/UAdmora.h"
@@ -61,8 +62,7 @@ void TSendFrame::Open(TServerPlayer* player, const QString& caption) {
 }
 
 void TSendFrame::Button1Click() {
-    const QByteArray typed = Edit1->text().toLatin1();
-    const std::string text(typed.constData(), static_cast<std::size_t>(typed.size()));
+    const std::string text = FirstLineBytes(Edit1->text());
     TRemoteFrame* frame = m_context.remoteFrame;
     if (!text.empty() && frame != nullptr) {
         if (toAll)

@@ -1,6 +1,7 @@
 #include "messaging/UWarp.h"
 
 #include "app/AppContext.h"
+#include "messaging/InputLine.h"
 #include "messaging/WarpPayload.h"
 #include "players/ServerPlayer.h"
 #include "protocol/ToGameIds.h"
@@ -75,9 +76,8 @@ bool TWarpFrame::HoldsNpc(const TServerSideNPC* npc) const {
 void TWarpFrame::Button1Click() {
     const double x = ReadWarpNumber(Edit2->text(), kDefaultWarpX);
     const double y = ReadWarpNumber(Edit3->text(), kDefaultWarpY);
-    const QByteArray typedLevel = Edit1->text().toLatin1();
-    const std::string_view level =
-        TrimControl(std::string_view(typedLevel.constData(), static_cast<std::size_t>(typedLevel.size())));
+    const std::string typedLevel = FirstLineBytes(Edit1->text());
+    const std::string_view level = TrimControl(typedLevel);
     TRemoteFrame* frame = m_context.remoteFrame;
     if (frame != nullptr) {
         if (targetNpc != nullptr && HoldsNpc(targetNpc))

@@ -180,6 +180,7 @@ TEST_F(ChatWindowTest, EnterSendsTheTrimmedLineOfAtMost200Bytes) {
         {"a plain line", "hello", {EncodeStr1("hello")}, {"Keeper: hello"}},
         {"edge blanks", "  hi there \t", {EncodeStr1("hi there")}, {"Keeper: hi there"}},
         {"only blanks", "   ", {}, {}},
+        {"a pasted second line", "hello\nbye", {EncodeStr1("hello")}, {"Keeper: hello"}},
         {"nothing", "", {}, {}},
         {"250 bytes", QString(250, 'x'), {EncodeStr1(cut)}, {"Keeper: " + QString::fromStdString(cut)}},
         {"Latin-1", QString::fromLatin1("gr\xfc\xdf"), {EncodeStr1("gr\xfc\xdf")},

@@ -128,6 +128,8 @@ TEST_F(OptionsTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
          {false, false, true, true, "keeper"}, {Nickname("keeper")}},
         {"a blank nickname", {false, false, true, true, "Keeper"}, {false, false, true, true, " \t "},
          {false, false, true, true, "keeper"}, {Nickname("keeper")}},
+        {"a pasted second line", {false, false, true, true, "Keeper"}, {false, false, true, true, "Boss\nX"},
+         {false, false, true, true, "Boss"}, {Nickname("Boss")}},
         {"away mode off", {false, false, true, true, "Keeper"}, {false, false, true, false, "Keeper"},
          {false, false, true, false, "Keeper"}, {"U "}},
         {"away mode on, list hidden", {false, false, true, false, "Keeper"}, {false, false, true, true, "Keeper"},

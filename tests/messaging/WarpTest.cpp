@@ -59,6 +59,7 @@ TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
         {"unreadable numbers", "cave.quarv", "abc", "", Position(61, 60) + "cave.quarv"},
         {"a trimmed level", "  cave.quarv \t", "1", "2", Position(2, 4) + "cave.quarv"},
         {"an empty level", "   ", "1", "2", Position(2, 4)},
+        {"a pasted second line", "cave.quarv\nx", "1", "2", Position(2, 4) + "cave.quarv"},
         {"beyond the map", "cave.quarv", "-4", "300", Position(0, 223) + "cave.quarv"},
     };
     StartSession();
