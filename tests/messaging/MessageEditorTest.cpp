@@ -68,6 +68,10 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
 
     MenuItem("&Private Message")->trigger();
     EXPECT_EQ(OnlyWriter(), writer);
+    // The writer is a window of its own: hiding the player list leaves it open.
+    playerStats.show();
+    playerStats.hide();
+    EXPECT_TRUE(writer->isVisible());
 
     // One recipient: a writer of its own, with the history button.
     SelectRowsOf({4});
