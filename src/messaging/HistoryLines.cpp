@@ -17,9 +17,11 @@ std::vector<RichLine> HistoryLines(const std::vector<std::string>& history, std:
     for (std::size_t pair = 0; pair + 1 < history.size(); pair += 2) {
         const std::string_view header = history[pair];
         if (BeginsWithWord(header, "You"))
-            lines.push_back({std::string(ownAccount) + std::string(header.substr(3)), true, kSentHeaderColor});
+            lines.push_back(
+                {std::string(ownAccount) + std::string(header.substr(3)), true, kSentHeaderColor});
         else if (BeginsWithWord(header, "Opposite"))
-            lines.push_back({std::string(nickname) + std::string(header.substr(8)), true, kReceivedHeaderColor});
+            lines.push_back(
+                {std::string(nickname) + std::string(header.substr(8)), true, kReceivedHeaderColor});
         else
             lines.push_back({"unknown:", true, kReceivedHeaderColor});
         for (const std::string& item : FromCommaList(history[pair + 1]))

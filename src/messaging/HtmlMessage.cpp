@@ -86,7 +86,8 @@ std::string StripActiveTags(std::string_view line, bool alsoImg) {
                 continue;
             }
             const std::size_t close = FindNoCase(text, closing, start);
-            text.erase(start, close == std::string::npos ? std::string::npos : close + closing.size() - start);
+            text.erase(start,
+                       close == std::string::npos ? std::string::npos : close + closing.size() - start);
         }
     }
     return text;

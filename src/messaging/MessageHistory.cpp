@@ -94,12 +94,14 @@ std::vector<std::string> ParseHistory(std::string_view contents) {
     std::vector<std::string> newestLast;
     std::size_t a = 0;
     while (lines.size() >= a + 5) {
-        const auto separator = std::find(lines.begin() + static_cast<std::ptrdiff_t>(a), lines.end(), kSeparator);
+        const auto separator =
+            std::find(lines.begin() + static_cast<std::ptrdiff_t>(a), lines.end(), kSeparator);
         const auto i = static_cast<std::size_t>(separator - lines.begin());
         if (i >= a + 4) {
             newestLast.push_back(lines[a]);
-            newestLast.push_back(ToCommaList(std::vector<std::string>(
-                lines.begin() + static_cast<std::ptrdiff_t>(a + 2), lines.begin() + static_cast<std::ptrdiff_t>(i - 1))));
+            newestLast.push_back(
+                ToCommaList(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(a + 2),
+                                                     lines.begin() + static_cast<std::ptrdiff_t>(i - 1))));
         }
         a = i + 1;
     }

@@ -40,13 +40,13 @@ std::string WriteRtf(const std::vector<RichLine>& lines, const RichTextLook& loo
         if (std::find(colors.begin(), colors.end(), line.color) == colors.end())
             colors.push_back(line.color);
 
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil " + EscapeRtfText(look.fontFace) +
-                      ";}}\r\n{\\colortbl ;";
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil " +
+                      EscapeRtfText(look.fontFace) + ";}}\r\n{\\colortbl ;";
     for (const RgbColor& color : colors)
         rtf += "\\red" + std::to_string(color.red) + "\\green" + std::to_string(color.green) + "\\blue" +
                std::to_string(color.blue) + ";";
-    rtf += "}\r\n\\pard\\ql\\li0\\ri0\\fi0\\tx" + std::to_string(look.tabStopPoints * kTwipsPerPoint) + "\\f0\\fs" +
-           std::to_string(look.fontPoints * 2) + "\r\n";
+    rtf += "}\r\n\\pard\\ql\\li0\\ri0\\fi0\\tx" + std::to_string(look.tabStopPoints * kTwipsPerPoint) +
+           "\\f0\\fs" + std::to_string(look.fontPoints * 2) + "\r\n";
     for (const RichLine& line : lines) {
         // Colour 0 of the table is the automatic one; ours start at 1.
         const auto colorIndex = std::find(colors.begin(), colors.end(), line.color) - colors.begin() + 1;

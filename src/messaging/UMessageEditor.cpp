@@ -268,8 +268,8 @@ void TMessageEditor::WriteHtmlMessage(const std::vector<std::string>& lines) {
     // The view takes a whole document at once and is ready at once; it never waits.
     browserReady = true;
     std::string document;
-    for (const std::string& line : HtmlMessageLines(lines, m_context.settings.PmFontFace,
-                                                    m_context.settings.NoHtmlImages)) {
+    for (const std::string& line :
+         HtmlMessageLines(lines, m_context.settings.PmFontFace, m_context.settings.NoHtmlImages)) {
         document += line;
         document += '\n';
     }

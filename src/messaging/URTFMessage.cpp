@@ -114,12 +114,13 @@ bool TRTFMessage::SaveToFile(const QString& path) {
     const std::string contents = rtf ? WriteRtf(m_lines, kLook) : WritePlainText(m_lines);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) &&
-        file.write(contents.data(), static_cast<qint64>(contents.size())) == static_cast<qint64>(contents.size()) &&
+        file.write(contents.data(), static_cast<qint64>(contents.size())) ==
+            static_cast<qint64>(contents.size()) &&
         file.commit())
         return true;
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"),
-                                      QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."),
-                                      BoxIcon::Error);
+    m_context.services.ShowMessageBox(
+        this, QStringLiteral("Error"),
+        QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."), BoxIcon::Error);
     return false;
 }
 

@@ -1,5 +1,4 @@
 #include "MessagingSession.h"
-
 #include "messaging/HistoryLines.h"
 #include "messaging/MessageHistory.h"
 #include "protocol/WireCodec.h"
@@ -20,7 +19,8 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}), morning);
+        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
+                      morning);
         AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
     }
 
@@ -36,10 +36,13 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     history.ShowHistory(*bob);
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: Bob");
-    EXPECT_EQ(history.historyView->toPlainText().toStdString(),
-              "keeper (24.12.2002 09:31:00):\n\thello, Bob\nBob (24.12.2002 09:30:00):\n\thi there\n\tsecond");
+    EXPECT_EQ(
+        history.historyView->toPlainText().toStdString(),
+        "keeper (24.12.2002 09:31:00):\n\thello, Bob\nBob (24.12.2002 09:30:00):\n\thi there\n\tsecond");
     const QTextDocument& document = *history.historyView->document();
-    const auto formatOf = [&](int block) { return document.findBlockByNumber(block).begin().fragment().charFormat(); };
+    const auto formatOf = [&](int block) {
+        return document.findBlockByNumber(block).begin().fragment().charFormat();
+    };
     EXPECT_EQ(formatOf(0).foreground().color(), QColor(128, 0, 128));
     EXPECT_EQ(formatOf(0).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(1).foreground().color(), QColor(0, 0, 0));
@@ -82,7 +85,8 @@ TEST_P(HistorySaving, WritesRtfOnlyForAnRtfName) {
     history.Button1->click();
     const std::string saved = FileContents(context.programFolder + c.savedAs);
     const std::vector<RichLine>& lines = history.shownLines();
-    EXPECT_EQ(EscapeBytes(saved), EscapeBytes(c.rtf ? WriteRtf(lines, {"MS Sans Serif", 11, 30}) : WritePlainText(lines)));
+    EXPECT_EQ(EscapeBytes(saved),
+              EscapeBytes(c.rtf ? WriteRtf(lines, {"MS Sans Serif", 11, 30}) : WritePlainText(lines)));
     EXPECT_TRUE(services.boxes.empty());
 }
 

@@ -1,4 +1,5 @@
 #include "messaging/HtmlMessage.h"
+
 #include "support/BytePrinting.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlMessage, WritesTheFontLineEachLineWithABreakAndTheEnd) {
-    EXPECT_EQ(HtmlMessageLines({"hello", "how are you"}, "Dialog", true),
-              (std::vector<std::string>{"<font face=\"Dialog\">", "hello<br>", "how are you<br>", "</font>"}));
+    EXPECT_EQ(
+        HtmlMessageLines({"hello", "how are you"}, "Dialog", true),
+        (std::vector<std::string>{"<font face=\"Dialog\">", "hello<br>", "how are you<br>", "</font>"}));
 }
 
 TEST(HtmlMessage, LinksComeFirstSoAScriptAddressIsStrippedWithItsElement) {

@@ -1,5 +1,4 @@
 #include "MessagingSession.h"
-
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
 #include "protocol/ToGameIds.h"
@@ -43,7 +42,7 @@ protected:
     // What the user reads in a received-message window.
     static QString Shown(const TMessageEditor& editor) {
         return editor.browser != nullptr && editor.browser->isVisible() ? editor.browser->toPlainText()
-                                                                         : editor.messageEdit->toPlainText();
+                                                                        : editor.messageEdit->toPlainText();
     }
 };
 
@@ -133,7 +132,8 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
     for (const char* account : {"alice", "b.b"}) {
         const std::string file = HistoryFileOf(account);
         EXPECT_TRUE(file.starts_with("You (")) << account;
-        EXPECT_TRUE(file.ends_with("):\r\n\r\nhello\r\nhow are you\r\n----\r\n\r\n---\r\n")) << EscapeBytes(file);
+        EXPECT_TRUE(file.ends_with("):\r\n\r\nhello\r\nhow are you\r\n----\r\n\r\n---\r\n"))
+            << EscapeBytes(file);
     }
 }
 
@@ -169,14 +169,16 @@ TEST_F(MessageEditorTest, CtrlEnterSendsAndEscapeCancels) {
     QTest::keyClick(writer->messageEdit, Qt::Key_Return);
     QTest::keyClicks(writer->messageEdit, "two");
     QTest::keyClick(writer->messageEdit, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE), std::vector<std::string>{MakeRecipients({4}) + "line,two"});
+    EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE),
+              std::vector<std::string>{MakeRecipients({4}) + "line,two"});
 }
 
 TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
     StartSession();
     std::vector<int> ids;
     for (int id = 1; id <= 51; ++id) {
-        Arrive(id, std::string("p").append(std::to_string(id)), std::string("acc").append(std::to_string(id)));
+        Arrive(id, std::string("p").append(std::to_string(id)),
+               std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
     frame.SendPrivateMessage(MakeRecipients(ids) + "hi all");
@@ -313,7 +315,8 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     playerStats.OpenPendingMessages(&bob);
     TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
     ASSERT_NE(reader->browser, nullptr);
-    EXPECT_TRUE(reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
+    EXPECT_TRUE(
+        reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
     const QString html = reader->browser->toHtml();
     EXPECT_TRUE(html.contains("href=\"http://www.q\"")) << html.toStdString();
     EXPECT_TRUE(html.contains("href=\"file:///etc/passwd\"")) << html.toStdString();
@@ -342,7 +345,8 @@ TEST_F(MessageEditorTest, MovingAWriterMovesWhereTheNextOneOpens) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(writer));
     writer->move(300, 120);
     writer->resize(420, 310);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editors().editorBounds() == QRect(writer->pos(), writer->size()); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editors().editorBounds() == QRect(writer->pos(), writer->size()); }));
     SelectRowsOf({5});
     MenuItem("&Private Message")->trigger();
     ASSERT_EQ(editors().openWriters().size(), 2u);

@@ -30,12 +30,12 @@ TEST_P(Escape, KeepsLettersDigitsAndUnderscoreOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Escape,
-    testing::Values(EscapeCase{"Plain", "Bob_42", "Bob_42"}, EscapeCase{"BlankAndDot", "ab c.", "ab%032c%046"},
-                    EscapeCase{"Dotted", "x.y", "x%046y"}, EscapeCase{"Parent", "..", "%046%046"},
-                    EscapeCase{"ParentPath", "../x", "%046%046%047x"}, EscapeCase{"Slash", "a/b", "a%047b"},
-                    EscapeCase{"Backslash", "a\\b", "a%092b"}, EscapeCase{"Percent", "%", "%037"},
-                    EscapeCase{"HighByte", "\xE9", "%233"}, EscapeCase{"Zero", std::string(1, '\0'), "%000"},
-                    EscapeCase{"Empty", "", ""}),
+    testing::Values(EscapeCase{"Plain", "Bob_42", "Bob_42"},
+                    EscapeCase{"BlankAndDot", "ab c.", "ab%032c%046"}, EscapeCase{"Dotted", "x.y", "x%046y"},
+                    EscapeCase{"Parent", "..", "%046%046"}, EscapeCase{"ParentPath", "../x", "%046%046%047x"},
+                    EscapeCase{"Slash", "a/b", "a%047b"}, EscapeCase{"Backslash", "a\\b", "a%092b"},
+                    EscapeCase{"Percent", "%", "%037"}, EscapeCase{"HighByte", "\xE9", "%233"},
+                    EscapeCase{"Zero", std::string(1, '\0'), "%000"}, EscapeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HistoryPath : public testing::TestWithParam<const char*> {};
@@ -51,7 +51,8 @@ TEST_P(HistoryPath, StaysInThePmsFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HistoryPath,
-                         testing::Values("../x", "a/b", "..", ".", "", "/etc/passwd", "a\\..\\b", "~", "x.y"));
+                         testing::Values("../x", "a/b", "..", ".", "", "/etc/passwd", "a\\..\\b", "~",
+                                         "x.y"));
 
 TEST(HistoryPath, NamesTheFileAfterTheEscapedAccount) {
     EXPECT_EQ(HistoryFilePath("/home/u/", "x.y"), "/home/u/pms/messages_x%046y.txt");
@@ -71,10 +72,10 @@ TEST_P(HistoryTime, LeavesTheTimeOutAtMidnight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HistoryTime,
-    testing::Values(TimeCase{"Evening", QDateTime(QDate(2002, 12, 24), QTime(18, 3, 11)), "24.12.2002 18:03:11"},
-                    TimeCase{"Midnight", QDateTime(QDate(2002, 12, 24), QTime(0, 0)), "24.12.2002"},
-                    TimeCase{"JustAfterMidnight", QDateTime(QDate(2003, 1, 2), QTime(0, 0, 1)),
-                             "02.01.2003 00:00:01"}),
+    testing::Values(
+        TimeCase{"Evening", QDateTime(QDate(2002, 12, 24), QTime(18, 3, 11)), "24.12.2002 18:03:11"},
+        TimeCase{"Midnight", QDateTime(QDate(2002, 12, 24), QTime(0, 0)), "24.12.2002"},
+        TimeCase{"JustAfterMidnight", QDateTime(QDate(2003, 1, 2), QTime(0, 0, 1)), "02.01.2003 00:00:01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryEntry, WritesHeaderLinesAndSeparatorWithCrLf) {
@@ -87,7 +88,8 @@ TEST(HistoryEntry, WritesHeaderLinesAndSeparatorWithCrLf) {
 std::string Entries(int count) {
     std::string file;
     for (int i = 0; i < count; ++i)
-        file += FormatHistoryEntry(i % 2 == 0 ? "You" : "Opposite", std::to_string(i), "line" + std::to_string(i));
+        file += FormatHistoryEntry(i % 2 == 0 ? "You" : "Opposite", std::to_string(i),
+                                   "line" + std::to_string(i));
     return file;
 }
 
@@ -145,8 +147,8 @@ TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
                           "Opposite (24.12.2002 12:00:06):\r\n\r\nreply\r\n\r\n---\r\n"));
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/x"));
     EXPECT_EQ(LoadHistory(folder, player),
-              (std::vector<std::string>{"Opposite (24.12.2002 12:00:06):", "reply", "You (24.12.2002 12:00:05):",
-                                        "first,second"}));
+              (std::vector<std::string>{"Opposite (24.12.2002 12:00:06):", "reply",
+                                        "You (24.12.2002 12:00:05):", "first,second"}));
 }
 
 TEST(HistoryFile, AnUnwritableFolderLosesTheEntryQuietly) {
@@ -173,7 +175,8 @@ class SentHistory : public testing::TestWithParam<SentCase> {};
 
 TEST_P(SentHistory, NamesTheRecipientsThatGetAnEntry) {
     const SentCase& c = GetParam();
-    const std::optional<HistoryOfSentMessage> history = HistoryOfSent(c.payload, ClientSettings().IgnoredReply);
+    const std::optional<HistoryOfSentMessage> history =
+        HistoryOfSent(c.payload, ClientSettings().IgnoredReply);
     ASSERT_EQ(history.has_value(), c.written);
     if (!history)
         return;
@@ -194,15 +197,16 @@ std::string ToMany(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SentHistory,
-    testing::Values(SentCase{"One", MakeRecipients({4}) + "hi", true, {4}, "hi"},
-                    SentCase{"Three", MakeRecipients({4, 200, 9}) + "a,b", true, {4, 200, 9}, "a,b"},
-                    SentCase{"Fifty", ToMany(50), true, FirstIds(50), "hi"},
-                    SentCase{"FiftyOne", ToMany(51), false, {}, ""},
-                    SentCase{"IgnoredReply", MakeRecipients({4}) + "\"Your messages are ignored.\"", false, {}, ""},
-                    SentCase{"NoText", MakeRecipients({4}), false, {}, ""},
-                    SentCase{"NoRecipients", MakeRecipients({}) + "hi", false, {}, ""},
-                    SentCase{"CountBeyondPayload", EncodeNum2(3) + "!!", false, {}, ""},
-                    SentCase{"TooShort", "!", false, {}, ""}),
+    testing::Values(
+        SentCase{"One", MakeRecipients({4}) + "hi", true, {4}, "hi"},
+        SentCase{"Three", MakeRecipients({4, 200, 9}) + "a,b", true, {4, 200, 9}, "a,b"},
+        SentCase{"Fifty", ToMany(50), true, FirstIds(50), "hi"},
+        SentCase{"FiftyOne", ToMany(51), false, {}, ""},
+        SentCase{"IgnoredReply", MakeRecipients({4}) + "\"Your messages are ignored.\"", false, {}, ""},
+        SentCase{"NoText", MakeRecipients({4}), false, {}, ""},
+        SentCase{"NoRecipients", MakeRecipients({}) + "hi", false, {}, ""},
+        SentCase{"CountBeyondPayload", EncodeNum2(3) + "!!", false, {}, ""},
+        SentCase{"TooShort", "!", false, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recipients, OneRecipientIsFourBytes) {

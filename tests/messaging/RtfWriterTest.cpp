@@ -19,16 +19,16 @@ TEST_P(RtfEscape, KeepsPrintableAsciiAndEscapesTheRest) {
     EXPECT_EQ(EscapeRtfText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RtfEscape,
-    testing::Values(RtfEscapeCase{"Plain", "Bob (24.12.2002):", "Bob (24.12.2002):"},
-                    RtfEscapeCase{"Controls", "a\\b{c}", "a\\\\b\\{c\\}"},
-                    RtfEscapeCase{"Tab", "\tline", "\\tab line"},
-                    RtfEscapeCase{"Latin1", "caf\xE9", "caf\\'e9"},
-                    RtfEscapeCase{"LineBreaksNeverEndTheParagraph", "a\r\nb", "a\\'0d\\'0ab"},
-                    RtfEscapeCase{"Zero", std::string("a\0b", 3), "a\\'00b"},
-                    RtfEscapeCase{"Delete", "\x7F", "\\'7f"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RtfEscape,
+                         testing::Values(RtfEscapeCase{"Plain", "Bob (24.12.2002):", "Bob (24.12.2002):"},
+                                         RtfEscapeCase{"Controls", "a\\b{c}", "a\\\\b\\{c\\}"},
+                                         RtfEscapeCase{"Tab", "\tline", "\\tab line"},
+                                         RtfEscapeCase{"Latin1", "caf\xE9", "caf\\'e9"},
+                                         RtfEscapeCase{"LineBreaksNeverEndTheParagraph", "a\r\nb",
+                                                       "a\\'0d\\'0ab"},
+                                         RtfEscapeCase{"Zero", std::string("a\0b", 3), "a\\'00b"},
+                                         RtfEscapeCase{"Delete", "\x7F", "\\'7f"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rtf, WritesFontColoursTabStopAndOneParagraphPerLine) {
     const std::vector<RichLine> lines = {{"super (t):", true, kSentHeaderColor},
@@ -36,19 +36,21 @@ TEST(Rtf, WritesFontColoursTabStopAndOneParagraphPerLine) {
                                          {"Bob (t):", true, kReceivedHeaderColor},
                                          {"\tyo", false, kMessageLineColor}};
     EXPECT_EQ(EscapeBytes(WriteRtf(lines, {"MS Sans Serif", 11, 30})),
-              EscapeBytes("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil MS Sans Serif;}}\r\n"
-                          "{\\colortbl ;\\red128\\green0\\blue128;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
-                          "\\pard\\ql\\li0\\ri0\\fi0\\tx600\\f0\\fs22\r\n"
-                          "\\b\\cf1 super (t):\\par\r\n"
-                          "\\b0\\cf2 \\tab hi \\{x\\}\\par\r\n"
-                          "\\b\\cf3 Bob (t):\\par\r\n"
-                          "\\b0\\cf2 \\tab yo\\par\r\n"
-                          "}\r\n"));
+              EscapeBytes(
+                  "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil MS Sans Serif;}}\r\n"
+                  "{\\colortbl ;\\red128\\green0\\blue128;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
+                  "\\pard\\ql\\li0\\ri0\\fi0\\tx600\\f0\\fs22\r\n"
+                  "\\b\\cf1 super (t):\\par\r\n"
+                  "\\b0\\cf2 \\tab hi \\{x\\}\\par\r\n"
+                  "\\b\\cf3 Bob (t):\\par\r\n"
+                  "\\b0\\cf2 \\tab yo\\par\r\n"
+                  "}\r\n"));
 }
 
 TEST(Rtf, AnEmptyViewIsAnEmptyDocument) {
-    EXPECT_EQ(WriteRtf({}, {"F", 10, 30}), "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil F;}}\r\n"
-                                          "{\\colortbl ;}\r\n\\pard\\ql\\li0\\ri0\\fi0\\tx600\\f0\\fs20\r\n}\r\n");
+    EXPECT_EQ(WriteRtf({}, {"F", 10, 30}),
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil F;}}\r\n"
+              "{\\colortbl ;}\r\n\\pard\\ql\\li0\\ri0\\fi0\\tx600\\f0\\fs20\r\n}\r\n");
     EXPECT_EQ(WritePlainText({}), "");
 }
 
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryLinesOfAFile, KeepsTheOrderAndDropsAnUnpairedHeader) {
-    const std::vector<RichLine> lines = HistoryLines({"You (2):", "b", "Opposite (1):", "a", "You (0):"}, "me", "Bob");
+    const std::vector<RichLine> lines =
+        HistoryLines({"You (2):", "b", "Opposite (1):", "a", "You (0):"}, "me", "Bob");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].text, "me (2):");
     EXPECT_EQ(lines[1].text, "\tb");
