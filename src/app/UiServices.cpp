@@ -44,6 +44,11 @@ QString QtUiServices::GetSaveFileName(QWidget* parent, const QString& caption, c
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter, selectedFilter);
 }
 
-bool QtUiServices::OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtUiServices::OpenWithDesktop(const QString& path) {
+    // Web links from messages arrive as they are; everything else is a local file.
+    const bool webLink = path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                         path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return QDesktopServices::openUrl(webLink ? QUrl(path) : QUrl::fromLocalFile(path));
+}
 
 void QtUiServices::ExitApplication(int code) { QApplication::exit(code); }

@@ -26,6 +26,7 @@ public:
     virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                                     const QString& filter, QString* selectedFilter) = 0;
 
+    // A local file path, or an http(s) link the user clicked.
     virtual bool OpenWithDesktop(const QString& path) = 0;
 
     virtual const Clock& clock() const = 0;
