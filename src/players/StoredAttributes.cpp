@@ -141,6 +141,15 @@ std::string EncodeStoredAttributes(const TServerPlayer& player) {
     return list;
 }
 
+std::optional<std::string> UnsendableValues(const TServerPlayer& player) {
+    // The field takes more than a Num3 or a Num1 holds; cut down, another amount would be stored.
+    if (player.quarvins > kMaxNum3)
+        return "The Quarvins are too many to be sent: at most 2097151.";
+    if (player.glovePower > kMaxNum1)
+        return "The glove power is too high to be sent: at most 223.";
+    return std::nullopt;
+}
+
 std::optional<std::string> UnsendableAttributes(const TServerAccountPlayer& record) {
     // Cut or clamped, the record would reach the server with its entries misread.
     if (record.attributeText.size() > kMaxStr1Length)

@@ -58,6 +58,9 @@ void TakeForm(TServerPlayer& player, const StoredAttributeForm& form, const QLoc
 // The attributes the editor writes back, each behind its code byte.
 std::string EncodeStoredAttributes(const TServerPlayer& player);
 
+// Why a typed number cannot travel as it is, in the words shown to the user; nothing when all can.
+std::optional<std::string> UnsendableValues(const TServerPlayer& player);
+
 // Why the record cannot travel as it is, in the words shown to the user; nothing when it can.
 std::optional<std::string> UnsendableAttributes(const TServerAccountPlayer& record);
 

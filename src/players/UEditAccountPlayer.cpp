@@ -275,7 +275,10 @@ void TEditAccountPlayer::SendAccountAttributes() {
     TakeForm(scratch, TypedForm(), QLocale());
     edited.attributeText = EncodeStoredAttributes(scratch);
 
-    if (const std::optional<std::string> problem = UnsendableAttributes(edited)) {
+    std::optional<std::string> problem = UnsendableValues(scratch);
+    if (!problem)
+        problem = UnsendableAttributes(edited);
+    if (problem) {
         m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1(*problem), BoxIcon::Warning);
         return;
     }

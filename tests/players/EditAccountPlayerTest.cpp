@@ -277,4 +277,37 @@ TEST_F(EditAccountPlayerTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     EXPECT_EQ(Applied().weapons.size(), 223u);
 }
 
+TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTheEditsStay) {
+    StartSession();
+    const struct {
+        const char* name;
+        QLineEdit* field;
+        QString typed;
+    } rows[] = {
+        {"Quarvins above the largest Num3", editor.Edit5, "3000000"},
+        {"Quarvins above the field's own limit", editor.Edit5, "12000000"},
+        {"glove above the largest Num1", editor.Edit8, "224"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        services.boxes.clear();
+        Receive(Reply("Mirelle", Attribute(3, EncodeNum3(500)) + Attribute(6, EncodeNum1(2)), {}, {}, {}));
+        row.field->setText(row.typed);
+        editor.Button1->click();
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(row.field->text(), row.typed);
+    }
+    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0).empty());
+
+    editor.Edit5->setText("2097151");
+    editor.Edit8->setText("223");
+    TServerPlayer reread(0, 0, settings);
+    reread.ApplyAttributes(Applied().attributeText, nullptr);
+    EXPECT_EQ(reread.quarvins, 2'097'151);
+    EXPECT_EQ(reread.glovePower, 223);
+}
+
 } // namespace

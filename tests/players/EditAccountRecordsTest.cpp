@@ -328,6 +328,28 @@ TEST(StoredAttributeLimits, RecordsTheWireCannotCarryAreNamed) {
     }
 }
 
+TEST(StoredAttributeLimits, NumbersBeyondTheirEncodingAreNamed) {
+    const struct {
+        const char* name;
+        std::int32_t quarvins;
+        std::int32_t glovePower;
+        bool sendable;
+    } rows[] = {
+        {"the largest Num3 of Quarvins", 2'097'151, 1, true},
+        {"one Quarvin more", 2'097'152, 1, false},
+        {"the field's own limit", 9'999'999, 1, false},
+        {"the largest Num1 of glove power", 0, 223, true},
+        {"a glove one stronger", 0, 224, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TServerPlayer player(0, 0, ClientSettings{});
+        player.quarvins = row.quarvins;
+        player.glovePower = row.glovePower;
+        EXPECT_EQ(!UnsendableValues(player).has_value(), row.sendable);
+    }
+}
+
 TEST(StoredAttributeLimits, TheLastIpIsShownLowByteFirst) {
     EXPECT_EQ(DottedAddress(0x0100007F), "127.0.0.1");
     EXPECT_EQ(DottedAddress(0), "0.0.0.0");
