@@ -1,7 +1,9 @@
-#include "players/EditorTestSupport.h"
+#include "AccountEditorsTestSupport.h"
+
 #include "players/ServerAccountPlayer.h"
 #include "players/UEditAccountPlayer.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/GameMessageDecoders.h"
 #include "support/BytePrinting.h"
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -37,7 +40,7 @@ std::string Reply(const std::string& account, const std::string& attributes,
            Str1List(static_cast<std::int64_t>(weapons.size()), EncodeNum1, weapons) + EncodeStr1("tail");
 }
 
-class EditAccountPlayerTest : public EditorSessionTest {
+class EditAccountPlayerTest : public AccountEditorsTest {
 protected:
     EditAccountPlayerTest() { context.editAccountPlayer = &editor; }
 
@@ -46,7 +49,7 @@ protected:
     // The one TO_GAME_SET_ACCOUNT_ATTRIBUTES that Apply sent, decoded as the server would read it.
     TServerAccountPlayer Applied() {
         editor.Button1->click();
-        const std::vector<std::string> sent = SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES);
+        const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES);
         EXPECT_EQ(sent.size(), 1u);
         if (sent.empty())
             return {};
@@ -178,7 +181,7 @@ TEST_F(EditAccountPlayerTest, FillingSelectedChestsTakesThemOutOfWhatIsSent) {
     ASSERT_EQ(editor.ListView1->count(), 1);
     EXPECT_EQ(editor.ListView1->item(0)->text(), "(10, 20) in a.nw");
     EXPECT_EQ(editor.shownChests, (std::vector<std::string>{"*4a.nw", "x"}));
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0).empty());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
     EXPECT_EQ(Applied().openedChests, (std::vector<std::string>{"*4a.nw", "x"}));
 }
 
@@ -213,6 +216,8 @@ TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeThe
         if (way.close != nullptr) {
             way.close(editor);
         } else {
+            // What the other ways sent has to be in before the connection goes.
+            EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
             frame.CloseSession();
         }
         EXPECT_FALSE(editor.isVisible());
@@ -222,7 +227,6 @@ TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeThe
             break;
         editor.SendAccountAttributes();
     }
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0).empty());
 }
 
 TEST_F(EditAccountPlayerTest, ASecondReplyReplacesTheRecordAndTheEdits) {
@@ -271,7 +275,7 @@ TEST_F(EditAccountPlayerTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     editor.Button1->click();
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_NE(services.boxes[1].text, services.boxes[0].text);
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0).empty());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
 
     editor.WeaponsText->setPlainText(QStringList(223, "w").join('\n'));
     EXPECT_EQ(Applied().weapons.size(), 223u);
@@ -300,7 +304,7 @@ TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTh
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(row.field->text(), row.typed);
     }
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0).empty());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
 
     editor.Edit5->setText("2097151");
     editor.Edit8->setText("223");

@@ -1,8 +1,10 @@
+#include "AccountEditorsTestSupport.h"
+
 #include "players/AccountForm.h"
-#include "players/EditorTestSupport.h"
 #include "players/ServerAccount.h"
 #include "players/UEditAccount.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -23,7 +26,7 @@ std::string Reply(const std::string& name, int adminLevel, const std::string& op
 const std::string kFullReply =
     Reply("Brask", 2, EncodeStr1("2026-01-01 12:00") + EncodeStr1(ToCommaList({"too long", "spam"})));
 
-class EditAccountTest : public EditorSessionTest {
+class EditAccountTest : public AccountEditorsTest {
 protected:
     EditAccountTest() { context.editAccount = &editor; }
 
@@ -31,7 +34,7 @@ protected:
 
     std::string AppliedAs(int id) {
         editor.Button1->click();
-        const std::vector<std::string> sent = SentPayloads(id);
+        const std::vector<std::string> sent = SentSoFar(id);
         EXPECT_EQ(sent.size(), 1u);
         return sent.empty() ? std::string() : sent.back();
     }
@@ -151,13 +154,13 @@ TEST_F(EditAccountTest, CloseAndTheSessionsEndHideWithoutSendingAndFreeTheRecord
     EXPECT_EQ(editor.editedRecord, nullptr);
     editor.ApplyAccount();
     EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT).empty());
 
     Receive(kFullReply);
     ASSERT_TRUE(editor.isVisible());
     frame.CloseSession();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.editedRecord, nullptr);
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT, 0).empty());
 }
 
 TEST_F(EditAccountTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
@@ -184,7 +187,7 @@ TEST_F(EditAccountTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
         EXPECT_TRUE(editor.isVisible());
         EXPECT_NE(editor.editedRecord, nullptr);
     }
-    EXPECT_TRUE(SentPayloads(TO_GAME_SET_ACCOUNT, 0).empty());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT).empty());
 }
 
 } // namespace
