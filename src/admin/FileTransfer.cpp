@@ -282,6 +282,17 @@ void FileTransfer::UploadStep(GameLink* link) {
     }
 }
 
+void FileTransfer::SessionClosed() {
+    m_state.UploadQueue.clear();
+    m_state.PendingDownloads.clear();
+    m_state.OpenAfterDownload.clear();
+    // Left set, it would take the next session's whole file of that name for a piece.
+    if (!m_state.LargeFileName.empty()) {
+        QFile::remove(PiecesPath(m_state.LargeFileName));
+        m_state.LargeFileName.clear();
+    }
+}
+
 bool FileTransfer::QueueUpload(const QString& path) {
     const std::string name = FileNameOfPath(ToLatin1(path));
     if (!GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name))) {

@@ -95,6 +95,8 @@ public:
     bool QueueDroppedFiles(const QStringList& paths);
     // A queued local file whose name has the write right here.
     bool QueueUpload(const QString& path);
+    // The game connection ended: nothing of it is still on its way, so nothing waits for it.
+    void SessionClosed();
 
     QString DownloadPath(std::string_view name) const;
     bool IsPending(std::string_view name) const;

@@ -645,7 +645,7 @@ void TFileBrowser::UploadStep(GameLink* link) {
 }
 
 void TFileBrowser::SessionClosed() {
-    m_state.UploadQueue.clear();
+    m_transfer.SessionClosed();
     hide();
 }
 

@@ -203,6 +203,25 @@ TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
     EXPECT_TRUE(state.LargeFileName.empty());
 }
 
+TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
+    transfer.AddPendingDownload("other.nw");
+    state.UploadQueue.push_back(Outside("up.nw", "u"));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", "part"));
+    transfer.SessionClosed();
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    EXPECT_TRUE(state.UploadQueue.empty());
+    EXPECT_TRUE(state.OpenAfterDownload.empty());
+    EXPECT_TRUE(state.LargeFileName.empty());
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    // The next session's whole file of the same name is a whole file, not a piece.
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", true));
+    transfer.HandleRawData(FileData(950, "big.png", "whole"));
+    EXPECT_EQ(ReadAll(Local("big.png")), "whole");
+    EXPECT_EQ(events.opened, QStringList{Local("big.png")});
+}
+
 TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
     ASSERT_TRUE(transfer.StartEditOrView("gone.nw", true));
     QDir().mkpath(state.TempFolder);
