@@ -153,6 +153,11 @@ void TFlagList::ShowText(EditorMode mode, const std::vector<std::string>* lines,
     activateWindow();
 }
 
+void TFlagList::ForgetNpc(std::int32_t npcId) {
+    if (m_npcId == npcId)
+        m_npcId.reset();
+}
+
 std::string TFlagList::EditorBytes() const {
     return ToLatin1(Editor->toPlainText());
 }

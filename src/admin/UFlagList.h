@@ -37,6 +37,10 @@ public:
     void ShowText(EditorMode mode, const std::vector<std::string>* lines, const TServerSideNPC* npc,
                   std::string_view weaponImage, std::string_view subjectName);
 
+    // The NPC of the shown script or flags has gone: Send sends nothing rather than
+    // reach a later NPC that got its number.
+    void ForgetNpc(std::int32_t npcId);
+
     void Button1Click();
     void Button2Click();
     void Button3Click();

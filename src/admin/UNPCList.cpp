@@ -1,6 +1,7 @@
 #include "admin/UNPCList.h"
 
 #include "admin/UAddNPC.h"
+#include "admin/UFlagList.h"
 #include "app/AppContext.h"
 #include "app/UiServices.h"
 #include "messaging/UWarp.h"
@@ -99,6 +100,8 @@ void TNPCList::UpdateNpcRow(const TServerSideNPC& npc, int column) {
 
 void TNPCList::RemoveNpcRow(const TServerSideNPC& npc) {
     m_model.RemoveNpcRow(npc);
+    if (m_context.flagList != nullptr)
+        m_context.flagList->ForgetNpc(npc.NpcId);
 }
 
 void TNPCList::ClearNpcRows() {

@@ -285,6 +285,28 @@ TEST_F(FlagListTest, SendWithoutImageOrNpcSendsNothingAndStaysOpen) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
+TEST_F(FlagListTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {
+    StartSessions();
+    for (const int id : {FROM_NPC_NPC_SCRIPT, FROM_NPC_NPC_FLAGS}) {
+        SetNpc(kNpcId, "Bob");
+        frame.HandleNpcMessage(id, EncodeNum3(kNpcId) + "old");
+        frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+        SetNpc(kNpcId, "Newcomer");
+        flagList.Button3Click();
+        EXPECT_FALSE(flagList.npcId().has_value()) << id;
+        EXPECT_TRUE(flagList.isVisible()) << id;
+        frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+    }
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_FLAGS).empty());
+    // Another NPC leaving keeps the shown one.
+    SetNpc(kNpcId, "Bob");
+    SetNpc(kNpcId + 1, "Other");
+    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "kept");
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
+    EXPECT_EQ(flagList.npcId(), kNpcId);
+}
+
 TEST_F(FlagListTest, AFlagTooLongForItsLengthIsRefusedNotCut) {
     StartSessions();
     flagList.ShowText(EditorMode::ServerFlags, nullptr, nullptr, {}, {});
