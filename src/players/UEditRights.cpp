@@ -35,16 +35,16 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Edit Rights"));
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Account rights "), this);
-    GroupBox1->setGeometry(8, 8, kClientWidth - 16, 310);
+    GroupBox1->setGeometry(8, 8, kClientWidth - 16, 328);
     Label1 = new QLabel(QStringLiteral("Account name:"), GroupBox1);
-    Label1->setGeometry(16, 24, 90, 21);
+    Label1->setGeometry(16, 24, 100, 21);
     Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(112, 24, 200, 21);
+    Edit1->setGeometry(120, 24, 200, 21);
     Edit1->setReadOnly(true);
     Label2 = new QLabel(QStringLiteral("IP range:"), GroupBox1);
-    Label2->setGeometry(16, 50, 90, 21);
+    Label2->setGeometry(16, 50, 100, 21);
     Edit2 = new QLineEdit(QStringLiteral("*.*.*.*"), GroupBox1);
-    Edit2->setGeometry(112, 50, 200, 21);
+    Edit2->setGeometry(120, 50, 200, 21);
     // A Str1 carries no more; a longer range would go out cut without a word.
     Edit2->setMaxLength(static_cast<int>(kMaxStr1Length));
 
@@ -72,8 +72,8 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
     }
 
     GroupBox2 = new QGroupBox(QStringLiteral(" Folder rights "), this);
-    GroupBox2->setGeometry(8, 324, kClientWidth - 16, 130);
-    RichEdit1 = MakeLinesView(GroupBox2, QRect(12, 20, kClientWidth - 40, 100));
+    GroupBox2->setGeometry(8, 342, kClientWidth - 16, 112);
+    RichEdit1 = MakeLinesView(GroupBox2, QRect(12, 20, kClientWidth - 40, 82));
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
     courier.setPixelSize(12);

@@ -37,15 +37,16 @@ TGetAccountsList::TGetAccountsList(AppContext& context, QWidget* parent) : QWidg
     setWindowTitle(QStringLiteral("Get Accounts List"));
     GroupBox1 = new QGroupBox(QStringLiteral(" Account specification "), this);
     GroupBox1->setGeometry(8, 8, kClientWidth - 16, 200);
-    Label1 = MakeLabel("Account name description:", GroupBox1, QRect(16, 24, 160, 21));
-    Edit1 = MakeQueryEdit(GroupBox1, QRect(176, 24, 150, 21));
-    Label3 = MakeLabel("example: Varn%", GroupBox1, QRect(334, 24, 100, 21));
-    Label2 = MakeLabel("Conditions:", GroupBox1, QRect(16, 56, 160, 21));
-    Edit2 = MakeQueryEdit(GroupBox1, QRect(176, 56, 150, 21));
-    Label4 = MakeLabel("example: adminlevel>0", GroupBox1, QRect(334, 56, 100, 21));
+    // Each hint under its box, where a long example has the whole width.
+    Label1 = MakeLabel("Account name description:", GroupBox1, QRect(16, 24, 172, 21));
+    Edit1 = MakeQueryEdit(GroupBox1, QRect(192, 24, 230, 21));
+    Label3 = MakeLabel("example: Varn%", GroupBox1, QRect(192, 46, 230, 17));
+    Label2 = MakeLabel("Conditions:", GroupBox1, QRect(16, 74, 172, 21));
+    Edit2 = MakeQueryEdit(GroupBox1, QRect(192, 74, 230, 21));
+    Label4 = MakeLabel("example: adminlevel>0", GroupBox1, QRect(192, 96, 230, 17));
     Label5 = MakeLabel("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', onyload=1, "
                        "blocked=1",
-                       GroupBox1, QRect(16, 92, kClientWidth - 48, 60));
+                       GroupBox1, QRect(16, 128, kClientWidth - 48, 60));
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Button1 = new QPushButton(QStringLiteral("&Get List"), this);

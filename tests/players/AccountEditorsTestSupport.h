@@ -10,11 +10,15 @@
 #include "support/FakeUiServices.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 void PrintTo(const QString& text, std::ostream* out);
+
+// Every caption shows whole, and every control lies inside the box or window that holds it.
+void ExpectControlsFit(const QWidget& window);
 
 class AccountEditorsTest : public testing::Test {
 protected:

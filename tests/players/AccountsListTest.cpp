@@ -131,6 +131,11 @@ TEST_F(AccountsListTest, TheWindowsAreMadeAsTheirFormsSay) {
     EXPECT_EQ(query.Button2->text(), "&Close");
 }
 
+TEST_F(AccountsListTest, EveryCaptionShowsWholeInsideItsBoxInBothWindows) {
+    ExpectControlsFit(list);
+    ExpectControlsFit(query);
+}
+
 TEST_F(AccountsListTest, AnAnswerIsShownSortedWithoutCaseKeepingEveryName) {
     const struct {
         const char* name;

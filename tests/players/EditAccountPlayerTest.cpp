@@ -79,6 +79,10 @@ TEST_F(EditAccountPlayerTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(editor.Button3->text(), "'fill' selected chests");
 }
 
+TEST_F(EditAccountPlayerTest, EveryCaptionShowsWholeInsideItsBox) {
+    ExpectControlsFit(editor);
+}
+
 TEST_F(EditAccountPlayerTest, AReplyFillsAndShowsTheEditor) {
     StartSession();
     const std::string attributes = Attribute(1, "%") + Attribute(2, ")") + Attribute(15, "9") +

@@ -56,6 +56,10 @@ TEST_F(EditAccountTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(editor.Button2->text(), "&Close");
 }
 
+TEST_F(EditAccountTest, EveryCaptionShowsWholeInsideItsBox) {
+    ExpectControlsFit(editor);
+}
+
 TEST_F(EditAccountTest, AReplyFillsTheFormWithoutThePassword) {
     StartSession();
     Receive(kFullReply);

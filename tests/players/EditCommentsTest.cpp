@@ -52,6 +52,10 @@ TEST_F(EditCommentsTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(comments.Button2->text(), "&Cancel");
 }
 
+TEST_F(EditCommentsTest, EveryCaptionShowsWholeInsideItsBox) {
+    ExpectControlsFit(comments);
+}
+
 TEST_F(EditCommentsTest, TheServersCommentsShowWithTheAccountInTheCaptionAndTheFocusInTheView) {
     ReceiveComments("Brask", "\"Warned twice for spam.\",\"Banned after the third time.\"");
     ASSERT_TRUE(comments.isVisible());

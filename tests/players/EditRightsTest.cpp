@@ -151,6 +151,10 @@ TEST_F(EditRightsTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(rights.Button2->text(), "&Cancel");
 }
 
+TEST_F(EditRightsTest, EveryCaptionShowsWholeInsideItsBox) {
+    ExpectControlsFit(rights);
+}
+
 TEST_F(EditRightsTest, TheServersRightsFillTheWindowAndShowIt) {
     ReceiveRights("Quill", 0x9BFF | 0x2000 | 0xFFF00000u, "127.*.*.*", "\"rw levels/*\",\"r scripts/*\"");
     EXPECT_TRUE(rights.isVisible());

@@ -50,6 +50,10 @@ TEST_F(LocalBanTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(afterBox, ban.ReasonsView);
 }
 
+TEST_F(LocalBanTest, EveryCaptionShowsWholeInsideItsBox) {
+    ExpectControlsFit(ban);
+}
+
 TEST_F(LocalBanTest, OnlyAFlagOfExactlyOneShowsTheAccountBanned) {
     const struct {
         int flagByte;
