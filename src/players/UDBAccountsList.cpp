@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
+#include "players/AccountForm.h"
 #include "players/ServerAccount.h"
 #include "players/UEditAccount.h"
 #include "players/UGetAccountsList.h"
@@ -180,9 +181,7 @@ void TDBAccountsList::Button5Click() {
 void TDBAccountsList::Button2Click() {
     if (m_context.editAccount == nullptr)
         return;
-    auto record = std::make_unique<TServerAccount>();
-    record->adminWorlds = "all";
-    m_context.editAccount->ShowAccount(std::move(record), true);
+    m_context.editAccount->ShowAccount(std::make_unique<TServerAccount>(NewAccount()), true);
 }
 
 void TDBAccountsList::Button3Click() {
