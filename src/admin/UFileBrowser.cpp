@@ -322,8 +322,12 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
     m_nameDelegate = new FileNameDelegate(*this, ListView1);
     ListView1->setItemDelegate(m_nameDelegate);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setStretchLastSection(false);
+    // "Modified" takes what room is left, so its date and time show whole.
+    ListView1->header()->setStretchLastSection(true);
     ListView1->setColumnWidth(0, 175);
+    // Narrow enough that the four columns fit beside the tree without scrolling.
+    ListView1->setColumnWidth(1, 50);
+    ListView1->setColumnWidth(2, 60);
     ListView1->setColumnWidth(3, 120);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TFileBrowser::ListView1ColumnClick);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TFileBrowser::EditClick);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -127,6 +128,15 @@ TEST_F(FileBrowserTest, RightsAndAListOpenTheWindowOnTheFolder) {
     frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
     frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
     EXPECT_EQ(StatusLines(), (QStringList{"Deleted a/b/x.nw", "second"}));
+}
+
+TEST_F(FileBrowserTest, TheFourColumnsFitBesideTheTree) {
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/") + Entry("x.nw", "rw", 2048, 0));
+    ASSERT_TRUE(browser.isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(browser.ListView1->columnWidth(0), 175);
+    EXPECT_GE(browser.ListView1->columnWidth(3), 120);
+    EXPECT_LE(browser.ListView1->header()->length(), browser.ListView1->viewport()->width());
 }
 
 TEST_F(FileBrowserTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
