@@ -14,7 +14,6 @@ QListView* MakeNameListView(QWidget* parent, NameListModel& model) {
     view->setFlow(QListView::TopToBottom);
     view->setWrapping(true);
     view->setResizeMode(QListView::Adjust);
-    view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette palette = view->palette();

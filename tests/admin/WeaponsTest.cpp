@@ -7,6 +7,7 @@
 #include "session/PaintButton.h"
 #include "support/BytePrinting.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +46,14 @@ TEST_F(WeaponsTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(weapons.Button2->text(), "&Delete");
     EXPECT_EQ(weapons.Button3->text(), "&Edit");
     EXPECT_EQ(weapons.Button4->text(), "&Close");
+}
+
+TEST_F(WeaponsTest, ANameLongerThanTheFirstIsShownWhole) {
+    ReceiveList({"a", "a_much_longer_weapon_name"});
+    QApplication::processEvents();
+    const QModelIndex longer = weapons.model().index(1);
+    EXPECT_GE(weapons.ListView1->visualRect(longer).width(),
+              weapons.ListView1->fontMetrics().horizontalAdvance(longer.data().toString()));
 }
 
 TEST_F(WeaponsTest, TheButtonAsksForTheListAndEveryListReplacesTheRowsSortedWithoutCaseAndShowsThem) {
