@@ -4,6 +4,14 @@
 
 #include <QPlainTextEdit>
 
+QString Latin1Text(const std::string& bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+std::string TypedBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
     auto* view = new QPlainTextEdit(parent);
     view->setGeometry(geometry);

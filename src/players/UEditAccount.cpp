@@ -4,6 +4,7 @@
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
+#include "players/LinesView.h"
 #include "players/ServerAccount.h"
 #include "protocol/ToGameIds.h"
 #include "session/UAdmora.h"
@@ -25,14 +26,6 @@ constexpr int kEditWidth = 121;
 constexpr int kFirstRow = 29;
 constexpr int kRowStep = 24;
 constexpr int kRowHeight = 21;
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text);
-}
-
-std::string Bytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 QLineEdit* AddField(QWidget* group, const char* label, int y) {
     auto* caption = new QLabel(QString::fromLatin1(label), group);
@@ -87,14 +80,14 @@ void TEditAccount::ShowAccount(std::unique_ptr<TServerAccount> record, bool isNe
     editedRecord = std::move(record);
     isNew = isNewRecord;
     const TServerAccount& shown = *editedRecord;
-    Edit1->setText(Latin1(shown.name));
+    Edit1->setText(Latin1Text(shown.name));
     Edit1->setEnabled(isNew);
     Edit2->clear();
-    Edit3->setText(Latin1(shown.email));
+    Edit3->setText(Latin1Text(shown.email));
     Edit4->setText(QString::number(shown.adminLevel));
-    Edit5->setText(Latin1(shown.adminWorlds));
-    Edit6->setText(Latin1(shown.banTime));
-    BanReasonView->setPlainText(Latin1(CommaListAsLines(shown.banReason)));
+    Edit5->setText(Latin1Text(shown.adminWorlds));
+    Edit6->setText(Latin1Text(shown.banTime));
+    BanReasonView->setPlainText(Latin1Text(CommaListAsLines(shown.banReason)));
     CheckBox1->setChecked(shown.banned);
     CheckBox2->setChecked(shown.loadOnly);
     show();
@@ -105,17 +98,17 @@ void TEditAccount::ShowAccount(std::unique_ptr<TServerAccount> record, bool isNe
 void TEditAccount::ApplyAccount() {
     if (editedRecord) {
         AccountForm form;
-        form.name = Bytes(Edit1->text());
-        form.password = Bytes(Edit2->text());
-        form.email = Bytes(Edit3->text());
-        form.adminLevel = Bytes(Edit4->text());
-        form.adminWorlds = Bytes(Edit5->text());
+        form.name = TypedBytes(Edit1->text());
+        form.password = TypedBytes(Edit2->text());
+        form.email = TypedBytes(Edit3->text());
+        form.adminLevel = TypedBytes(Edit4->text());
+        form.adminWorlds = TypedBytes(Edit5->text());
         form.banned = CheckBox1->isChecked();
         form.loadOnly = CheckBox2->isChecked();
-        form.banReasonLines = EditorLines(Bytes(BanReasonView->toPlainText()));
+        form.banReasonLines = EditorLines(TypedBytes(BanReasonView->toPlainText()));
         TakeForm(*editedRecord, form);
         if (const std::optional<std::string> problem = UnsendableAccount(*editedRecord)) {
-            m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1(*problem), BoxIcon::Warning);
+            m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1Text(*problem), BoxIcon::Warning);
             return;
         }
         if (m_context.remoteFrame != nullptr)

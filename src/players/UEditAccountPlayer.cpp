@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
+#include "players/LinesView.h"
 #include "players/ServerAccountPlayer.h"
 #include "players/ServerPlayer.h"
 #include "players/StoredAttributes.h"
@@ -29,14 +30,6 @@ constexpr int kWidth = 689;
 constexpr int kHeight = 516;
 constexpr int kRowHeight = 21;
 constexpr int kRowStep = 24;
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text);
-}
-
-std::string Bytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 QLineEdit* AddField(QWidget* group, const char* label, int x, int y, int labelWidth, int editWidth) {
     auto* caption = new QLabel(QString::fromLatin1(label), group);
@@ -78,12 +71,12 @@ QPlainTextEdit* AddListText(QWidget* group, const char* label, int x, int y, int
 QString JoinedLines(const std::vector<std::string>& lines) {
     QStringList shown;
     for (const std::string& line : lines)
-        shown.append(Latin1(line));
+        shown.append(Latin1Text(line));
     return shown.join('\n');
 }
 
 std::vector<std::string> SortedLines(const QPlainTextEdit* text) {
-    std::vector<std::string> lines = EditorLines(Bytes(text->toPlainText()));
+    std::vector<std::string> lines = EditorLines(TypedBytes(text->toPlainText()));
     SortWithoutCase(lines);
     return lines;
 }
@@ -189,8 +182,8 @@ void TEditAccountPlayer::ShowAccountAttributes(std::unique_ptr<TServerAccountPla
         return;
     m_record = std::move(record);
     const TServerAccountPlayer& shown = *m_record;
-    Edit1->setText(Latin1(shown.account));
-    setWindowTitle(QStringLiteral("Edit Account on server ") + Latin1(shown.account));
+    Edit1->setText(Latin1Text(shown.account));
+    setWindowTitle(QStringLiteral("Edit Account on server ") + Latin1Text(shown.account));
 
     FlagsText->setPlainText(JoinedLines(shown.scriptFlags));
     WeaponsText->setPlainText(JoinedLines(shown.weapons));
@@ -198,10 +191,10 @@ void TEditAccountPlayer::ShowAccountAttributes(std::unique_ptr<TServerAccountPla
     ListView1->clear();
     for (const std::string& chest : shownChests)
         if (const std::optional<std::string> caption = ChestCaption(chest))
-            ListView1->addItem(Latin1(*caption));
+            ListView1->addItem(Latin1Text(*caption));
 
     const TServerPlayer scratch = DecodedScratch(shown.attributeText);
-    Edit17->setText(Latin1(DottedAddress(scratch.lastIp)));
+    Edit17->setText(Latin1Text(DottedAddress(scratch.lastIp)));
     Edit24->setText(QString::number(scratch.kills));
     Edit25->setText(QString::number(scratch.deaths));
     Edit26->setText(QString::number(scratch.onlineSeconds));
@@ -239,7 +232,7 @@ TServerPlayer TEditAccountPlayer::DecodedScratch(const std::string& attributeTex
 
 void TEditAccountPlayer::FillForm(const StoredAttributeForm& form) {
     for (const auto& [edit, text] : FormFields())
-        edit->setText(Latin1(form.*text));
+        edit->setText(Latin1Text(form.*text));
     const std::array<QComboBox*, 5> boxes = ColourBoxes();
     for (std::size_t box = 0; box < boxes.size(); ++box)
         boxes[box]->setCurrentIndex(form.colors[box]);
@@ -251,7 +244,7 @@ void TEditAccountPlayer::FillForm(const StoredAttributeForm& form) {
 StoredAttributeForm TEditAccountPlayer::TypedForm() const {
     StoredAttributeForm form;
     for (const auto& [edit, text] : FormFields())
-        form.*text = Bytes(edit->text());
+        form.*text = TypedBytes(edit->text());
     const std::array<QComboBox*, 5> boxes = ColourBoxes();
     for (std::size_t box = 0; box < boxes.size(); ++box)
         form.colors[box] = boxes[box]->currentIndex();
@@ -279,7 +272,7 @@ void TEditAccountPlayer::SendAccountAttributes() {
     if (!problem)
         problem = UnsendableAttributes(edited);
     if (problem) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1(*problem), BoxIcon::Warning);
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1Text(*problem), BoxIcon::Warning);
         return;
     }
     if (m_context.remoteFrame != nullptr)
