@@ -1,6 +1,7 @@
 #include "admin/NameListView.h"
 
 #include "admin/NameListModel.h"
+#include "app/SelectionColours.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -16,12 +17,7 @@ QListView* MakeNameListView(QWidget* parent, NameListModel& model) {
     view->setResizeMode(QListView::Adjust);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    view->setPalette(palette);
+    KeepSelectionVisible(*view);
     return view;
 }
 

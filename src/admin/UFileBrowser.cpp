@@ -1,6 +1,7 @@
 #include "admin/UFileBrowser.h"
 
 #include "app/AppContext.h"
+#include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "players/TextOrder.h"
 #include "protocol/ToGameIds.h"
@@ -296,12 +297,7 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
     TreeView1->viewport()->setAcceptDrops(true);
     TreeView1->setDropIndicatorShown(false);
     // The selection stays visible while the list has the focus.
-    QPalette treePalette = TreeView1->palette();
-    treePalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                         treePalette.color(QPalette::Active, QPalette::Highlight));
-    treePalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         treePalette.color(QPalette::Active, QPalette::HighlightedText));
-    TreeView1->setPalette(treePalette);
+    KeepSelectionVisible(*TreeView1);
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[1]); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[0]); });

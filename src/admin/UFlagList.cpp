@@ -3,6 +3,7 @@
 #include "admin/EditorRequest.h"
 #include "admin/FindDialog.h"
 #include "app/AppContext.h"
+#include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/RtfWriter.h"
 #include "session/ServerSideNpc.h"
@@ -86,11 +87,7 @@ TFlagList::TFlagList(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The found text stays marked while the find dialog has the focus.
-    QPalette palette = Editor->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    Editor->setPalette(palette);
+    KeepSelectionVisible(*Editor);
 
     Panel1 = new QWidget(this);
     Button2 = new QPushButton(QStringLiteral("&Find"), Panel1);

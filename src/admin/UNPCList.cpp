@@ -3,6 +3,7 @@
 #include "admin/UAddNPC.h"
 #include "admin/UFlagList.h"
 #include "app/AppContext.h"
+#include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/UWarp.h"
 #include "protocol/ToNpcIds.h"
@@ -49,12 +50,7 @@ TNPCList::TNPCList(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
     // The selection stays visible while a button has the focus.
-    QPalette listPalette = ListView1->palette();
-    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                         listPalette.color(QPalette::Active, QPalette::Highlight));
-    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(listPalette);
+    KeepSelectionVisible(*ListView1);
     connect(header, &QHeaderView::sectionClicked, this, &TNPCList::ListView1ColumnClick);
     connect(ListView1, &QTreeView::doubleClicked, this, &TNPCList::ListView1DblClick);
     connect(ListView1, &QTreeView::customContextMenuRequested, this, &TNPCList::ListView1ContextPopup);

@@ -1,6 +1,7 @@
 #include "players/UDBAccountsList.h"
 
 #include "app/AppContext.h"
+#include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
@@ -82,12 +83,7 @@ TDBAccountsList::TDBAccountsList(AppContext& context, QWidget* parent) : QWidget
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette listPalette = ListView1->palette();
-    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                         listPalette.color(QPalette::Active, QPalette::Highlight));
-    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(listPalette);
+    KeepSelectionVisible(*ListView1);
     ListView1->installEventFilter(this);
     ListView1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
     connect(ListView1, &QListView::doubleClicked, this, &TDBAccountsList::EditAttributes1Click);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
@@ -166,12 +167,7 @@ TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(paren
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
     // The selection stays visible while the status box has the focus.
-    QPalette listPalette = ListView1->palette();
-    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
-                         listPalette.color(QPalette::Active, QPalette::Highlight));
-    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(listPalette);
+    KeepSelectionVisible(*ListView1);
     connect(header, &QHeaderView::sectionClicked, this, &TPlayerStats::ListView1ColumnClick);
     connect(ListView1, &QTreeView::doubleClicked, this, &TPlayerStats::ListView1DblClick);
     connect(ListView1, &QTreeView::customContextMenuRequested, this, &TPlayerStats::ListView1ContextPopup);
