@@ -26,7 +26,9 @@ so the client's windows cannot be shown.
 
 Run `make demo-shots` instead: the same run on Qt's offscreen platform, logging in
 by itself, which saves pictures of the login dialog, the server list, the main
-window and the player list into build/demo-shots/.
+window and every tool window it opens through the main window's buttons (player
+list, toall, a bot's private message and its history, server flags, file browser,
+accounts query and list, NPCs, classes, weapons, options) into build/demo-shots/.
 TEXT
     exit 0
 fi
@@ -93,7 +95,7 @@ if $shots; then
         echo "demo: the scripted run failed (exit $status)" >&2
         exit "$status"
     fi
-    ls -1 "$shots_dir"
+    ls -1v "$shots_dir"
 else
     echo "demo: starting the client; log in with OK, pick a server, Connect"
     "$client" "${client_args[@]}" || true

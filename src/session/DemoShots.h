@@ -1,8 +1,9 @@
 #pragma once
 
 // Pictures of a scripted run, for the demo without a display: the login dialog as
-// it opens, the server list once its rows are in, the main window once the session
-// has log lines, and the player list once it has players; then the run ends.
+// it opens, the server list once its rows are in, then, one stage after the other,
+// every window as a staff member reaches it through the main window's buttons and
+// menus, each once its content has arrived; then the run ends.
 // Started when ADMORA_SHOTS_DIR names a folder; the run is expected to pick its
 // server by itself (--connect).
 
@@ -10,8 +11,18 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
+#include <string>
+
 struct AppContext;
 class QWidget;
+
+// What the stages of a run share: the windows, and the account of the player whose
+// message was opened, for its history.
+struct DemoRun final {
+    AppContext& context;
+    std::string messageSender;
+};
 
 inline constexpr const char* kShotsFolderVariable = "ADMORA_SHOTS_DIR";
 
@@ -24,22 +35,28 @@ public:
 
     static constexpr int kLogLinesWanted = 2;
     static constexpr int kPlayerRowsWanted = 3;
-    static constexpr int kGiveUpMilliseconds = 30000;
+    static constexpr int kToallLinesWanted = 3;
+    // For the whole run: the bots' toall lines and private messages come at random.
+    static constexpr int kGiveUpMilliseconds = 60000;
 
 private:
-    enum class Stage { ServerList, MainWindow, PlayerList, Done };
-
     void Check();
     void WatchServerList();
-    bool Save(QWidget* window, const char* name);
+    // Counts the pictures saved; the run succeeds only with all of them.
+    void Save(QWidget* window, const QString& name);
     void Finish(int exitCode);
 
-    AppContext& m_context;
     QString m_folder;
-    Stage m_stage = Stage::ServerList;
+    DemoRun m_run;
+    bool m_serverListTaken = false;
+    // The stage under way, its window opened or not yet, and seen ready once: the
+    // picture waits one more poll so that the views have laid out their rows.
+    std::size_t m_stage = 0;
+    bool m_opened = false;
+    bool m_readySeen = false;
+    int m_saved = 0;
     QTimer m_poll;
     int m_waitedMilliseconds = 0;
-    bool m_failed = false;
 };
 
 // Starts the shots when the environment asks for them; nothing otherwise.

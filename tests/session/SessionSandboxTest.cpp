@@ -1,8 +1,20 @@
+#include "admin/UClasses.h"
+#include "admin/UFileBrowser.h"
+#include "admin/UFlagList.h"
+#include "admin/UNPCList.h"
+#include "admin/UWeapons.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
 #include "app/StartOptions.h"
 #include "app/UStartFrame.h"
+#include "messaging/UChatWindow.h"
+#include "messaging/UMessageEditor.h"
+#include "messaging/UOptions.h"
+#include "messaging/URTFMessage.h"
+#include "players/UDBAccountsList.h"
+#include "players/UGetAccountsList.h"
+#include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/UServerList.h"
 #include "protocol/WireCodec.h"
@@ -19,6 +31,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -132,11 +145,27 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !services.exitCodes.empty(); }, DemoShots::kGiveUpMilliseconds + 2000));
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+    // The read window of the received message is the player list's own.
+    const auto messages = context.playerStats->findChildren<TMessageEditor*>(Qt::FindDirectChildrenOnly);
+    const auto read = std::find_if(messages.begin(), messages.end(),
+                                   [](const TMessageEditor* editor) { return !editor->writing; });
+    ASSERT_NE(read, messages.end());
     const std::pair<const char*, QSize> pictures[] = {
         {"1-login-dialog.png", context.startFrame->size()},
         {"2-server-list.png", context.serverList->size()},
         {"3-main-window.png", QSize(530, 351)},
         {"4-player-list.png", QSize(437, 356)},
+        {"5-toall-window.png", context.chatWindow->size()},
+        {"6-private-message.png", (*read)->size()},
+        {"7-history.png", context.rtfMessage->size()},
+        {"8-server-flags.png", context.flagList->size()},
+        {"9-file-browser.png", context.fileBrowser->size()},
+        {"10-accounts-query.png", context.getAccountsList->size()},
+        {"11-accounts-list.png", context.dbAccountsList->size()},
+        {"12-npc-list.png", context.npcList->size()},
+        {"13-classes-list.png", context.classesList->size()},
+        {"14-weapons-list.png", context.weaponsList->size()},
+        {"15-options.png", context.optionsFrame->size()},
     };
     for (const auto& [name, size] : pictures) {
         const QImage image(QDir(shots.path()).filePath(name));
