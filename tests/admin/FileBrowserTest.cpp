@@ -1,3 +1,4 @@
+#include "admin/NpcListTestSupport.h"
 #include "admin/UFileBrowser.h"
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
@@ -25,10 +26,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -79,19 +76,7 @@ protected:
                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    std::vector<std::string> Sent(int id, std::size_t atLeast) {
-        std::vector<std::string> payloads;
-        (void)QTest::qWaitFor(
-            [&] {
-                payloads.clear();
-                for (const ReceivedLine& line : game.received)
-                    if (line.id == id)
-                        payloads.push_back(line.payload);
-                return payloads.size() >= atLeast;
-            },
-            kWaitMs);
-        return payloads;
-    }
+    std::vector<std::string> Sent(int id, std::size_t atLeast) { return Received(game, id, atLeast); }
 
     QStringList StatusLines() const { return browser.RichEdit1->toPlainText().split('\n', Qt::SkipEmptyParts); }
 

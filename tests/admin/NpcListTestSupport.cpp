@@ -42,7 +42,7 @@ void NpcSessionTest::SetNpc(int id, const std::string& name, const std::string& 
     frame.HandleNpcMessage(FROM_NPC_SET_NPC, payload);
 }
 
-std::vector<std::string> NpcSessionTest::Received(const FakeServerPeer& peer, int id, std::size_t atLeast) {
+std::vector<std::string> Received(const FakeServerPeer& peer, int id, std::size_t atLeast) {
     std::vector<std::string> payloads;
     (void)QTest::qWaitFor(
         [&] {

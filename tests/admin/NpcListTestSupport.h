@@ -16,6 +16,10 @@
 
 void PrintTo(const QString& text, std::ostream* out);
 
+// The payloads with this id that the fake server got, once at least that many came
+// or the wait gave up; what arrived is for the caller to check.
+std::vector<std::string> Received(const FakeServerPeer& peer, int id, std::size_t atLeast);
+
 class NpcSessionTest : public testing::Test {
 protected:
     NpcSessionTest();
@@ -25,9 +29,6 @@ protected:
     // FROM_NPC_SET_NPC with the properties that are not empty.
     void SetNpc(int id, const std::string& name, const std::string& type = {}, const std::string& level = {});
 
-    // The payloads with this id that the fake server got, once at least that many came
-    // or the wait gave up; what arrived is for the caller to check.
-    static std::vector<std::string> Received(const FakeServerPeer& peer, int id, std::size_t atLeast);
     // Gives the next poll its chance to send, then what the fake server got with this id.
     std::vector<std::string> ReceivedAfterPoll(const FakeServerPeer& peer, int id);
 
