@@ -102,6 +102,13 @@ bool OffersFiles(const QDropEvent* event) {
            (event->possibleActions() & (Qt::CopyAction | Qt::LinkAction)) != Qt::IgnoreAction;
 }
 
+void AcceptOfferedFiles(QDropEvent* event) {
+    if (OffersFiles(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 class FileListView final : public QTreeView {
 public:
     FileListView(TFileBrowser& browser, QWidget* parent) : QTreeView(parent), m_browser(browser) {}
@@ -139,18 +146,8 @@ protected:
         drag->exec(Qt::CopyAction, Qt::CopyAction);
     }
 
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (OffersFiles(event))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (OffersFiles(event))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptOfferedFiles(event); }
     void dropEvent(QDropEvent* event) override {
         // Our own drag dropped back on the list does nothing.
         if (dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
@@ -183,12 +180,7 @@ protected:
         QTreeWidget::mouseReleaseEvent(event);
         m_browser.TreeView1Click();
     }
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (OffersFiles(event))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
     void dragMoveEvent(QDragMoveEvent* event) override {
         QTreeWidgetItem* item = itemAt(event->position().toPoint());
         if (item == nullptr || !OffersFiles(event)) {
