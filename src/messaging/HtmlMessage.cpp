@@ -10,61 +10,117 @@ namespace {
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kWww = "www.";
 constexpr std::string_view kLinkDelimiters = ",;!\"(){[]}<> ";
+constexpr std::size_t kNone = std::string_view::npos;
 
-// 1-based, 0 when absent.
-std::size_t PositionOf(std::string_view text, std::string_view what) {
-    const std::size_t found = text.find(what);
-    return found == std::string_view::npos ? 0 : found + 1;
+// The "<" of a line from a given point on; a later look from a point before the one
+// found answers at once, so a line without tags is not searched once per link.
+class TagOpenings final {
+public:
+    explicit TagOpenings(std::string_view line) : m_line(line) {}
+
+    std::size_t From(std::size_t from) {
+        if (from < m_searchedFrom || from > m_found) {
+            m_searchedFrom = from;
+            m_found = m_line.find('<', from);
+        }
+        return m_found;
+    }
+
+private:
+    std::string_view m_line;
+    std::size_t m_searchedFrom = kNone;
+    std::size_t m_found = kNone;
+};
+
+// The first occurrence of marker at or after from that stands before the next "<", or
+// after the ">" that closes it. The marker is only looked for again once the scan has
+// passed it, so a line full of tags is read once, not once per tag.
+std::size_t FindOutsideTags(std::string_view marker, std::string_view line, std::size_t from,
+                            TagOpenings& openings) {
+    std::size_t p = line.find(marker, from);
+    std::size_t q = openings.From(from);
+    for (;;) {
+        if (p == kNone || q == kNone || q >= p)
+            return p;
+        const std::size_t g = line.find('>', q);
+        if (g == kNone)
+            return kNone;
+        from = g + 1;
+        if (p < from)
+            p = line.find(marker, from);
+        q = openings.From(from);
+    }
 }
 
-// Case-insensitive for A..Z only, like every other name comparison here.
-std::size_t FindNoCase(const std::string& text, std::string_view what, std::size_t from) {
-    return LowerAscii(text).find(LowerAscii(what), from);
+// Every opening (case-blind) taken out, with what follows it up to and including
+// closing, or to the end when closing is missing; only the opening when closing is
+// empty. Each search sees the text as the removals before it left it, so an opening
+// that a removal joins together counts too; the line is still read only once.
+std::string StripElement(const std::string& text, std::string_view opening, std::string_view closing) {
+    const std::string lower = LowerAscii(text);
+    const auto after = [&](std::size_t openingEnd) {
+        if (closing.empty())
+            return openingEnd;
+        const std::size_t close = lower.find(closing, openingEnd);
+        return close == kNone ? text.size() : close + closing.size();
+    };
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        // Only the last bytes kept so far can begin an opening that runs on into the text.
+        const std::size_t tail = std::min(out.size(), opening.size() - 1);
+        const std::string joined =
+            LowerAscii(std::string_view(out).substr(out.size() - tail)) + lower.substr(pos, opening.size() - 1);
+        const std::size_t inJoined = joined.find(opening);
+        if (inJoined != kNone && inJoined < tail) {
+            const std::size_t openingEnd = pos + opening.size() - (tail - inJoined);
+            out.resize(out.size() - tail + inJoined);
+            pos = after(openingEnd);
+            continue;
+        }
+        const std::size_t found = lower.find(opening, pos);
+        if (found == kNone)
+            break;
+        out.append(text, pos, found - pos);
+        pos = after(found + opening.size());
+    }
+    out.append(text, pos);
+    return out;
 }
 
 } // namespace
 
 std::size_t FindLinkStart(std::string_view marker, std::string_view line) {
-    std::size_t offset = 1;
-    std::string_view rest = line;
-    for (;;) {
-        const std::size_t p = PositionOf(rest, marker);
-        const std::size_t q = PositionOf(rest, "<");
-        if (q == 0 || q >= p)
-            return p > 0 ? offset + p - 1 : 0;
-        offset += q - 1;
-        rest.remove_prefix(q - 1);
-        const std::size_t g = PositionOf(rest, ">");
-        if (g == 0)
-            return 0;
-        rest.remove_prefix(g);
-        offset += g;
-    }
+    TagOpenings openings(line);
+    const std::size_t found = FindOutsideTags(marker, line, 0, openings);
+    return found == kNone ? 0 : found + 1;
 }
 
 std::string LinkifyLine(std::string_view line) {
     std::string out;
-    std::string rest(line);
+    std::size_t cursor = 0;
+    TagOpenings openings(line);
+    std::size_t http = FindOutsideTags(kHttp, line, 0, openings);
+    std::size_t www = FindOutsideTags(kWww, line, 0, openings);
     for (;;) {
-        const std::size_t http = FindLinkStart(kHttp, rest);
-        const std::size_t www = FindLinkStart(kWww, rest);
-        std::size_t p = 0;
-        if (http > 0 && www > 0)
-            p = std::min(http, www);
-        else
-            p = std::max(http, www);
-        if (p == 0)
+        // A link ends outside every tag, so what lies past it is found as from its end;
+        // only a marker inside the link just written is looked for again.
+        if (http != kNone && http < cursor)
+            http = FindOutsideTags(kHttp, line, cursor, openings);
+        if (www != kNone && www < cursor)
+            www = FindOutsideTags(kWww, line, cursor, openings);
+        const std::size_t p = std::min(http, www);
+        if (p == kNone)
             break;
-        out.append(rest, 0, p - 1);
-        rest.erase(0, p - 1);
-        if (!rest.starts_with(kHttp))
-            rest.insert(0, kHttp);
+        out.append(line.substr(cursor, p - cursor));
+        const std::string_view rest = line.substr(p);
         const std::size_t end = std::min(rest.find_first_of(kLinkDelimiters), rest.size());
-        const std::string url = rest.substr(0, end);
-        rest.erase(0, end);
+        std::string url = rest.starts_with(kHttp) ? std::string() : std::string(kHttp);
+        url.append(rest.substr(0, end));
+        cursor = p + end;
         out += "<a href=\"" + url + "\" target=_blank>" + url.substr(kHttp.size()) + "</a>";
     }
-    out += rest;
+    out.append(line.substr(cursor));
     return out;
 }
 
@@ -76,19 +132,14 @@ std::string StripActiveTags(std::string_view line, bool alsoImg) {
             continue;
         std::string opening(1, '<');
         opening += tag;
-        std::string closing = "</";
-        closing += tag;
-        closing += '>';
-        for (std::size_t start = FindNoCase(text, opening, 0); start != std::string::npos;
-             start = FindNoCase(text, opening, 0)) {
-            if (tag == "img") {
-                text.erase(start, opening.size());
-                continue;
-            }
-            const std::size_t close = FindNoCase(text, closing, start);
-            text.erase(start,
-                       close == std::string::npos ? std::string::npos : close + closing.size() - start);
+        std::string closing;
+        // The rest of an img tag stays as plain text.
+        if (tag != "img") {
+            closing = "</";
+            closing += tag;
+            closing += '>';
         }
+        text = StripElement(text, opening, closing);
     }
     return text;
 }

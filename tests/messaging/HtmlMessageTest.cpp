@@ -2,6 +2,7 @@
 
 #include "support/BytePrinting.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StripCase{"ImgPrefixMatch", "<IMGX>", true, "X>"},
                     StripCase{"ImgKeptOtherwise", "<img src=a.gif>", false, "<img src=a.gif>"},
                     StripCase{"ScriptInsideScript", "<scr<script>x</script>ipt>y</script>z", false, "z"},
+                    StripCase{"ImgJoinedByARemoval", "<i<imgmg>", true, ">"},
+                    StripCase{"ImgJoinedTwice", "<<i<imgmgimg.", true, "."},
+                    StripCase{"ObjectJoinedAfterAScript", "<obj<script>x</script>ect>1</object>2", false, "2"},
+                    StripCase{"ClosingOfAnEarlierElementOnly", "</script><script>a</script>b", false,
+                              "</script>b"},
                     StripCase{"PlainText", "nothing to do", true, "nothing to do"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,6 +110,48 @@ TEST(HtmlMessage, LinksComeFirstSoAScriptAddressIsStrippedWithItsElement) {
     EXPECT_EQ(HtmlMessageLines({"a<script>www.q</script>b"}, "Dialog", true)[1], "ab<br>");
     EXPECT_EQ(HtmlMessageLines({"<img src=x>"}, "F", false),
               (std::vector<std::string>{"<font face=\"F\">", "<img src=x><br>", "</font>"}));
+}
+
+// A message line can be as long as a whole block; each of these would take minutes if
+// every removal or link searched the line again from its start.
+TEST(HtmlMessage, LongLinesAreConvertedInOnePass) {
+    struct Case {
+        const char* what;
+        std::string piece;
+        std::string (*convert)(const std::string&);
+        std::string expectedPiece;
+    };
+    const auto strip = [](const std::string& line) { return StripActiveTags(line, true); };
+    const auto linkify = [](const std::string& line) { return LinkifyLine(line); };
+    const Case cases[] = {
+        {"images", "<img", strip, ""},
+        {"scripts", "<script></script>", strip, ""},
+        {"unclosed objects", "<object", strip, ""},
+        {"links", "www. ", linkify, "<a href=\"http://www.\" target=_blank>www.</a> "},
+        {"tags before a link", "<b>", linkify, "<b>"},
+    };
+    constexpr int kPieces = 200'000;
+    for (const Case& c : cases) {
+        std::string line;
+        std::string expected;
+        for (int i = 0; i < kPieces; ++i) {
+            line += c.piece;
+            expected += c.expectedPiece;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const std::string converted = c.convert(line);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(converted.size(), expected.size()) << c.what;
+        EXPECT_TRUE(converted == expected) << c.what;
+        EXPECT_LT(took, std::chrono::seconds(2)) << c.what;
+    }
+    std::string tagsThenLink;
+    for (int i = 0; i < kPieces; ++i)
+        tagsThenLink += "<>";
+    tagsThenLink += "http://q";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindLinkStart("http://", tagsThenLink), 2u * kPieces + 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 } // namespace
