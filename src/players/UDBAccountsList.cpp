@@ -78,7 +78,6 @@ TDBAccountsList::TDBAccountsList(AppContext& context, QWidget* parent) : QWidget
     ListView1->setFlow(QListView::TopToBottom);
     ListView1->setWrapping(true);
     ListView1->setResizeMode(QListView::Adjust);
-    ListView1->setUniformItemSizes(true);
     ListView1->setIconSize(QSize(kImageSize, kImageSize));
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -155,6 +155,19 @@ TEST_F(AccountsListTest, AnAnswerIsShownSortedWithoutCaseKeepingEveryName) {
     }
 }
 
+TEST_F(AccountsListTest, ANameLongerThanTheFirstIsShownWhole) {
+    // Enough names to wrap into several columns.
+    std::vector<std::string> names{"Asha", "Mirelle_of_the_north"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("name" + std::to_string(i));
+    ReceiveNames(names);
+    list.show();
+    QApplication::processEvents();
+    const QModelIndex longer = list.ListView1->model()->index(1, 0);
+    EXPECT_GE(list.ListView1->visualRect(longer).width(),
+              list.ListView1->fontMetrics().horizontalAdvance(longer.data().toString()));
+}
+
 TEST_F(AccountsListTest, ATrailingByteIsIgnoredAndAShortNameTakesWhatRemains) {
     const struct {
         const char* name;
