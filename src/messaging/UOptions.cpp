@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace {
 
@@ -42,9 +43,11 @@ TOptionsFrame::TOptionsFrame(AppContext& context, QWidget* parent) : QWidget(par
     CheckBox2 = MakeBox(GroupBox1, "Don't use HTML for PMs", 44);
     CheckBox3 = MakeBox(GroupBox1, "No images in PMs", 68);
     Label1 = new QLabel(QStringLiteral("Nickname:"), GroupBox1);
-    Label1->setGeometry(12, 99, 60, 17);
+    // The label takes what its font needs; the edit starts after it.
+    Label1->setGeometry(12, 99, Label1->sizeHint().width(), 17);
+    const int editLeft = std::max(80, Label1->geometry().right() + 8);
     Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(80, 96, 245, 24);
+    Edit1->setGeometry(editLeft, 96, 325 - editLeft, 24);
     CheckBox4 = MakeBox(GroupBox1, "Go in away mode when closing playerlist", 132);
     Button1 = new QPushButton(QStringLiteral("&Close"), this);
     Button1->setGeometry(8, 197, 75, 28);

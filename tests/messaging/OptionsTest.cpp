@@ -174,4 +174,19 @@ TEST_F(OptionsTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoOut) {
     EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), (std::vector<std::string>{"A!", Nickname("Boss")}));
 }
 
+// The captions of the three small dialogs are read whole, in the font the desktop gives them.
+TEST_F(OptionsTest, NoCaptionOfTheSmallDialogsIsCut) {
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&optionsFrame, &sendFrame, &warpFrame}) {
+        dialog->show();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->wordWrap()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+        dialog->hide();
+    }
+}
+
 } // namespace
