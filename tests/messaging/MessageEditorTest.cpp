@@ -34,6 +34,13 @@ protected:
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // "&Private Message" of the player list for these players; the writer when it is the only one.
+    TMessageEditor* OpenWriterTo(std::initializer_list<int> ids) {
+        SelectRowsOf(ids);
+        MenuItem("&Private Message")->trigger();
+        return OnlyWriter();
+    }
+
     TMessageEditor* OnlyWriter() {
         const std::vector<TMessageEditor*> writers = editors().openWriters();
         return writers.size() == 1 ? writers.front() : nullptr;
@@ -51,9 +58,7 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
     Arrive(3, "alice", "alice");
     Arrive(4, "bob", "bob");
     Arrive(5, "carl", "carl");
-    SelectRowsOf({3, 4, 5});
-    MenuItem("&Private Message")->trigger();
-    TMessageEditor* writer = OnlyWriter();
+    TMessageEditor* writer = OpenWriterTo({3, 4, 5});
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(writer->recipients.size(), 8u);
     EXPECT_EQ(writer->Label1->text(), "to selected");
@@ -117,9 +122,7 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
     StartSession();
     Arrive(3, "alice", "alice");
     Arrive(4, "bob", "b.b");
-    SelectRowsOf({3, 4});
-    MenuItem("&Private Message")->trigger();
-    TMessageEditor* writer = OnlyWriter();
+    TMessageEditor* writer = OpenWriterTo({3, 4});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setPlainText("hello\nhow are you\n---");
     writer->Button4->click();
@@ -140,9 +143,7 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
 TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
     StartSession();
     Arrive(4, "bob", "bob");
-    SelectRowsOf({4});
-    MenuItem("&Private Message")->trigger();
-    TMessageEditor* writer = OnlyWriter();
+    TMessageEditor* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     writer->Button4->click();
     EXPECT_FALSE(writer->isVisible());
@@ -153,16 +154,13 @@ TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
 TEST_F(MessageEditorTest, CtrlEnterSendsAndEscapeCancels) {
     StartSession();
     Arrive(4, "bob", "bob");
-    SelectRowsOf({4});
-    MenuItem("&Private Message")->trigger();
-    TMessageEditor* writer = OnlyWriter();
+    TMessageEditor* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setPlainText("dropped");
     QTest::keyClick(writer->messageEdit, Qt::Key_Escape);
     EXPECT_FALSE(writer->isVisible());
 
-    MenuItem("&Private Message")->trigger();
-    writer = OnlyWriter();
+    writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setFocus();
     QTest::keyClicks(writer->messageEdit, "line");
@@ -254,11 +252,10 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     EXPECT_FALSE(reader->isVisible());
     EXPECT_EQ(editors().editorPool(), std::vector<TMessageEditor*>{reader});
 
-    SelectRowsOf({5});
-    MenuItem("&Private Message")->trigger();
-    ASSERT_NE(OnlyWriter(), nullptr);
-    EXPECT_NE(OnlyWriter(), reader);
-    EXPECT_EQ(OnlyWriter()->pos(), editors().editorBounds().topLeft());
+    TMessageEditor* writer = OpenWriterTo({5});
+    ASSERT_NE(writer, nullptr);
+    EXPECT_NE(writer, reader);
+    EXPECT_EQ(writer->pos(), editors().editorBounds().topLeft());
 
     Receive(5, "second");
     playerStats.OpenPendingMessages(&carl);
@@ -338,9 +335,7 @@ TEST_F(MessageEditorTest, MovingAWriterMovesWhereTheNextOneOpens) {
     StartSession();
     Arrive(4, "bob", "bob");
     Arrive(5, "carl", "carl");
-    SelectRowsOf({4});
-    MenuItem("&Private Message")->trigger();
-    TMessageEditor* writer = OnlyWriter();
+    TMessageEditor* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(writer));
     writer->move(300, 120);
