@@ -37,10 +37,6 @@ constexpr int kFontPixels = 11;
 const QColor kNameColor(255, 0, 0);
 const QColor kTextColor(0, 0, 0);
 
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Tells the window of a released mouse button once the view has finished its selection.
 class ChatView final : public QTextEdit {
 public:
@@ -137,8 +133,8 @@ void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
     end.movePosition(QTextCursor::End);
     if (!document->isEmpty())
         end.insertBlock(QTextBlockFormat(), nameFormat);
-    end.insertText(FromLatin1(ChatLineName(name)) + ':', nameFormat);
-    end.insertText(' ' + FromLatin1(text), textFormat);
+    end.insertText(QString::fromLatin1(ChatLineName(name)) + ':', nameFormat);
+    end.insertText(' ' + QString::fromLatin1(text), textFormat);
     chatView->setTextCursor(end);
     chatView->ensureCursorVisible();
 }
