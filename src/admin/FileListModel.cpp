@@ -35,13 +35,32 @@ std::string SizeText(std::int32_t size) {
     return std::to_string(size);
 }
 
+namespace {
+
+// The long time format names this machine's zone, but the server's time is shown
+// unconverted: the zone would be a false label. Quoted text is kept as it is.
+QString LongTimeFormatWithoutZone(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (quoted || c != 't')
+            kept.append(c);
+    }
+    return kept.simplified();
+}
+
+} // namespace
+
 QString ModifiedText(std::uint32_t modified) {
     const QDateTime time = QDateTime::fromSecsSinceEpoch(modified, Qt::UTC);
     const QLocale locale = QLocale::system();
     const QString date = locale.toString(time.date(), QLocale::ShortFormat);
     if (time.time() == QTime(0, 0))
         return date;
-    return date + ' ' + locale.toString(time.time(), QLocale::LongFormat);
+    return date + ' ' + locale.toString(time.time(), LongTimeFormatWithoutZone(locale));
 }
 
 int CompareFiles(const TFileAttributes& a, const TFileAttributes& b, int column) {

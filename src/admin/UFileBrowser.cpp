@@ -202,11 +202,12 @@ private:
     TFileBrowser& m_browser;
 };
 
-QString MakeSessionFolder() {
+QString MakeSessionFolder(const QString& programFolder) {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/admora-XXXXXX"));
     // Files may still be open in an editor when we exit; the system's temporary folder is cleaned by the system.
     folder.setAutoRemove(false);
-    return folder.isValid() ? folder.path() + '/' : QDir::tempPath() + QStringLiteral("/admora/");
+    // Never a fixed name in the shared temporary folder, which another user could have prepared.
+    return folder.isValid() ? folder.path() + '/' : programFolder + QStringLiteral("downloads/");
 }
 
 } // namespace
@@ -261,7 +262,7 @@ private:
 TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_transfer(m_state, *this) {
     setWindowTitle(QStringLiteral("File Browser"));
-    const QString session = MakeSessionFolder();
+    const QString session = MakeSessionFolder(context.programFolder);
     m_state.TempFolder = session + QStringLiteral("files/");
     m_state.piecesFolder = session + QStringLiteral("partial/");
     QDir().mkpath(m_state.TempFolder);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,9 +39,12 @@ TEST(FileList, IconsByExtension) {
 TEST(FileList, ModifiedIsTheServersTimeAndMidnightShowsTheDateAlone) {
     const QLocale locale = QLocale::system();
     const QDateTime noon(QDate(2002, 5, 2), QTime(12, 30, 15), Qt::UTC);
-    EXPECT_EQ(ModifiedText(static_cast<std::uint32_t>(noon.toSecsSinceEpoch())),
-              locale.toString(noon.date(), QLocale::ShortFormat) + ' ' +
-                  locale.toString(noon.time(), QLocale::LongFormat));
+    const QString shown = ModifiedText(static_cast<std::uint32_t>(noon.toSecsSinceEpoch()));
+    EXPECT_TRUE(shown.startsWith(locale.toString(noon.date(), QLocale::ShortFormat) + ' ')) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QRegularExpression("12.30.15"))) << qPrintable(shown);
+    // Unconverted, so it must not wear this machine's zone.
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    EXPECT_FALSE(!zone.isEmpty() && shown.contains(zone)) << qPrintable(shown);
     const QDateTime midnight(QDate(2002, 5, 2), QTime(0, 0), Qt::UTC);
     EXPECT_EQ(ModifiedText(static_cast<std::uint32_t>(midnight.toSecsSinceEpoch())),
               locale.toString(midnight.date(), QLocale::ShortFormat));
