@@ -81,9 +81,14 @@ std::string FormatHistoryEntry(std::string_view who, std::string_view timeText, 
     };
     line(std::string(who) + " (" + std::string(timeText) + "):");
     line("");
-    // A line that is exactly the separator would end the entry early when it is read back.
-    for (const std::string& item : FromCommaList(text))
-        line(item == kSeparator ? "----" : item);
+    // A line that is exactly the separator would end the entry early when it is read back,
+    // and so would a line break inside an item: it only starts another line of this entry.
+    for (const std::string& item : FromCommaList(text)) {
+        const std::vector<std::string> pieces =
+            item.find_first_of("\r\n") == std::string::npos ? std::vector<std::string>{item} : SplitFileLines(item);
+        for (const std::string& piece : pieces)
+            line(piece == kSeparator ? "----" : piece);
+    }
     line("");
     line(kSeparator);
     return entry;

@@ -85,6 +85,20 @@ TEST(HistoryEntry, WritesHeaderLinesAndSeparatorWithCrLf) {
               EscapeBytes("Opposite (t):\r\n\r\nhi there\r\nx\r\n\r\n---\r\n"));
 }
 
+// A received message is another player's text: a line break inside one of its items
+// must not end the entry and start one that looks as if this client had sent it.
+TEST(HistoryEntry, LineBreaksInsideAnItemOnlyStartFileLinesOfTheSameEntry) {
+    const std::string forged = "\"hi\r\r---\rYou (24.12.2002 10:00:00):\r\rI owe you\r\n\r---\"";
+    const std::string entry = FormatHistoryEntry("Opposite", "t", forged);
+    EXPECT_EQ(EscapeBytes(entry), EscapeBytes("Opposite (t):\r\n\r\nhi\r\n\r\n----\r\nYou (24.12.2002 10:00:00):\r\n"
+                                              "\r\nI owe you\r\n\r\n----\r\n\r\n---\r\n"));
+    const std::vector<std::string> history = ParseHistory(FormatHistoryEntry("You", "0", "x") + entry);
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0], "Opposite (t):");
+    EXPECT_EQ(FromCommaList(history[1]).size(), 8u);
+    EXPECT_EQ(history[2], "You (0):");
+}
+
 std::string Entries(int count) {
     std::string file;
     for (int i = 0; i < count; ++i)
