@@ -3,6 +3,7 @@
 #include "players/PlayerEvents.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
+#include "players/TextOrder.h"
 
 namespace {
 
@@ -10,15 +11,23 @@ const char* const kColumnCaptions[PlayerColumn::Count] = {"", "Nickname", "Accou
 
 } // namespace
 
-bool PlayerListModel::EntryOrder::operator()(const Entry* a, const Entry* b) const {
-    if (a->placed != b->placed)
-        return a->placed;
-    if (a->placed) {
-        const int order = CompareSortKeys(a->key, b->key);
+bool PlayerListModel::SlotOrder::operator()(const Slot& a, const Slot& b) const {
+    if (a.placed != b.placed)
+        return a.placed;
+    if (a.placed) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.lastActivity != b.lastActivity)
+            return a.lastActivity > b.lastActivity;
+        if (a.head != b.head)
+            return a.head < b.head;
+        const PlayerSortKey& keyA = a.entry->key;
+        const PlayerSortKey& keyB = b.entry->key;
+        const int order = CompareLowered(keyA.text, keyB.text, keyA.padding, keyB.padding);
         if (order != 0)
             return order < 0;
     }
-    return a->sequence < b->sequence;
+    return a.sequence < b.sequence;
 }
 
 PlayerListModel::PlayerListModel(QObject* parent)
@@ -62,8 +71,8 @@ void PlayerListModel::sort(int column, Qt::SortOrder) {
         return;
     m_sortColumn = column;
     // A click sorts every row afresh; it is rare enough to afford it.
-    for (const auto& [player, entry] : m_entries)
-        m_stale.insert(player);
+    for (auto& [player, entry] : m_entries)
+        MarkStale(entry);
     SortPlayers();
 }
 
@@ -75,7 +84,7 @@ PlayerRow PlayerListModel::MakeRow(TServerPlayer& player) const {
 const PlayerListModel::Entry* PlayerListModel::EntryAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= m_order.size())
         return nullptr;
-    return *m_order.find_by_order(static_cast<std::size_t>(row));
+    return m_order.find_by_order(static_cast<std::size_t>(row))->entry;
 }
 
 bool PlayerListModel::KeyDependsOn(int aspect) const {
@@ -86,23 +95,39 @@ bool PlayerListModel::KeyDependsOn(int aspect) const {
 }
 
 void PlayerListModel::Rekey(Entry& entry) {
-    m_order.erase(&entry);
+    m_order.erase(entry.slot);
     entry.key = SortKeyOf(entry.row, m_sortColumn);
-    entry.placed = true;
-    m_order.insert(&entry);
+    entry.slot.placed = true;
+    entry.slot.rank = entry.key.rank;
+    entry.slot.lastActivity = entry.key.lastActivity;
+    entry.slot.head = LoweredHead(entry.key.text, entry.key.padding);
+    m_order.insert(entry.slot);
+}
+
+void PlayerListModel::MarkStale(Entry& entry) {
+    if (entry.staleAt != kNotStale)
+        return;
+    entry.staleAt = m_stale.size();
+    m_stale.push_back(&entry);
+}
+
+int PlayerListModel::RowOfEntry(const Entry& entry) const {
+    return static_cast<int>(m_order.order_of_key(entry.slot));
 }
 
 void PlayerListModel::AddPlayer(TServerPlayer& player) {
     // The session adds each record once; a second row would make the index ambiguous.
-    if (m_entries.contains(&player))
+    const auto [found, isNew] = m_entries.try_emplace(&player);
+    if (!isNew)
         return;
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    Entry& entry = m_entries[&player];
+    Entry& entry = found->second;
     entry.row = MakeRow(player);
-    entry.sequence = m_nextSequence++;
-    m_order.insert(&entry);
-    m_stale.insert(&player);
+    entry.slot.sequence = m_nextSequence++;
+    entry.slot.entry = &entry;
+    m_order.insert(entry.slot);
+    MarkStale(entry);
     endInsertRows();
     m_needsResort = true;
 }
@@ -117,11 +142,11 @@ void PlayerListModel::RefreshPlayer(const TServerPlayer& player, int aspect) {
         text = aspect == PlayerColumn::Nickname  ? NicknameText(player, m_statusNames)
                : aspect == PlayerColumn::Account ? player.account
                                                  : LevelText(player);
-        const int row = static_cast<int>(m_order.order_of_key(&entry));
+        const int row = RowOfEntry(entry);
         emit dataChanged(index(row, aspect), index(row, aspect), {Qt::DisplayRole});
     }
     if (KeyDependsOn(aspect))
-        m_stale.insert(&player);
+        MarkStale(entry);
     if (aspect == m_sortColumn)
         m_needsResort = true;
 }
@@ -130,10 +155,17 @@ void PlayerListModel::RemovePlayer(const TServerPlayer& player) {
     const auto found = m_entries.find(&player);
     if (found == m_entries.end())
         return;
-    const int row = static_cast<int>(m_order.order_of_key(&found->second));
+    Entry& entry = found->second;
+    const int row = RowOfEntry(entry);
     beginRemoveRows({}, row, row);
-    m_order.erase(&found->second);
-    m_stale.erase(&player);
+    m_order.erase(entry.slot);
+    if (entry.staleAt != kNotStale) {
+        // The last stale row takes its place, so leaving costs no walk.
+        Entry* last = m_stale.back();
+        m_stale[entry.staleAt] = last;
+        last->staleAt = entry.staleAt;
+        m_stale.pop_back();
+    }
     m_entries.erase(found);
     endRemoveRows();
 }
@@ -160,14 +192,16 @@ void PlayerListModel::SortPlayers() {
     for (const QModelIndex& old : from)
         held.push_back(EntryAt(old.row()));
 
-    for (const TServerPlayer* player : m_stale)
-        Rekey(m_entries.at(player));
+    for (Entry* entry : m_stale) {
+        entry->staleAt = kNotStale;
+        Rekey(*entry);
+    }
     m_stale.clear();
 
     QModelIndexList to;
     to.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i) {
-        const int row = static_cast<int>(m_order.order_of_key(held[static_cast<std::size_t>(i)]));
+        const int row = RowOfEntry(*held[static_cast<std::size_t>(i)]);
         to.append(index(row, from[i].column()));
     }
     changePersistentIndexList(from, to);
@@ -187,7 +221,7 @@ int PlayerListModel::RowOf(const TServerPlayer& player) const {
     const auto found = m_entries.find(&player);
     if (found == m_entries.end())
         return -1;
-    return static_cast<int>(m_order.order_of_key(&found->second));
+    return RowOfEntry(found->second);
 }
 
 void PlayerListModel::SetRowImage(int row, int image) {
@@ -202,7 +236,8 @@ void PlayerListModel::ShowBlink(bool blinkOn) {
     int first = -1;
     int last = -1;
     int row = 0;
-    for (const Entry* entry : m_order) {
+    for (const Slot& slot : m_order) {
+        const Entry* entry = slot.entry;
         const TServerPlayer* player = entry->row.player;
         const int image = !player->pendingMessages.empty() && blinkOn ? 1 : 0;
         if (entry->row.image != image) {

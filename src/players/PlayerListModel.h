@@ -19,7 +19,6 @@
 #include <ext/pb_ds/tree_policy.hpp>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class TServerPlayer;
@@ -63,19 +62,33 @@ public:
     void ShowBlink(bool blinkOn);
 
 private:
+    struct Entry;
+    // What the tree orders by, held in its own node: a comparison reads no row, and
+    // follows the entry only for texts whose first eight lowered bytes are the same.
+    struct Slot {
+        // Rows added since the last sort stand behind the sorted ones.
+        bool placed = false;
+        int rank = 0;
+        std::int64_t lastActivity = 0;
+        std::uint64_t head = 0;
+        // Arrival order; breaks ties, so equal rows keep a fixed order.
+        std::uint64_t sequence = 0;
+        const Entry* entry = nullptr;
+    };
     struct Entry {
         PlayerRow row;
         PlayerSortKey key;
-        // Rows added since the last sort stand behind the sorted ones.
-        bool placed = false;
-        // Arrival order; breaks ties, so equal rows keep a fixed order.
-        std::uint64_t sequence = 0;
+        // The slot the tree holds for this row.
+        Slot slot;
+        // Its place in m_stale, or kNotStale.
+        std::size_t staleAt = kNotStale;
     };
-    struct EntryOrder {
-        bool operator()(const Entry* a, const Entry* b) const;
+    struct SlotOrder {
+        bool operator()(const Slot& a, const Slot& b) const;
     };
-    using OrderedRows = __gnu_pbds::tree<const Entry*, __gnu_pbds::null_type, EntryOrder,
-                                         __gnu_pbds::rb_tree_tag, __gnu_pbds::tree_order_statistics_node_update>;
+    using OrderedRows = __gnu_pbds::tree<Slot, __gnu_pbds::null_type, SlotOrder, __gnu_pbds::rb_tree_tag,
+                                         __gnu_pbds::tree_order_statistics_node_update>;
+    static constexpr std::size_t kNotStale = static_cast<std::size_t>(-1);
 
     PlayerRow MakeRow(TServerPlayer& player) const;
     const Entry* EntryAt(int row) const;
@@ -84,13 +97,15 @@ private:
     // The tree holds its rows read-only; what is not part of the key is changed here.
     Entry& Writable(const Entry& entry) { return m_entries.at(entry.row.player); }
     void Rekey(Entry& entry);
+    void MarkStale(Entry& entry);
+    int RowOfEntry(const Entry& entry) const;
 
     // Node-based, so the tree's pointers stay valid while rows come and go.
     std::unordered_map<const TServerPlayer*, Entry> m_entries;
     OrderedRows m_order;
     // Rows whose key may no longer match them; the next sort takes their keys anew.
     // A departing row leaves it, so it never outgrows the rows.
-    std::unordered_set<const TServerPlayer*> m_stale;
+    std::vector<Entry*> m_stale;
     std::uint64_t m_nextSequence = 0;
     std::vector<std::string> m_statusNames;
     int m_sortColumn = PlayerColumn::Image;

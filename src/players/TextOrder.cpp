@@ -24,6 +24,15 @@ int CompareLowered(std::string_view a, std::string_view b, std::size_t padA, std
     return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
 
+std::uint64_t LoweredHead(std::string_view text, std::size_t pad) {
+    constexpr std::size_t kBytes = sizeof(std::uint64_t);
+    const std::size_t length = std::min(text.size() + pad, kBytes);
+    std::uint64_t head = 0;
+    for (std::size_t pos = 0; pos < kBytes; ++pos)
+        head = head << 8 | (pos < length ? LoweredAt(text, pad, pos) : 0U);
+    return head;
+}
+
 void SortWithoutCase(std::vector<std::string>& texts) {
     std::stable_sort(texts.begin(), texts.end(),
                      [](const std::string& a, const std::string& b) { return CompareLowered(a, b) < 0; });
