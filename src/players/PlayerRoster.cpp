@@ -23,14 +23,13 @@ bool PlayerRoster::Contains(const TServerPlayer* player) const {
 }
 
 void PlayerRoster::AddOrUpdatePlayer(int id, std::string_view account, std::string_view attributes) {
-    TServerPlayer* player = FindPlayerById(id);
-    const bool isNew = player == nullptr;
+    // One probe of the index both finds a known id and makes the place for a new one.
+    const auto [found, isNew] = m_byId.try_emplace(id);
     if (isNew) {
-        const auto added = m_records.emplace(m_records.end(), id, m_clock.UtcMillisecondsNow(), m_settings);
-        m_byId.emplace(id, added);
-        m_members.insert(&*added);
-        player = &*added;
+        found->second = m_records.emplace(m_records.end(), id, m_clock.UtcMillisecondsNow(), m_settings);
+        m_members.insert(&*found->second);
     }
+    TServerPlayer* player = &*found->second;
     player->account = account;
     player->ApplyAttributes(attributes, &m_events);
     if (isNew) {
