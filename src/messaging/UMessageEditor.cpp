@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int kGroupBoxHeight = 57;
+// Qt draws the group box's top frame line below its title, lower than the old
+// layout assumed; the name and its square start under that line.
+constexpr int kGroupBoxContentTop = 20;
 constexpr int kPanelHeight = 24;
 constexpr int kButtonBandHeight = 41;
 constexpr int kLabelFontPixels = 24;
@@ -132,10 +135,10 @@ TMessageEditor::TMessageEditor(AppContext& context, MessageEditors& editors, QWi
     GroupBox1->setFixedHeight(kGroupBoxHeight);
     PaintSilver(GroupBox1);
     PaintBox1 = new QWidget(GroupBox1);
-    PaintBox1->setGeometry(16, 16, 32, 32);
+    PaintBox1->setGeometry(16, kGroupBoxContentTop, 32, 32);
     PaintSilver(PaintBox1);
     Label1 = new QLabel(GroupBox1);
-    Label1->setGeometry(64, 16, 320, 32);
+    Label1->setGeometry(64, kGroupBoxContentTop, 320, 32);
     QFont labelFont = Label1->font();
     labelFont.setPixelSize(kLabelFontPixels);
     labelFont.setBold(true);
