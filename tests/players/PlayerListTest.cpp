@@ -8,6 +8,7 @@
 #include "players/StatusNames.h"
 #include "players/TextOrder.h"
 #include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -76,6 +77,41 @@ TEST(TextOrder, LowersOnlyAsciiLettersAndPutsPrefixesFirst) {
     std::vector<std::string> flags = {"b", "a", "A", "c", "a"};
     SortWithoutCase(flags);
     EXPECT_EQ(flags, (std::vector<std::string>{"a", "A", "a", "b", "c"}));
+}
+
+TEST(TextOrder, HeadsThatDifferOrderAsTheWholeTexts) {
+    const auto sign = [](long long v) { return (v > 0) - (v < 0); };
+    const auto check = [&](std::string_view a, std::size_t padA, std::string_view b, std::size_t padB) {
+        const std::uint64_t headA = LoweredHead(a, padA);
+        const std::uint64_t headB = LoweredHead(b, padB);
+        if (headA == headB)
+            return;
+        const int byHead = headA < headB ? -1 : 1;
+        EXPECT_EQ(byHead, sign(CompareLowered(a, b, padA, padB)))
+            << EscapeBytes(a) << " pad " << padA << " vs " << EscapeBytes(b) << " pad " << padB;
+    };
+    const std::string zero("a\0b", 3);
+    const std::vector<std::pair<std::string, std::size_t>> texts = {
+        {"", 0},         {"a", 0},        {"A", 0},          {"ab", 0},          {"abcdefgh", 0},
+        {"abcdefghi", 0}, {"ABCDEFGHZ", 0}, {"Z", 0},         {"_", 0},           {"\xE9", 0},
+        {zero, 0},       {"a", 2},        {"12", 3},         {"9", 4},           {"100", 2},
+        {"level0.quarv", 0}, {"level0.nw", 0}, {"bob (Away)", 0}, {"bob", 0}};
+    for (const auto& [a, padA] : texts)
+        for (const auto& [b, padB] : texts)
+            check(a, padA, b, padB);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int i = 0; i < 20000; ++i) {
+        std::string a(static_cast<std::size_t>(length(random)), ' ');
+        std::string b(static_cast<std::size_t>(length(random)), ' ');
+        for (char& c : a)
+            c = static_cast<char>(byte(random) % 4 == 0 ? 'A' + byte(random) % 3 : 'a' + byte(random) % 3);
+        for (char& c : b)
+            c = static_cast<char>(byte(random));
+        check(a, static_cast<std::size_t>(length(random) % 3), b, 0);
+        check(a, 0, a.substr(0, a.size() / 2), 0);
+    }
 }
 
 PlayerRow RowOf(TServerPlayer& player) {
