@@ -11,7 +11,8 @@ std::vector<TFolderRight> ParseFolderRights(std::string_view commaList) {
         if (blank == std::string::npos)
             continue;
         const std::string folderAndPattern(TrimControl(std::string_view(entry).substr(blank + 1)));
-        TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern), FileNameOfPath(folderAndPattern)};
+        TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern),
+                           FileNameOfPath(folderAndPattern)};
         if (!right.wildcard.empty())
             parsed.push_back(std::move(right));
     }
@@ -45,7 +46,8 @@ bool MatchWildcard(std::string_view name, std::string_view pattern) {
     }
 }
 
-std::string RightsFor(const std::vector<TFolderRight>& rights, std::string_view folder, std::string_view name) {
+std::string RightsFor(const std::vector<TFolderRight>& rights, std::string_view folder,
+                      std::string_view name) {
     std::string result;
     if (name.empty())
         return result;

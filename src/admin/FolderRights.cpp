@@ -80,8 +80,9 @@ void ReadFolderRights(const std::vector<std::string>& entries, std::vector<TFold
         const std::size_t blank = entry.find(' ');
         if (blank == std::string::npos)
             continue;
-        const std::string_view spec = TrimControl(std::string_view(entry).substr(blank + 1));
-        TFolderRight right{entry.substr(0, blank), FolderOfPath(spec), FileNameOfPath(spec)};
+        const std::string_view folderAndPattern = TrimControl(std::string_view(entry).substr(blank + 1));
+        TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern),
+                           FileNameOfPath(folderAndPattern)};
         if (right.Wildcard.empty())
             continue;
         AddFolder(folders, right.Folder);
@@ -93,7 +94,8 @@ std::vector<FolderNode> RebuildFolders(std::vector<std::string>& folders) {
     // From the last to the first, so that ancestors added on the way are not walked again.
     for (std::size_t i = folders.size(); i-- > 0;) {
         const std::string folder = folders[i];
-        for (std::size_t slash = folder.find('/'); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        for (std::size_t slash = folder.find('/'); slash != std::string::npos;
+             slash = folder.find('/', slash + 1))
             AddFolder(folders, std::string_view(folder).substr(0, slash + 1));
     }
     SortWithoutCase(folders);
