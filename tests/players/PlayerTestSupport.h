@@ -1,20 +1,14 @@
 #pragma once
 
-// Byte strings and a recorder of what the player model tells the session.
+// A recorder of what the player model tells the session; byte strings come from the
+// shared test support.
 
 #include "players/PlayerEvents.h"
 #include "players/ServerPlayer.h"
+#include "support/BytePrinting.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-inline std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<char>(v));
-    return bytes;
-}
 
 class RecordingEvents final : public PlayerEvents {
 public:

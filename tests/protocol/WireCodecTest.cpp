@@ -5,13 +5,6 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<char>(v));
-    return bytes;
-}
-
 const std::string kSection(1, kSectionSign);
 
 struct NumberCase {

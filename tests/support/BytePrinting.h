@@ -1,9 +1,18 @@
 #pragma once
 
-// Byte strings in failure messages: printable bytes as they are, others as \xNN.
+// Byte strings in tests: built from byte values, and shown in failure messages with
+// printable bytes as they are and others as \xNN.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<char>(v));
+    return bytes;
+}
 
 inline std::string EscapeBytes(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
