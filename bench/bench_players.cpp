@@ -14,9 +14,9 @@
 
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
-#include "players/PlayerEvents.h"
 #include "players/PlayerListModel.h"
 #include "players/PlayerRoster.h"
+#include "players/PlayerTestSupport.h"
 #include "players/ServerPlayer.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
@@ -50,20 +50,6 @@ public:
 
 private:
     mutable std::int64_t m_ticks = 0;
-};
-
-// The session's events, as the main window passes them on to the list.
-class ListEvents final : public PlayerEvents {
-public:
-    explicit ListEvents(PlayerListModel& model) : m_model(model) {}
-    void AddPlayer(TServerPlayer& player) override { m_model.AddPlayer(player); }
-    void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
-    void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
-    void UpdatePlayerCount() override {}
-    void SendToGame(int, std::string_view) override {}
-
-private:
-    PlayerListModel& m_model;
 };
 
 std::string Entry(int index, const TServerPlayer& player) {

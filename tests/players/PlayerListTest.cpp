@@ -6,6 +6,7 @@
 #include "players/PlayerRoster.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
+#include "players/PlayerTestSupport.h"
 #include "players/TextOrder.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
@@ -398,20 +399,6 @@ class SteppedClock final : public Clock {
 public:
     std::int64_t UtcMillisecondsNow() const override { return now; }
     std::int64_t now = 0;
-};
-
-// The session's events, passed on to the list as the main window does.
-class ListEvents final : public PlayerEvents {
-public:
-    explicit ListEvents(PlayerListModel& model) : m_model(model) {}
-    void AddPlayer(TServerPlayer& player) override { m_model.AddPlayer(player); }
-    void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
-    void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
-    void UpdatePlayerCount() override {}
-    void SendToGame(int, std::string_view) override {}
-
-private:
-    PlayerListModel& m_model;
 };
 
 // The same through the roster, so a change that reaches a record without telling

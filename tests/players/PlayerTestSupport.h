@@ -1,9 +1,10 @@
 #pragma once
 
-// A recorder of what the player model tells the session; byte strings come from the
-// shared test support.
+// A recorder of what the player model tells the session, and the main window's
+// hand-over of those events to the player list (also used by the benchmark).
 
 #include "players/PlayerEvents.h"
+#include "players/PlayerListModel.h"
 #include "players/ServerPlayer.h"
 #include "support/BytePrinting.h"
 
@@ -25,4 +26,18 @@ public:
     }
 
     std::vector<std::string> calls;
+};
+
+// The session's events, passed on to the list as the main window does.
+class ListEvents final : public PlayerEvents {
+public:
+    explicit ListEvents(PlayerListModel& model) : m_model(model) {}
+    void AddPlayer(TServerPlayer& player) override { m_model.AddPlayer(player); }
+    void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
+    void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
+    void UpdatePlayerCount() override {}
+    void SendToGame(int, std::string_view) override {}
+
+private:
+    PlayerListModel& m_model;
 };
