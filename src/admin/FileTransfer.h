@@ -10,6 +10,7 @@
 // a temporary name and renamed, so an editor never sees half a file.
 
 #include "admin/FolderRights.h"
+#include "protocol/SendResult.h"
 
 #include <QString>
 #include <cstddef>
@@ -68,7 +69,7 @@ class GameLink {
 public:
     virtual ~GameLink() = default;
     virtual std::size_t unsentBytes() const = 0;
-    virtual void SendToGame(int id, std::string_view payload) = 0;
+    virtual SendResult SendToGame(int id, std::string_view payload) = 0;
     virtual void SendUpload(std::string_view header, std::string_view data) = 0;
 };
 

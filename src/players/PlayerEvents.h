@@ -4,6 +4,8 @@
 // window implements it: the row operations go on to the player list, the count to
 // its own label and tray tip, the message to the game connection.
 
+#include "protocol/SendResult.h"
+
 #include <string_view>
 
 class TServerPlayer;
@@ -24,5 +26,5 @@ public:
     virtual void RefreshPlayer(TServerPlayer& player, int aspect) = 0;
     virtual void RemovePlayer(TServerPlayer& player) = 0;
     virtual void UpdatePlayerCount() = 0;
-    virtual void SendToGame(int id, std::string_view payload) = 0;
+    virtual SendResult SendToGame(int id, std::string_view payload) = 0;
 };

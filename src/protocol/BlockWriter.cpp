@@ -66,17 +66,21 @@ BlockWriter::BlockWriter(int rawAnnouncementId)
 
 BlockWriter::~BlockWriter() = default;
 
-bool BlockWriter::QueueMessage(int id, std::string_view payload) {
+SendResult BlockWriter::QueueMessage(int id, std::string_view payload) {
+    if (payload.find('\n') != std::string_view::npos) {
+        return SendResult::LineBreakInPayload;
+    }
     const std::string line = MakeMessageLine(id, payload);
-    bool framed = true;
     if (m_lineBuffer.size() + line.size() >= kLineBufferLimit) {
-        framed = FlushLines();
+        // Earlier lines are each under the buffer limit, so their block always frames.
+        FlushLines();
     }
     m_lineBuffer += line;
     if (m_lineBuffer.size() >= kLineBufferLimit) {
-        framed = FlushLines() && framed;
+        // The buffer now ends in this line alone or in lines that fit, so a failure is this line's.
+        return FlushLines() ? SendResult::Queued : SendResult::TooLarge;
     }
-    return framed;
+    return SendResult::Queued;
 }
 
 bool BlockWriter::FlushLines() {
@@ -131,12 +135,11 @@ bool BlockWriter::QueueRawMessage(int id, std::string_view header, std::string_v
     // The announcement closes its block, so the raw block is the next thing the peer inflates.
     // A short line always frames, so the announcement is queued even when an earlier line
     // in the buffer is dropped, and the raw block must then follow it.
-    const bool linesFramed =
-        QueueMessage(m_rawAnnouncementId, EncodeNum3(static_cast<std::int64_t>(raw.size())));
+    QueueMessage(m_rawAnnouncementId, EncodeNum3(static_cast<std::int64_t>(raw.size())));
     const bool flushed = FlushLines();
     m_queue += framed;
     CheckOverflow();
-    return linesFramed && flushed;
+    return flushed;
 }
 
 std::string_view BlockWriter::pendingBytes() const {

@@ -4,6 +4,7 @@
 // at zlib level 9 and queued behind its two-byte big-endian length. No socket here; the
 // owner takes bytes from the front of the queue as its socket accepts them.
 
+#include "SendResult.h"
 #include "ToGameIds.h"
 
 #include <cstddef>
@@ -24,8 +25,9 @@ public:
     BlockWriter& operator=(const BlockWriter&) = delete;
 
     // Appends the line, packing the line buffer first when the line would bring it to
-    // 4,096 bytes, and at once when it holds 4,096 bytes afterwards.
-    bool QueueMessage(int id, std::string_view payload);
+    // 4,096 bytes, and at once when it holds 4,096 bytes afterwards. A payload holding a
+    // line feed is refused whole: the peer would read its tail as a message of its own.
+    SendResult QueueMessage(int id, std::string_view payload);
     // Packs the line buffer into a block, when it holds anything.
     bool FlushLines();
     // One block of lines. A block whose compressed form does not fit the length field is

@@ -123,10 +123,14 @@ void TQuarvClient::CloseSocket() {
     }
 }
 
-bool TQuarvClient::QueueMessage(int id, std::string_view payload) {
-    const bool framed = m_writer.QueueMessage(id, payload);
+SendResult TQuarvClient::QueueMessage(int id, std::string_view payload) {
+    if (m_closed) {
+        return SendResult::NotConnected;
+    }
+    const SendResult result = m_writer.QueueMessage(id, payload);
     CheckOverflow();
-    return framed;
+    // A queue that overflowed ended the connection, and this message with it.
+    return m_closed ? SendResult::NotConnected : result;
 }
 
 bool TQuarvClient::QueueBlock(std::string_view bytes) {

@@ -43,9 +43,10 @@ public:
     bool connectFailed() const { return m_connectFailed; }
     void CloseSocket();
 
-    // The three queueing calls return false when bytes could not be framed (a block that
-    // stays above 65,535 compressed bytes) and were dropped; nothing else was lost.
-    bool QueueMessage(int id, std::string_view payload);
+    // The queueing calls say when bytes could not be framed (a block that stays above
+    // 65,535 compressed bytes) or were refused; nothing else was lost. After the connection
+    // has closed, nothing is queued.
+    SendResult QueueMessage(int id, std::string_view payload);
     bool QueueBlock(std::string_view bytes);
     bool SendRawMessage(int id, std::string_view header, std::string_view data);
 

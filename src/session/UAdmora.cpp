@@ -95,7 +95,7 @@ class ClientLink final : public GameLink {
 public:
     explicit ClientLink(TQuarvClient& client) : m_client(client) {}
     std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
-    void SendToGame(int id, std::string_view payload) override { m_client.QueueMessage(id, payload); }
+    SendResult SendToGame(int id, std::string_view payload) override { return m_client.QueueMessage(id, payload); }
     void SendUpload(std::string_view header, std::string_view data) override {
         m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data);
     }
@@ -341,14 +341,16 @@ void TRemoteFrame::ShowGameConnecting(bool connecting) {
     }
 }
 
-void TRemoteFrame::SendToGame(int id, std::string_view payload) {
-    if (m_gameConnection)
-        m_gameConnection->client().QueueMessage(id, payload);
+SendResult TRemoteFrame::SendToGame(int id, std::string_view payload) {
+    if (!m_gameConnection)
+        return SendResult::NotConnected;
+    return m_gameConnection->client().QueueMessage(id, payload);
 }
 
-void TRemoteFrame::SendToNpc(int id, std::string_view payload) {
-    if (m_npcConnection)
-        m_npcConnection->client().QueueMessage(id, payload);
+SendResult TRemoteFrame::SendToNpc(int id, std::string_view payload) {
+    if (!m_npcConnection)
+        return SendResult::NotConnected;
+    return m_npcConnection->client().QueueMessage(id, payload);
 }
 
 void TRemoteFrame::Timer1Timer() {

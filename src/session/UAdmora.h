@@ -46,9 +46,9 @@ public:
     bool HasGameConnection() const;
     bool HasNpcConnection() const;
 
-    // Queue only; dropped while that connection is missing.
-    void SendToGame(int id, std::string_view payload) override;
-    void SendToNpc(int id, std::string_view payload);
+    // Queue only; the result says whether the message will go out.
+    SendResult SendToGame(int id, std::string_view payload) override;
+    SendResult SendToNpc(int id, std::string_view payload);
 
     void HandleGameMessage(int id, std::string_view payload) override;
     void HandleNpcMessage(int id, std::string_view payload) override;

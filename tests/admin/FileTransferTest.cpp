@@ -32,7 +32,10 @@ struct Upload {
 class RecordingLink final : public GameLink {
 public:
     std::size_t unsentBytes() const override { return unsent; }
-    void SendToGame(int id, std::string_view payload) override { lines.emplace_back(id, std::string(payload)); }
+    SendResult SendToGame(int id, std::string_view payload) override {
+        lines.emplace_back(id, std::string(payload));
+        return SendResult::Queued;
+    }
     void SendUpload(std::string_view header, std::string_view data) override {
         uploads.push_back({std::string(header), std::string(data)});
         unsent += header.size() + data.size() + 1;

@@ -21,8 +21,9 @@ public:
         calls.push_back("remove " + std::to_string(player.id));
     }
     void UpdatePlayerCount() override { calls.push_back("count"); }
-    void SendToGame(int id, std::string_view payload) override {
+    SendResult SendToGame(int id, std::string_view payload) override {
         calls.push_back("send " + std::to_string(id) + " " + std::string(payload));
+        return SendResult::Queued;
     }
 
     std::vector<std::string> calls;
@@ -36,7 +37,7 @@ public:
     void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
     void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
     void UpdatePlayerCount() override {}
-    void SendToGame(int, std::string_view) override {}
+    SendResult SendToGame(int, std::string_view) override { return SendResult::Queued; }
 
 private:
     PlayerListModel& m_model;

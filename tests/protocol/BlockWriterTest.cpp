@@ -120,10 +120,19 @@ TEST(BlockWriter, BlockTooBigForTheLengthFieldIsSplitBetweenLines) {
 TEST(BlockWriter, SingleLineTooBigToFrameIsRefusedAndQueuesNothing) {
     BlockWriter writer;
     writer.QueueMessage(74, "earlier");
-    EXPECT_FALSE(writer.QueueMessage(74, Incompressible(70000, 3)));
+    EXPECT_EQ(writer.QueueMessage(74, Incompressible(70000, 3)), SendResult::TooLarge);
     EXPECT_EQ(Sizes(InflateStream(writer.pendingBytes())), (std::vector<std::size_t>{9}));
     EXPECT_EQ(writer.lineBufferSize(), 0u);
-    EXPECT_TRUE(writer.QueueMessage(74, "later"));
+    EXPECT_EQ(writer.QueueMessage(74, "later"), SendResult::Queued);
+}
+
+TEST(BlockWriter, PayloadWithALineFeedIsRefusedAndQueuesNothing) {
+    BlockWriter writer;
+    EXPECT_EQ(writer.QueueMessage(74, "first\n4second"), SendResult::LineBreakInPayload);
+    EXPECT_EQ(writer.QueueMessage(74, std::string(5000, 'x') + "\n"), SendResult::LineBreakInPayload);
+    EXPECT_EQ(writer.lineBufferSize(), 0u);
+    writer.FlushLines();
+    EXPECT_TRUE(writer.pendingBytes().empty());
 }
 
 TEST(BlockWriter, RawMessageIsAnnouncedInABlockOfItsOwnAndThenFollows) {
