@@ -3,11 +3,12 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-dev \
 	qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev libsqlite3-dev libsodium-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core \
+	desktop-file-utils appstream lintian dpkg-dev file
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build build-asan test test-release test-asan bench fuzz clean demo demo-shots
+.PHONY: deps build build-asan test test-release test-asan bench fuzz clean demo demo-shots package
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -42,6 +43,15 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The Debian package, from a clean release build of its own, checked by lintian.
+package: deps
+	rm -rf build/package
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DADMORA_BUILD_TESTS=OFF -DADMORA_BUILD_BENCH=OFF >/dev/null
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack
+	lintian --fail-on error build/package/admora_*.deb
 
 # The sandbox and the client against it; without a display, see demo-shots.
 demo: build

@@ -155,11 +155,11 @@ void UseDotDecimalSeparator() {
 
 int RunProgram(int argc, char** argv) {
     {
-        // --help must work where there is no display to make a window on.
+        // --help and --version must work where there is no display to make a window on.
         const QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("admora"));
         const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments());
-        if (parsed.outcome == StartOutcome::Help) {
+        if (parsed.outcome == StartOutcome::Help || parsed.outcome == StartOutcome::Version) {
             std::fputs(qPrintable(parsed.message), stdout);
             return 0;
         }

@@ -85,6 +85,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Remote administration of Quarv game servers.");
     const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption({"v", "version"}, "Displays the program's name and version.");
     const QCommandLineOption homeOption("home", "Keep the options and stored credentials in DIR.", "DIR");
     const QCommandLineOption listServerOption("list-server", "The list server, HOST or HOST:PORT.",
                                               "HOST[:PORT]");
@@ -96,7 +97,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         "connect", "Confirm the login dialog and connect to SERVER once the server list has arrived.",
         "SERVER");
     parser.addOptions(
-        {homeOption, listServerOption, nicknameOption, accountOption, passwordFileOption, connectOption});
+        {versionOption, homeOption, listServerOption, nicknameOption, accountOption, passwordFileOption, connectOption});
 
     ParsedCommandLine parsed;
     const auto fail = [&parsed](const QString& message) {
@@ -109,6 +110,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(helpOption) || parser.isSet("help-all")) {
         parsed.outcome = StartOutcome::Help;
         parsed.message = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(versionOption)) {
+        parsed.outcome = StartOutcome::Version;
+        parsed.message = QStringLiteral("admora " ADMORA_VERSION "\n");
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -27,12 +27,12 @@ struct StartOptions final {
     QString connectServer;
 };
 
-enum class StartOutcome { Run, Help, Error };
+enum class StartOutcome { Run, Help, Version, Error };
 
 struct ParsedCommandLine final {
     StartOutcome outcome = StartOutcome::Run;
     StartOptions options;
-    // The help text for Help, the reason for Error.
+    // The help text for Help, "admora VERSION" for Version, the reason for Error.
     QString message;
 };
 

@@ -8,6 +8,7 @@
 #include "support/FakeUiServices.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWidget>
 #include <algorithm>
@@ -63,6 +64,16 @@ TEST(CommandLine, HelpListsTheOptions) {
          {"--home", "--list-server", "--nickname", "--account", "--password-file", "--connect"})
         EXPECT_TRUE(parsed.message.contains(option)) << option;
     EXPECT_FALSE(parsed.message.contains("--password "));
+}
+
+TEST(CommandLine, VersionWinsOverOptionsItWouldOtherwiseUse) {
+    // Asked for the version, a run neither reads a password file nor complains about one.
+    const ParsedCommandLine parsed =
+        ParseCommandLine(Arguments({"--version", "--password-file", "/nonexistent/admora-password"}));
+    ASSERT_EQ(parsed.outcome, StartOutcome::Version) << parsed.message.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^admora \d+(\.\d+)+\n$)").match(parsed.message).hasMatch())
+        << parsed.message.toStdString();
+    EXPECT_EQ(ParseCommandLine(Arguments({"-v"})).outcome, StartOutcome::Version);
 }
 
 TEST(CommandLine, RejectsWhatItCannotUse) {
