@@ -44,10 +44,12 @@ fuzz: deps
 clean:
 	rm -rf build
 
-# The Debian package, from a clean release build of its own, checked by lintian.
+# The Debian package, from a clean release build of its own with Debian's hardening
+# flags, checked by lintian.
 package: deps
 	rm -rf build/package
-	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DADMORA_BUILD_TESTS=OFF -DADMORA_BUILD_BENCH=OFF >/dev/null
 	cmake --build build/package -j $(JOBS)
 	cd build/package && cpack

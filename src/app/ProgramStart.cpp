@@ -165,6 +165,8 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // Wayland compositors find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));
     // Closing the main window only hides it; the run ends by ExitApplication alone.
     QApplication::setQuitOnLastWindowClosed(false);
     UseDotDecimalSeparator();
