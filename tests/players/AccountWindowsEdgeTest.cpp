@@ -22,7 +22,11 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -277,5 +281,87 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"Comments", TO_GAME_SET_COMMENTS, &AccountWindows::OpenComments, TypeComments, CommentsButton},
         RefusedRow{"BanReasons", TO_GAME_SET_BAN, &AccountWindows::OpenBan, TypeBanReasons, BanButton}),
     [](const testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
+
+// ---- Names from the server show as they are.
+
+std::string Attribute(int index, const std::string& value) {
+    return static_cast<char>(index + 32) + value;
+}
+
+class HostileNameTest : public AccountWindows, public testing::WithParamInterface<const char*> {
+protected:
+    // Every caption of every window, whatever it says now, is never read as markup.
+    void ExpectEveryLabelPlain() {
+        for (const QWidget* window : std::initializer_list<const QWidget*>{
+                 &query, &account, &attributes, &rights, &comments, &ban, &accounts, &stats})
+            for (const QLabel* label : window->findChildren<const QLabel*>()) {
+                SCOPED_TRACE(window->metaObject()->className() + std::string(" ") + label->text().toStdString());
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            }
+    }
+
+    const std::string name = GetParam();
+    const QString shown = QString::fromUtf8(GetParam());
+};
+
+TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
+    StartSession();
+    comments.ShowComments(name, "");
+    EXPECT_EQ(comments.windowTitle(), "Comments of account " + shown);
+    ban.ShowBan(name, false, "");
+    EXPECT_EQ(ban.windowTitle(), "Local Ban of account " + shown);
+    rights.ShowRights(name, 0, name, "");
+    EXPECT_EQ(rights.Edit1->text(), shown);
+    EXPECT_EQ(rights.Edit2->text(), shown);
+    auto record = std::make_unique<TServerAccountPlayer>();
+    record->account = name;
+    attributes.ShowAccountAttributes(std::move(record));
+    EXPECT_EQ(attributes.windowTitle(), "Edit Account on server " + shown);
+    EXPECT_EQ(attributes.Edit1->text(), shown);
+    auto stored = std::make_unique<TServerAccount>(NewAccount());
+    stored->name = name;
+    stored->email = name;
+    account.ShowAccount(std::move(stored), false);
+    EXPECT_EQ(account.Edit1->text(), shown);
+    EXPECT_EQ(account.Edit3->text(), shown);
+
+    accounts.ShowAccountList({name});
+    EXPECT_EQ(accounts.model().data(accounts.model().index(0), Qt::DisplayRole).toString(), shown);
+    accounts.ListView1->setCurrentIndex(accounts.model().index(0));
+    services.okCancelAnswers = {false, false};
+    accounts.Button3Click();
+    accounts.Reset1Click();
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the account \"" + shown + "\" ?");
+    EXPECT_EQ(services.boxes[1].text, "Do you really want to reset the attributes of \"" + shown + "\" ?");
+    ExpectEveryLabelPlain();
+}
+
+TEST_P(HostileNameTest, ANicknameShowsLiterallyInThePlayerList) {
+    StartSession();
+    frame.HandleGameMessage(FROM_GAME_ADD_PLAYER,
+                            EncodeNum2(7) + EncodeStr1(name) + Attribute(0, EncodeStr1(name)));
+    frame.BlockHandled();
+    ASSERT_EQ(stats.model().rowCount(), 1);
+    for (const int column : {PlayerColumn::Nickname, PlayerColumn::Account}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(stats.model().data(stats.model().index(0, column), Qt::DisplayRole).toString(), shown);
+    }
+    stats.ListView1->selectionModel()->select(stats.model().index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    services.okCancelAnswers = {false};
+    for (QAction* action : stats.PopupMenu1->actions())
+        if (action->text() == "Re&set")
+            action->trigger();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to reset the attributes of \"" + shown + "\" ?");
+    ExpectEveryLabelPlain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Markup, HostileNameTest,
+                         testing::Values("<img src=/dev/zero>", "<b>x</b><a href=file:///etc>y</a>"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Image") : std::string("BoldAndLink");
+                         });
 
 } // namespace
