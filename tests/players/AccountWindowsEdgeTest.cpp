@@ -6,8 +6,9 @@
 
 #include "core/SendFailureText.h"
 #include "core/WireText.h"
-#include "players/ServerAccount.h"
+#include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
+#include "players/ServerAccount.h"
 #include "players/ServerAccountPlayer.h"
 #include "players/UDBAccountsList.h"
 #include "players/UEditAccount.h"
@@ -281,6 +282,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"Comments", TO_GAME_SET_COMMENTS, &AccountWindows::OpenComments, TypeComments, CommentsButton},
         RefusedRow{"BanReasons", TO_GAME_SET_BAN, &AccountWindows::OpenBan, TypeBanReasons, BanButton}),
     [](const testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
+
+TEST_F(AccountWindows, WesternTextsTravelAsTheirWindows1252Bytes) {
+    StartSession();
+    comments.ShowComments("Brask", "\"\x80 \x96 \x93ok\x94\"");
+    EXPECT_EQ(comments.CommentsView->toPlainText(), QString::fromUtf8("\u20AC \u2013 \u201Cok\u201D"));
+    comments.CommentsView->appendPlainText(QString::fromUtf8("\u2018\u0160\u2019"));
+    comments.Button1->click();
+    const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_COMMENTS);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeSetComments("Brask", {"\x80 \x96 \x93ok\x94", "\x91\x8A\x92"})));
+}
 
 // ---- Names from the server show as they are.
 
