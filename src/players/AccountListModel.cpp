@@ -1,5 +1,6 @@
 #include "players/AccountListModel.h"
 
+#include "core/WireText.h"
 #include "protocol/WireCodec.h"
 
 int FindAccountRow(const std::vector<std::string>& names, std::string_view typed, int start) {
@@ -25,13 +26,14 @@ int AccountListModel::rowCount(const QModelIndex& parent) const {
 QVariant AccountListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    return QString::fromLatin1(m_accountNames[static_cast<std::size_t>(index.row())]);
+    return TextFromWire(m_accountNames[static_cast<std::size_t>(index.row())]);
 }
 
 QModelIndexList AccountListModel::match(const QModelIndex& start, int, const QVariant& value, int,
                                         Qt::MatchFlags) const {
-    const QByteArray typed = value.toString().toLatin1();
-    const int row = FindAccountRow(m_accountNames, std::string_view(typed.constData(), typed.size()), start.row());
+    // A typed character no name can hold matches none.
+    const WireTextResult typed = TextToWire(value.toString());
+    const int row = typed.ok() ? FindAccountRow(m_accountNames, typed.bytes, start.row()) : -1;
     if (row < 0)
         return {};
     return {index(row)};

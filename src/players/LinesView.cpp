@@ -1,16 +1,9 @@
 #include "players/LinesView.h"
 
+#include "app/InputFeedback.h"
 #include "players/AccountEditorMessages.h"
 
 #include <QPlainTextEdit>
-
-QString Latin1Text(const std::string& bytes) {
-    return QString::fromLatin1(bytes);
-}
-
-std::string TypedBytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
     auto* view = new QPlainTextEdit(parent);
@@ -21,10 +14,12 @@ QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
 }
 
 void ShowCommaList(QPlainTextEdit& view, std::string_view commaList) {
-    view.setPlainText(QString::fromLatin1(CommaListAsLines(commaList)));
+    view.setPlainText(TextFromWire(CommaListAsLines(commaList)));
 }
 
-std::vector<std::string> ViewLines(const QPlainTextEdit& view) {
-    const QByteArray text = view.toPlainText().toLatin1();
-    return EditorLines(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QWidget* parent, const QString& text) {
+    const std::optional<std::string> bytes = TextForSending(services, parent, text);
+    if (!bytes)
+        return std::nullopt;
+    return EditorLines(*bytes);
 }

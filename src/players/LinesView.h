@@ -1,22 +1,22 @@
 #pragma once
 
 // The plain text views of the rights, comments and ban editors: one comma-list
-// item per line, Latin-1 at this edge.
+// item per line.
 
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QPlainTextEdit;
 class QWidget;
-
-// A byte string as shown in a window, and what was typed as the byte string it stands for.
-QString Latin1Text(const std::string& bytes);
-std::string TypedBytes(const QString& text);
+class UiServices;
 
 // Both scroll bars, editable, no length limit.
 QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry);
 void ShowCommaList(QPlainTextEdit& view, std::string_view commaList);
-std::vector<std::string> ViewLines(const QPlainTextEdit& view);
+// The lines of a typed text as bytes, or nothing after a "Warning" box naming a
+// character that cannot be sent.
+std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QWidget* parent, const QString& text);

@@ -1,5 +1,6 @@
 #include "players/PlayerListModel.h"
 
+#include "core/WireText.h"
 #include "players/PlayerEvents.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
@@ -52,7 +53,7 @@ QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == PlayerColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     if (role == Qt::DisplayRole && index.column() != PlayerColumn::Image)
-        return QString::fromLatin1(RowText(entry->row, index.column()));
+        return TextFromWire(RowText(entry->row, index.column()));
     return {};
 }
 
@@ -60,7 +61,7 @@ QVariant PlayerListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= PlayerColumn::Count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kColumnCaptions[section]);
+        return QString::fromUtf8(kColumnCaptions[section]);
     if (role == Qt::TextAlignmentRole && section == PlayerColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "players/PlayerEvents.h"
+#include "protocol/WireCodec.h"
 
 PlayerRoster::PlayerRoster(const ClientSettings& settings, const Clock& clock, PlayerEvents& events)
     : m_settings(settings), m_clock(clock), m_events(events) {}
@@ -23,6 +24,10 @@ bool PlayerRoster::Contains(const TServerPlayer* player) const {
 }
 
 void PlayerRoster::AddOrUpdatePlayer(int id, std::string_view account, std::string_view attributes) {
+    // Every request about a player carries its id as EncodeId writes it; an id that
+    // does not come back whole would name someone else, so such a player is never added.
+    if (DecodeNum2(EncodeNum2(id)) != id)
+        return;
     // One probe of the index both finds a known id and makes the place for a new one.
     const auto [found, isNew] = m_byId.try_emplace(id);
     if (isNew) {

@@ -37,6 +37,7 @@ public:
 
     // FROM_GAME_ADD_PLAYER: a new record is appended before its attributes are
     // applied and only then added to the list window, so its row is made complete.
+    // An id that EncodeId cannot write back is dropped with its arrival.
     void AddOrUpdatePlayer(int id, std::string_view account, std::string_view attributes);
     // FROM_GAME_PLAYER_ATTRIBUTES and FROM_GAME_SET_PLAYER_ATTRIBUTES; an unknown id creates nothing.
     void ApplyPlayerAttributes(int id, std::string_view attributes);

@@ -1,5 +1,6 @@
 #include "players/StoredAttributes.h"
 
+#include "core/WireText.h"
 #include "players/EditorTexts.h"
 #include "players/ServerAccountPlayer.h"
 #include "players/ServerPlayer.h"
@@ -29,13 +30,13 @@ std::string NumberText(std::int64_t value) {
 }
 
 std::string ShortestText(double value, const QLocale& locale) {
-    return locale.toString(value, 'g', QLocale::FloatingPointShortest).toLatin1().toStdString();
+    return TextToWire(locale.toString(value, 'g', QLocale::FloatingPointShortest)).bytes;
 }
 
 // Positions and hearts go in half steps, cut toward zero.
 std::optional<double> ParseHalfSteps(const std::string& text, const QLocale& locale) {
     bool ok = false;
-    const double value = locale.toDouble(QString::fromLatin1(TrimControl(text)), &ok);
+    const double value = locale.toDouble(TextFromWire(TrimControl(text)), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return std::trunc(value * 2) / 2;
@@ -158,6 +159,15 @@ std::optional<std::string> UnsendableAttributes(const TServerAccountPlayer& reco
         return "There are too many weapons to be sent: at most 223.";
     if (record.scriptFlags.size() > kMaxScriptFlags)
         return "There are too many NPC script flags to be sent: at most 16383.";
+    // Each entry travels as a Str1; a longer one would be cut to another flag or weapon.
+    const auto anyTooLong = [](const std::vector<std::string>& entries) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const std::string& entry) { return entry.size() > kMaxStr1Length; });
+    };
+    if (anyTooLong(record.weapons))
+        return "A weapon name is too long to be sent: at most 223 characters.";
+    if (anyTooLong(record.scriptFlags))
+        return "An NPC script flag is too long to be sent: at most 223 characters.";
     return std::nullopt;
 }
 

@@ -3,14 +3,15 @@
 #include "app/AppContext.h"
 #include "app/SelectionColours.h"
 #include "app/UiServices.h"
+#include "core/WireText.h"
 #include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
+#include "players/GameSends.h"
 #include "players/ServerAccount.h"
 #include "players/UEditAccount.h"
 #include "players/UGetAccountsList.h"
 #include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
-#include "session/UAdmora.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -27,6 +28,8 @@ constexpr int kClientWidth = 602;
 constexpr int kClientHeight = 378;
 constexpr int kPanelHeight = 49;
 constexpr int kImageSize = 16;
+
+const QString kRequest = QStringLiteral("request");
 
 // A card with a head on it: a stored account, online or not.
 QIcon DrawAccountImage() {
@@ -109,7 +112,7 @@ TDBAccountsList::TDBAccountsList(AppContext& context, QWidget* parent) : QWidget
 
     PopupMenu1 = new QMenu(this);
     const auto add = [this](const char* caption, void (TDBAccountsList::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        QAction* action = PopupMenu1->addAction(QString::fromUtf8(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
@@ -161,8 +164,8 @@ bool TDBAccountsList::eventFilter(QObject* watched, QEvent* event) {
 
 void TDBAccountsList::SendForSelected(int id) {
     const std::optional<std::string> account = SelectedAccountItem();
-    if (account && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(id, *account);
+    if (account)
+        SendToGameConfirmed(m_context, this, id, *account, kRequest);
 }
 
 void TDBAccountsList::Button5Click() {
@@ -184,10 +187,9 @@ void TDBAccountsList::Button3Click() {
     if (!account)
         return;
     const QString question = QStringLiteral("Do you really want to delete the account \"") +
-                             QString::fromLatin1(*account) + QStringLiteral("\" ?");
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
-        m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_DELETE_ACCOUNT, *account);
+                             TextFromWire(*account) + QStringLiteral("\" ?");
+    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question))
+        SendToGameConfirmed(m_context, this, TO_GAME_DELETE_ACCOUNT, *account, kRequest);
 }
 
 void TDBAccountsList::Button1Click() {
@@ -200,8 +202,9 @@ void TDBAccountsList::EditAccount1Click() {
 
 void TDBAccountsList::EditAttributes1Click() {
     const std::optional<std::string> account = SelectedAccountItem();
-    if (account && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_GET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributesRequest(*account));
+    if (account)
+        SendToGameConfirmed(m_context, this, TO_GAME_GET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributesRequest(*account),
+                            kRequest);
 }
 
 void TDBAccountsList::EditRights1Click() {

@@ -1,13 +1,14 @@
 #include "players/UEditAccount.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
 #include "players/AccountForm.h"
+#include "players/GameSends.h"
 #include "players/LinesView.h"
 #include "players/ServerAccount.h"
 #include "protocol/ToGameIds.h"
-#include "session/UAdmora.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -28,7 +31,8 @@ constexpr int kRowStep = 24;
 constexpr int kRowHeight = 21;
 
 QLineEdit* AddField(QWidget* group, const char* label, int y) {
-    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    auto* caption = new QLabel(QString::fromUtf8(label), group);
+    caption->setTextFormat(Qt::PlainText);
     caption->setGeometry(24, y, kEditLeft - 24, kRowHeight);
     auto* edit = new QLineEdit(group);
     edit->setGeometry(kEditLeft, y, kEditWidth, kRowHeight);
@@ -54,6 +58,7 @@ TEditAccount::TEditAccount(AppContext& context, QWidget* parent) : QWidget(paren
     Edit6 = AddField(GroupBox1, "Ban time:", kFirstRow + 6 * kRowStep + 8);
     Edit6->setReadOnly(true);
     auto* reasonCaption = new QLabel(QStringLiteral("Ban-Reason:"), GroupBox1);
+    reasonCaption->setTextFormat(Qt::PlainText);
     reasonCaption->setGeometry(24, 222, 233, 16);
     BanReasonView = new QTextEdit(GroupBox1);
     BanReasonView->setAcceptRichText(false);
@@ -80,14 +85,14 @@ void TEditAccount::ShowAccount(std::unique_ptr<TServerAccount> record, bool isNe
     editedRecord = std::move(record);
     isNew = isNewRecord;
     const TServerAccount& shown = *editedRecord;
-    Edit1->setText(Latin1Text(shown.name));
+    Edit1->setText(TextFromWire(shown.name));
     Edit1->setEnabled(isNew);
     Edit2->clear();
-    Edit3->setText(Latin1Text(shown.email));
+    Edit3->setText(TextFromWire(shown.email));
     Edit4->setText(QString::number(shown.adminLevel));
-    Edit5->setText(Latin1Text(shown.adminWorlds));
-    Edit6->setText(Latin1Text(shown.banTime));
-    BanReasonView->setPlainText(Latin1Text(CommaListAsLines(shown.banReason)));
+    Edit5->setText(TextFromWire(shown.adminWorlds));
+    Edit6->setText(TextFromWire(shown.banTime));
+    BanReasonView->setPlainText(TextFromWire(CommaListAsLines(shown.banReason)));
     CheckBox1->setChecked(shown.banned);
     CheckBox2->setChecked(shown.loadOnly);
     show();
@@ -96,26 +101,41 @@ void TEditAccount::ShowAccount(std::unique_ptr<TServerAccount> record, bool isNe
 }
 
 void TEditAccount::ApplyAccount() {
-    if (editedRecord) {
-        AccountForm form;
-        form.name = TypedBytes(Edit1->text());
-        form.password = TypedBytes(Edit2->text());
-        form.email = TypedBytes(Edit3->text());
-        form.adminLevel = TypedBytes(Edit4->text());
-        form.adminWorlds = TypedBytes(Edit5->text());
-        form.banned = CheckBox1->isChecked();
-        form.loadOnly = CheckBox2->isChecked();
-        form.banReasonLines = EditorLines(TypedBytes(BanReasonView->toPlainText()));
-        TakeForm(*editedRecord, form);
-        if (const std::optional<std::string> problem = UnsendableAccount(*editedRecord)) {
-            m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1Text(*problem), BoxIcon::Warning);
-            return;
-        }
-        if (m_context.remoteFrame != nullptr)
-            m_context.remoteFrame->SendToGame(isNew ? TO_GAME_ADD_ACCOUNT : TO_GAME_SET_ACCOUNT,
-                                              EncodeAccountRecord(*editedRecord));
+    if (!editedRecord) {
+        hide();
+        return;
     }
-    hide();
+    UiServices& services = m_context.services;
+    AccountForm form;
+    const std::array<std::pair<QLineEdit*, std::string*>, 5> fields = {{
+        {Edit1, &form.name},
+        {Edit2, &form.password},
+        {Edit3, &form.email},
+        {Edit4, &form.adminLevel},
+        {Edit5, &form.adminWorlds},
+    }};
+    for (const auto& [edit, text] : fields) {
+        std::optional<std::string> typed = SingleLineForSending(services, this, edit->text());
+        if (!typed)
+            return;
+        *text = std::move(*typed);
+    }
+    std::optional<std::vector<std::string>> reasons = LinesForSending(services, this, BanReasonView->toPlainText());
+    if (!reasons)
+        return;
+    form.banReasonLines = std::move(*reasons);
+    form.banned = CheckBox1->isChecked();
+    form.loadOnly = CheckBox2->isChecked();
+    // Taken into a copy: a refused form must leave the received record as it came.
+    TServerAccount edited = *editedRecord;
+    TakeForm(edited, form);
+    if (const std::optional<std::string> problem = UnsendableAccount(edited)) {
+        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
+        return;
+    }
+    if (SendToGameConfirmed(m_context, this, isNew ? TO_GAME_ADD_ACCOUNT : TO_GAME_SET_ACCOUNT,
+                            EncodeAccountRecord(edited), QStringLiteral("account record")))
+        hide();
 }
 
 void TEditAccount::hideEvent(QHideEvent* event) {

@@ -3,15 +3,15 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
+#include "app/InputFeedback.h"
 #include "app/UiServices.h"
-#include "players/AccountEditorMessages.h"
+#include "players/GameSends.h"
 #include "players/LinesView.h"
 #include "players/ServerAccountPlayer.h"
 #include "players/ServerPlayer.h"
 #include "players/StoredAttributes.h"
 #include "players/TextOrder.h"
 #include "protocol/ToGameIds.h"
-#include "session/UAdmora.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,8 +31,14 @@ constexpr int kHeight = 516;
 constexpr int kRowHeight = 21;
 constexpr int kRowStep = 24;
 
+QLabel* AddCaption(QWidget* group, const char* text) {
+    auto* caption = new QLabel(QString::fromUtf8(text), group);
+    caption->setTextFormat(Qt::PlainText);
+    return caption;
+}
+
 QLineEdit* AddField(QWidget* group, const char* label, int x, int y, int labelWidth, int editWidth) {
-    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    QLabel* caption = AddCaption(group, label);
     caption->setGeometry(x, y, labelWidth, kRowHeight);
     auto* edit = new QLineEdit(group);
     edit->setGeometry(x + labelWidth, y, editWidth, kRowHeight);
@@ -46,19 +52,19 @@ QLineEdit* AddShownField(QWidget* group, const char* label, int y) {
 }
 
 QComboBox* AddColourBox(QWidget* group, const char* label, int y) {
-    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    QLabel* caption = AddCaption(group, label);
     caption->setGeometry(8, y, 80, kRowHeight);
     auto* box = new QComboBox(group);
     box->setEditable(false);
     for (const std::string_view name : kColourNames)
-        box->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        box->addItem(TextFromWire(name));
     box->setGeometry(88, y, 120, kRowHeight);
     return box;
 }
 
 // A multi-line box of one entry per line that keeps long lines whole.
 QPlainTextEdit* AddListText(QWidget* group, const char* label, int x, int y, int height) {
-    auto* caption = new QLabel(QString::fromLatin1(label), group);
+    QLabel* caption = AddCaption(group, label);
     caption->setGeometry(x, y, 185, 16);
     auto* text = new QPlainTextEdit(group);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -71,13 +77,14 @@ QPlainTextEdit* AddListText(QWidget* group, const char* label, int x, int y, int
 QString JoinedLines(const std::vector<std::string>& lines) {
     QStringList shown;
     for (const std::string& line : lines)
-        shown.append(Latin1Text(line));
+        shown.append(TextFromWire(line));
     return shown.join('\n');
 }
 
-std::vector<std::string> SortedLines(const QPlainTextEdit* text) {
-    std::vector<std::string> lines = EditorLines(TypedBytes(text->toPlainText()));
-    SortWithoutCase(lines);
+std::optional<std::vector<std::string>> SortedLines(UiServices& services, QWidget* parent, const QPlainTextEdit* text) {
+    std::optional<std::vector<std::string>> lines = LinesForSending(services, parent, text->toPlainText());
+    if (lines)
+        SortWithoutCase(*lines);
     return lines;
 }
 
@@ -158,7 +165,7 @@ void TEditAccountPlayer::CreateProperties() {
     CheckBox3 = new QCheckBox(QStringLiteral("Spin attack"), group);
     CheckBox3->setGeometry(8, row(9), 150, kRowHeight);
 
-    auto* chests = new QLabel(QStringLiteral("Opened chests:"), group);
+    QLabel* chests = AddCaption(group, "Opened chests:");
     chests->setGeometry(8, row(10), 150, 16);
     ListView1 = new QListWidget(group);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -182,8 +189,8 @@ void TEditAccountPlayer::ShowAccountAttributes(std::unique_ptr<TServerAccountPla
         return;
     m_record = std::move(record);
     const TServerAccountPlayer& shown = *m_record;
-    Edit1->setText(Latin1Text(shown.account));
-    setWindowTitle(QStringLiteral("Edit Account on server ") + Latin1Text(shown.account));
+    Edit1->setText(TextFromWire(shown.account));
+    setWindowTitle(QStringLiteral("Edit Account on server ") + TextFromWire(shown.account));
 
     FlagsText->setPlainText(JoinedLines(shown.scriptFlags));
     WeaponsText->setPlainText(JoinedLines(shown.weapons));
@@ -191,10 +198,10 @@ void TEditAccountPlayer::ShowAccountAttributes(std::unique_ptr<TServerAccountPla
     ListView1->clear();
     for (const std::string& chest : shownChests)
         if (const std::optional<std::string> caption = ChestCaption(chest))
-            ListView1->addItem(Latin1Text(*caption));
+            ListView1->addItem(TextFromWire(*caption));
 
     const TServerPlayer scratch = DecodedScratch(shown.attributeText);
-    Edit17->setText(Latin1Text(DottedAddress(scratch.lastIp)));
+    Edit17->setText(TextFromWire(DottedAddress(scratch.lastIp)));
     Edit24->setText(QString::number(scratch.kills));
     Edit25->setText(QString::number(scratch.deaths));
     Edit26->setText(QString::number(scratch.onlineSeconds));
@@ -232,7 +239,7 @@ TServerPlayer TEditAccountPlayer::DecodedScratch(const std::string& attributeTex
 
 void TEditAccountPlayer::FillForm(const StoredAttributeForm& form) {
     for (const auto& [edit, text] : FormFields())
-        edit->setText(Latin1Text(form.*text));
+        edit->setText(TextFromWire(form.*text));
     const std::array<QComboBox*, 5> boxes = ColourBoxes();
     for (std::size_t box = 0; box < boxes.size(); ++box)
         boxes[box]->setCurrentIndex(form.colors[box]);
@@ -241,10 +248,15 @@ void TEditAccountPlayer::FillForm(const StoredAttributeForm& form) {
     CheckBox3->setChecked(form.spinAttack);
 }
 
-StoredAttributeForm TEditAccountPlayer::TypedForm() const {
+std::optional<StoredAttributeForm> TEditAccountPlayer::TypedForm() {
     StoredAttributeForm form;
-    for (const auto& [edit, text] : FormFields())
-        form.*text = TypedBytes(edit->text());
+    // Trimming, where a field has it, is the form rules' to do.
+    for (const auto& [edit, text] : FormFields()) {
+        std::optional<std::string> typed = SingleLineForSending(m_context.services, this, edit->text(), Trim::No);
+        if (!typed)
+            return std::nullopt;
+        form.*text = std::move(*typed);
+    }
     const std::array<QComboBox*, 5> boxes = ColourBoxes();
     for (std::size_t box = 0; box < boxes.size(); ++box)
         form.colors[box] = boxes[box]->currentIndex();
@@ -259,25 +271,35 @@ void TEditAccountPlayer::SendAccountAttributes() {
         hide();
         return;
     }
+    UiServices& services = m_context.services;
+    const std::optional<StoredAttributeForm> form = TypedForm();
+    if (!form)
+        return;
+    std::optional<std::vector<std::string>> flags = SortedLines(services, this, FlagsText);
+    if (!flags)
+        return;
+    std::optional<std::vector<std::string>> weapons = SortedLines(services, this, WeaponsText);
+    if (!weapons)
+        return;
     // Built apart, so that a record refused for its size is still the one received.
     TServerAccountPlayer edited = *m_record;
-    edited.scriptFlags = SortedLines(FlagsText);
-    edited.weapons = SortedLines(WeaponsText);
+    edited.scriptFlags = std::move(*flags);
+    edited.weapons = std::move(*weapons);
     edited.openedChests = shownChests;
     TServerPlayer scratch = DecodedScratch(edited.attributeText);
-    TakeForm(scratch, TypedForm(), QLocale());
+    TakeForm(scratch, *form, QLocale());
     edited.attributeText = EncodeStoredAttributes(scratch);
 
     std::optional<std::string> problem = UnsendableValues(scratch);
     if (!problem)
         problem = UnsendableAttributes(edited);
     if (problem) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), Latin1Text(*problem), BoxIcon::Warning);
+        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
         return;
     }
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited));
-    hide();
+    if (SendToGameConfirmed(m_context, this, TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited),
+                            QStringLiteral("attributes record")))
+        hide();
 }
 
 void TEditAccountPlayer::Button3Click() {

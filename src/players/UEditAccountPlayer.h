@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,7 +94,8 @@ private:
     void CreateLook();
     void CreateProperties();
     void FillForm(const StoredAttributeForm& form);
-    StoredAttributeForm TypedForm() const;
+    // Nothing after a "Warning" box for a character that cannot be sent.
+    std::optional<StoredAttributeForm> TypedForm();
     // Each text field with the form value it shows.
     std::array<std::pair<QLineEdit*, std::string StoredAttributeForm::*>, 18> FormFields() const;
     TServerPlayer DecodedScratch(const std::string& attributeText) const;

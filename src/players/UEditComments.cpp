@@ -1,10 +1,11 @@
 #include "players/UEditComments.h"
 
 #include "app/AppContext.h"
+#include "core/WireText.h"
 #include "players/AccountEditorMessages.h"
+#include "players/GameSends.h"
 #include "players/LinesView.h"
 #include "protocol/ToGameIds.h"
-#include "session/UAdmora.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ TEditComments::TEditComments(AppContext& context, QWidget* parent) : QWidget(par
 
 void TEditComments::ShowComments(const std::string& account, std::string_view comments) {
     editedAccount = account;
-    setWindowTitle(QStringLiteral("Comments of account ") + QString::fromLatin1(account));
+    setWindowTitle(QStringLiteral("Comments of account ") + TextFromWire(account));
     ShowCommaList(*CommentsView, comments);
     show();
     raise();
@@ -44,9 +45,11 @@ void TEditComments::ShowComments(const std::string& account, std::string_view co
 }
 
 void TEditComments::ApplyComments() {
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_SET_COMMENTS, EncodeSetComments(editedAccount, ViewLines(*CommentsView)));
-    hide();
+    const std::optional<std::vector<std::string>> lines =
+        LinesForSending(m_context.services, this, CommentsView->toPlainText());
+    if (lines && SendToGameConfirmed(m_context, this, TO_GAME_SET_COMMENTS, EncodeSetComments(editedAccount, *lines),
+                                     QStringLiteral("comments text")))
+        hide();
 }
 
 void TEditComments::Button2Click() {

@@ -1,12 +1,13 @@
 #include "players/UEditRights.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/UiServices.h"
 #include "players/AccountEditorMessages.h"
+#include "players/GameSends.h"
 #include "players/LinesView.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/UAdmora.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -37,11 +38,13 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
     GroupBox1 = new QGroupBox(QStringLiteral(" Account rights "), this);
     GroupBox1->setGeometry(8, 8, kClientWidth - 16, 328);
     Label1 = new QLabel(QStringLiteral("Account name:"), GroupBox1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(16, 24, 100, 21);
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setGeometry(120, 24, 200, 21);
     Edit1->setReadOnly(true);
     Label2 = new QLabel(QStringLiteral("IP range:"), GroupBox1);
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setGeometry(16, 50, 100, 21);
     Edit2 = new QLineEdit(QStringLiteral("*.*.*.*"), GroupBox1);
     Edit2->setGeometry(120, 50, 200, 21);
@@ -49,7 +52,7 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
     Edit2->setMaxLength(static_cast<int>(kMaxStr1Length));
 
     for (int bit = 0; bit < kRightBitCount; ++bit) {
-        auto* box = new QCheckBox(QString::fromLatin1(kRightBits[static_cast<std::size_t>(bit)].caption), GroupBox1);
+        auto* box = new QCheckBox(QString::fromUtf8(kRightBits[static_cast<std::size_t>(bit)].caption), GroupBox1);
         box->setObjectName(QStringLiteral("CheckBox") + QString::number(bit + 1));
         CheckBoxes[static_cast<std::size_t>(bit)] = box;
     }
@@ -63,6 +66,7 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
             224, kFirstBoxTop + static_cast<int>(place) * kBoxPitch, 200, kBoxHeight);
 
     Label3 = new QLabel(QStringLiteral("Presets:"), GroupBox1);
+    Label3->setTextFormat(Qt::PlainText);
     Label3->setGeometry(224, kFirstBoxTop + 10 * kBoxPitch, 60, 21);
     for (int level = 1; level <= kPresetCount; ++level) {
         auto* button = new QPushButton(QString::number(level), GroupBox1);
@@ -93,8 +97,8 @@ TEditRights::TEditRights(AppContext& context, QWidget* parent) : QWidget(parent)
 void TEditRights::ShowRights(const std::string& account, std::uint32_t rightBits, std::string_view ipRange,
                              std::string_view folderRights) {
     editedAccount = account;
-    Edit1->setText(QString::fromLatin1(account));
-    Edit2->setText(QString::fromLatin1(ipRange));
+    Edit1->setText(TextFromWire(account));
+    Edit2->setText(TextFromWire(ipRange));
     for (int bit = 0; bit < kRightBitCount; ++bit)
         CheckBoxes[static_cast<std::size_t>(bit)]->setChecked((rightBits & (1u << bit)) != 0);
     ShowCommaList(*RichEdit1, folderRights);
@@ -118,21 +122,25 @@ std::uint32_t TEditRights::CheckedRights() const {
 }
 
 void TEditRights::ApplyRights() {
-    const QByteArray ipRange = Edit2->text().toLatin1();
-    const std::optional<std::string> payload =
-        EncodeSetRights(editedAccount, CheckedRights(), std::string_view(ipRange.constData(), ipRange.size()),
-                        ViewLines(*RichEdit1));
+    UiServices& services = m_context.services;
+    const std::optional<std::string> ipRange = SingleLineForSending(services, this, Edit2->text());
+    if (!ipRange)
+        return;
+    const std::optional<std::vector<std::string>> folderRights =
+        LinesForSending(services, this, RichEdit1->toPlainText());
+    if (!folderRights)
+        return;
+    const std::optional<std::string> payload = EncodeSetRights(editedAccount, CheckedRights(), *ipRange, *folderRights);
     if (!payload) {
         // The window stays open, so nothing typed is lost.
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"),
-                                          QStringLiteral("The folder rights are too long to send: at most ") +
-                                              QString::number(kMaxNum2) + QStringLiteral(" bytes fit."),
-                                          BoxIcon::Warning);
+        services.ShowMessageBox(this, QStringLiteral("Warning"),
+                                QStringLiteral("The folder rights are too long to send: at most ") +
+                                    QString::number(kMaxNum2) + QStringLiteral(" bytes fit."),
+                                BoxIcon::Warning);
         return;
     }
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_SET_RIGHTS, *payload);
-    hide();
+    if (SendToGameConfirmed(m_context, this, TO_GAME_SET_RIGHTS, *payload, QStringLiteral("rights record")))
+        hide();
 }
 
 void TEditRights::Button2Click() {

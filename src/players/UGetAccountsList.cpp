@@ -1,10 +1,11 @@
 #include "players/UGetAccountsList.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "players/AccountEditorMessages.h"
+#include "players/GameSends.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/UAdmora.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +19,8 @@ constexpr int kClientWidth = 454;
 constexpr int kClientHeight = 260;
 
 QLabel* MakeLabel(const char* text, QWidget* parent, const QRect& geometry) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     return label;
 }
@@ -64,14 +66,15 @@ void TGetAccountsList::showEvent(QShowEvent* event) {
 }
 
 void TGetAccountsList::Button1Click() {
-    const QByteArray pattern = Edit1->text().toLatin1();
-    const QByteArray conditions = Edit2->text().toLatin1();
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(
-            TO_GAME_GET_ACCOUNT_LIST,
-            EncodeAccountListQuery(std::string_view(pattern.constData(), static_cast<std::size_t>(pattern.size())),
-                                   std::string_view(conditions.constData(), static_cast<std::size_t>(conditions.size()))));
-    hide();
+    const std::optional<std::string> pattern = SingleLineForSending(m_context.services, this, Edit1->text());
+    if (!pattern)
+        return;
+    const std::optional<std::string> conditions = SingleLineForSending(m_context.services, this, Edit2->text());
+    if (!conditions)
+        return;
+    if (SendToGameConfirmed(m_context, this, TO_GAME_GET_ACCOUNT_LIST, EncodeAccountListQuery(*pattern, *conditions),
+                            QStringLiteral("query")))
+        hide();
 }
 
 void TGetAccountsList::Button2Click() {

@@ -1,10 +1,11 @@
 #include "players/ULocalBan.h"
 
 #include "app/AppContext.h"
+#include "core/WireText.h"
 #include "players/AccountEditorMessages.h"
+#include "players/GameSends.h"
 #include "players/LinesView.h"
 #include "protocol/ToGameIds.h"
-#include "session/UAdmora.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,6 +27,7 @@ TLocalBan::TLocalBan(AppContext& context, QWidget* parent) : QWidget(parent), m_
     CheckBox1 = new QCheckBox(QStringLiteral("Banned"), GroupBox1);
     CheckBox1->setGeometry(16, 24, 150, 17);
     Label1 = new QLabel(QStringLiteral("Ban reasons:"), GroupBox1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(16, 52, 150, 17);
     ReasonsView = MakeLinesView(GroupBox1, QRect(16, 72, 353, 145));
     Button1 = new QPushButton(QStringLiteral("&Apply"), this);
@@ -42,7 +44,7 @@ TLocalBan::TLocalBan(AppContext& context, QWidget* parent) : QWidget(parent), m_
 
 void TLocalBan::ShowBan(const std::string& account, bool banned, std::string_view reasons) {
     editedAccount = account;
-    setWindowTitle(QStringLiteral("Local Ban of account ") + QString::fromLatin1(account));
+    setWindowTitle(QStringLiteral("Local Ban of account ") + TextFromWire(account));
     CheckBox1->setChecked(banned);
     ShowCommaList(*ReasonsView, reasons);
     show();
@@ -52,10 +54,12 @@ void TLocalBan::ShowBan(const std::string& account, bool banned, std::string_vie
 }
 
 void TLocalBan::ApplyBan() {
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_SET_BAN,
-                                          EncodeSetBan(editedAccount, CheckBox1->isChecked(), ViewLines(*ReasonsView)));
-    hide();
+    const std::optional<std::vector<std::string>> reasons =
+        LinesForSending(m_context.services, this, ReasonsView->toPlainText());
+    if (reasons && SendToGameConfirmed(m_context, this, TO_GAME_SET_BAN,
+                                       EncodeSetBan(editedAccount, CheckBox1->isChecked(), *reasons),
+                                       QStringLiteral("ban text")))
+        hide();
 }
 
 void TLocalBan::Button2Click() {

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/Recipients.h"
@@ -9,6 +10,7 @@
 #include "messaging/URTFMessage.h"
 #include "messaging/USendMessage.h"
 #include "messaging/UWarp.h"
+#include "players/GameSends.h"
 #include "players/PlayerRoster.h"
 #include "players/ServerPlayer.h"
 #include "players/StatusNames.h"
@@ -130,7 +132,7 @@ void WriteToSelection(TPlayerStats& stats, AppContext& context) {
     if (players.empty())
         return;
     const QString label =
-        players.size() > 1 ? QStringLiteral("to selected") : QString::fromLatin1(players.front()->nickname);
+        players.size() > 1 ? QStringLiteral("to selected") : TextFromWire(players.front()->nickname);
     OpenWriterFor(context, players, label, &stats);
 }
 
@@ -174,6 +176,7 @@ TPlayerStats::TPlayerStats(AppContext& context, QWidget* parent) : QWidget(paren
 
     Panel1 = new QWidget(this);
     Label1 = new QLabel(QStringLiteral("Status:"), Panel1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(8, 8, 40, 21);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setEditable(false);
@@ -220,7 +223,7 @@ TPlayerStats::~TPlayerStats() = default;
 void TPlayerStats::CreatePopupMenu() {
     PopupMenu1 = new QMenu(this);
     const auto add = [this](const char* caption, auto handler) {
-        connect(PopupMenu1->addAction(QString::fromLatin1(caption)), &QAction::triggered, this, handler);
+        connect(PopupMenu1->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, handler);
     };
     add("&Private Message", [this] { WriteToSelection(*this, m_context); });
     add("&History", [this] {
@@ -278,11 +281,11 @@ void TPlayerStats::SortPlayers() {
 void TPlayerStats::SetStatusNames(std::string_view text) {
     try {
         std::vector<std::string> names = ParseStatusNames(text);
-        const QByteArray shown = ComboBox1->currentText().toLatin1();
-        const int selected = StatusIndexAfterReplace(names, std::string_view(shown.constData(), shown.size()));
+        // The shown entry came from the server's names, so it converts back whole.
+        const int selected = StatusIndexAfterReplace(names, TextToWire(ComboBox1->currentText()).bytes);
         QStringList entries;
         for (const std::string& name : names)
-            entries.append(QString::fromLatin1(name));
+            entries.append(TextFromWire(name));
         ComboBox1->clear();
         ComboBox1->addItems(entries);
         ComboBox1->setCurrentIndex(selected);
@@ -300,9 +303,10 @@ int TPlayerStats::OwnStatus() const {
     return std::max(0, ComboBox1->currentIndex());
 }
 
-void TPlayerStats::SendOwnStatus() {
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
+SendResult TPlayerStats::SendOwnStatus() {
+    if (m_context.remoteFrame == nullptr)
+        return SendResult::NotConnected;
+    return m_context.remoteFrame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
 }
 
 TServerPlayer* TPlayerStats::SelectedPlayer() const {
@@ -342,16 +346,15 @@ bool TPlayerStats::OpenFirstPendingMessages() {
 
 void TPlayerStats::ConfirmReset(const std::string& account) {
     const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
-                             QString::fromLatin1(account) + "\" ?";
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
-        m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(TO_GAME_RESET_ATTRIBUTES, account);
+                             TextFromWire(account) + "\" ?";
+    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question))
+        SendToGameConfirmed(m_context, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
 }
 
 void TPlayerStats::SendForSelected(int id, std::string (*payload)(const TServerPlayer&)) {
     const TServerPlayer* player = SelectedPlayer();
-    if (player != nullptr && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(id, payload(*player));
+    if (player != nullptr)
+        SendToGameConfirmed(m_context, this, id, payload(*player), QStringLiteral("request"));
 }
 
 void TPlayerStats::UpdateLevelClick() {
@@ -391,7 +394,7 @@ void TPlayerStats::Button1Click() {
 }
 
 void TPlayerStats::ComboBox1Change() {
-    SendOwnStatus();
+    ConfirmSent(m_context.services, this, SendOwnStatus(), TargetServer::Game, QStringLiteral("status"));
 }
 
 void TPlayerStats::ListView1ColumnClick(int column) {

@@ -6,6 +6,7 @@
 // records; the main window tells it of arrivals, changes and departures.
 
 #include "players/PlayerListModel.h"
+#include "protocol/SendResult.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -48,7 +49,8 @@ public:
     // The index the own status is sent with; 0 while the box has no entry, since
     // the server knows no status -1.
     int OwnStatus() const;
-    void SendOwnStatus();
+    // The window's own showing and hiding send it too, unasked, and say nothing when it cannot go.
+    SendResult SendOwnStatus();
     TServerPlayer* SelectedPlayer() const;
     void OpenPendingMessages(TServerPlayer* player);
     // The tray's double click: the first row in row order with unread messages is

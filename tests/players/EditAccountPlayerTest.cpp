@@ -285,6 +285,32 @@ TEST_F(EditAccountPlayerTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     EXPECT_EQ(Applied().weapons.size(), 223u);
 }
 
+TEST_F(EditAccountPlayerTest, AFlagOrWeaponLineOverAStr1IsRefusedNotCut) {
+    StartSession();
+    const struct {
+        const char* name;
+        QPlainTextEdit* TEditAccountPlayer::*text;
+        const char* warning;
+    } rows[] = {
+        {"script flag", &TEditAccountPlayer::FlagsText, "An NPC script flag is too long to be sent: at most 223 characters."},
+        {"weapon", &TEditAccountPlayer::WeaponsText, "A weapon name is too long to be sent: at most 223 characters."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        services.boxes.clear();
+        Receive(Reply("Mirelle", "", {"f"}, {}, {"w"}));
+        QPlainTextEdit* text = editor.*row.text;
+        text->setPlainText("short\n" + QString(224, 'x'));
+        editor.Button1->click();
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(services.boxes[0].text, row.warning);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(text->toPlainText(), "short\n" + QString(224, 'x'));
+    }
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
+}
+
 TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTheEditsStay) {
     StartSession();
     const struct {

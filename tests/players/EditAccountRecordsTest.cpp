@@ -321,6 +321,10 @@ TEST(StoredAttributeLimits, RecordsTheWireCannotCarryAreNamed) {
         {"223 weapons", {0, "a", "", "", {}, {}, std::vector<std::string>(223, "w"), ""}, true},
         {"224 weapons", {0, "a", "", "", {}, {}, std::vector<std::string>(224, "w"), ""}, false},
         {"16384 flags", {0, "a", "", "", std::vector<std::string>(16384, "f"), {}, {}, ""}, false},
+        {"a weapon of 223 bytes", {0, "a", "", "", {}, {}, {std::string(223, 'w')}, ""}, true},
+        {"a weapon of 224 bytes", {0, "a", "", "", {}, {}, {"w", std::string(224, 'w')}, ""}, false},
+        {"a flag of 223 bytes", {0, "a", "", "", {std::string(223, 'f')}, {}, {}, ""}, true},
+        {"a flag of 224 bytes", {0, "a", "", "", {std::string(224, 'f'), "f"}, {}, {}, ""}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -194,4 +194,20 @@ TEST_F(EditAccountTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT).empty());
 }
 
+TEST_F(EditAccountTest, ARefusedApplyLeavesTheReceivedRecordAsItCame) {
+    StartSession();
+    Receive(kFullReply);
+    editor.Edit4->setText("300");
+    editor.Button1->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "The admin level must be between 0 and 223.");
+    ASSERT_TRUE(editor.isVisible());
+    // Not a number: the level stays the one received, not the refused one.
+    editor.Edit4->setText("abc");
+    EXPECT_EQ(EscapeBytes(AppliedAs(TO_GAME_SET_ACCOUNT)),
+              EscapeBytes(EncodeStr1("Brask") + EncodeStr1("") + EncodeStr1("Brask@mail") + "! \"" +
+                          EncodeStr1("all") + EncodeStr1("\"too long\",spam")));
+    EXPECT_EQ(services.boxes.size(), 1u);
+}
+
 } // namespace

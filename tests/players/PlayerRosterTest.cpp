@@ -34,6 +34,34 @@ TEST_F(PlayerRosterTest, ArrivalAppendsBeforeApplyingAndAddsTheRowLast) {
     EXPECT_EQ(players.Count(), 1u);
 }
 
+TEST_F(PlayerRosterTest, AnArrivalWhoseIdCannotBeWrittenBackIsDropped) {
+    const struct {
+        const char* name;
+        std::string digits;
+        bool kept;
+    } rows[] = {
+        {"the largest Num2", EncodeNum2(16383), true},
+        {"a low digit above 127", std::string("\x20\xC8", 2), true},
+        {"a high digit above 159", std::string("\xC0\x20", 2), false},
+        {"both digits at their top", std::string("\xFF\xFF", 2), false},
+        {"a digit below 32", std::string("\x1F\x20", 2), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        players.Clear();
+        events.calls.clear();
+        const int id = DecodeNum2(row.digits);
+        players.AddOrUpdatePlayer(id, "acc", "");
+        EXPECT_EQ(players.FindPlayerById(id) != nullptr, row.kept);
+        EXPECT_EQ(players.Count(), row.kept ? 1u : 0u);
+        // Every later request for this player would go to the id EncodeId writes.
+        if (row.kept)
+            EXPECT_EQ(DecodeNum2(players.FindPlayerById(id)->EncodeId()), id);
+        else
+            EXPECT_TRUE(events.calls.empty());
+    }
+}
+
 TEST_F(PlayerRosterTest, KnownIdUpdatesTheRecordWithoutASecondOne) {
     players.AddOrUpdatePlayer(4, "old", "");
     TServerPlayer* first = players.FindPlayerById(4);

@@ -1,0 +1,379 @@
+// What the account windows send is what the user meant: one line per single-line
+// field, Windows-1252 or a Warning, and a message that cannot go keeps the window open.
+// What they show of the server's texts is shown as it is, never as rich text.
+
+#include "AccountEditorsTestSupport.h"
+
+#include "core/SendFailureText.h"
+#include "core/WireText.h"
+#include "players/AccountEditorMessages.h"
+#include "players/AccountForm.h"
+#include "players/ServerAccount.h"
+#include "players/ServerAccountPlayer.h"
+#include "players/UDBAccountsList.h"
+#include "players/UEditAccount.h"
+#include "players/UEditAccountPlayer.h"
+#include "players/UEditComments.h"
+#include "players/UEditRights.h"
+#include "players/UGetAccountsList.h"
+#include "players/ULocalBan.h"
+#include "players/UPlayerStats.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QTreeView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <random>
+
+namespace {
+
+// The windows of the accounts, open to the rows of the tables below.
+class AccountWindows : public AccountEditorsTest {
+public:
+    AccountWindows() {
+        context.getAccountsList = &query;
+        context.editAccount = &account;
+        context.playerStats = &stats;
+    }
+
+    void OpenNewAccount() { account.ShowAccount(std::make_unique<TServerAccount>(NewAccount()), true); }
+    void OpenAttributes() {
+        auto record = std::make_unique<TServerAccountPlayer>();
+        record->account = "Brask";
+        attributes.ShowAccountAttributes(std::move(record));
+    }
+    void OpenRights() { rights.ShowRights("Brask", 0, "*.*.*.*", ""); }
+    void OpenComments() { comments.ShowComments("Brask", ""); }
+    void OpenBan() { ban.ShowBan("Brask", true, ""); }
+    void OpenQuery() { query.show(); }
+
+    using AccountEditorsTest::SentSoFar;
+    using AccountEditorsTest::StartSession;
+    using AccountEditorsTest::services;
+
+    TGetAccountsList query{context};
+    TEditAccount account{context};
+    TEditAccountPlayer attributes{context};
+    TEditRights rights{context};
+    TEditComments comments{context};
+    TLocalBan ban{context};
+    TDBAccountsList accounts{context};
+    TPlayerStats stats{context};
+};
+
+// ---- Single-line fields: a pasted second line never goes out.
+
+struct FieldRow {
+    const char* name;
+    int id;
+    // A text the field takes as it is.
+    const char* first;
+    void (AccountWindows::*open)();
+    QLineEdit* (*field)(AccountWindows&);
+    QPushButton* (*apply)(AccountWindows&);
+};
+
+class SingleLineFieldTest : public AccountWindows, public testing::WithParamInterface<FieldRow> {};
+
+// One send after typing the row's text with a pasted second line, one after typing the
+// text alone: both the same, and no trace of the second line.
+TEST_P(SingleLineFieldTest, APastedSecondLineIsNotSent) {
+    const FieldRow& row = GetParam();
+    StartSession();
+    for (const QString& typed : {QString::fromUtf8(row.first) + "\nsecond line", QString::fromUtf8(row.first)}) {
+        (this->*row.open)();
+        row.field(*this)->setText(typed);
+        row.apply(*this)->click();
+    }
+    const std::vector<std::string> sent = SentSoFar(row.id);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(sent[1]));
+    EXPECT_EQ(sent[0].find("second"), std::string::npos);
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+QPushButton* QueryButton(AccountWindows& w) { return w.query.Button1; }
+QPushButton* AccountButton(AccountWindows& w) { return w.account.Button1; }
+QPushButton* AttributesButton(AccountWindows& w) { return w.attributes.Button1; }
+
+#define FIELD(window, edit) [](AccountWindows& w) { return w.window.edit; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryField, SingleLineFieldTest,
+    testing::Values(
+        FieldRow{"QueryPattern", TO_GAME_GET_ACCOUNT_LIST, "Varn%", &AccountWindows::OpenQuery, FIELD(query, Edit1),
+                 QueryButton},
+        FieldRow{"QueryConditions", TO_GAME_GET_ACCOUNT_LIST, "adminlevel>0", &AccountWindows::OpenQuery,
+                 FIELD(query, Edit2), QueryButton},
+        FieldRow{"AccountName", TO_GAME_ADD_ACCOUNT, "Newcomer", &AccountWindows::OpenNewAccount,
+                 FIELD(account, Edit1), AccountButton},
+        FieldRow{"AccountPassword", TO_GAME_ADD_ACCOUNT, "pw 1", &AccountWindows::OpenNewAccount,
+                 FIELD(account, Edit2), AccountButton},
+        FieldRow{"AccountEmail", TO_GAME_ADD_ACCOUNT, "b@mail", &AccountWindows::OpenNewAccount,
+                 FIELD(account, Edit3), AccountButton},
+        FieldRow{"AccountAdminLevel", TO_GAME_ADD_ACCOUNT, "7", &AccountWindows::OpenNewAccount,
+                 FIELD(account, Edit4), AccountButton},
+        FieldRow{"AccountAdminWorlds", TO_GAME_ADD_ACCOUNT, "world1", &AccountWindows::OpenNewAccount,
+                 FIELD(account, Edit5), AccountButton},
+        FieldRow{"AttributesLevel", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "cave.quarv", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit18), AttributesButton},
+        FieldRow{"AttributesX", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "12", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit19), AttributesButton},
+        FieldRow{"AttributesY", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "13", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit20), AttributesButton},
+        FieldRow{"AttributesHearts", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit3), AttributesButton},
+        FieldRow{"AttributesFullHearts", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "5", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit4), AttributesButton},
+        FieldRow{"AttributesAp", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "40", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit21), AttributesButton},
+        FieldRow{"AttributesMp", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "30", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit16), AttributesButton},
+        FieldRow{"AttributesQuarvins", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "500", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit5), AttributesButton},
+        FieldRow{"AttributesGlove", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit8), AttributesButton},
+        FieldRow{"AttributesBombs", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "9", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit7), AttributesButton},
+        FieldRow{"AttributesArrows", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "8", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit6), AttributesButton},
+        FieldRow{"AttributesSwordPower", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "3", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit10), AttributesButton},
+        FieldRow{"AttributesSwordImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "blade.png", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit13), AttributesButton},
+        FieldRow{"AttributesShieldPower", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit11), AttributesButton},
+        FieldRow{"AttributesShieldImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "guard.png",
+                 &AccountWindows::OpenAttributes, FIELD(attributes, Edit14), AttributesButton},
+        FieldRow{"AttributesHeadImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, " head 1.png",
+                 &AccountWindows::OpenAttributes, FIELD(attributes, Edit15), AttributesButton},
+        FieldRow{"AttributesBodyImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "body.png", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit22), AttributesButton},
+        FieldRow{"AttributesAnimation", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "idle", &AccountWindows::OpenAttributes,
+                 FIELD(attributes, Edit23), AttributesButton},
+        FieldRow{"RightsIpRange", TO_GAME_SET_RIGHTS, "10.0.*.*", &AccountWindows::OpenRights, FIELD(rights, Edit2),
+                 [](AccountWindows& w) { return w.rights.Button1; }}),
+    [](const testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.name); });
+
+#undef FIELD
+
+// ---- Texts the servers cannot take: a Warning, nothing sent, the window and its edits stay.
+
+struct RefusedRow {
+    const char* name;
+    int id;
+    void (AccountWindows::*open)();
+    // Puts the text into the window's field and returns the window.
+    QWidget* (*type)(AccountWindows&, const QString& text);
+    QPushButton* (*apply)(AccountWindows&);
+};
+
+class RefusedTextTest : public AccountWindows, public testing::WithParamInterface<RefusedRow> {
+protected:
+    void ExpectRefused(const QString& text, const QString& warning) {
+        const RefusedRow& row = GetParam();
+        StartSession();
+        (this->*row.open)();
+        QWidget* window = row.type(*this, text);
+        row.apply(*this)->click();
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+        EXPECT_EQ(services.boxes[0].text, warning);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(SentSoFar(row.id).empty());
+    }
+};
+
+TEST_P(RefusedTextTest, ACharacterOutsideTheWesternCodePageIsRefused) {
+    ExpectRefused(QString::fromUtf8("Mad\u0101ra"), UnsendableTextMessage(QString::fromUtf8("\u0101")));
+}
+
+QWidget* TypeComments(AccountWindows& w, const QString& text) {
+    w.comments.CommentsView->setPlainText(text);
+    return &w.comments;
+}
+QWidget* TypeBanReasons(AccountWindows& w, const QString& text) {
+    w.ban.ReasonsView->setPlainText(text);
+    return &w.ban;
+}
+QPushButton* CommentsButton(AccountWindows& w) { return w.comments.Button1; }
+QPushButton* BanButton(AccountWindows& w) { return w.ban.Button1; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryText, RefusedTextTest,
+    testing::Values(
+        RefusedRow{"QueryPattern", TO_GAME_GET_ACCOUNT_LIST, &AccountWindows::OpenQuery,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.query.Edit1->setText(text);
+                       return &w.query;
+                   },
+                   QueryButton},
+        RefusedRow{"AccountEmail", TO_GAME_ADD_ACCOUNT, &AccountWindows::OpenNewAccount,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.account.Edit3->setText(text);
+                       return &w.account;
+                   },
+                   AccountButton},
+        RefusedRow{"AccountBanReason", TO_GAME_ADD_ACCOUNT, &AccountWindows::OpenNewAccount,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.account.BanReasonView->setPlainText(text);
+                       return &w.account;
+                   },
+                   AccountButton},
+        RefusedRow{"AttributesHeadImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, &AccountWindows::OpenAttributes,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.attributes.Edit15->setText(text);
+                       return &w.attributes;
+                   },
+                   AttributesButton},
+        RefusedRow{"AttributesScriptFlags", TO_GAME_SET_ACCOUNT_ATTRIBUTES, &AccountWindows::OpenAttributes,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.attributes.FlagsText->setPlainText(text);
+                       return &w.attributes;
+                   },
+                   AttributesButton},
+        RefusedRow{"RightsIpRange", TO_GAME_SET_RIGHTS, &AccountWindows::OpenRights,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.rights.Edit2->setText(text);
+                       return &w.rights;
+                   },
+                   [](AccountWindows& w) { return w.rights.Button1; }},
+        RefusedRow{"RightsFolders", TO_GAME_SET_RIGHTS, &AccountWindows::OpenRights,
+                   [](AccountWindows& w, const QString& text) -> QWidget* {
+                       w.rights.RichEdit1->setPlainText(text);
+                       return &w.rights;
+                   },
+                   [](AccountWindows& w) { return w.rights.Button1; }},
+        RefusedRow{"Comments", TO_GAME_SET_COMMENTS, &AccountWindows::OpenComments, TypeComments, CommentsButton},
+        RefusedRow{"BanReasons", TO_GAME_SET_BAN, &AccountWindows::OpenBan, TypeBanReasons, BanButton}),
+    [](const testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
+
+// Letters that deflate hardly at all: well over a block's 64 KB after compression.
+QString IncompressibleText(std::size_t length) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    QString text;
+    for (std::size_t i = 0; i < length; ++i)
+        text.append(QChar(i % 80 == 79 ? '\n' : letter(random)));
+    return text;
+}
+
+class TooLargeTextTest : public RefusedTextTest {};
+
+TEST_P(TooLargeTextTest, AMessageOverABlockIsRefusedAndTheWindowStays) {
+    const QString text = IncompressibleText(227 * 1024);
+    const QString what = GetParam().id == TO_GAME_SET_BAN ? QStringLiteral("ban text") : QStringLiteral("comments text");
+    ExpectRefused(text, SendFailureText(SendResult::TooLarge, TargetServer::Game, what));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongTexts, TooLargeTextTest,
+    testing::Values(
+        RefusedRow{"Comments", TO_GAME_SET_COMMENTS, &AccountWindows::OpenComments, TypeComments, CommentsButton},
+        RefusedRow{"BanReasons", TO_GAME_SET_BAN, &AccountWindows::OpenBan, TypeBanReasons, BanButton}),
+    [](const testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
+
+TEST_F(AccountWindows, WesternTextsTravelAsTheirWindows1252Bytes) {
+    StartSession();
+    comments.ShowComments("Brask", "\"\x80 \x96 \x93ok\x94\"");
+    EXPECT_EQ(comments.CommentsView->toPlainText(), QString::fromUtf8("\u20AC \u2013 \u201Cok\u201D"));
+    comments.CommentsView->appendPlainText(QString::fromUtf8("\u2018\u0160\u2019"));
+    comments.Button1->click();
+    const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_COMMENTS);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeSetComments("Brask", {"\x80 \x96 \x93ok\x94", "\x91\x8A\x92"})));
+}
+
+// ---- Names from the server show as they are.
+
+std::string Attribute(int index, const std::string& value) {
+    return static_cast<char>(index + 32) + value;
+}
+
+class HostileNameTest : public AccountWindows, public testing::WithParamInterface<const char*> {
+protected:
+    // Every caption of every window, whatever it says now, is never read as markup.
+    void ExpectEveryLabelPlain() {
+        for (const QWidget* window : std::initializer_list<const QWidget*>{
+                 &query, &account, &attributes, &rights, &comments, &ban, &accounts, &stats})
+            for (const QLabel* label : window->findChildren<const QLabel*>()) {
+                SCOPED_TRACE(window->metaObject()->className() + std::string(" ") + label->text().toStdString());
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            }
+    }
+
+    const std::string name = GetParam();
+    const QString shown = QString::fromUtf8(GetParam());
+};
+
+TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
+    StartSession();
+    comments.ShowComments(name, "");
+    EXPECT_EQ(comments.windowTitle(), "Comments of account " + shown);
+    ban.ShowBan(name, false, "");
+    EXPECT_EQ(ban.windowTitle(), "Local Ban of account " + shown);
+    rights.ShowRights(name, 0, name, "");
+    EXPECT_EQ(rights.Edit1->text(), shown);
+    EXPECT_EQ(rights.Edit2->text(), shown);
+    auto record = std::make_unique<TServerAccountPlayer>();
+    record->account = name;
+    attributes.ShowAccountAttributes(std::move(record));
+    EXPECT_EQ(attributes.windowTitle(), "Edit Account on server " + shown);
+    EXPECT_EQ(attributes.Edit1->text(), shown);
+    auto stored = std::make_unique<TServerAccount>(NewAccount());
+    stored->name = name;
+    stored->email = name;
+    account.ShowAccount(std::move(stored), false);
+    EXPECT_EQ(account.Edit1->text(), shown);
+    EXPECT_EQ(account.Edit3->text(), shown);
+
+    accounts.ShowAccountList({name});
+    EXPECT_EQ(accounts.model().data(accounts.model().index(0), Qt::DisplayRole).toString(), shown);
+    accounts.ListView1->setCurrentIndex(accounts.model().index(0));
+    services.okCancelAnswers = {false, false};
+    accounts.Button3Click();
+    accounts.Reset1Click();
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the account \"" + shown + "\" ?");
+    EXPECT_EQ(services.boxes[1].text, "Do you really want to reset the attributes of \"" + shown + "\" ?");
+    ExpectEveryLabelPlain();
+}
+
+TEST_P(HostileNameTest, ANicknameShowsLiterallyInThePlayerList) {
+    StartSession();
+    frame.HandleGameMessage(FROM_GAME_ADD_PLAYER,
+                            EncodeNum2(7) + EncodeStr1(name) + Attribute(0, EncodeStr1(name)));
+    frame.BlockHandled();
+    ASSERT_EQ(stats.model().rowCount(), 1);
+    for (const int column : {PlayerColumn::Nickname, PlayerColumn::Account}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(stats.model().data(stats.model().index(0, column), Qt::DisplayRole).toString(), shown);
+    }
+    stats.ListView1->selectionModel()->select(stats.model().index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    services.okCancelAnswers = {false};
+    for (QAction* action : stats.PopupMenu1->actions())
+        if (action->text() == "Re&set")
+            action->trigger();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to reset the attributes of \"" + shown + "\" ?");
+    ExpectEveryLabelPlain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Markup, HostileNameTest,
+                         testing::Values("<img src=/dev/zero>", "<b>x</b><a href=file:///etc>y</a>"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Image") : std::string("BoldAndLink");
+                         });
+
+} // namespace
