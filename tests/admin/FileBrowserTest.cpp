@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
+// Every listed file is this long, as its downloads in these tests are.
+const std::string kLevel = "level";
+constexpr int kLevelSize = 5;
 
 std::string Entry(const std::string& name, const std::string& rights, int size, std::uint32_t modified) {
     const std::string entry = EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
@@ -65,7 +68,7 @@ protected:
                                 ToCommaList({"rw levels/*.nw", "r levels/*", "rw uploads/*", "r logs/*"}));
         std::string payload = EncodeStr1(folder);
         for (const char* name : names)
-            payload += Entry(name, "rw", 10, 1000);
+            payload += Entry(name, "rw", kLevelSize, 1000);
         frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     }
 
@@ -240,7 +243,7 @@ TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
         EXPECT_TRUE(browser.state().DragOutBusy);
         EXPECT_EQ(browser.BeginDragOut(), nullptr) << "a second drag may not start";
         frame.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
-        frame.HandleRawData(FileData(1000, "a.nw", "level"));
+        frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     });
     const QList<QUrl> urls = data->urls();
     EXPECT_FALSE(browser.state().DragOutBusy);
@@ -276,7 +279,7 @@ TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
     SelectRows({0});
     browser.EditClick();
     EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 1), std::vector<std::string>{"a.nw"});
-    frame.HandleRawData(FileData(1000, "a.nw", "level"));
+    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"});
     EXPECT_FALSE(browser.state().WatchedFile.isEmpty());
     browser.hide();

@@ -15,13 +15,17 @@ namespace {
 
 class RecordingEvents final : public FileTransferEvents {
 public:
-    void AddStatusLine(std::string_view text) override { statusLines.emplace_back(text); }
+    void AddStatusText(const QString& text) override { statusLines.push_back(text.toStdString()); }
     void OpenWithDesktop(const QString& path) override { opened.push_back(path); }
     void UploadUnreadable(const QString& path) override { unreadable.push_back(path); }
+    void UploadRefused(const QString& text) override { refused.push_back(text); }
+    void UploadNotSent(SendResult result) override { notSent.push_back(result); }
 
     std::vector<std::string> statusLines;
     QStringList opened;
     QStringList unreadable;
+    QStringList refused;
+    std::vector<SendResult> notSent;
 };
 
 struct Upload {
@@ -36,11 +40,15 @@ public:
         lines.emplace_back(id, std::string(payload));
         return SendResult::Queued;
     }
-    void SendUpload(std::string_view header, std::string_view data) override {
+    SendResult SendUpload(std::string_view header, std::string_view data) override {
+        if (uploadResult != SendResult::Queued)
+            return uploadResult;
         uploads.push_back({std::string(header), std::string(data)});
         unsent += header.size() + data.size() + 1;
+        return SendResult::Queued;
     }
 
+    SendResult uploadResult = SendResult::Queued;
     std::size_t unsent = 0;
     std::vector<std::pair<int, std::string>> lines;
     std::vector<Upload> uploads;
@@ -101,8 +109,8 @@ protected:
 };
 
 TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
     const std::string content = std::string("line\n\0\xff", 7) + "end";
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 10, true));
     transfer.HandleRawData(FileData(1020000000, "a.nw", content));
     EXPECT_EQ(ReadAll(Local("a.nw")), content);
     EXPECT_EQ(FileTime(Local("a.nw")), 1020000000u);
@@ -120,7 +128,7 @@ TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
 TEST_F(FileTransferTest, AnExistingFileIsReplacedWhole) {
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("a.nw"), "a much longer old content");
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", false));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 3, false));
     transfer.HandleRawData(FileData(5, "a.nw", "new"));
     EXPECT_EQ(ReadAll(Local("a.nw")), "new");
     EXPECT_TRUE(state.WatchedFile.isEmpty());
@@ -132,7 +140,7 @@ struct RawCase {
 };
 
 TEST_F(FileTransferTest, BlocksThatAreShortOfAnotherKindOrNotPendingAreIgnored) {
-    transfer.AddPendingDownload("a.nw");
+    transfer.AddPendingDownload("a.nw", 1);
     const std::string good = FileData(5, "a.nw", "x");
     const RawCase cases[] = {
         {"empty", ""},
@@ -154,18 +162,18 @@ TEST_F(FileTransferTest, BlocksThatAreShortOfAnotherKindOrNotPendingAreIgnored) 
 }
 
 TEST_F(FileTransferTest, ALowerCaseNameWithoutExtensionCompletesItsGif) {
-    transfer.AddPendingDownload("Head1.GIF");
+    transfer.AddPendingDownload("Head1.GIF", 6);
     transfer.HandleRawData(FileData(7, "head1", "GIF89a"));
     EXPECT_EQ(ReadAll(Local("head1.gif")), "GIF89a");
     EXPECT_TRUE(state.PendingDownloads.empty());
     // Upper case or an extension keeps the name as it is.
-    transfer.AddPendingDownload("Readme");
+    transfer.AddPendingDownload("Readme", 1);
     transfer.HandleRawData(FileData(7, "Readme", "r"));
     EXPECT_EQ(ReadAll(Local("Readme")), "r");
 }
 
 TEST_F(FileTransferTest, ALargeFileGrowsInPiecesAndAppearsWholeAtItsEnd) {
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 120001, false));
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("big.png"), "stale");
     transfer.LargeFileStart("big.png");
@@ -192,7 +200,7 @@ TEST_F(FileTransferTest, ALargeFileGrowsInPiecesAndAppearsWholeAtItsEnd) {
 }
 
 TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
-    transfer.AddPendingDownload("big.png");
+    transfer.AddPendingDownload("big.png", 11);
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
     state.PendingDownloads.clear();
@@ -201,14 +209,15 @@ TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
     EXPECT_TRUE(state.LargeFileName.empty());
     EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
-    // A start for a file nobody asked for changes nothing.
+    // A start for a file nobody asked for marks its pieces as pieces, which are then dropped.
     transfer.LargeFileStart("other.png");
-    EXPECT_TRUE(state.LargeFileName.empty());
+    EXPECT_EQ(state.LargeFileName, "other.png");
+    EXPECT_TRUE(state.LargeFileDropped);
 }
 
 TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
-    transfer.AddPendingDownload("other.nw");
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 8, false));
+    transfer.AddPendingDownload("other.nw", 1);
     state.UploadQueue.push_back(Outside("up.nw", "u"));
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
@@ -219,14 +228,14 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     EXPECT_TRUE(state.LargeFileName.empty());
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
     // The next session's whole file of the same name is a whole file, not a piece.
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", true));
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 5, true));
     transfer.HandleRawData(FileData(950, "big.png", "whole"));
     EXPECT_EQ(ReadAll(Local("big.png")), "whole");
     EXPECT_EQ(events.opened, QStringList{Local("big.png")});
 }
 
 TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
-    ASSERT_TRUE(transfer.StartEditOrView("gone.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("gone.nw", 3, true));
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("gone.nw"), "old");
     transfer.DownloadFailed("gone.nw");
@@ -240,8 +249,8 @@ TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
 }
 
 TEST_F(FileTransferTest, PendingNamesIgnoreCaseAndStandOnceEach) {
-    transfer.AddPendingDownload("A.nw");
-    transfer.AddPendingDownload("a.NW");
+    transfer.AddPendingDownload("A.nw", 1);
+    transfer.AddPendingDownload("a.NW", 1);
     transfer.HandleRawData(FileData(1, "a.nw", "1"));
     EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{"a.NW"});
     transfer.HandleRawData(FileData(1, "a.nw", "2"));
@@ -257,7 +266,7 @@ TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
     QTemporaryDir parent;
     for (const std::string& name : unsafe) {
         EXPECT_FALSE(IsSafeDownloadName(name)) << EscapeBytes(name);
-        EXPECT_FALSE(transfer.StartEditOrView(name, true)) << EscapeBytes(name);
+        EXPECT_FALSE(transfer.StartEditOrView(name, 4, true)) << EscapeBytes(name);
         // Even when a name got into the pending list some other way.
         state.PendingDownloads = {name};
         state.OpenAfterDownload = name;
@@ -279,7 +288,7 @@ TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
 }
 
 TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
     transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
     Ticks(24);
     EXPECT_EQ(state.WatchElapsed, 2400);
@@ -295,14 +304,14 @@ TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
 }
 
 TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
     transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
     SetTime(Local("a.nw"), 3000);
     state.CurrentFolder = "uploads/";
     Ticks(50);
     EXPECT_TRUE(state.UploadQueue.empty());
     state.CurrentFolder = "levels/";
-    transfer.AddPendingDownload("A.NW");
+    transfer.AddPendingDownload("A.NW", 2);
     Ticks(25);
     EXPECT_TRUE(state.UploadQueue.empty());
     state.PendingDownloads.clear();
@@ -311,7 +320,7 @@ TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) 
 }
 
 TEST_F(FileTransferTest, TheWatchEndsForAGrownFileAndRefusesWithoutTheRight) {
-    ASSERT_TRUE(transfer.StartEditOrView("notes.txt", true));
+    ASSERT_TRUE(transfer.StartEditOrView("notes.txt", 2, true));
     transfer.HandleRawData(FileData(1000, "notes.txt", "v1"));
     SetTime(Local("notes.txt"), 3000);
     Ticks(25);
