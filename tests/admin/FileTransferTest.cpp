@@ -234,6 +234,77 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     EXPECT_EQ(events.opened, QStringList{Local("big.png")});
 }
 
+TEST_F(FileTransferTest, ALargeFileLeftWithEscAndAskedForAgainOpensOnlyWhole) {
+    const std::string first(40000, 'a');
+    const std::string second(20000, 'b');
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, false));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", first));
+    transfer.ForgetPendingDownloads();
+    // Asked for again while the first answer is still arriving.
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, false));
+    transfer.HandleRawData(FileData(900, "big.png", second));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_TRUE(events.opened.isEmpty()) << "the rest of the first answer is not the whole file";
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{"big.png"});
+    // The second answer then arrives whole.
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", first));
+    transfer.HandleRawData(FileData(900, "big.png", second));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.opened, QStringList{Local("big.png")});
+    EXPECT_EQ(ReadAll(Local("big.png")), first + second);
+}
+
+TEST_F(FileTransferTest, ALargeFileThatOutgrowsItsSizeIsDropped) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, true));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'a')));
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'b')));
+    EXPECT_EQ(events.statusLines.back(), "Download of big.png failed: 100000 bytes arrived, the folder list gives 60000");
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    // The rest of it writes nothing and its end publishes nothing.
+    const std::size_t lines = events.statusLines.size();
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'c')));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.statusLines.size(), lines);
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_TRUE(events.opened.isEmpty());
+    EXPECT_TRUE(state.LargeFileName.empty());
+}
+
+struct SizeCase {
+    const char* what;
+    std::int64_t announced;
+    bool inPieces;
+    std::string expected;
+};
+
+TEST_F(FileTransferTest, ADownloadOfAnotherSizeThanListedIsNotOpened) {
+    const SizeCase cases[] = {
+        {"whole, shorter", 7, false, "Download of f.nw failed: 6 bytes arrived, the folder list gives 7"},
+        {"whole, longer", 5, false, "Download of f.nw failed: 6 bytes arrived, the folder list gives 5"},
+        {"in pieces, short at the end", 7, true, "Download of f.nw failed: 6 bytes arrived, the folder list gives 7"},
+    };
+    for (const SizeCase& row : cases) {
+        events = {};
+        ASSERT_TRUE(transfer.StartEditOrView("f.nw", row.announced, true)) << row.what;
+        if (row.inPieces)
+            transfer.LargeFileStart("f.nw");
+        transfer.HandleRawData(FileData(900, "f.nw", "abcdef"));
+        if (row.inPieces)
+            transfer.LargeFileEnd("f.nw");
+        EXPECT_EQ(events.statusLines.back(), row.expected) << row.what;
+        EXPECT_TRUE(events.opened.isEmpty()) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(Local("f.nw"))) << row.what;
+        EXPECT_TRUE(state.PendingDownloads.empty()) << row.what;
+        EXPECT_TRUE(state.OpenAfterDownload.empty()) << row.what;
+    }
+}
+
 TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
     ASSERT_TRUE(transfer.StartEditOrView("gone.nw", 3, true));
     QDir().mkpath(state.TempFolder);
@@ -400,6 +471,51 @@ TEST_F(FileTransferTest, DroppedFilesAreQueuedByTheirRightsAndSize) {
     EXPECT_EQ(events.statusLines,
               (std::vector<std::string>{"No write rights for levels/a.txt",
                                         "File " + big.toStdString() + " is too big to upload (max 64k)"}));
+}
+
+struct UploadNameCase {
+    const char* what;
+    QString name;
+    std::string wire;
+    bool refused;
+};
+
+TEST_F(FileTransferTest, UploadNamesGoInTheWesternCodePageOrAreRefusedWhole) {
+    const UploadNameCase cases[] = {
+        {"plain", "a.nw", "a.nw", false},
+        {"euro sign and dash", QString::fromUtf8("\u20ac\u2013.nw"), "\x80\x96.nw", false},
+        {"223 characters", QString(220, 'x') + ".nw", std::string(220, 'x') + ".nw", false},
+        {"224 characters", QString(221, 'x') + ".nw", {}, true},
+        {"outside the code page", QString::fromUtf8("\u540d.nw"), {}, true},
+    };
+    ReadFolderRights({"rw levels/*"}, state.FolderRights, state.Folders);
+    for (const UploadNameCase& row : cases) {
+        state.UploadQueue.clear();
+        events.refused.clear();
+        RecordingLink link;
+        const QString path = Outside(row.name.toUtf8().constData(), "u");
+        EXPECT_TRUE(transfer.QueueDroppedFiles({path})) << row.what;
+        transfer.UploadStep(&link);
+        if (row.refused) {
+            ASSERT_EQ(events.refused.size(), 1) << row.what;
+            EXPECT_TRUE(events.refused[0].startsWith("The name of " + path)) << row.what;
+            EXPECT_TRUE(link.uploads.empty()) << row.what;
+        } else {
+            EXPECT_TRUE(events.refused.isEmpty()) << row.what;
+            ASSERT_EQ(link.uploads.size(), 1u) << row.what;
+            EXPECT_EQ(link.uploads[0].header, EncodeStr1(row.wire)) << row.what;
+        }
+    }
+}
+
+TEST_F(FileTransferTest, AnUploadThatCannotGoIsReportedAndEndsTheTick) {
+    RecordingLink link;
+    link.uploadResult = SendResult::TooLarge;
+    state.UploadQueue = {Outside("a.nw", "a"), Outside("b.nw", "b")};
+    transfer.UploadStep(&link);
+    EXPECT_EQ(events.notSent, std::vector<SendResult>{SendResult::TooLarge});
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+    EXPECT_TRUE(link.lines.empty());
 }
 
 TEST_F(FileTransferTest, ADropWithAMissingFileAFolderOrAnOwnDownloadIsIgnoredWhole) {
