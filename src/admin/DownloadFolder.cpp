@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
@@ -98,7 +97,8 @@ void RemoveEndedRunFolders(const QString& tempPath) {
 DownloadFolder::DownloadFolder(const QString& tempPath) {
     RemoveEndedRunFolders(tempPath);
     // Never a fixed name in the shared temporary folder, which another user could have prepared.
-    QTemporaryDir folder(QDir(tempPath).filePath(OwnPrefix() + QString::number(getpid()) + QStringLiteral("-XXXXXX")));
+    QTemporaryDir folder(
+        QDir(tempPath).filePath(OwnPrefix() + QString::number(getpid()) + QStringLiteral("-XXXXXX")));
     if (!folder.isValid())
         return;
     folder.setAutoRemove(false);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +52,8 @@ TEST_F(DownloadFolderTest, EachRunHasAFolderNamedAfterItThatGoesWithIt) {
         EXPECT_TRUE(path.endsWith('/'));
         EXPECT_TRUE(QFileInfo(path).fileName().isEmpty());
         EXPECT_TRUE(QDir(path).dirName().startsWith(RunFolderName(getpid(), "")));
-        EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                  QFile::Permissions());
         ASSERT_TRUE(QDir().mkpath(path + "files/sub"));
         Touch(path + "files/sub/a.nw");
         // A link inside leads out; removing the folder must not follow it.
