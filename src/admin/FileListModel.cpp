@@ -1,5 +1,6 @@
 #include "admin/FileListModel.h"
 
+#include "core/WireText.h"
 #include "players/TextOrder.h"
 #include "protocol/WireCodec.h"
 
@@ -8,10 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int Sign(bool less, bool greater) {
     return less ? -1 : (greater ? 1 : 0);
@@ -117,11 +114,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case 0:
-        return FromLatin1(file.Name);
+        return TextFromWire(file.Name);
     case 1:
-        return FromLatin1(file.Rights);
+        return TextFromWire(file.Rights);
     case 2:
-        return FromLatin1(SizeText(file.Size));
+        return QString::fromStdString(SizeText(file.Size));
     default:
         return ModifiedText(file.Modified);
     }
@@ -140,7 +137,7 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole)
         return {};
     static const char* const kCaptions[kColumns] = {"Filename", "Rights", "Size", "Modified"};
-    return QString::fromLatin1(kCaptions[section]);
+    return QString::fromUtf8(kCaptions[section]);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

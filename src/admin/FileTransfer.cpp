@@ -1,5 +1,7 @@
 #include "admin/FileTransfer.h"
 
+#include "core/SendFailureText.h"
+#include "core/WireText.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -14,14 +16,6 @@
 namespace {
 
 constexpr unsigned char kFileDataByte = FROM_GAME_FILE_DATA + 32;
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToLatin1(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 bool SameWithoutCase(std::string_view a, std::string_view b) {
     return LowerAscii(a) == LowerAscii(b);
@@ -65,6 +59,17 @@ qint64 FileSize(const QString& path) {
     return info.isFile() ? info.size() : 0;
 }
 
+QString TooBigText(const QString& path) {
+    return QStringLiteral("File ") + path + QStringLiteral(" is too big to upload (max 64k)");
+}
+
+QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
+    return QStringLiteral("Download of %1 failed: %2 bytes arrived, the folder list gives %3")
+        .arg(TextFromWire(name))
+        .arg(arrived)
+        .arg(announced);
+}
+
 } // namespace
 
 bool IsSafeDownloadName(std::string_view name) {
@@ -83,15 +88,36 @@ std::uint32_t FileTime(const QString& path) {
     return static_cast<std::uint32_t>(info.lastModified().toSecsSinceEpoch());
 }
 
+UploadName UploadNameOf(const QString& path) {
+    const WireTextResult wire = TextToWire(QFileInfo(path).fileName());
+    if (!wire.ok())
+        return {{}, QStringLiteral("The name of ") + path + QStringLiteral(" cannot be uploaded. ") +
+                        UnsendableTextMessage(wire.unsendable)};
+    std::string name = FileNameOfPath(wire.bytes);
+    if (name.size() > kMaxStr1Length)
+        return {{}, QStringLiteral("The name of ") + path +
+                        QStringLiteral(" is longer than 223 characters; it was not uploaded.")};
+    return {std::move(name), {}};
+}
+
 FileTransfer::FileTransfer(TFileBrowserState& state, FileTransferEvents& events)
     : m_state(state), m_events(events) {}
 
 QString FileTransfer::DownloadPath(std::string_view name) const {
-    return m_state.TempFolder + FromLatin1(name);
+    return m_state.TempFolder + TextFromWire(name);
 }
 
 QString FileTransfer::PiecesPath(std::string_view name) const {
-    return m_state.piecesFolder + FromLatin1(name);
+    return m_state.piecesFolder + TextFromWire(name);
+}
+
+bool FileTransfer::InDownloadFolder(const QString& path) const {
+    return QDir::cleanPath(path).startsWith(m_state.TempFolder, Qt::CaseInsensitive);
+}
+
+std::int64_t FileTransfer::AnnouncedSize(std::string_view name) const {
+    const auto found = m_state.AnnouncedSizes.find(LowerAscii(name));
+    return found == m_state.AnnouncedSizes.end() ? -1 : found->second;
 }
 
 bool FileTransfer::IsPending(std::string_view name) const {
@@ -106,24 +132,42 @@ bool FileTransfer::RemovePending(std::string_view name) {
     if (found == pending.end())
         return false;
     pending.erase(found);
+    if (!IsPending(name))
+        m_state.AnnouncedSizes.erase(LowerAscii(name));
     return true;
 }
 
-bool FileTransfer::AddPendingDownload(const std::string& name) {
+bool FileTransfer::AddPendingDownload(const std::string& name, std::int64_t size) {
     if (!IsSafeDownloadName(name)) {
-        m_events.AddStatusLine("Invalid file name " + name);
+        m_events.AddStatusText(QStringLiteral("Invalid file name ") + TextFromWire(name));
         return false;
     }
     m_state.PendingDownloads.push_back(name);
+    m_state.AnnouncedSizes[LowerAscii(name)] = size;
     return true;
 }
 
-bool FileTransfer::StartEditOrView(const std::string& name, bool forEditing) {
-    if (!AddPendingDownload(name))
+bool FileTransfer::StartEditOrView(const std::string& name, std::int64_t size, bool forEditing) {
+    if (!AddPendingDownload(name, size))
         return false;
     m_state.OpenAfterDownload = name;
     m_state.OpenForEditing = forEditing;
     return true;
+}
+
+void FileTransfer::WithdrawDownload(const std::string& name) {
+    RemovePending(name);
+    if (name == m_state.OpenAfterDownload)
+        m_state.OpenAfterDownload.clear();
+}
+
+void FileTransfer::ForgetPendingDownloads() {
+    m_state.PendingDownloads.clear();
+    m_state.AnnouncedSizes.clear();
+    if (!m_state.LargeFileName.empty()) {
+        QFile::remove(PiecesPath(m_state.LargeFileName));
+        m_state.LargeFileDropped = true;
+    }
 }
 
 void FileTransfer::HandleRawData(std::string_view block) {
@@ -142,40 +186,79 @@ void FileTransfer::HandleRawData(std::string_view block) {
     if (!IsSafeDownloadName(name) || !IsPending(name))
         return;
 
-    const bool wholeFile = name != m_state.LargeFileName;
-    QString path;
-    if (wholeFile) {
-        RemovePending(name);
-        m_events.AddStatusLine("Downloaded file " + name);
-        path = DownloadPath(name);
-        if (!WriteWholeFile(path, content))
-            return;
-    } else {
-        path = PiecesPath(name);
-        const qint64 soFar = FileSize(path) + static_cast<qint64>(content.size());
-        m_events.AddStatusLine("Downloading big file " + name + ": " + std::to_string(soFar));
-        if (!AppendToFile(path, content))
-            return;
+    if (name == m_state.LargeFileName) {
+        HandlePiece(name, content, modified);
+        return;
     }
+    const std::int64_t announced = AnnouncedSize(name);
+    RemovePending(name);
+    if (static_cast<std::int64_t>(content.size()) != announced) {
+        if (name == m_state.OpenAfterDownload)
+            m_state.OpenAfterDownload.clear();
+        m_events.AddStatusText(SizeMismatchText(name, static_cast<qint64>(content.size()), announced));
+        return;
+    }
+    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
+    const QString path = DownloadPath(name);
+    if (!WriteWholeFile(path, content))
+        return;
     SetFileTime(path, modified);
-    if (wholeFile && name == m_state.OpenAfterDownload)
+    if (name == m_state.OpenAfterDownload)
         OpenDownloadedFile();
 }
 
-void FileTransfer::LargeFileStart(const std::string& name) {
-    if (!IsSafeDownloadName(name) || !IsPending(name))
+void FileTransfer::HandlePiece(const std::string& name, std::string_view content, std::uint32_t modified) {
+    if (m_state.LargeFileDropped)
         return;
+    const QString path = PiecesPath(name);
+    const qint64 soFar = FileSize(path) + static_cast<qint64>(content.size());
+    const std::int64_t announced = AnnouncedSize(name);
+    if (soFar > announced) {
+        DropLargeFile(name, SizeMismatchText(name, soFar, announced));
+        return;
+    }
+    m_events.AddStatusText(QStringLiteral("Downloading big file %1: %2").arg(TextFromWire(name)).arg(soFar));
+    if (AppendToFile(path, content))
+        SetFileTime(path, modified);
+}
+
+void FileTransfer::DropLargeFile(const std::string& name, const QString& why) {
+    QFile::remove(PiecesPath(name));
+    m_state.LargeFileDropped = true;
+    WithdrawDownload(name);
+    m_events.AddStatusText(why);
+}
+
+void FileTransfer::LargeFileStart(const std::string& name) {
+    if (!IsSafeDownloadName(name))
+        return;
+    if (!IsPending(name)) {
+        // The answer to a forgotten request: its pieces are known as pieces and dropped,
+        // never taken for whole files of a request made since.
+        if (m_state.LargeFileName.empty()) {
+            m_state.LargeFileName = name;
+            m_state.LargeFileDropped = true;
+        }
+        return;
+    }
     QFile::remove(DownloadPath(name));
     QFile::remove(PiecesPath(name));
     m_state.LargeFileName = name;
-    m_events.AddStatusLine("Downloading big file " + name);
+    m_state.LargeFileDropped = false;
+    m_events.AddStatusText(QStringLiteral("Downloading big file ") + TextFromWire(name));
 }
 
 void FileTransfer::LargeFileEnd(const std::string& name) {
-    const bool pieces = IsSafeDownloadName(name) && name == m_state.LargeFileName;
-    if (pieces)
-        m_state.LargeFileName.clear();
     if (!IsSafeDownloadName(name))
+        return;
+    const bool pieces = name == m_state.LargeFileName;
+    const bool dropped = pieces && m_state.LargeFileDropped;
+    if (pieces) {
+        m_state.LargeFileName.clear();
+        m_state.LargeFileDropped = false;
+    }
+    // Already reported, or the end of an answer nobody waits for.
+    if (dropped)
         return;
     if (!IsPending(name)) {
         // Forgotten by a drag-out while it arrived: the pieces are not the whole file.
@@ -185,6 +268,14 @@ void FileTransfer::LargeFileEnd(const std::string& name) {
     }
     if (pieces) {
         const QString piecesPath = PiecesPath(name);
+        const qint64 arrived = FileSize(piecesPath);
+        const std::int64_t announced = AnnouncedSize(name);
+        if (arrived != announced) {
+            QFile::remove(piecesPath);
+            WithdrawDownload(name);
+            m_events.AddStatusText(SizeMismatchText(name, arrived, announced));
+            return;
+        }
         const QString path = DownloadPath(name);
         if (QFileInfo::exists(piecesPath) && MakeFolderOf(path)) {
             QFile::remove(path);
@@ -192,7 +283,7 @@ void FileTransfer::LargeFileEnd(const std::string& name) {
         }
     }
     RemovePending(name);
-    m_events.AddStatusLine("Downloaded file " + name);
+    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
     if (name == m_state.OpenAfterDownload)
         OpenDownloadedFile();
 }
@@ -205,7 +296,7 @@ void FileTransfer::DownloadFailed(const std::string& name) {
         m_state.OpenAfterDownload.clear();
     // A drag-out that waits for this file still finds one.
     WriteWholeFile(DownloadPath(name), {});
-    m_events.AddStatusLine("Download of " + name + " failed");
+    m_events.AddStatusText(QStringLiteral("Download of %1 failed").arg(TextFromWire(name)));
 }
 
 void FileTransfer::OpenDownloadedFile() {
@@ -221,7 +312,8 @@ void FileTransfer::OpenDownloadedFile() {
 }
 
 void FileTransfer::ReportNoWriteRight(std::string_view name) {
-    m_events.AddStatusLine("No write rights for " + m_state.CurrentFolder + std::string(name));
+    m_events.AddStatusText(QStringLiteral("No write rights for ") + TextFromWire(m_state.CurrentFolder) +
+                           TextFromWire(name));
 }
 
 void FileTransfer::WatchStep() {
@@ -231,7 +323,7 @@ void FileTransfer::WatchStep() {
     if (m_state.WatchElapsed < kWatchIntervalMs)
         return;
     m_state.WatchElapsed = 0;
-    const std::string name = FileNameOfPath(ToLatin1(m_state.WatchedFile));
+    const std::string name = UploadNameOf(m_state.WatchedFile).bytes;
     // Being downloaded again, or the user looks at another folder: the watch waits.
     if (IsPending(name) || m_state.WatchedFolder != m_state.CurrentFolder)
         return;
@@ -262,10 +354,15 @@ void FileTransfer::UploadStep(GameLink* link) {
             return;
         const QString path = m_state.UploadQueue.front();
         m_state.UploadQueue.pop_front();
+        const UploadName name = UploadNameOf(path);
+        if (!name.refusal.isEmpty()) {
+            m_events.UploadRefused(name.refusal);
+            continue;
+        }
         QFile file(path);
         // A file that grew past the limit since it was queued is refused as at the drop.
         if (file.size() > kMaxUploadSize) {
-            m_events.AddStatusLine("File " + ToLatin1(path) + " is too big to upload (max 64k)");
+            m_events.AddStatusText(TooBigText(path));
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
@@ -274,18 +371,24 @@ void FileTransfer::UploadStep(GameLink* link) {
         }
         const QByteArray bytes = file.read(kMaxUploadSize + 1);
         if (bytes.size() > kMaxUploadSize) {
-            m_events.AddStatusLine("File " + ToLatin1(path) + " is too big to upload (max 64k)");
+            m_events.AddStatusText(TooBigText(path));
             continue;
         }
-        link->SendUpload(EncodeStr1(FileNameOfPath(ToLatin1(path))),
-                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const SendResult sent = link->SendUpload(
+            EncodeStr1(name.bytes), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (sent != SendResult::Queued) {
+            m_events.UploadNotSent(sent);
+            return;
+        }
     }
 }
 
 void FileTransfer::SessionClosed() {
     m_state.UploadQueue.clear();
     m_state.PendingDownloads.clear();
+    m_state.AnnouncedSizes.clear();
     m_state.OpenAfterDownload.clear();
+    m_state.LargeFileDropped = false;
     // Left set, it would take the next session's whole file of that name for a piece.
     if (!m_state.LargeFileName.empty()) {
         QFile::remove(PiecesPath(m_state.LargeFileName));
@@ -294,9 +397,13 @@ void FileTransfer::SessionClosed() {
 }
 
 bool FileTransfer::QueueUpload(const QString& path) {
-    const std::string name = FileNameOfPath(ToLatin1(path));
-    if (!GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name))) {
-        ReportNoWriteRight(name);
+    const UploadName name = UploadNameOf(path);
+    if (!name.refusal.isEmpty()) {
+        m_events.UploadRefused(name.refusal);
+        return false;
+    }
+    if (!GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name.bytes))) {
+        ReportNoWriteRight(name.bytes);
         return false;
     }
     m_state.UploadQueue.push_back(path);
@@ -304,15 +411,14 @@ bool FileTransfer::QueueUpload(const QString& path) {
 }
 
 bool FileTransfer::QueueDroppedFiles(const QStringList& paths) {
-    const std::string ownFolder = LowerAscii(ToLatin1(m_state.TempFolder));
     for (const QString& path : paths) {
         // Files from the download folder are this window's own drag-outs.
-        if (!QFileInfo(path).isFile() || HasPrefix(ownFolder, LowerAscii(ToLatin1(path))))
+        if (!QFileInfo(path).isFile() || InDownloadFolder(path))
             return false;
     }
     for (const QString& path : paths) {
         if (FileSize(path) > kMaxUploadSize)
-            m_events.AddStatusLine("File " + ToLatin1(path) + " is too big to upload (max 64k)");
+            m_events.AddStatusText(TooBigText(path));
         else
             QueueUpload(path);
     }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,14 @@ struct TFileBrowserState final {
     bool DragOutBusy = false;
 
     std::vector<std::string> PendingDownloads;
+    // The size the folder list gave each pending name, by lower-cased name: a download
+    // is kept only when exactly that much arrived.
+    std::map<std::string, std::int64_t> AnnouncedSizes;
     std::deque<QString> UploadQueue;
     std::string LargeFileName;
+    // The large file's pieces are dropped until its end: its download was forgotten or
+    // outgrew its size, and a request made since must not take the rest for the whole.
+    bool LargeFileDropped = false;
     std::string OpenAfterDownload;
     bool OpenForEditing = false;
     QString WatchedFile;
@@ -54,14 +61,24 @@ bool IsSafeDownloadName(std::string_view name);
 // Seconds since 1970 of the last write, 0 for a missing file.
 std::uint32_t FileTime(const QString& path);
 
+// The name a local file is uploaded under, or the user's words for why it cannot be.
+struct UploadName final {
+    std::string bytes;
+    QString refusal;
+};
+UploadName UploadNameOf(const QString& path);
+
 // What the transfers need from the window.
 class FileTransferEvents {
 public:
     virtual ~FileTransferEvents() = default;
-    virtual void AddStatusLine(std::string_view text) = 0;
+    virtual void AddStatusText(const QString& text) = 0;
     // Only ever for a file the user asked to edit or view.
     virtual void OpenWithDesktop(const QString& path) = 0;
     virtual void UploadUnreadable(const QString& path) = 0;
+    // A file that cannot go out as it is (its name, or the message it would make).
+    virtual void UploadRefused(const QString& text) = 0;
+    virtual void UploadNotSent(SendResult result) = 0;
 };
 
 // The game connection as the upload step sees it.
@@ -70,18 +87,24 @@ public:
     virtual ~GameLink() = default;
     virtual std::size_t unsentBytes() const = 0;
     virtual SendResult SendToGame(int id, std::string_view payload) = 0;
-    virtual void SendUpload(std::string_view header, std::string_view data) = 0;
+    virtual SendResult SendUpload(std::string_view header, std::string_view data) = 0;
 };
 
 class FileTransfer final {
 public:
     FileTransfer(TFileBrowserState& state, FileTransferEvents& events);
 
-    // Appends the name to the pending downloads; false (with a status line) for a name
-    // that could not be stored safely, which is then not to be asked for.
-    bool AddPendingDownload(const std::string& name);
+    // Appends the name, with the size the folder list gives it, to the pending downloads;
+    // false (with a status line) for a name that could not be stored safely, which is then
+    // not to be asked for.
+    bool AddPendingDownload(const std::string& name, std::int64_t size);
     // Edit and View: the file to open once it has arrived.
-    bool StartEditOrView(const std::string& name, bool forEditing);
+    bool StartEditOrView(const std::string& name, std::int64_t size, bool forEditing);
+    // The request for a download just added could not go out.
+    void WithdrawDownload(const std::string& name);
+    // Esc and a new drag-out: nothing pending is waited for any more, and what still
+    // arrives of a large file is not taken for a later request's.
+    void ForgetPendingDownloads();
 
     // The whole raw message of FROM_GAME_FILE_DATA.
     void HandleRawData(std::string_view block);
@@ -101,10 +124,15 @@ public:
 
     QString DownloadPath(std::string_view name) const;
     bool IsPending(std::string_view name) const;
+    // The download folder's own files (the window's drag-outs), letter case ignored.
+    bool InDownloadFolder(const QString& path) const;
 
 private:
     bool RemovePending(std::string_view name);
+    std::int64_t AnnouncedSize(std::string_view name) const;
     QString PiecesPath(std::string_view name) const;
+    void HandlePiece(const std::string& name, std::string_view content, std::uint32_t modified);
+    void DropLargeFile(const std::string& name, const QString& why);
     void OpenDownloadedFile();
     void ReportNoWriteRight(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "admin/UFileBrowser.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "players/TextOrder.h"
@@ -23,11 +24,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -39,50 +40,55 @@ namespace {
 
 constexpr int kDragOutCheckMs = 20;
 
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+// What a drag out of the list offers, shared by its data and the download it waits for.
+struct DragOut final {
+    std::vector<DraggedFile> files;
+    QStringList paths;
+    bool downloaded = false;
+};
 
-std::string ToLatin1(const QString& text) {
-    return text.toLatin1().toStdString();
+QVariant UriList(const QStringList& paths, QMetaType type) {
+    if (type.id() == QMetaType::QByteArray) {
+        QByteArray list;
+        for (const QString& path : paths)
+            list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        return list;
+    }
+    QVariantList urls;
+    for (const QString& path : paths)
+        urls.push_back(QUrl::fromLocalFile(path));
+    return urls;
 }
-
-QStringList LocalPaths(const QMimeData* data);
 
 // The files of a drag out of the list. A drop target outside the window asks for
 // the paths only when the drop happens; that is when the files are downloaded, so
 // the target finds them complete.
 class DragOutMimeData final : public QMimeData {
 public:
-    DragOutMimeData(TFileBrowser& browser, QStringList paths) : m_browser(browser), m_paths(std::move(paths)) {}
+    DragOutMimeData(TFileBrowser& browser, std::shared_ptr<DragOut> dragOut)
+        : m_browser(&browser), m_dragOut(std::move(dragOut)) {}
 
-    const QStringList& paths() const { return m_paths; }
+    const QStringList& paths() const { return m_dragOut->paths; }
     QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (mimeType != QLatin1String("text/uri-list"))
             return {};
-        if (!m_downloaded) {
-            m_downloaded = true;
-            m_browser.DragOutDownload(m_paths);
+        // The platform frees a drag whose drop has waited some seconds, and that can
+        // happen inside the wait below: after it, nothing of this object is touched.
+        const std::shared_ptr<DragOut> dragOut = m_dragOut;
+        const QPointer<TFileBrowser> browser = m_browser;
+        if (!dragOut->downloaded && browser) {
+            dragOut->downloaded = true;
+            browser->DragOutDownload(dragOut->files);
         }
-        if (type.id() == QMetaType::QByteArray) {
-            QByteArray list;
-            for (const QString& path : m_paths)
-                list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
-            return list;
-        }
-        QVariantList urls;
-        for (const QString& path : m_paths)
-            urls.push_back(QUrl::fromLocalFile(path));
-        return urls;
+        return UriList(dragOut->paths, type);
     }
 
 private:
-    TFileBrowser& m_browser;
-    QStringList m_paths;
-    mutable bool m_downloaded = false;
+    QPointer<TFileBrowser> m_browser;
+    std::shared_ptr<DragOut> m_dragOut;
 };
 
 // Our own drag's paths without asking for its data, which would download it.
@@ -102,11 +108,15 @@ bool OffersFiles(const QDropEvent* event) {
            (event->possibleActions() & (Qt::CopyAction | Qt::LinkAction)) != Qt::IgnoreAction;
 }
 
+// Never a move, whatever the source proposes: nothing has been uploaded when the drop
+// ends, and a source told "moved" deletes its original.
 void AcceptOfferedFiles(QDropEvent* event) {
-    if (OffersFiles(event))
-        event->acceptProposedAction();
-    else
+    if (!OffersFiles(event)) {
         event->ignore();
+        return;
+    }
+    event->setDropAction((event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction : Qt::LinkAction);
+    event->accept();
 }
 
 class FileListView final : public QTreeView {
@@ -149,10 +159,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
     void dragMoveEvent(QDragMoveEvent* event) override { AcceptOfferedFiles(event); }
     void dropEvent(QDropEvent* event) override {
+        AcceptOfferedFiles(event);
         // Our own drag dropped back on the list does nothing.
-        if (dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
+        if (event->isAccepted() && dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
             m_browser.DropOnList(LocalPaths(event->mimeData()), event->dropAction());
-        event->acceptProposedAction();
     }
 
 private:
@@ -188,7 +198,7 @@ protected:
             return;
         }
         setCurrentItem(item);
-        event->acceptProposedAction();
+        AcceptOfferedFiles(event);
     }
     void dropEvent(QDropEvent* event) override {
         QTreeWidgetItem* item = itemAt(event->position().toPoint());
@@ -201,14 +211,6 @@ protected:
 private:
     TFileBrowser& m_browser;
 };
-
-QString MakeSessionFolder(const QString& programFolder) {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/admora-XXXXXX"));
-    // Files may still be open in an editor when we exit; the system's temporary folder is cleaned by the system.
-    folder.setAutoRemove(false);
-    // Never a fixed name in the shared temporary folder, which another user could have prepared.
-    return folder.isValid() ? folder.path() + '/' : programFolder + QStringLiteral("downloads/");
-}
 
 } // namespace
 
@@ -245,7 +247,7 @@ public:
         if (line == nullptr || !index.isValid())
             return;
         const int row = index.row();
-        const std::string oldName = ToLatin1(index.data(Qt::EditRole).toString());
+        const std::string oldName = m_browser.model().Files()[static_cast<std::size_t>(row)].Name;
         const QString typed = line->text();
         // After the editor has closed: a rejected name shows a box, and the retry opens a new editor.
         TFileBrowser* browser = &m_browser;
@@ -260,9 +262,10 @@ private:
 };
 
 TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_transfer(m_state, *this) {
+    : QWidget(parent), m_context(context), m_downloadFolder(QDir::tempPath()), m_transfer(m_state, *this) {
     setWindowTitle(QStringLiteral("File Browser"));
-    const QString session = MakeSessionFolder(context.programFolder);
+    const QString session = m_downloadFolder.path().isEmpty() ? context.programFolder + QStringLiteral("downloads/")
+                                                              : m_downloadFolder.path();
     m_state.TempFolder = session + QStringLiteral("files/");
     m_state.piecesFolder = session + QStringLiteral("partial/");
     QDir().mkpath(m_state.TempFolder);
@@ -275,6 +278,8 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Label1 = new QLabel(QStringLiteral("Current folder:"), this);
+    // It shows a folder name of the server's.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(Label1);
 
@@ -337,7 +342,10 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
 
     RichEdit1 = new QPlainTextEdit(Splitter2);
     RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setUndoRedoEnabled(false);
+    // One long line from the server without a break point would cost its square to wrap at words.
+    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette statusPalette = RichEdit1->palette();
@@ -358,18 +366,27 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
 
 TFileBrowser::~TFileBrowser() = default;
 
-void TFileBrowser::SendToGame(int id, std::string_view payload) {
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToGame(id, payload);
+SendResult TFileBrowser::SendToGame(int id, std::string_view payload) {
+    if (m_context.remoteFrame == nullptr)
+        return SendResult::NotConnected;
+    return m_context.remoteFrame->SendToGame(id, payload);
+}
+
+bool TFileBrowser::SendRequest(int id, std::string_view payload, const QString& what) {
+    return ConfirmSent(m_context.services, this, SendToGame(id, payload), TargetServer::Game, what);
 }
 
 void TFileBrowser::AddStatusLine(std::string_view text) {
+    AddStatusText(TextFromWire(text));
+}
+
+void TFileBrowser::AddStatusText(const QString& text) {
     m_lastStatus.restart();
     QTextCursor end(RichEdit1->document());
     end.movePosition(QTextCursor::End);
     if (!RichEdit1->document()->isEmpty())
         end.insertBlock();
-    end.insertText(FromLatin1(text));
+    end.insertText(text);
     RichEdit1->setTextCursor(end);
     RichEdit1->ensureCursorVisible();
 }
@@ -384,7 +401,7 @@ void TFileBrowser::RebuildTree() {
     for (const FolderNode& node : RebuildFolders(m_state.Folders)) {
         QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
                                                 : new QTreeWidgetItem(m_nodes[static_cast<std::size_t>(node.parent)]);
-        item->setText(0, FromLatin1(node.caption));
+        item->setText(0, TextFromWire(node.caption));
         item->setIcon(0, ImageList1[0]);
         m_nodes.push_back(item);
     }
@@ -404,6 +421,7 @@ void TFileBrowser::ShowFolderRights(const std::vector<std::string>& entries) {
 void TFileBrowser::ShowFileList(const std::string& folder, std::vector<TFileAttributes> files) {
     const bool empty = files.empty();
     m_model.SetFiles(std::move(files));
+    // The server's answer, not a user's request: a lost connection has said so already.
     if (empty && folder.empty() && !m_state.Folders.empty())
         SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
     else
@@ -412,7 +430,7 @@ void TFileBrowser::ShowFileList(const std::string& folder, std::vector<TFileAttr
 
 void TFileBrowser::ShowFolder(const std::string& folder) {
     m_state.CurrentFolder = folder;
-    Label1->setText(QStringLiteral("Current folder: ") + FromLatin1(folder));
+    Label1->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
     if (QTreeWidgetItem* node = NodeAt(IndexOfFolder(m_state.Folders, folder)))
         TreeView1->setCurrentItem(node);
     m_model.SortFiles();
@@ -431,7 +449,8 @@ void TFileBrowser::TreeView1Click() {
     const auto found = std::find(m_nodes.begin(), m_nodes.end(), selected);
     if (found == m_nodes.end())
         return;
-    SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())]);
+    SendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
+                QStringLiteral("file list request"));
 }
 
 void TFileBrowser::ListView1ColumnClick(int column) {
@@ -452,9 +471,11 @@ void TFileBrowser::StartEditOrView(bool forEditing) {
     const int row = FirstSelectedRow();
     if (row < 0)
         return;
-    const std::string name = m_model.Files()[static_cast<std::size_t>(row)].Name;
-    if (m_transfer.StartEditOrView(name, forEditing))
-        SendToGame(TO_GAME_DOWNLOAD_FILE, name);
+    const TFileAttributes& file = m_model.Files()[static_cast<std::size_t>(row)];
+    const std::string name = file.Name;
+    if (m_transfer.StartEditOrView(name, file.Size, forEditing) &&
+        !SendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
+        m_transfer.WithdrawDownload(name);
 }
 
 bool TFileBrowser::CanEditName() const {
@@ -472,24 +493,39 @@ void TFileBrowser::ListView1Edited(int row, const std::string& oldName, const QS
     // The list may have been replaced while the edit closed.
     if (row < 0 || row >= m_model.rowCount() || m_model.Files()[static_cast<std::size_t>(row)].Name != oldName)
         return;
-    const std::string newName = FileNameOfPath(ToLatin1(typed));
-    const std::string& folder = m_state.CurrentFolder;
-    std::string problem;
-    if (newName.empty())
-        problem = "No empty filenames allowed";
-    else if (m_model.OtherFileNamed(newName, row))
-        problem = "A file with that name already exists";
-    else if (!GrantsWrite(RightsFor(folder, oldName)))
-        problem = "No write rights for " + folder + oldName;
-    else if (!GrantsWrite(RightsFor(folder, newName)))
-        problem = "No write rights for " + folder + newName;
-    if (problem.empty()) {
-        SendToGame(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName));
-        SendToGame(TO_GAME_GET_FILE_LIST, folder);
-        m_model.SetName(row, newName);
+    // A pasted line feed would end the message; a character the code page lacks is refused.
+    const std::optional<std::string> line = SingleLineForSending(m_context.services, this, typed);
+    if (!line) {
+        RetryRename(typed, row);
         return;
     }
-    m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), FromLatin1(problem), BoxIcon::Warning);
+    const std::string newName = FileNameOfPath(*line);
+    const std::string& folder = m_state.CurrentFolder;
+    QString problem;
+    if (newName.empty())
+        problem = QStringLiteral("No empty filenames allowed");
+    else if (newName.size() > kMaxStr1Length)
+        problem = QStringLiteral("The new name is longer than 223 characters; nothing was sent.");
+    else if (m_model.OtherFileNamed(newName, row))
+        problem = QStringLiteral("A file with that name already exists");
+    else if (!GrantsWrite(RightsFor(folder, oldName)))
+        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + oldName);
+    else if (!GrantsWrite(RightsFor(folder, newName)))
+        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + newName);
+    if (!problem.isEmpty()) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
+        RetryRename(typed, row);
+        return;
+    }
+    if (!SendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
+        RetryRename(typed, row);
+        return;
+    }
+    m_model.SetName(row, newName);
+    SendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
+}
+
+void TFileBrowser::RetryRename(const QString& typed, int row) {
     const TRepeatInfo info{typed, ListView1, row};
     QMetaObject::invokeMethod(this, [this, info] { RepeatRename(info); }, Qt::QueuedConnection);
 }
@@ -511,7 +547,9 @@ void TFileBrowser::DeleteClick() {
             continue;
         const std::string& name = files[static_cast<std::size_t>(row)].Name;
         if (GrantsWrite(RightsFor(m_state.CurrentFolder, name))) {
-            SendToGame(TO_GAME_DELETE_FILE, name);
+            // One box for the first that cannot go; the rest would fail the same way.
+            if (!SendRequest(TO_GAME_DELETE_FILE, name, QStringLiteral("delete request")))
+                break;
             selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
             sent = true;
         } else {
@@ -519,15 +557,11 @@ void TFileBrowser::DeleteClick() {
         }
     }
     if (sent)
-        SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
 }
 
 void TFileBrowser::EscapePressed() {
-    m_state.PendingDownloads.clear();
-}
-
-bool TFileBrowser::InsideTempFolder(const QString& path) const {
-    return HasPrefix(LowerAscii(ToLatin1(m_state.TempFolder)), LowerAscii(ToLatin1(path)));
+    m_transfer.ForgetPendingDownloads();
 }
 
 void TFileBrowser::DropOnList(const QStringList& paths, Qt::DropAction action) {
@@ -540,12 +574,20 @@ void TFileBrowser::DropOnList(const QStringList& paths, Qt::DropAction action) {
 void TFileBrowser::DropOnTree(const QStringList& paths, int node) {
     if (paths.isEmpty() || node < 0 || node >= static_cast<int>(m_state.Folders.size()))
         return;
-    if (!std::all_of(paths.begin(), paths.end(), [this](const QString& path) { return InsideTempFolder(path); }))
+    if (!std::all_of(paths.begin(), paths.end(),
+                     [this](const QString& path) { return m_transfer.InDownloadFolder(path); }))
         return;
+    // Only this window's own downloads lie there, and their names came from the server.
+    std::vector<std::string> dropped;
+    for (const QString& path : paths) {
+        const UploadName name = UploadNameOf(path);
+        if (!name.refusal.isEmpty())
+            return;
+        dropped.push_back(name.bytes);
+    }
     const std::string& destination = m_state.Folders[static_cast<std::size_t>(node)];
     std::vector<std::string> names;
-    for (const QString& path : paths) {
-        const std::string name = FileNameOfPath(ToLatin1(path));
+    for (const std::string& name : dropped) {
         if (!GrantsWrite(RightsFor(m_state.CurrentFolder, name)))
             AddStatusLine("No write rights for " + m_state.CurrentFolder + name);
         else if (!GrantsWrite(RightsFor(destination, name)))
@@ -555,34 +597,40 @@ void TFileBrowser::DropOnTree(const QStringList& paths, int node) {
     }
     if (names.empty())
         return;
-    SendToGame(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names));
-    SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+    if (SendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
+        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
 }
 
 std::unique_ptr<QMimeData> TFileBrowser::BeginDragOut() {
     if (m_state.DragOutBusy || FirstSelectedRow() < 0)
         return nullptr;
-    m_state.PendingDownloads.clear();
-    QStringList paths;
+    m_transfer.ForgetPendingDownloads();
+    auto dragOut = std::make_shared<DragOut>();
     const auto& files = m_model.Files();
     for (int row = 0; row < m_model.rowCount(); ++row) {
-        const std::string& name = files[static_cast<std::size_t>(row)].Name;
+        const TFileAttributes& file = files[static_cast<std::size_t>(row)];
         // A name that could not be stored here is not offered at all.
-        if (ListView1->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(name))
-            paths.push_back(m_transfer.DownloadPath(name));
+        if (ListView1->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(file.Name)) {
+            dragOut->files.push_back({file.Name, file.Size});
+            dragOut->paths.push_back(m_transfer.DownloadPath(file.Name));
+        }
     }
-    if (paths.isEmpty())
+    if (dragOut->files.empty())
         return nullptr;
-    return std::make_unique<DragOutMimeData>(*this, paths);
+    return std::make_unique<DragOutMimeData>(*this, std::move(dragOut));
 }
 
-void TFileBrowser::DragOutDownload(const QStringList& paths) {
+void TFileBrowser::DragOutDownload(const std::vector<DraggedFile>& files) {
     if (m_state.DragOutBusy)
         return;
-    for (const QString& path : paths) {
-        const std::string name = FileNameOfPath(ToLatin1(path));
-        if (m_transfer.AddPendingDownload(name))
-            SendToGame(TO_GAME_DOWNLOAD_FILE, name);
+    for (const DraggedFile& file : files) {
+        if (!m_transfer.AddPendingDownload(file.name, file.size))
+            continue;
+        if (!SendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
+            // None of the rest would go either.
+            m_transfer.WithdrawDownload(file.name);
+            break;
+        }
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     m_state.DragOutBusy = true;
@@ -605,7 +653,7 @@ void TFileBrowser::DragOutDownload(const QStringList& paths) {
 void TFileBrowser::FindTypedText(const QString& typed) {
     const QModelIndex current = ListView1->currentIndex();
     const std::optional<int> row =
-        FindByTypedText(m_model.Files(), ToLatin1(typed), current.isValid() ? current.row() : 0);
+        FindByTypedText(m_model.Files(), TextToWire(typed).bytes, current.isValid() ? current.row() : 0);
     if (!row)
         return;
     const QModelIndex found = m_model.index(*row, 0);
@@ -651,11 +699,20 @@ void TFileBrowser::UploadUnreadable(const QString& path) {
                                       BoxIcon::Error);
 }
 
+void TFileBrowser::UploadRefused(const QString& text) {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+}
+
+void TFileBrowser::UploadNotSent(SendResult result) {
+    ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("file"));
+}
+
 void TFileBrowser::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A minimised window is still open.
     if (event->spontaneous())
         return;
+    // Also when the session has ended and hides the window: no box for a close that cannot go.
     SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
     m_state.WatchedFile.clear();
 }

@@ -4,6 +4,7 @@
 // folder, and a status pane for the result of every action. Actions that need the
 // write right are refused here before anything is sent; the server checks again.
 
+#include "admin/DownloadFolder.h"
 #include "admin/FileListModel.h"
 #include "admin/FileTransfer.h"
 
@@ -28,6 +29,12 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// One file a drag out of the list offers: its name and the size the list gives it.
+struct DraggedFile final {
+    std::string name;
+    std::int64_t size = 0;
+};
+
 // One rejected rename, handed to the retry that reopens its editor.
 struct TRepeatInfo final {
     QString Text;
@@ -45,7 +52,9 @@ public:
     explicit TFileBrowser(AppContext& context, QWidget* parent = nullptr);
     ~TFileBrowser() override;
 
-    void AddStatusLine(std::string_view text) override;
+    // A line from the server.
+    void AddStatusLine(std::string_view text);
+    void AddStatusText(const QString& text) override;
     void RebuildTree();
     void ShowFolder(const std::string& folder);
     std::string RightsFor(std::string_view folder, std::string_view fileName) const;
@@ -79,7 +88,7 @@ public:
     void DropOnTree(const QStringList& paths, int node);
     // The data of a drag that starts now, or null when none may start.
     std::unique_ptr<QMimeData> BeginDragOut();
-    void DragOutDownload(const QStringList& paths);
+    void DragOutDownload(const std::vector<DraggedFile>& files);
     void FindTypedText(const QString& typed);
 
     TFileBrowserState& state() { return m_state; }
@@ -105,11 +114,16 @@ protected:
 private:
     void OpenWithDesktop(const QString& path) override;
     void UploadUnreadable(const QString& path) override;
-    void SendToGame(int id, std::string_view payload);
+    void UploadRefused(const QString& text) override;
+    void UploadNotSent(SendResult result) override;
+    SendResult SendToGame(int id, std::string_view payload);
+    // A user's request: false, after a "Warning" box that says why, when it could not go.
+    bool SendRequest(int id, std::string_view payload, const QString& what);
+    void RetryRename(const QString& typed, int row);
     void RepeatRename(const TRepeatInfo& info);
-    bool InsideTempFolder(const QString& path) const;
 
     AppContext& m_context;
+    DownloadFolder m_downloadFolder;
     TFileBrowserState m_state;
     FileTransfer m_transfer;
     FileListModel m_model;

@@ -96,8 +96,9 @@ public:
     explicit ClientLink(TQuarvClient& client) : m_client(client) {}
     std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
     SendResult SendToGame(int id, std::string_view payload) override { return m_client.QueueMessage(id, payload); }
-    void SendUpload(std::string_view header, std::string_view data) override {
-        m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data);
+    // A raw message is refused only for its size.
+    SendResult SendUpload(std::string_view header, std::string_view data) override {
+        return m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data) ? SendResult::Queued : SendResult::TooLarge;
     }
 
 private:

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,9 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
+// Every listed file is this long, as its downloads in these tests are.
+const std::string kLevel = "level";
+constexpr int kLevelSize = 5;
 
 std::string Entry(const std::string& name, const std::string& rights, int size, std::uint32_t modified) {
     const std::string entry = EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
@@ -65,7 +71,7 @@ protected:
                                 ToCommaList({"rw levels/*.nw", "r levels/*", "rw uploads/*", "r logs/*"}));
         std::string payload = EncodeStr1(folder);
         for (const char* name : names)
-            payload += Entry(name, "rw", 10, 1000);
+            payload += Entry(name, "rw", kLevelSize, 1000);
         frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     }
 
@@ -240,7 +246,7 @@ TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
         EXPECT_TRUE(browser.state().DragOutBusy);
         EXPECT_EQ(browser.BeginDragOut(), nullptr) << "a second drag may not start";
         frame.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
-        frame.HandleRawData(FileData(1000, "a.nw", "level"));
+        frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     });
     const QList<QUrl> urls = data->urls();
     EXPECT_FALSE(browser.state().DragOutBusy);
@@ -250,6 +256,132 @@ TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
     EXPECT_TRUE(QFileInfo::exists(own + "a.nw"));
     EXPECT_EQ(QFileInfo(own + "c.nw").size(), 0);
     EXPECT_TRUE(services.openedWithDesktop.isEmpty());
+}
+
+TEST_F(FileBrowserTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    auto* drag = new QDrag(browser.ListView1);
+    drag->setMimeData(browser.BeginDragOut().release());
+    const QPointer<QMimeData> data = drag->mimeData();
+    ASSERT_NE(data, nullptr);
+    // As the platform gives up on a drop transaction that has waited some seconds.
+    QTimer::singleShot(100, &browser, [drag] { drag->deleteLater(); });
+    QTimer::singleShot(300, &browser, [&] { frame.HandleRawData(FileData(1000, "a.nw", kLevel)); });
+    QMimeData* asked = data.data();
+    const QList<QUrl> urls = asked->urls();
+    EXPECT_TRUE(data.isNull()) << "the drag was freed inside the wait";
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(browser.state().TempFolder + "a.nw")});
+    EXPECT_FALSE(browser.state().DragOutBusy);
+}
+
+TEST_F(FileBrowserTest, AFileOfferedAsAMoveIsTakenAsACopy) {
+    StartSession();
+    OpenFolder("uploads/", {});
+    QFile local(home.filePath("up.nw"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("up");
+    local.close();
+    QMimeData offered;
+    offered.setUrls({QUrl::fromLocalFile(local.fileName())});
+    const QPointF at(10, 10);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QWidget* target = browser.ListView1->viewport();
+
+    QDragEnterEvent enter(at.toPoint(), actions, &offered, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at.toPoint(), actions, &offered, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &offered, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "a source told \"moved\" deletes its original";
+    // And it is uploaded as the copy it is.
+    EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{local.fileName()});
+}
+
+TEST_F(FileBrowserTest, ServerNamesShowAsTheTextTheyAre) {
+    const std::string hostile = "<img src=/dev/zero>";
+    // With the browser closed, as the server may send it at any time.
+    ASSERT_EQ(browser.Label1->textFormat(), Qt::PlainText);
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw " + hostile + "/*"}));
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(hostile + "/") + Entry("<b>x</b>", "rw", 1, 0));
+    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "<a href=\"file:/etc\">" + hostile + "</a>\x80");
+    QApplication::processEvents();
+    EXPECT_EQ(browser.Label1->text(), QString::fromStdString("Current folder: " + hostile + "/"));
+    // The folder's "/" make it a path: "<img src=", "dev", "zero>".
+    EXPECT_EQ(browser.TreeView1->topLevelItem(0)->text(0), "<img src=");
+    EXPECT_EQ(browser.model().data(browser.model().index(0, 0)).toString(), "<b>x</b>");
+    EXPECT_EQ(StatusLines().back(), QString::fromStdString("<a href=\"file:/etc\">" + hostile + "</a>") + QChar(0x20AC));
+    for (const QLabel* label : browser.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    // The status pane keeps no undo copy of everything the server said.
+    EXPECT_FALSE(browser.RichEdit1->isUndoRedoEnabled());
+}
+
+struct RenameInputCase {
+    const char* what;
+    QString typed;
+    // Empty when the rename is refused with a box.
+    std::string sent;
+};
+
+TEST_F(FileBrowserTest, ARenameTakesTheFirstLineAndRefusesWhatCannotGo) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    const RenameInputCase cases[] = {
+        {"pasted lines", "first.nw\nsecond.nw", "first.nw"},
+        {"euro sign", QString::fromUtf8("\u20ac.nw"), "\x80.nw"},
+        {"outside the code page", QString::fromUtf8("\u540d.nw"), {}},
+        {"223 characters", QString(220, 'x') + ".nw", std::string(220, 'x') + ".nw"},
+        {"224 characters", QString(221, 'x') + ".nw", {}},
+    };
+    std::size_t renames = 0;
+    for (const RenameInputCase& row : cases) {
+        services.boxes.clear();
+        const std::string before = browser.model().Files()[0].Name;
+        browser.ListView1Edited(0, before, row.typed);
+        if (row.sent.empty()) {
+            ASSERT_EQ(services.boxes.size(), 1u) << row.what;
+            EXPECT_EQ(services.boxes[0].title, "Warning") << row.what;
+            EXPECT_EQ(browser.model().Files()[0].Name, before) << row.what;
+            continue;
+        }
+        EXPECT_TRUE(services.boxes.empty()) << row.what;
+        ++renames;
+        EXPECT_EQ(Sent(TO_GAME_RENAME_FILE, renames).back(), EncodeStr1(before) + EncodeStr1(row.sent)) << row.what;
+        EXPECT_EQ(browser.model().Files()[0].Name, row.sent) << row.what;
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(Sent(TO_GAME_RENAME_FILE, renames).size(), renames);
+}
+
+TEST_F(FileBrowserTest, ARequestThatCannotGoSaysSoOnce) {
+    OpenFolder("levels/", {"a.nw", "b.nw"});
+    // No game connection.
+    SelectRows({0, 1});
+    browser.DeleteClick();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "The game server is not connected.");
+    EXPECT_EQ(browser.ListView1->selectionModel()->selectedRows().size(), 2);
+
+    services.boxes.clear();
+    browser.ListView1Edited(0, "a.nw", "c.nw");
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(browser.model().Files()[0].Name, "a.nw");
+
+    services.boxes.clear();
+    SelectRows({0});
+    browser.EditClick();
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(browser.state().PendingDownloads.empty());
+    EXPECT_TRUE(browser.state().OpenAfterDownload.empty());
 }
 
 TEST_F(FileBrowserTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
@@ -276,7 +408,7 @@ TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
     SelectRows({0});
     browser.EditClick();
     EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 1), std::vector<std::string>{"a.nw"});
-    frame.HandleRawData(FileData(1000, "a.nw", "level"));
+    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"});
     EXPECT_FALSE(browser.state().WatchedFile.isEmpty());
     browser.hide();

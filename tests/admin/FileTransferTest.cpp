@@ -15,13 +15,17 @@ namespace {
 
 class RecordingEvents final : public FileTransferEvents {
 public:
-    void AddStatusLine(std::string_view text) override { statusLines.emplace_back(text); }
+    void AddStatusText(const QString& text) override { statusLines.push_back(text.toStdString()); }
     void OpenWithDesktop(const QString& path) override { opened.push_back(path); }
     void UploadUnreadable(const QString& path) override { unreadable.push_back(path); }
+    void UploadRefused(const QString& text) override { refused.push_back(text); }
+    void UploadNotSent(SendResult result) override { notSent.push_back(result); }
 
     std::vector<std::string> statusLines;
     QStringList opened;
     QStringList unreadable;
+    QStringList refused;
+    std::vector<SendResult> notSent;
 };
 
 struct Upload {
@@ -36,11 +40,15 @@ public:
         lines.emplace_back(id, std::string(payload));
         return SendResult::Queued;
     }
-    void SendUpload(std::string_view header, std::string_view data) override {
+    SendResult SendUpload(std::string_view header, std::string_view data) override {
+        if (uploadResult != SendResult::Queued)
+            return uploadResult;
         uploads.push_back({std::string(header), std::string(data)});
         unsent += header.size() + data.size() + 1;
+        return SendResult::Queued;
     }
 
+    SendResult uploadResult = SendResult::Queued;
     std::size_t unsent = 0;
     std::vector<std::pair<int, std::string>> lines;
     std::vector<Upload> uploads;
@@ -101,8 +109,8 @@ protected:
 };
 
 TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
     const std::string content = std::string("line\n\0\xff", 7) + "end";
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 10, true));
     transfer.HandleRawData(FileData(1020000000, "a.nw", content));
     EXPECT_EQ(ReadAll(Local("a.nw")), content);
     EXPECT_EQ(FileTime(Local("a.nw")), 1020000000u);
@@ -120,7 +128,7 @@ TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
 TEST_F(FileTransferTest, AnExistingFileIsReplacedWhole) {
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("a.nw"), "a much longer old content");
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", false));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 3, false));
     transfer.HandleRawData(FileData(5, "a.nw", "new"));
     EXPECT_EQ(ReadAll(Local("a.nw")), "new");
     EXPECT_TRUE(state.WatchedFile.isEmpty());
@@ -132,7 +140,7 @@ struct RawCase {
 };
 
 TEST_F(FileTransferTest, BlocksThatAreShortOfAnotherKindOrNotPendingAreIgnored) {
-    transfer.AddPendingDownload("a.nw");
+    transfer.AddPendingDownload("a.nw", 1);
     const std::string good = FileData(5, "a.nw", "x");
     const RawCase cases[] = {
         {"empty", ""},
@@ -154,18 +162,18 @@ TEST_F(FileTransferTest, BlocksThatAreShortOfAnotherKindOrNotPendingAreIgnored) 
 }
 
 TEST_F(FileTransferTest, ALowerCaseNameWithoutExtensionCompletesItsGif) {
-    transfer.AddPendingDownload("Head1.GIF");
+    transfer.AddPendingDownload("Head1.GIF", 6);
     transfer.HandleRawData(FileData(7, "head1", "GIF89a"));
     EXPECT_EQ(ReadAll(Local("head1.gif")), "GIF89a");
     EXPECT_TRUE(state.PendingDownloads.empty());
     // Upper case or an extension keeps the name as it is.
-    transfer.AddPendingDownload("Readme");
+    transfer.AddPendingDownload("Readme", 1);
     transfer.HandleRawData(FileData(7, "Readme", "r"));
     EXPECT_EQ(ReadAll(Local("Readme")), "r");
 }
 
 TEST_F(FileTransferTest, ALargeFileGrowsInPiecesAndAppearsWholeAtItsEnd) {
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 120001, false));
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("big.png"), "stale");
     transfer.LargeFileStart("big.png");
@@ -192,7 +200,7 @@ TEST_F(FileTransferTest, ALargeFileGrowsInPiecesAndAppearsWholeAtItsEnd) {
 }
 
 TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
-    transfer.AddPendingDownload("big.png");
+    transfer.AddPendingDownload("big.png", 11);
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
     state.PendingDownloads.clear();
@@ -201,14 +209,15 @@ TEST_F(FileTransferTest, ALargeFileForgottenByADragOutIsNotPublished) {
     EXPECT_TRUE(state.LargeFileName.empty());
     EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
-    // A start for a file nobody asked for changes nothing.
+    // A start for a file nobody asked for marks its pieces as pieces, which are then dropped.
     transfer.LargeFileStart("other.png");
-    EXPECT_TRUE(state.LargeFileName.empty());
+    EXPECT_EQ(state.LargeFileName, "other.png");
+    EXPECT_TRUE(state.LargeFileDropped);
 }
 
 TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", false));
-    transfer.AddPendingDownload("other.nw");
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 8, false));
+    transfer.AddPendingDownload("other.nw", 1);
     state.UploadQueue.push_back(Outside("up.nw", "u"));
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
@@ -219,14 +228,85 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     EXPECT_TRUE(state.LargeFileName.empty());
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
     // The next session's whole file of the same name is a whole file, not a piece.
-    ASSERT_TRUE(transfer.StartEditOrView("big.png", true));
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 5, true));
     transfer.HandleRawData(FileData(950, "big.png", "whole"));
     EXPECT_EQ(ReadAll(Local("big.png")), "whole");
     EXPECT_EQ(events.opened, QStringList{Local("big.png")});
 }
 
+TEST_F(FileTransferTest, ALargeFileLeftWithEscAndAskedForAgainOpensOnlyWhole) {
+    const std::string first(40000, 'a');
+    const std::string second(20000, 'b');
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, false));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", first));
+    transfer.ForgetPendingDownloads();
+    // Asked for again while the first answer is still arriving.
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, false));
+    transfer.HandleRawData(FileData(900, "big.png", second));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_TRUE(events.opened.isEmpty()) << "the rest of the first answer is not the whole file";
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{"big.png"});
+    // The second answer then arrives whole.
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", first));
+    transfer.HandleRawData(FileData(900, "big.png", second));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.opened, QStringList{Local("big.png")});
+    EXPECT_EQ(ReadAll(Local("big.png")), first + second);
+}
+
+TEST_F(FileTransferTest, ALargeFileThatOutgrowsItsSizeIsDropped) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 60000, true));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'a')));
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'b')));
+    EXPECT_EQ(events.statusLines.back(), "Download of big.png failed: 100000 bytes arrived, the folder list gives 60000");
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    // The rest of it writes nothing and its end publishes nothing.
+    const std::size_t lines = events.statusLines.size();
+    transfer.HandleRawData(FileData(900, "big.png", std::string(50000, 'c')));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.statusLines.size(), lines);
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_TRUE(events.opened.isEmpty());
+    EXPECT_TRUE(state.LargeFileName.empty());
+}
+
+struct SizeCase {
+    const char* what;
+    std::int64_t announced;
+    bool inPieces;
+    std::string expected;
+};
+
+TEST_F(FileTransferTest, ADownloadOfAnotherSizeThanListedIsNotOpened) {
+    const SizeCase cases[] = {
+        {"whole, shorter", 7, false, "Download of f.nw failed: 6 bytes arrived, the folder list gives 7"},
+        {"whole, longer", 5, false, "Download of f.nw failed: 6 bytes arrived, the folder list gives 5"},
+        {"in pieces, short at the end", 7, true, "Download of f.nw failed: 6 bytes arrived, the folder list gives 7"},
+    };
+    for (const SizeCase& row : cases) {
+        events = {};
+        ASSERT_TRUE(transfer.StartEditOrView("f.nw", row.announced, true)) << row.what;
+        if (row.inPieces)
+            transfer.LargeFileStart("f.nw");
+        transfer.HandleRawData(FileData(900, "f.nw", "abcdef"));
+        if (row.inPieces)
+            transfer.LargeFileEnd("f.nw");
+        EXPECT_EQ(events.statusLines.back(), row.expected) << row.what;
+        EXPECT_TRUE(events.opened.isEmpty()) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(Local("f.nw"))) << row.what;
+        EXPECT_TRUE(state.PendingDownloads.empty()) << row.what;
+        EXPECT_TRUE(state.OpenAfterDownload.empty()) << row.what;
+    }
+}
+
 TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
-    ASSERT_TRUE(transfer.StartEditOrView("gone.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("gone.nw", 3, true));
     QDir().mkpath(state.TempFolder);
     WriteAll(Local("gone.nw"), "old");
     transfer.DownloadFailed("gone.nw");
@@ -240,8 +320,8 @@ TEST_F(FileTransferTest, AFailedDownloadLeavesAnEmptyFileAndOpensNothing) {
 }
 
 TEST_F(FileTransferTest, PendingNamesIgnoreCaseAndStandOnceEach) {
-    transfer.AddPendingDownload("A.nw");
-    transfer.AddPendingDownload("a.NW");
+    transfer.AddPendingDownload("A.nw", 1);
+    transfer.AddPendingDownload("a.NW", 1);
     transfer.HandleRawData(FileData(1, "a.nw", "1"));
     EXPECT_EQ(state.PendingDownloads, std::vector<std::string>{"a.NW"});
     transfer.HandleRawData(FileData(1, "a.nw", "2"));
@@ -257,7 +337,7 @@ TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
     QTemporaryDir parent;
     for (const std::string& name : unsafe) {
         EXPECT_FALSE(IsSafeDownloadName(name)) << EscapeBytes(name);
-        EXPECT_FALSE(transfer.StartEditOrView(name, true)) << EscapeBytes(name);
+        EXPECT_FALSE(transfer.StartEditOrView(name, 4, true)) << EscapeBytes(name);
         // Even when a name got into the pending list some other way.
         state.PendingDownloads = {name};
         state.OpenAfterDownload = name;
@@ -279,7 +359,7 @@ TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
 }
 
 TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
     transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
     Ticks(24);
     EXPECT_EQ(state.WatchElapsed, 2400);
@@ -295,14 +375,14 @@ TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
 }
 
 TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) {
-    ASSERT_TRUE(transfer.StartEditOrView("a.nw", true));
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
     transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
     SetTime(Local("a.nw"), 3000);
     state.CurrentFolder = "uploads/";
     Ticks(50);
     EXPECT_TRUE(state.UploadQueue.empty());
     state.CurrentFolder = "levels/";
-    transfer.AddPendingDownload("A.NW");
+    transfer.AddPendingDownload("A.NW", 2);
     Ticks(25);
     EXPECT_TRUE(state.UploadQueue.empty());
     state.PendingDownloads.clear();
@@ -311,7 +391,7 @@ TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) 
 }
 
 TEST_F(FileTransferTest, TheWatchEndsForAGrownFileAndRefusesWithoutTheRight) {
-    ASSERT_TRUE(transfer.StartEditOrView("notes.txt", true));
+    ASSERT_TRUE(transfer.StartEditOrView("notes.txt", 2, true));
     transfer.HandleRawData(FileData(1000, "notes.txt", "v1"));
     SetTime(Local("notes.txt"), 3000);
     Ticks(25);
@@ -391,6 +471,51 @@ TEST_F(FileTransferTest, DroppedFilesAreQueuedByTheirRightsAndSize) {
     EXPECT_EQ(events.statusLines,
               (std::vector<std::string>{"No write rights for levels/a.txt",
                                         "File " + big.toStdString() + " is too big to upload (max 64k)"}));
+}
+
+struct UploadNameCase {
+    const char* what;
+    QString name;
+    std::string wire;
+    bool refused;
+};
+
+TEST_F(FileTransferTest, UploadNamesGoInTheWesternCodePageOrAreRefusedWhole) {
+    const UploadNameCase cases[] = {
+        {"plain", "a.nw", "a.nw", false},
+        {"euro sign and dash", QString::fromUtf8("\u20ac\u2013.nw"), "\x80\x96.nw", false},
+        {"223 characters", QString(220, 'x') + ".nw", std::string(220, 'x') + ".nw", false},
+        {"224 characters", QString(221, 'x') + ".nw", {}, true},
+        {"outside the code page", QString::fromUtf8("\u540d.nw"), {}, true},
+    };
+    ReadFolderRights({"rw levels/*"}, state.FolderRights, state.Folders);
+    for (const UploadNameCase& row : cases) {
+        state.UploadQueue.clear();
+        events.refused.clear();
+        RecordingLink link;
+        const QString path = Outside(row.name.toUtf8().constData(), "u");
+        EXPECT_TRUE(transfer.QueueDroppedFiles({path})) << row.what;
+        transfer.UploadStep(&link);
+        if (row.refused) {
+            ASSERT_EQ(events.refused.size(), 1) << row.what;
+            EXPECT_TRUE(events.refused[0].startsWith("The name of " + path)) << row.what;
+            EXPECT_TRUE(link.uploads.empty()) << row.what;
+        } else {
+            EXPECT_TRUE(events.refused.isEmpty()) << row.what;
+            ASSERT_EQ(link.uploads.size(), 1u) << row.what;
+            EXPECT_EQ(link.uploads[0].header, EncodeStr1(row.wire)) << row.what;
+        }
+    }
+}
+
+TEST_F(FileTransferTest, AnUploadThatCannotGoIsReportedAndEndsTheTick) {
+    RecordingLink link;
+    link.uploadResult = SendResult::TooLarge;
+    state.UploadQueue = {Outside("a.nw", "a"), Outside("b.nw", "b")};
+    transfer.UploadStep(&link);
+    EXPECT_EQ(events.notSent, std::vector<SendResult>{SendResult::TooLarge});
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+    EXPECT_TRUE(link.lines.empty());
 }
 
 TEST_F(FileTransferTest, ADropWithAMissingFileAFolderOrAnOwnDownloadIsIgnoredWhole) {
