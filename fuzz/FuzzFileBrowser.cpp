@@ -3,7 +3,6 @@
 // tree, and every listed file gets its rights from them, as the browser does.
 
 #include "FuzzCheck.h"
-
 #include "admin/FolderRights.h"
 #include "protocol/WireCodec.h"
 #include "session/GameMessageDecoders.h"

@@ -4,7 +4,6 @@
 // the file list, the one record with an encoding of its own, must survive a round trip.
 
 #include "FuzzCheck.h"
-
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/GameMessageDecoders.h"
@@ -17,7 +16,8 @@ std::string EncodeFileList(const FromGame::FileList& list) {
     std::string payload = EncodeStr1(list.folder);
     for (const FromGame::FileListEntry& file : list.files) {
         const std::string entry = EncodeStr1(file.Name) + EncodeStr1(file.Rights) +
-                                  EncodeNum5(static_cast<std::uint32_t>(file.Size)) + EncodeNum5(file.Modified);
+                                  EncodeNum5(static_cast<std::uint32_t>(file.Size)) +
+                                  EncodeNum5(file.Modified);
         payload += EncodeNum2(static_cast<std::int64_t>(entry.size())) + entry;
     }
     return payload;

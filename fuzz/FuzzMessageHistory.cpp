@@ -4,7 +4,6 @@
 // read the same lines again (less a trailing empty line, which a comma list drops).
 
 #include "FuzzCheck.h"
-
 #include "messaging/HistoryLines.h"
 #include "messaging/MessageHistory.h"
 #include "protocol/WireCodec.h"
@@ -38,7 +37,8 @@ void CheckEntry(std::string_view text) {
     }
     Require(first.size() == 2 && first[0] == header);
 
-    const std::vector<std::string> second = ParseHistory(FormatHistoryEntry(kHistorySent, kTimeText, first[1]));
+    const std::vector<std::string> second =
+        ParseHistory(FormatHistoryEntry(kHistorySent, kTimeText, first[1]));
     Require(second.size() == 2 && second[0] == header);
     Require(FromCommaList(second[1]) == WithoutTrailingEmpty(FromCommaList(first[1])));
 }

@@ -4,7 +4,6 @@
 // list of FROM_NPC_SET_NPC is read into a fresh NPC as the session would.
 
 #include "FuzzCheck.h"
-
 #include "session/NpcMessageDecoders.h"
 #include "session/ServerSideNpc.h"
 

@@ -5,7 +5,6 @@
 // is cut off, and a trimmed built-in name then becomes its number.
 
 #include "FuzzCheck.h"
-
 #include "app/ClientSettings.h"
 #include "players/ServerPlayer.h"
 

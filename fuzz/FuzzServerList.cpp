@@ -3,7 +3,6 @@
 // that reads the same, and the row order must be a consistent comparison.
 
 #include "FuzzCheck.h"
-
 #include "protocol/TServerListClient.h"
 #include "protocol/WireCodec.h"
 
@@ -20,7 +19,9 @@ std::string EncodeRecord(const ServerRecord& record) {
     return payload;
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 void CheckRow(const ServerRecord& record) {
     if (record.empty())
@@ -37,8 +38,9 @@ void CheckRow(const ServerRecord& record) {
 void CheckOrder(const std::vector<ServerRecord>& records) {
     const auto key = [](const ServerRecord& record) {
         return ServerRowKey{record.empty() ? std::string_view() : ServerCaption(record[kServerNameField]),
-                            record.size() > kServerPlayersField ? std::string_view(record[kServerPlayersField])
-                                                                : std::string_view()};
+                            record.size() > kServerPlayersField
+                                ? std::string_view(record[kServerPlayersField])
+                                : std::string_view()};
     };
     for (std::size_t i = 1; i < records.size(); ++i) {
         const ServerRowKey a = key(records[i - 1]);

@@ -4,7 +4,6 @@
 // list loses it by the rules of the format), and so must numbers whose digits are valid.
 
 #include "FuzzCheck.h"
-
 #include "protocol/WireCodec.h"
 
 #include <algorithm>
@@ -48,7 +47,8 @@ void CheckNumbers(std::string_view input) {
 
     std::int64_t raw = 0;
     for (std::size_t i = 0; i < input.size() && i < 8; ++i)
-        raw = static_cast<std::int64_t>(static_cast<std::uint64_t>(raw) << 8 | static_cast<unsigned char>(input[i]));
+        raw = static_cast<std::int64_t>(static_cast<std::uint64_t>(raw) << 8 |
+                                        static_cast<unsigned char>(input[i]));
     Require(DecodeNum1(EncodeNum1(raw)) == std::clamp<std::int64_t>(raw, 0, kMaxNum1));
     Require(DecodeNum2(EncodeNum2(raw)) == std::clamp<std::int64_t>(raw, 0, kMaxNum2));
     Require(DecodeNum3(EncodeNum3(raw)) == std::clamp<std::int64_t>(raw, 0, kMaxNum3));

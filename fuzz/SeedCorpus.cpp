@@ -2,13 +2,12 @@
 // made with the client's and the sandbox server's own encoders, one file per seed.
 // Run it again after a message layout changes: `build/release/fuzz/admora_fuzz_seeds fuzz/corpus`.
 
+#include "AccountWire.h"
+#include "OnlinePlayer.h"
 #include "messaging/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/WireCodec.h"
-
-#include "AccountWire.h"
-#include "OnlinePlayer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,8 +50,10 @@ std::string Str1List(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string FileEntry(const std::string& name, const std::string& rights, std::int64_t size, std::int64_t modified) {
-    const std::string fields = EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
+std::string FileEntry(const std::string& name, const std::string& rights, std::int64_t size,
+                      std::int64_t modified) {
+    const std::string fields =
+        EncodeStr1(name) + EncodeStr1(rights) + EncodeNum5(size) + EncodeNum5(modified);
     return EncodeNum2(static_cast<std::int64_t>(fields.size())) + fields;
 }
 
@@ -61,8 +62,8 @@ std::string FileList() {
            FileEntry("house.nw", "r", 912, 1650000000) + FileEntry("big.png", "rw", 3000000, 1600000000);
 }
 
-const std::string kFolderRights = ToCommaList({"rw levels/*", "r levels/*.nw", "rw images/heads/head*.png",
-                                               "r scripts\\*.txt", "w *"});
+const std::string kFolderRights =
+    ToCommaList({"rw levels/*", "r levels/*.nw", "rw images/heads/head*.png", "r scripts\\*.txt", "w *"});
 
 std::vector<TOnlinePlayer> Players() {
     TOnlinePlayer staff;
@@ -97,7 +98,8 @@ void GameSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
         seeds.Message(target, "add_player_" + player.account, FROM_GAME_ADD_PLAYER,
                       EncodeNum2(player.id) + EncodeStr1(player.account) + EncodeAllAttributes(player));
     }
-    seeds.Message(target, "set_attributes", FROM_GAME_SET_PLAYER_ATTRIBUTES, id + EncodeAttributes(players[1], {0, 20}));
+    seeds.Message(target, "set_attributes", FROM_GAME_SET_PLAYER_ATTRIBUTES,
+                  id + EncodeAttributes(players[1], {0, 20}));
     seeds.Message(target, "toall", FROM_GAME_TOALL_MESSAGE, id + EncodeStr1("Hello everyone"));
     seeds.Message(target, "disconnect", FROM_GAME_DISCONNECT_MESSAGE, "You were kicked by super.");
     seeds.Message(target, "download_failed", FROM_GAME_DOWNLOAD_FAILED, "levels/missing.quarv");
@@ -112,17 +114,21 @@ void GameSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
     seeds.Message(target, "rights", FROM_GAME_RIGHTS,
                   EncodeStr1("super") + EncodeNum5(0x1FFFFF) + EncodeStr1("127.0.0.*") +
                       EncodeNum2(static_cast<std::int64_t>(kFolderRights.size())) + kFolderRights);
-    seeds.Message(target, "comments", FROM_GAME_COMMENTS, EncodeStr1("bot_17") + "Warned twice\xA7" "for spam");
+    seeds.Message(target, "comments", FROM_GAME_COMMENTS,
+                  EncodeStr1("bot_17") + "Warned twice\xA7"
+                                         "for spam");
     seeds.Message(target, "ban", FROM_GAME_BAN, EncodeStr1("bot_17") + EncodeNum1(1) + "Cheating");
     seeds.Message(target, "folder_rights", FROM_GAME_FOLDER_RIGHTS, kFolderRights);
     seeds.Message(target, "file_list", FROM_GAME_FILE_LIST, FileList());
-    seeds.Message(target, "file_browser_message", FROM_GAME_FILE_BROWSER_MESSAGE, "Uploaded levels/start.quarv");
+    seeds.Message(target, "file_browser_message", FROM_GAME_FILE_BROWSER_MESSAGE,
+                  "Uploaded levels/start.quarv");
     seeds.Message(target, "large_file_start", FROM_GAME_LARGE_FILE_START, "big.png");
     seeds.Message(target, "large_file_end", FROM_GAME_LARGE_FILE_END, "big.png");
     seeds.Message(target, "account_list", FROM_GAME_ACCOUNT_LIST, Str1List({"super", "bot_17", "Alice"}));
     seeds.Message(target, "account_attributes", FROM_GAME_ACCOUNT_ATTRIBUTES,
-                  EncodeNum2(7) + EncodeStr1("bot_17") + EncodeStr1("two") + EncodeStr1(EncodeAllAttributes(players[1]).substr(0, 200)) +
-                      EncodeNum2(2) + Str1List({"flag1", "quest=3"}) + EncodeNum2(1) + Str1List({"chest:1:2"}) +
+                  EncodeNum2(7) + EncodeStr1("bot_17") + EncodeStr1("two") +
+                      EncodeStr1(EncodeAllAttributes(players[1]).substr(0, 200)) + EncodeNum2(2) +
+                      Str1List({"flag1", "quest=3"}) + EncodeNum2(1) + Str1List({"chest:1:2"}) +
                       EncodeNum1(2) + Str1List({"Bow", "sword"}) + EncodeStr1("tail"));
     TAccountRecord account;
     account.name = "bot_17";
@@ -133,9 +139,12 @@ void GameSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
     account.banReason = ToCommaList({"spam", "again"});
     seeds.Message(target, "account", FROM_GAME_ACCOUNT, EncodeAccountRecord(account));
     seeds.Message(target, "log_line", FROM_GAME_LOG_LINE, "super logged in from 127.0.0.1");
-    seeds.Message(target, "server_options", FROM_GAME_SERVER_OPTIONS, ToCommaList({"name = Sandbox", "maxplayers=64"}));
-    seeds.Message(target, "folder_config", FROM_GAME_FOLDER_CONFIG, ToCommaList({"file levels/*.quarv", "file images/*"}));
-    seeds.Message(target, "player_location", FROM_GAME_PLAYER_LOCATION, EncodeNum2(2) + ToCommaList({"127.0.0.1", "14900"}));
+    seeds.Message(target, "server_options", FROM_GAME_SERVER_OPTIONS,
+                  ToCommaList({"name = Sandbox", "maxplayers=64"}));
+    seeds.Message(target, "folder_config", FROM_GAME_FOLDER_CONFIG,
+                  ToCommaList({"file levels/*.quarv", "file images/*"}));
+    seeds.Message(target, "player_location", FROM_GAME_PLAYER_LOCATION,
+                  EncodeNum2(2) + ToCommaList({"127.0.0.1", "14900"}));
     seeds.Message(target, "status_list", FROM_GAME_STATUS_LIST, "Online,Away,DND,Eating");
 }
 
@@ -145,16 +154,22 @@ void NpcSeeds(SeedWriter& seeds) {
     seeds.Message(target, "weapon", FROM_NPC_WEAPON,
                   EncodeStr1("Bow") + "x" + EncodeStr1("bow.png") + "y" +
                       EncodeNum2(static_cast<std::int64_t>(script.size())) + script);
-    seeds.Message(target, "level_list", FROM_NPC_LEVEL_LIST, ToCommaList({"start.quarv", "house.nw", "cave 1.nw"}));
-    seeds.Message(target, "npc_attributes", FROM_NPC_NPC_ATTRIBUTES, ToCommaList({"x=30", "y=12.5", "image=tree.png"}));
-    seeds.Message(target, "set_npc", FROM_NPC_SET_NPC, EncodeNum3(1042) + "R" + EncodeStr1("Guard") + "S" +
-                                                           EncodeStr1("LOCALN") + "T" + EncodeStr1("start.quarv"));
+    seeds.Message(target, "level_list", FROM_NPC_LEVEL_LIST,
+                  ToCommaList({"start.quarv", "house.nw", "cave 1.nw"}));
+    seeds.Message(target, "npc_attributes", FROM_NPC_NPC_ATTRIBUTES,
+                  ToCommaList({"x=30", "y=12.5", "image=tree.png"}));
+    seeds.Message(target, "set_npc", FROM_NPC_SET_NPC,
+                  EncodeNum3(1042) + "R" + EncodeStr1("Guard") + "S" + EncodeStr1("LOCALN") + "T" +
+                      EncodeStr1("start.quarv"));
     seeds.Message(target, "remove_npc", FROM_NPC_REMOVE_NPC, EncodeNum3(1042));
-    seeds.Message(target, "npc_script", FROM_NPC_NPC_SCRIPT, EncodeNum3(1042) + ToCommaList({"// guard", "say \"halt\";"}));
+    seeds.Message(target, "npc_script", FROM_NPC_NPC_SCRIPT,
+                  EncodeNum3(1042) + ToCommaList({"// guard", "say \"halt\";"}));
     seeds.Message(target, "npc_flags", FROM_NPC_NPC_FLAGS, EncodeNum3(1042) + ToCommaList({"this.hp=3", ""}));
-    seeds.Message(target, "class", FROM_NPC_CLASS, EncodeStr1("door") + ToCommaList({"function onOpen() {", "}"}));
+    seeds.Message(target, "class", FROM_NPC_CLASS,
+                  EncodeStr1("door") + ToCommaList({"function onOpen() {", "}"}));
     seeds.Message(target, "add_class", FROM_NPC_ADD_CLASS, "door");
-    seeds.Message(target, "level_attributes", FROM_NPC_LEVEL_ATTRIBUTES, ToCommaList({"dark=1", "music=cave.mid"}));
+    seeds.Message(target, "level_attributes", FROM_NPC_LEVEL_ATTRIBUTES,
+                  ToCommaList({"dark=1", "music=cave.mid"}));
     seeds.Message(target, "weapon_list", FROM_NPC_WEAPON_LIST, Str1List({"sword", "Bow", "bomb"}));
 }
 
@@ -164,11 +179,13 @@ std::string ServerRecordBytes(const std::vector<std::string>& fields) {
 
 void ServerListSeeds(SeedWriter& seeds) {
     const std::string target = "fuzz_server_list";
-    const std::vector<std::string> sandbox = {"P Sandbox", "en", "A local sandbox", "127.0.0.1", "0.1", "12",
-                                              "127.0.0.1", "14804"};
-    const std::vector<std::string> other = {"U Other world", "de", "", "", "1.0", "3", "10.0.0.2", "14805", "extra"};
-    seeds.Write(target, "list", EncodeNum1(3) + ServerRecordBytes(sandbox) + ServerRecordBytes(other) +
-                                    ServerRecordBytes({"Classic", "en", "old"}));
+    const std::vector<std::string> sandbox = {"P Sandbox", "en", "A local sandbox", "127.0.0.1",
+                                              "0.1",       "12", "127.0.0.1",       "14804"};
+    const std::vector<std::string> other = {"U Other world", "de",    "",     "", "1.0", "3",
+                                            "10.0.0.2",      "14805", "extra"};
+    seeds.Write(target, "list",
+                EncodeNum1(3) + ServerRecordBytes(sandbox) + ServerRecordBytes(other) +
+                    ServerRecordBytes({"Classic", "en", "old"}));
     seeds.Write(target, "add_server", ServerRecordBytes(sandbox));
 }
 
@@ -181,7 +198,10 @@ void PlayerSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
 void WireSeeds(SeedWriter& seeds) {
     const std::string target = "fuzz_wire_codec";
     seeds.Write(target, "comma_list", ToCommaList({"a b", "c", "", "\"quoted\"", "x,y"}));
-    seeds.Write(target, "items", "a b\xF5" "c\xF5\xF5" "d\"e");
+    seeds.Write(target, "items",
+                "a b\xF5"
+                "c\xF5\xF5"
+                "d\"e");
     seeds.Write(target, "numbers", EncodeNum5(123456789) + EncodeNum3(2000) + EncodeNum2(300));
     seeds.Write(target, "section_text", TextToSectionText("line one  \r\nline two\r\n"));
     seeds.Write(target, "path", "levels\\sub/head12.gif");

@@ -63,7 +63,9 @@ int IndexOfFolder(const std::vector<std::string>& folders, std::string_view fold
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool EndsInSeparator(std::string_view folder) {
     return !folder.empty() && IsSeparator(folder.back());
