@@ -39,7 +39,16 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
-	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && mkdir -p "build/fuzz/corpus/$$(basename $$f)" && "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 "build/fuzz/corpus/$$(basename $$f)"; done
+	@# Each target grows a working copy of its committed seeds; crashes land in build/fuzz/artifacts.
+	@failed=""; for f in build/fuzz/fuzz/fuzz_*; do \
+		[ -x "$$f" ] || continue; name=$$(basename $$f); \
+		mkdir -p "build/fuzz/corpus/$$name" "build/fuzz/artifacts/$$name"; \
+		if [ -d "fuzz/corpus/$$name" ]; then cp -n fuzz/corpus/$$name/* "build/fuzz/corpus/$$name/"; fi; \
+		echo "== $$name ($(FUZZ_SECONDS) s)"; \
+		"$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+			-artifact_prefix="build/fuzz/artifacts/$$name/" "build/fuzz/corpus/$$name" || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Fuzzing found faults in:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -45,7 +46,9 @@ private:
                             payload.find('\0') != std::string_view::npos || id < -32 || id > 223)) {
             std::abort();
         }
-        events.push_back(std::string(1, kind) + std::to_string(id) + ":" + std::string(payload));
+        std::string event(1, kind);
+        event.append(std::to_string(id)).append(":").append(payload);
+        events.push_back(std::move(event));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "protocol/WireCodec.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 bool MatchWildcard(std::string_view name, std::string_view pattern) {
     while (true) {
@@ -61,14 +63,32 @@ int IndexOfFolder(const std::vector<std::string>& folders, std::string_view fold
 
 namespace {
 
-void AddFolder(std::vector<std::string>& folders, std::string_view folder) {
-    if (IndexOfFolder(folders, folder) < 0)
-        folders.emplace_back(folder);
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
 }
 
 bool EndsInSeparator(std::string_view folder) {
-    return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    return !folder.empty() && IsSeparator(folder.back());
 }
+
+// The folders so far with a set of their lowered names, so that a list of thousands of
+// folders is built in linear time, not by a scan per folder.
+class FolderSet final {
+public:
+    explicit FolderSet(std::vector<std::string>& folders) : m_folders(folders) {
+        for (const std::string& folder : folders)
+            m_lowered.insert(LowerAscii(folder));
+    }
+
+    void Add(std::string_view folder) {
+        if (m_lowered.insert(LowerAscii(folder)).second)
+            m_folders.emplace_back(folder);
+    }
+
+private:
+    std::vector<std::string>& m_folders;
+    std::unordered_set<std::string> m_lowered;
+};
 
 } // namespace
 
@@ -76,6 +96,7 @@ void ReadFolderRights(const std::vector<std::string>& entries, std::vector<TFold
                       std::vector<std::string>& folders) {
     folderRights.clear();
     folders.clear();
+    FolderSet known(folders);
     for (const std::string& entry : entries) {
         const std::size_t blank = entry.find(' ');
         if (blank == std::string::npos)
@@ -83,37 +104,51 @@ void ReadFolderRights(const std::vector<std::string>& entries, std::vector<TFold
         const std::string_view folderAndPattern = TrimControl(std::string_view(entry).substr(blank + 1));
         TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern),
                            FileNameOfPath(folderAndPattern)};
-        if (right.Wildcard.empty())
+        // The file list names its folder in a Str1, so a longer folder can never be listed;
+        // its ancestors alone would grow with the square of its length.
+        if (right.Wildcard.empty() || right.Folder.size() > kMaxStr1Length)
             continue;
-        AddFolder(folders, right.Folder);
+        known.Add(right.Folder);
         folderRights.push_back(std::move(right));
     }
 }
 
 std::vector<FolderNode> RebuildFolders(std::vector<std::string>& folders) {
-    // From the last to the first, so that ancestors added on the way are not walked again.
-    for (std::size_t i = folders.size(); i-- > 0;) {
-        const std::string folder = folders[i];
-        for (std::size_t slash = folder.find('/'); slash != std::string::npos;
-             slash = folder.find('/', slash + 1))
-            AddFolder(folders, std::string_view(folder).substr(0, slash + 1));
+    {
+        FolderSet known(folders);
+        // From the last to the first, so that ancestors added on the way are not walked again.
+        for (std::size_t i = folders.size(); i-- > 0;) {
+            const std::string folder = folders[i];
+            for (std::size_t slash = folder.find('/'); slash != std::string::npos;
+                 slash = folder.find('/', slash + 1))
+                known.Add(std::string_view(folder).substr(0, slash + 1));
+        }
     }
     SortWithoutCase(folders);
+
+    // The parent is the longest other folder that the folder begins with. Every folder ends
+    // in a separator, so only its prefixes up to a separator can be one; a prefix always
+    // sorts before the folder, and of equal folders the first is the one taken.
+    std::unordered_map<std::string_view, int> firstIndex;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        firstIndex.emplace(folders[i], static_cast<int>(i));
 
     std::vector<FolderNode> nodes;
     nodes.reserve(folders.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string& folder = folders[i];
+        const std::string_view folder = folders[i];
         int parent = -1;
         std::size_t parentLength = 0;
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::string& candidate = folders[j];
-            if (!candidate.empty() && candidate.size() > parentLength && HasPrefix(candidate, folder)) {
-                parent = static_cast<int>(j);
-                parentLength = candidate.size();
+        for (std::size_t length = folder.size(); length > 0 && parent < 0; --length) {
+            if (length < folder.size() && !IsSeparator(folder[length - 1]))
+                continue;
+            const auto found = firstIndex.find(folder.substr(0, length));
+            if (found != firstIndex.end() && found->second < static_cast<int>(i)) {
+                parent = found->second;
+                parentLength = length;
             }
         }
-        std::string caption = folder.substr(parentLength);
+        std::string caption(folder.substr(parentLength));
         if (EndsInSeparator(caption))
             caption.pop_back();
         nodes.push_back({std::move(caption), parent});

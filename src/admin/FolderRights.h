@@ -25,7 +25,8 @@ std::string RightsFor(const std::vector<TFolderRight>& folderRights, std::string
                       std::string_view fileName);
 bool GrantsWrite(std::string_view rights);
 
-// Entries of FROM_GAME_FOLDER_RIGHTS ("rw levels/*.nw") replace both lists.
+// Entries of FROM_GAME_FOLDER_RIGHTS ("rw levels/*.nw") replace both lists; an entry whose
+// folder is longer than a file list can name (223 bytes) is left out.
 void ReadFolderRights(const std::vector<std::string>& entries, std::vector<TFolderRight>& folderRights,
                       std::vector<std::string>& folders);
 

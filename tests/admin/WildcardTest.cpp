@@ -89,6 +89,42 @@ TEST(FolderRights, ReadingReplacesAndKeepsFoldersOnceWithoutCase) {
     EXPECT_FALSE(GrantsWrite("r"));
 }
 
+TEST(FolderRights, FolderLongerThanAFileListCanNameIsLeftOut) {
+    const std::string longest = std::string(111, 'a') + std::string(111, '/') + "/";
+    const std::string tooLong = "b" + longest;
+    std::vector<TFolderRight> rights;
+    std::vector<std::string> folders;
+    ReadFolderRights({"rw " + longest + "*", "rw " + tooLong + "*", "r ok/*"}, rights, folders);
+    ASSERT_EQ(rights.size(), 2u);
+    EXPECT_EQ(rights[0].Folder, longest);
+    EXPECT_EQ(folders, (std::vector<std::string>{longest, "ok/"}));
+}
+
+// Thousands of folders, and folders nested as deep as a name allows, come in one message:
+// each folder's parent is still its longest listed prefix.
+TEST(RebuildFolders, ManyAndDeepFoldersKeepTheirParents) {
+    std::string deep;
+    for (int level = 0; level < 111; ++level)
+        deep += "d/";
+    std::vector<std::string> entries{"r " + deep + "*"};
+    for (int i = 0; i < 5000; ++i)
+        entries.push_back("r top" + std::to_string(i) + "/sub/*");
+    std::vector<TFolderRight> rights;
+    std::vector<std::string> folders;
+    ReadFolderRights(entries, rights, folders);
+    const std::vector<FolderNode> nodes = RebuildFolders(folders);
+    ASSERT_EQ(nodes.size(), 111u + 2 * 5000u);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const bool root = folders[i].find('/') == folders[i].size() - 1;
+        ASSERT_EQ(nodes[i].parent < 0, root) << folders[i];
+        if (!root) {
+            const std::string& parent = folders[static_cast<std::size_t>(nodes[i].parent)];
+            EXPECT_EQ(folders[i].substr(0, parent.size()), parent);
+            EXPECT_EQ(parent + nodes[i].caption + "/", folders[i]);
+        }
+    }
+}
+
 struct TreeCase {
     std::vector<std::string> folders;
     std::vector<std::string> sorted;
