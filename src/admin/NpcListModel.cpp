@@ -4,12 +4,14 @@
 #include "session/ServerSideNpc.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
 const char* const kHeaders[NpcColumn::Count] = {"Name", "Type", "Level", "ID"};
+// Holes are closed up once they outnumber the rows, so churn without a sort stays bounded.
+constexpr std::size_t kHolesBeforeCompacting = 1024;
 
 } // namespace
 
@@ -18,7 +20,7 @@ NpcListModel::NpcListModel(QObject* parent) : QAbstractTableModel(parent) {}
 NpcListModel::~NpcListModel() = default;
 
 int NpcListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_places.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_ranks.rows());
 }
 
 int NpcListModel::columnCount(const QModelIndex& parent) const {
@@ -61,10 +63,10 @@ void NpcListModel::AddNpcRow(TServerSideNPC& npc) {
     entry.row.npc = &npc;
     for (int column = 0; column < NpcColumn::Count; ++column)
         entry.row.texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
-    entry.place = m_nextPlace++;
     const int at = rowCount();
     beginInsertRows({}, at, at);
-    m_places.insert({entry.place, &entry});
+    entry.place = m_ranks.Append();
+    m_byPlace.push_back(&entry);
     endInsertRows();
     m_needsSort = true;
 }
@@ -75,7 +77,7 @@ void NpcListModel::UpdateNpcRow(const TServerSideNPC& npc, int column) {
         return;
     Entry& entry = found->second;
     entry.row.texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
-    const QModelIndex changed = index(static_cast<int>(m_places.order_of_key(entry.place)), column);
+    const QModelIndex changed = index(RowOfEntry(entry), column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
     if (column == m_sortColumn)
         m_needsSort = true;
@@ -85,16 +87,27 @@ void NpcListModel::RemoveNpcRow(const TServerSideNPC& npc) {
     const auto found = m_entries.find(&npc);
     if (found == m_entries.end())
         return;
-    const int row = static_cast<int>(m_places.order_of_key(found->second.place));
+    const std::size_t place = found->second.place;
+    const int row = RowOfEntry(found->second);
     beginRemoveRows({}, row, row);
-    m_places.erase(found->second.place);
+    m_ranks.Remove(place);
+    m_byPlace[place] = nullptr;
     m_entries.erase(found);
     endRemoveRows();
+    // Closing up keeps every row's index, so the views need not hear of it.
+    if (m_byPlace.size() - m_ranks.rows() > std::max(m_ranks.rows(), kHolesBeforeCompacting)) {
+        std::vector<Entry*> order;
+        order.reserve(m_ranks.rows());
+        std::copy_if(m_byPlace.begin(), m_byPlace.end(), std::back_inserter(order),
+                     [](const Entry* held) { return held != nullptr; });
+        PlaceInOrder(std::move(order));
+    }
 }
 
 void NpcListModel::Clear() {
     beginResetModel();
-    m_places.clear();
+    m_byPlace.clear();
+    m_ranks.Reset(0);
     m_entries.clear();
     endResetModel();
     m_needsSort = false;
@@ -102,7 +115,7 @@ void NpcListModel::Clear() {
 
 void NpcListModel::SortNpcs() {
     m_needsSort = false;
-    if (m_places.size() < 2)
+    if (m_ranks.rows() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The selection and the current row follow their NPCs.
@@ -112,34 +125,51 @@ void NpcListModel::SortNpcs() {
     for (const QModelIndex& old : before)
         held.push_back(EntryAt(old.row()));
 
-    std::vector<Entry*> order;
-    order.reserve(m_places.size());
-    for (const auto& [place, entry] : m_places)
-        order.push_back(entry);
+    // Each row's head travels with it, so most comparisons read no row.
+    struct Keyed {
+        std::uint64_t head;
+        Entry* entry;
+    };
     const int column = m_sortColumn;
-    std::stable_sort(order.begin(), order.end(), [column](const Entry* a, const Entry* b) {
-        return CompareNpcRows(a->row, b->row, column) < 0;
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_ranks.rows());
+    for (Entry* entry : m_byPlace)
+        if (entry != nullptr)
+            keyed.push_back({NpcRowHead(entry->row, column), entry});
+    std::stable_sort(keyed.begin(), keyed.end(), [column](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return CompareNpcRows(a.entry->row, b.entry->row, column) < 0;
     });
-    m_places.clear();
-    m_nextPlace = 0;
-    for (Entry* entry : order) {
-        entry->place = m_nextPlace++;
-        m_places.insert({entry->place, entry});
-    }
+    std::vector<Entry*> order;
+    order.reserve(keyed.size());
+    for (const Keyed& each : keyed)
+        order.push_back(each.entry);
+    PlaceInOrder(std::move(order));
 
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
-        after.append(index(static_cast<int>(m_places.order_of_key(held[static_cast<std::size_t>(i)]->place)),
-                           before[i].column()));
+        after.append(index(RowOfEntry(*held[static_cast<std::size_t>(i)]), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void NpcListModel::PlaceInOrder(std::vector<Entry*> order) {
+    for (std::size_t place = 0; place < order.size(); ++place)
+        order[place]->place = place;
+    m_ranks.Reset(order.size());
+    m_byPlace = std::move(order);
 }
 
 NpcListModel::Entry* NpcListModel::EntryAt(int row) const {
     if (row < 0 || row >= rowCount())
         return nullptr;
-    return m_places.find_by_order(static_cast<std::size_t>(row))->second;
+    return m_byPlace[m_ranks.PlaceAt(static_cast<std::size_t>(row))];
+}
+
+int NpcListModel::RowOfEntry(const Entry& entry) const {
+    return static_cast<int>(m_ranks.RankOf(entry.place));
 }
 
 TServerSideNPC* NpcListModel::NpcAt(int row) const {
@@ -149,7 +179,7 @@ TServerSideNPC* NpcListModel::NpcAt(int row) const {
 
 int NpcListModel::RowOf(const TServerSideNPC& npc) const {
     const auto found = m_entries.find(&npc);
-    return found == m_entries.end() ? -1 : static_cast<int>(m_places.order_of_key(found->second.place));
+    return found == m_entries.end() ? -1 : RowOfEntry(found->second);
 }
 
 const NpcRow& NpcListModel::RowAt(int row) const {

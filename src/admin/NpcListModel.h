@@ -5,19 +5,16 @@
 // order only when the list asks for it, so a row keeps its place until then.
 //
 // A server may announce or drop a hundred thousand NPCs at once, so no message walks
-// the rows: each row holds a place number, the rows stand in an order-statistics tree
-// by that number, and a row's index is its rank there. A departure only leaves the
-// tree; the places of the others stay as they are.
+// the rows: each row holds a place, and a row's index is its rank among the places
+// still held. A departure only leaves a hole; the places of the others stay as they are.
 
 #include "admin/NpcListRules.h"
+#include "admin/RowRanks.h"
 #include "session/NpcRoster.h"
 
 #include <QAbstractTableModel>
-#include <cstdint>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
-#include <functional>
 #include <unordered_map>
+#include <vector>
 
 class NpcListModel final : public QAbstractTableModel, public NpcRows {
     Q_OBJECT
@@ -51,17 +48,19 @@ public:
 private:
     struct Entry {
         NpcRow row;
-        std::uint64_t place = 0;
+        std::size_t place = 0;
     };
-    using Places = __gnu_pbds::tree<std::uint64_t, Entry*, std::less<std::uint64_t>, __gnu_pbds::rb_tree_tag,
-                                    __gnu_pbds::tree_order_statistics_node_update>;
 
     Entry* EntryAt(int row) const;
+    int RowOfEntry(const Entry& entry) const;
+    // Gives the entries the places 0 to n - 1 in this order.
+    void PlaceInOrder(std::vector<Entry*> order);
 
-    // Node-based, so the tree's pointers stay valid while rows come and go.
+    // Node-based, so the places' pointers stay valid while rows come and go.
     std::unordered_map<const TServerSideNPC*, Entry> m_entries;
-    Places m_places;
-    std::uint64_t m_nextPlace = 0;
+    // The entry at each place; null where a row has left.
+    std::vector<Entry*> m_byPlace;
+    RowRanks m_ranks;
     int m_sortColumn = NpcColumn::Id;
     bool m_needsSort = false;
 };

@@ -1,12 +1,14 @@
 #include "admin/NameListModel.h"
 #include "admin/NpcListModel.h"
 #include "admin/NpcListRules.h"
+#include "admin/RowRanks.h"
 #include "session/NpcRoster.h"
 #include "session/ServerSideNpc.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,55 @@ TEST_F(NpcListModelTest, ADepartureLeavesEveryOtherRowInItsPlace) {
         EXPECT_EQ(model.RowOf(*model.NpcAt(row)), row);
     model.SortNpcs();
     EXPECT_EQ(RowIds(), (std::vector<int>{999, 1001, 1002, 1004}));
+}
+
+// Against a plain list of the places still held, through appends, removals and resets
+// at sizes around the powers of two where the tree's nodes change their span.
+TEST(RowRanksTest, RanksAndPlacesMatchAPlainListOfTheHeldPlaces) {
+    std::mt19937 random(5);
+    for (const std::size_t start : {0u, 1u, 7u, 8u, 9u, 64u, 100u}) {
+        SCOPED_TRACE(start);
+        RowRanks ranks;
+        ranks.Reset(start);
+        std::vector<std::size_t> held(start);
+        for (std::size_t i = 0; i < start; ++i)
+            held[i] = i;
+        for (int step = 0; step < 400; ++step) {
+            if (held.empty() || random() % 3 != 0) {
+                held.push_back(ranks.Append());
+                ASSERT_EQ(held.back(), ranks.places() - 1);
+            } else {
+                const std::size_t at = random() % held.size();
+                ranks.Remove(held[at]);
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            ASSERT_EQ(ranks.rows(), held.size());
+            for (std::size_t rank = 0; rank < held.size(); ++rank) {
+                ASSERT_EQ(ranks.PlaceAt(rank), held[rank]) << step;
+                ASSERT_EQ(ranks.RankOf(held[rank]), rank) << step;
+            }
+        }
+    }
+}
+
+TEST_F(NpcListModelTest, RowsComingAndGoingWithoutASortKeepTheirOrderWhenTheHolesAreClosed) {
+    // Of every three arrivals, the newest or the one before it leaves again.
+    std::vector<TServerSideNPC*> held;
+    std::vector<int> expected;
+    for (int round = 0; round < 3000; ++round) {
+        held.push_back(&Npc(round));
+        model.AddNpcRow(*held.back());
+        if (round % 3 != 2 && held.size() >= 2) {
+            const auto leaving = held.end() - 1 - round % 2;
+            model.RemoveNpcRow(**leaving);
+            held.erase(leaving);
+        }
+    }
+    for (const TServerSideNPC* npc : held)
+        expected.push_back(npc->NpcId);
+    EXPECT_EQ(RowIds(), expected);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_EQ(model.RowOf(*model.NpcAt(row)), row);
 }
 
 // What the roster tells the rows, written down.
