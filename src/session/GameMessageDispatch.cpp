@@ -25,7 +25,6 @@
 #include "session/NpcMessageDecoders.h"
 #include "session/UAdmora.h"
 
-#include <algorithm>
 #include <variant>
 
 class TRemoteFrame::GameDispatch final {
