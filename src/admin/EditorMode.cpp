@@ -43,6 +43,25 @@ bool HidesAfterSend(EditorMode mode) {
     }
 }
 
+const char* EditorTextName(EditorMode mode) {
+    switch (mode) {
+    case EditorMode::ServerFlags:
+    case EditorMode::NpcFlags:
+        return "flag list";
+    case EditorMode::ServerOptions:
+        return "option list";
+    case EditorMode::FolderConfiguration:
+        return "folder configuration";
+    case EditorMode::NpcLevelList:
+        return "level list";
+    case EditorMode::NpcAttributes:
+    case EditorMode::LevelAttributes:
+        return "attribute list";
+    default:
+        return "script";
+    }
+}
+
 std::vector<std::string> LinesOfEditorText(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {

@@ -26,6 +26,8 @@ std::string EditorCaption(EditorMode mode, std::string_view subjectName);
 bool IsReadOnlyMode(EditorMode mode);
 // The script modes stay open after Send, so the user can go on editing.
 bool HidesAfterSend(EditorMode mode);
+// What the text is called in the user's words, for a message that could not go.
+const char* EditorTextName(EditorMode mode);
 
 // The editor's text split at line breaks; an empty last line after the final break
 // is not counted.

@@ -26,7 +26,7 @@ EditorRefusal NameTooLong() {
 
 EditorSendOutcome NpcText(int id, const EditorContent& content) {
     if (!content.npcId)
-        return NothingToSend{};
+        return EditorRefusal{"The NPC is no longer on the NPC server; nothing was sent."};
     return Npc(id, EncodeNum3(*content.npcId) + ToCommaList(LinesOfEditorText(content.text)));
 }
 
@@ -64,13 +64,17 @@ EditorSendOutcome BuildEditorRequest(const EditorContent& content) {
     case EditorMode::WeaponScript: {
         const std::string_view image = TrimControl(content.weaponImage);
         if (image.empty())
-            return NothingToSend{};
+            return EditorRefusal{"The weapon has no image name; nothing was sent."};
         if (!FitsStr1(content.subjectName))
             return NameTooLong();
         if (!FitsStr1(image))
             return EditorRefusal{"The image name is longer than 223 characters; nothing was sent."};
-        return Npc(TO_NPC_SET_WEAPON,
-                   EncodeStr1(content.subjectName) + EncodeStr1(image) + TextToSectionText(content.text));
+        std::string script = TextToSectionText(content.text);
+        // The server hands a weapon back behind a Num2 length: a longer script would
+        // come back cut, and the next Send would save the cut copy.
+        if (script.size() > static_cast<std::size_t>(kMaxNum2))
+            return EditorRefusal{"The script is longer than 16383 characters; nothing was sent."};
+        return Npc(TO_NPC_SET_WEAPON, EncodeStr1(content.subjectName) + EncodeStr1(image) + std::move(script));
     }
     case EditorMode::NpcScript:
         return NpcText(TO_NPC_SET_NPC_SCRIPT, content);

@@ -24,15 +24,14 @@ struct EditorRefusal final {
     std::string text;
 };
 
-// Nothing goes out and nothing is said: a weapon without an image, a script without
-// its NPC, or a dump, which is saved instead.
+// Nothing goes out: a dump, which is saved instead.
 struct NothingToSend final {};
 
 using EditorSendOutcome = std::variant<NothingToSend, EditorRequest, EditorRefusal>;
 
 struct EditorContent final {
     EditorMode mode = EditorMode::ServerFlags;
-    // Latin-1 bytes, lines ended or separated by line feeds.
+    // Windows-1252 bytes, lines ended or separated by line feeds.
     std::string text;
     std::string subjectName;
     std::string weaponImage;

@@ -1,15 +1,9 @@
 #include "admin/NameListModel.h"
 
+#include "core/WireText.h"
+
 #include <QString>
 #include <algorithm>
-
-namespace {
-
-QString Shown(std::string_view name) {
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-} // namespace
 
 NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -22,16 +16,16 @@ int NameListModel::rowCount(const QModelIndex& parent) const {
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    return Shown(NameAt(index.row()));
+    return TextFromWire(NameAt(index.row()));
 }
 
 bool NameListModel::AddSortedName(std::string_view name) {
     if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
         return false;
-    const QString shown = Shown(name);
+    const QString shown = TextFromWire(name);
     const auto place = std::upper_bound(m_names.begin(), m_names.end(), shown,
                                         [](const QString& text, const std::string& listed) {
-                                            return QString::localeAwareCompare(text, Shown(listed)) < 0;
+                                            return QString::localeAwareCompare(text, TextFromWire(listed)) < 0;
                                         });
     const int row = static_cast<int>(place - m_names.begin());
     beginInsertRows({}, row, row);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A list of names for the classes and weapons windows: byte strings inside, shown as
-// Latin-1 text. The classes list keeps itself in locale order as names arrive; the
+// Windows-1252 text. The classes list keeps itself in locale order as names arrive; the
 // weapons list is replaced as a whole.
 
 #include <QAbstractListModel>

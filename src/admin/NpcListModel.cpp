@@ -1,13 +1,17 @@
 #include "admin/NpcListModel.h"
 
+#include "core/WireText.h"
 #include "session/ServerSideNpc.h"
 
 #include <algorithm>
-#include <numeric>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
 const char* const kHeaders[NpcColumn::Count] = {"Name", "Type", "Level", "ID"};
+// Holes are closed up once they outnumber the rows, so churn without a sort stays bounded.
+constexpr std::size_t kHolesBeforeCompacting = 1024;
 
 } // namespace
 
@@ -16,7 +20,7 @@ NpcListModel::NpcListModel(QObject* parent) : QAbstractTableModel(parent) {}
 NpcListModel::~NpcListModel() = default;
 
 int NpcListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_ranks.rows());
 }
 
 int NpcListModel::columnCount(const QModelIndex& parent) const {
@@ -24,10 +28,11 @@ int NpcListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant NpcListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= NpcColumn::Count)
+    const Entry* entry = index.isValid() ? EntryAt(index.row()) : nullptr;
+    if (entry == nullptr || index.column() >= NpcColumn::Count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(RowAt(index.row()).texts[static_cast<std::size_t>(index.column())]);
+        return TextFromWire(entry->row.texts[static_cast<std::size_t>(index.column())]);
     if (role == Qt::TextAlignmentRole && index.column() == NpcColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
@@ -51,92 +56,135 @@ void NpcListModel::sort(int column, Qt::SortOrder) {
 }
 
 void NpcListModel::AddNpcRow(TServerSideNPC& npc) {
-    if (m_rowOf.contains(&npc))
+    const auto [found, isNew] = m_entries.try_emplace(&npc);
+    if (!isNew)
         return;
-    NpcRow row{&npc, {}};
+    Entry& entry = found->second;
+    entry.row.npc = &npc;
     for (int column = 0; column < NpcColumn::Count; ++column)
-        row.texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
+        entry.row.texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
     const int at = rowCount();
     beginInsertRows({}, at, at);
-    m_rowOf.emplace(&npc, m_rows.size());
-    m_rows.push_back(std::move(row));
+    entry.place = m_ranks.Append();
+    m_byPlace.push_back(&entry);
     endInsertRows();
     m_needsSort = true;
 }
 
 void NpcListModel::UpdateNpcRow(const TServerSideNPC& npc, int column) {
-    const int row = RowOf(npc);
-    if (row < 0 || column < 0 || column >= NpcColumn::Count)
+    const auto found = m_entries.find(&npc);
+    if (found == m_entries.end() || column < 0 || column >= NpcColumn::Count)
         return;
-    m_rows[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)] =
-        NpcColumnText(npc, column);
-    const QModelIndex changed = index(row, column);
+    Entry& entry = found->second;
+    entry.row.texts[static_cast<std::size_t>(column)] = NpcColumnText(npc, column);
+    const QModelIndex changed = index(RowOfEntry(entry), column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
     if (column == m_sortColumn)
         m_needsSort = true;
 }
 
 void NpcListModel::RemoveNpcRow(const TServerSideNPC& npc) {
-    const int row = RowOf(npc);
-    if (row < 0)
+    const auto found = m_entries.find(&npc);
+    if (found == m_entries.end())
         return;
+    const std::size_t place = found->second.place;
+    const int row = RowOfEntry(found->second);
     beginRemoveRows({}, row, row);
-    m_rowOf.erase(&npc);
-    m_rows.erase(m_rows.begin() + row);
-    IndexRowsFrom(static_cast<std::size_t>(row));
+    m_ranks.Remove(place);
+    m_byPlace[place] = nullptr;
+    m_entries.erase(found);
     endRemoveRows();
+    // Closing up keeps every row's index, so the views need not hear of it.
+    if (m_byPlace.size() - m_ranks.rows() > std::max(m_ranks.rows(), kHolesBeforeCompacting)) {
+        std::vector<Entry*> order;
+        order.reserve(m_ranks.rows());
+        std::copy_if(m_byPlace.begin(), m_byPlace.end(), std::back_inserter(order),
+                     [](const Entry* held) { return held != nullptr; });
+        PlaceInOrder(std::move(order));
+    }
 }
 
 void NpcListModel::Clear() {
     beginResetModel();
-    m_rows.clear();
-    m_rowOf.clear();
+    m_byPlace.clear();
+    m_ranks.Reset(0);
+    m_entries.clear();
     endResetModel();
     m_needsSort = false;
 }
 
 void NpcListModel::SortNpcs() {
     m_needsSort = false;
-    if (m_rows.size() < 2)
+    if (m_ranks.rows() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<std::size_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const int column = m_sortColumn;
-    std::stable_sort(order.begin(), order.end(), [this, column](std::size_t a, std::size_t b) {
-        return CompareNpcRows(m_rows[a], m_rows[b], column) < 0;
-    });
-    std::vector<NpcRow> sorted;
-    sorted.reserve(m_rows.size());
-    std::vector<int> newRowOf(m_rows.size());
-    for (std::size_t place = 0; place < order.size(); ++place) {
-        newRowOf[order[place]] = static_cast<int>(place);
-        sorted.push_back(std::move(m_rows[order[place]]));
-    }
-    m_rows = std::move(sorted);
-    IndexRowsFrom(0);
     // The selection and the current row follow their NPCs.
     const QModelIndexList before = persistentIndexList();
+    std::vector<const Entry*> held;
+    held.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& old : before)
+        held.push_back(EntryAt(old.row()));
+
+    // Each row's head travels with it, so most comparisons read no row.
+    struct Keyed {
+        std::uint64_t head;
+        Entry* entry;
+    };
+    const int column = m_sortColumn;
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_ranks.rows());
+    for (Entry* entry : m_byPlace)
+        if (entry != nullptr)
+            keyed.push_back({NpcRowHead(entry->row, column), entry});
+    std::stable_sort(keyed.begin(), keyed.end(), [column](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return CompareNpcRows(a.entry->row, b.entry->row, column) < 0;
+    });
+    std::vector<Entry*> order;
+    order.reserve(keyed.size());
+    for (const Keyed& each : keyed)
+        order.push_back(each.entry);
+    PlaceInOrder(std::move(order));
+
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& old : before)
-        after.append(index(newRowOf[static_cast<std::size_t>(old.row())], old.column()));
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(RowOfEntry(*held[static_cast<std::size_t>(i)]), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-TServerSideNPC* NpcListModel::NpcAt(int row) const {
+void NpcListModel::PlaceInOrder(std::vector<Entry*> order) {
+    for (std::size_t place = 0; place < order.size(); ++place)
+        order[place]->place = place;
+    m_ranks.Reset(order.size());
+    m_byPlace = std::move(order);
+}
+
+NpcListModel::Entry* NpcListModel::EntryAt(int row) const {
     if (row < 0 || row >= rowCount())
         return nullptr;
-    return m_rows[static_cast<std::size_t>(row)].npc;
+    return m_byPlace[m_ranks.PlaceAt(static_cast<std::size_t>(row))];
+}
+
+int NpcListModel::RowOfEntry(const Entry& entry) const {
+    return static_cast<int>(m_ranks.RankOf(entry.place));
+}
+
+TServerSideNPC* NpcListModel::NpcAt(int row) const {
+    const Entry* entry = EntryAt(row);
+    return entry == nullptr ? nullptr : entry->row.npc;
 }
 
 int NpcListModel::RowOf(const TServerSideNPC& npc) const {
-    const auto found = m_rowOf.find(&npc);
-    return found == m_rowOf.end() ? -1 : static_cast<int>(found->second);
+    const auto found = m_entries.find(&npc);
+    return found == m_entries.end() ? -1 : RowOfEntry(found->second);
 }
 
-void NpcListModel::IndexRowsFrom(std::size_t first) {
-    for (std::size_t row = first; row < m_rows.size(); ++row)
-        m_rowOf[m_rows[row].npc] = row;
+const NpcRow& NpcListModel::RowAt(int row) const {
+    const Entry* entry = EntryAt(row);
+    if (entry == nullptr)
+        throw std::out_of_range("no such row of the NPC list");
+    return entry->row;
 }

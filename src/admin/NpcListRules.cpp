@@ -37,3 +37,10 @@ int CompareNpcRows(const NpcRow& a, const NpcRow& b, int column) {
         return CompareLowered(textA, textB, IdPadding(textA), IdPadding(textB));
     return CompareLowered(textA, textB);
 }
+
+std::uint64_t NpcRowHead(const NpcRow& row, int column) {
+    if (column < 0 || column >= NpcColumn::Count)
+        return 0;
+    const std::string& text = row.texts[static_cast<std::size_t>(column)];
+    return LoweredHead(text, column == NpcColumn::Id ? IdPadding(text) : 0);
+}

@@ -4,6 +4,7 @@
 // the list model and tested without a window.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 struct TServerSideNPC;
@@ -29,3 +30,6 @@ std::string NpcColumnText(const TServerSideNPC& npc, int column);
 // Negative when a goes first: the column's texts without case, the ids padded to five
 // digits so that numbers up to 99999 sort by value. Ascending only; equal rows are equal.
 int CompareNpcRows(const NpcRow& a, const NpcRow& b, int column);
+// The first eight bytes of the column's text as CompareNpcRows sees them: where two
+// heads differ they order as the rows do; equal heads say nothing.
+std::uint64_t NpcRowHead(const NpcRow& row, int column);

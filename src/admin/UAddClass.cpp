@@ -2,7 +2,7 @@
 
 #include "admin/UFlagList.h"
 #include "app/AppContext.h"
-#include "protocol/WireCodec.h"
+#include "app/InputFeedback.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -65,13 +65,11 @@ void TAddClass::ShowKindTexts() {
 }
 
 void TAddClass::Button1Click() {
-    const QByteArray typed = Edit1->text().toLatin1();
-    const std::string_view name =
-        TrimControl(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    if (name.empty())
+    const std::optional<std::string> name = SingleLineForSending(m_context.services, this, Edit1->text());
+    if (!name || name->empty())
         return;
     if (m_context.flagList != nullptr)
-        m_context.flagList->ShowText(TextsOf(m_kind).mode, nullptr, nullptr, {}, name);
+        m_context.flagList->ShowText(TextsOf(m_kind).mode, nullptr, nullptr, {}, *name);
     hide();
 }
 

@@ -1,6 +1,7 @@
 #include "admin/UAddNPC.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "session/UAdmora.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,10 +21,6 @@ constexpr int kLabelLeft = 16;
 constexpr int kFieldLeft = 104;
 constexpr int kFieldWidth = 185;
 constexpr int kRowHeight = 28;
-
-std::string Latin1(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 } // namespace
 
@@ -73,13 +71,21 @@ TAddNPCFrame::TAddNPCFrame(AppContext& context, QWidget* parent) : QWidget(paren
 TAddNPCFrame::~TAddNPCFrame() = default;
 
 void TAddNPCFrame::Button1Click() {
-    const std::vector<std::string> fields = {
-        Latin1(Edit1->text()), Latin1(Edit2->text()), Latin1(ComboBox1->currentText()),
-        Latin1(Edit3->text()), Latin1(Edit4->text()), Latin1(Edit5->text()),
-        Latin1(Edit6->text())};
-    if (m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields));
-    hide();
+    std::vector<std::string> fields;
+    // The texts go as they stand, untrimmed; only a pasted line break ends one.
+    for (const QString& typed : {Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit3->text(),
+                                 Edit4->text(), Edit5->text(), Edit6->text()}) {
+        std::optional<std::string> field = SingleLineForSending(m_context.services, this, typed, Trim::No);
+        if (!field)
+            return;
+        fields.push_back(std::move(*field));
+    }
+    const SendResult result = m_context.remoteFrame != nullptr
+                                  ? m_context.remoteFrame->SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields))
+                                  : SendResult::NotConnected;
+    // The dialog stays with what was typed when the NPC could not be asked for.
+    if (ConfirmSent(m_context.services, this, result, TargetServer::Npc, QStringLiteral("NPC")))
+        hide();
 }
 
 void TAddNPCFrame::Button2Click() {

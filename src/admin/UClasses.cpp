@@ -3,6 +3,7 @@
 #include "admin/NameListView.h"
 #include "admin/UAddClass.h"
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "protocol/ToNpcIds.h"
 #include "session/UAdmora.h"
 
@@ -53,7 +54,8 @@ void TClassesList::Button1Click() {
 void TClassesList::Button2Click() {
     const std::optional<std::string> name = SelectedName();
     if (name && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_GET_CLASS, *name);
+        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_GET_CLASS, *name),
+                    TargetServer::Npc, QStringLiteral("request"));
 }
 
 void TClassesList::Button3Click() {

@@ -3,6 +3,7 @@
 #include "admin/EditorRequest.h"
 #include "admin/FindDialog.h"
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/RtfWriter.h"
@@ -31,14 +32,6 @@ const char* const kEditorFont = "Courier New";
 const QString kRtfFilter = QStringLiteral("RTF file (*.rtf)");
 const QString kTextFilter = QStringLiteral("Text file (*.txt)");
 const QString kAllFilesFilter = QStringLiteral("All files (*)");
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToLatin1(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 // A name typed without an extension gets the one of the chosen file type.
 QString WithChosenExtension(const QString& path, const QString& selectedFilter) {
@@ -130,20 +123,22 @@ void TFlagList::ShowText(EditorMode mode, const std::vector<std::string>* lines,
     m_weaponImage = weaponImage;
     m_npcId = npc != nullptr ? std::optional<std::int32_t>(npc->NpcId) : std::nullopt;
 
-    setWindowTitle(FromLatin1(EditorCaption(mode, m_subjectName)));
+    setWindowTitle(TextFromWire(EditorCaption(mode, m_subjectName)));
     if (lines != nullptr)
-        Editor->setPlainText(FromLatin1(EditorText(*lines)));
+        Editor->setPlainText(TextFromWire(EditorText(*lines)));
     else
         Editor->clear();
 
     const bool weapon = mode == EditorMode::WeaponScript;
     if (weapon)
-        Edit1->setText(FromLatin1(m_weaponImage));
+        Edit1->setText(TextFromWire(m_weaponImage));
     Panel3->setVisible(weapon);
 
     const bool readOnly = IsReadOnlyMode(mode);
     Button3->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
     Editor->setReadOnly(readOnly);
+    // A dump is only read; the editable texts keep their undo.
+    Editor->setUndoRedoEnabled(!readOnly);
 
     show();
     raise();
@@ -155,8 +150,8 @@ void TFlagList::ForgetNpc(std::int32_t npcId) {
         m_npcId.reset();
 }
 
-std::string TFlagList::EditorBytes() const {
-    return ToLatin1(Editor->toPlainText());
+void TFlagList::ForgetNpcs() {
+    m_npcId.reset();
 }
 
 void TFlagList::Button1Click() {
@@ -185,25 +180,41 @@ void TFlagList::Button3Click() {
 }
 
 void TFlagList::Send() {
-    const EditorContent content{m_mode, EditorBytes(), m_subjectName, ToLatin1(Edit1->text()), m_npcId};
+    UiServices& services = m_context.services;
+    const std::optional<std::string> text = TextForSending(services, this, Editor->toPlainText());
+    if (!text)
+        return;
+    std::optional<std::string> image;
+    if (m_mode == EditorMode::WeaponScript) {
+        image = SingleLineForSending(services, this, Edit1->text());
+        if (!image)
+            return;
+    }
+    const EditorContent content{m_mode, *text, m_subjectName, image.value_or(std::string()), m_npcId};
     const EditorSendOutcome outcome = BuildEditorRequest(content);
     if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), FromLatin1(refusal->text),
-                                          BoxIcon::Warning);
+        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
         return;
     }
-    if (const auto* request = std::get_if<EditorRequest>(&outcome); request != nullptr && m_context.remoteFrame) {
-        if (request->peer == EditorPeer::Game)
-            m_context.remoteFrame->SendToGame(request->id, request->payload);
-        else
-            m_context.remoteFrame->SendToNpc(request->id, request->payload);
+    if (const auto* request = std::get_if<EditorRequest>(&outcome)) {
+        const bool game = request->peer == EditorPeer::Game;
+        SendResult result = SendResult::NotConnected;
+        if (TRemoteFrame* frame = m_context.remoteFrame)
+            result = game ? frame->SendToGame(request->id, request->payload)
+                          : frame->SendToNpc(request->id, request->payload);
+        // The window stays with the user's edits, to be sent again or saved elsewhere.
+        if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
+                         QString::fromLatin1(EditorTextName(m_mode))))
+            return;
     }
     if (HidesAfterSend(m_mode))
         hide();
 }
 
 bool TFlagList::SaveToFile(const QString& path) {
-    const std::string text = EditorBytes();
+    // Only the read-only dumps are saved, and their text came from the wire, so every
+    // character has its byte.
+    const std::string text = TextToWire(Editor->toPlainText()).bytes;
     const std::string contents = QFileInfo(path).suffix().toLower() == QStringLiteral("rtf")
                                      ? RichTextOf(text)
                                      : text;

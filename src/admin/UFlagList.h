@@ -40,6 +40,8 @@ public:
     // The NPC of the shown script or flags has gone: Send sends nothing rather than
     // reach a later NPC that got its number.
     void ForgetNpc(std::int32_t npcId);
+    // The NPC session ended; the next one numbers its NPCs anew.
+    void ForgetNpcs();
 
     void Button1Click();
     void Button2Click();
@@ -52,8 +54,6 @@ public:
     EditorMode mode() const { return m_mode; }
     const std::string& subjectName() const { return m_subjectName; }
     std::optional<std::int32_t> npcId() const { return m_npcId; }
-    // The editor's text as Latin-1 bytes.
-    std::string EditorBytes() const;
 
     QWidget* Panel1;
     QPushButton* Button1;

@@ -1,6 +1,7 @@
 #include "admin/ULocalNPCs.h"
 
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "session/UAdmora.h"
@@ -33,10 +34,18 @@ TLocalNPCs::TLocalNPCs(AppContext& context, QWidget* parent) : QWidget(parent), 
 TLocalNPCs::~TLocalNPCs() = default;
 
 void TLocalNPCs::Button1Click() {
-    const QByteArray typed = Edit1->text().toLatin1();
-    const std::string_view path(typed.constData(), static_cast<std::size_t>(typed.size()));
-    if (!path.empty() && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(path));
+    // Untrimmed here: the file name of the path is trimmed on its own.
+    const std::optional<std::string> path = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
+    if (!path)
+        return;
+    if (!path->empty()) {
+        const SendResult result =
+            m_context.remoteFrame != nullptr
+                ? m_context.remoteFrame->SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(*path))
+                : SendResult::NotConnected;
+        if (!ConfirmSent(m_context.services, this, result, TargetServer::Npc, QStringLiteral("level name")))
+            return;
+    }
     hide();
 }
 

@@ -3,6 +3,7 @@
 #include "admin/UAddNPC.h"
 #include "admin/UFlagList.h"
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/SelectionColours.h"
 #include "app/UiServices.h"
 #include "messaging/UWarp.h"
@@ -102,6 +103,8 @@ void TNPCList::RemoveNpcRow(const TServerSideNPC& npc) {
 
 void TNPCList::ClearNpcRows() {
     m_model.Clear();
+    if (m_context.flagList != nullptr)
+        m_context.flagList->ForgetNpcs();
 }
 
 void TNPCList::SortNpcs() {
@@ -117,15 +120,13 @@ TServerSideNPC* TNPCList::SelectedNpc() const {
                          [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     TServerSideNPC* npc = m_model.NpcAt(first->row());
     // A modal box runs the message loop; the NPC may have left meanwhile.
-    const auto& known = m_context.remoteFrame->npcs();
-    const bool held =
-        std::any_of(known.begin(), known.end(), [npc](const auto& each) { return each.get() == npc; });
-    return held ? npc : nullptr;
+    return m_context.remoteFrame->npcs().Contains(npc) ? npc : nullptr;
 }
 
 void TNPCList::SendForSelected(int id) {
     if (const TServerSideNPC* npc = SelectedNpc())
-        m_context.remoteFrame->SendToNpc(id, EncodeNum3(npc->NpcId));
+        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(id, EncodeNum3(npc->NpcId)),
+                    TargetServer::Npc, QStringLiteral("request"));
 }
 
 void TNPCList::ListView1ColumnClick(int column) {
@@ -181,10 +182,11 @@ void TNPCList::DeleteClick() {
     // Copied: the box runs the message loop, and the record may go meanwhile.
     const std::int32_t number = npc->NpcId;
     const QString question = QStringLiteral("Do you really want to delete the npc \"") +
-                             QString::fromLatin1(npc->NpcName) + QStringLiteral("\" ?");
+                             TextFromWire(npc->NpcName) + QStringLiteral("\" ?");
     if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
         m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number));
+        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number)),
+                    TargetServer::Npc, QStringLiteral("request"));
 }
 
 void TNPCList::Button1Click() {

@@ -20,18 +20,19 @@ class QResizeEvent;
 class QShowEvent;
 class QTreeView;
 
-class TNPCList final : public QWidget {
+class TNPCList final : public QWidget, public NpcRows {
     Q_OBJECT
 
 public:
     explicit TNPCList(AppContext& context, QWidget* parent = nullptr);
     ~TNPCList() override;
 
-    void AddNpcRow(TServerSideNPC& npc);
-    // column: 0 name, 1 type, 2 level, 3 number.
-    void UpdateNpcRow(const TServerSideNPC& npc, int column);
-    void RemoveNpcRow(const TServerSideNPC& npc);
-    // The NPC session ended: its rows go before its records are freed.
+    void AddNpcRow(TServerSideNPC& npc) override;
+    void UpdateNpcRow(const TServerSideNPC& npc, int column) override;
+    // The text editor forgets the NPC too, so a later one that gets its number is safe.
+    void RemoveNpcRow(const TServerSideNPC& npc) override;
+    // The NPC session ended: its rows go before its records are freed, and the text
+    // editor forgets its NPC, since the next session numbers its NPCs anew.
     void ClearNpcRows();
     void SortNpcs();
     // The NPC of the first selected row, or none; never one the session no longer holds.

@@ -3,6 +3,7 @@
 #include "admin/NameListView.h"
 #include "admin/UAddClass.h"
 #include "app/AppContext.h"
+#include "app/InputFeedback.h"
 #include "app/UiServices.h"
 #include "players/TextOrder.h"
 #include "protocol/ToNpcIds.h"
@@ -60,16 +61,18 @@ void TWeaponsList::Button2Click() {
     if (!name)
         return;
     const QString question = QStringLiteral("Do you really want to delete the weapon \"") +
-                             QString::fromLatin1(*name) + QStringLiteral("\" ?");
+                             TextFromWire(*name) + QStringLiteral("\" ?");
     if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
         m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_WEAPON, *name);
+        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_WEAPON, *name),
+                    TargetServer::Npc, QStringLiteral("request"));
 }
 
 void TWeaponsList::Button3Click() {
     const std::optional<std::string> name = SelectedName();
     if (name && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendToNpc(TO_NPC_GET_WEAPON, *name);
+        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_GET_WEAPON, *name),
+                    TargetServer::Npc, QStringLiteral("request"));
 }
 
 void TWeaponsList::Button4Click() {

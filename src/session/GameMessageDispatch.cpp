@@ -25,7 +25,6 @@
 #include "session/NpcMessageDecoders.h"
 #include "session/UAdmora.h"
 
-#include <algorithm>
 #include <variant>
 
 class TRemoteFrame::GameDispatch final {
@@ -107,35 +106,10 @@ public:
         ShowText(EditorMode::NpcAttributes, message.lines);
     }
     void operator()(const FromNpc::SetNpc& message) const {
-        TNPCList* npcList = m_frame.m_context.npcList;
-        TServerSideNPC* npc = m_frame.FindNpcById(message.npcId);
-        if (npc == nullptr) {
-            npc = m_frame.Npcs.emplace_back(std::make_unique<TServerSideNPC>()).get();
-            npc->NpcId = message.npcId;
-            if (npcList != nullptr)
-                npcList->AddNpcRow(*npc);
-        }
-        const TServerSideNPC before = *npc;
-        ReadNpcProperties(*npc, message.properties);
-        if (npcList == nullptr)
-            return;
-        // Only a changed text can move the row; the others stay as they are.
-        if (npc->NpcName != before.NpcName)
-            npcList->UpdateNpcRow(*npc, 0);
-        if (npc->NpcType != before.NpcType)
-            npcList->UpdateNpcRow(*npc, 1);
-        if (npc->NpcLevel != before.NpcLevel)
-            npcList->UpdateNpcRow(*npc, 2);
+        m_frame.Npcs.SetNpc(message.npcId, message.properties, m_frame.m_context.npcList);
     }
     void operator()(const FromNpc::RemoveNpc& message) const {
-        auto& npcs = m_frame.Npcs;
-        const auto found = std::find_if(npcs.begin(), npcs.end(),
-                                        [&](const auto& npc) { return npc && npc->NpcId == message.npcId; });
-        if (found == npcs.end())
-            return;
-        if (m_frame.m_context.npcList != nullptr)
-            m_frame.m_context.npcList->RemoveNpcRow(**found);
-        npcs.erase(found);
+        m_frame.Npcs.RemoveNpc(message.npcId, m_frame.m_context.npcList);
     }
     void operator()(const FromNpc::NpcScript& message) const {
         if (const TServerSideNPC* npc = m_frame.FindNpcById(message.npcId))

@@ -53,7 +53,6 @@ constexpr int kClientHeight = 351;
 constexpr int kHeaderHeight = 160;
 constexpr int kPanelHeight = 24;
 constexpr int kPollMilliseconds = 100;
-constexpr int kFirstFreeNpcId = 1000;
 
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
@@ -451,7 +450,7 @@ void TRemoteFrame::CloseNpcSession() {
         m_context.classesList->ClearClasses();
     if (m_context.npcList != nullptr)
         m_context.npcList->ClearNpcRows();
-    Npcs.clear();
+    Npcs.Clear();
 }
 
 void TRemoteFrame::CloseSession() {
@@ -514,18 +513,11 @@ TServerPlayer* TRemoteFrame::FindPlayerByAccount(std::string_view account) {
 }
 
 TServerSideNPC* TRemoteFrame::FindNpcById(int id) const {
-    for (const auto& npc : Npcs) {
-        if (npc && npc->NpcId == id)
-            return npc.get();
-    }
-    return nullptr;
+    return Npcs.FindNpcById(id);
 }
 
 int TRemoteFrame::FindFreeNpcId() const {
-    int id = kFirstFreeNpcId;
-    while (FindNpcById(id) != nullptr)
-        ++id;
-    return id;
+    return Npcs.FindFreeNpcId();
 }
 
 void TRemoteFrame::SendPrivateMessage(std::string_view payload) {

@@ -8,7 +8,7 @@
 #include "players/PlayerRoster.h"
 #include "protocol/QuarvReceiver.h"
 #include "session/CommandLineHistory.h"
-#include "session/ServerSideNpc.h"
+#include "session/NpcRoster.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -83,7 +83,7 @@ public:
     void ShowAdmoraClick();
     void LogOutClick();
 
-    const std::vector<std::unique_ptr<TServerSideNPC>>& npcs() const { return Npcs; }
+    const NpcRoster& npcs() const { return Npcs; }
     const PlayerRoster& players() const { return Players; }
     PlayerRoster& players() { return Players; }
     const std::array<QIcon, 2>& trayIcons() const { return TrayIcons; }
@@ -134,7 +134,7 @@ private:
 
     AppContext& m_context;
     PlayerRoster Players;
-    std::vector<std::unique_ptr<TServerSideNPC>> Npcs;
+    NpcRoster Npcs;
     std::unique_ptr<GatedConnection> m_gameConnection;
     std::unique_ptr<GatedConnection> m_npcConnection;
     // Closed while one of their handlers still runs; freed once it has returned.

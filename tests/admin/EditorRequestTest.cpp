@@ -124,17 +124,13 @@ struct QuietCase {
 
 class EditorSendsNothing : public testing::TestWithParam<QuietCase> {};
 
-TEST_P(EditorSendsNothing, AndSaysNothing) {
+TEST_P(EditorSendsNothing, ForADumpThatIsSavedInstead) {
     EXPECT_TRUE(std::holds_alternative<NothingToSend>(BuildEditorRequest(GetParam().content)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorSendsNothing,
-    testing::Values(QuietCase{"WeaponWithoutImage", Content(EditorMode::WeaponScript, "a", "bow", "")},
-                    QuietCase{"WeaponWithABlankImage", Content(EditorMode::WeaponScript, "a", "bow", " \t ")},
-                    QuietCase{"NpcScriptWithoutNpc", Content(EditorMode::NpcScript, "a", "Bob")},
-                    QuietCase{"NpcFlagsWithoutNpc", Content(EditorMode::NpcFlags, "a", "Bob")},
-                    QuietCase{"NpcAttributes", Content(EditorMode::NpcAttributes, "a")},
+    testing::Values(QuietCase{"NpcAttributes", Content(EditorMode::NpcAttributes, "a")},
                     QuietCase{"LevelAttributes", Content(EditorMode::LevelAttributes, "a")}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,8 +143,9 @@ std::string ManyLines(std::size_t count) {
 
 class EditorRefuses : public testing::TestWithParam<QuietCase> {};
 
-// Cut to fit, these would change another flag, class or weapon than the one shown.
-TEST_P(EditorRefuses, TextsTheirFormCannotCarry) {
+// Cut to fit, these would change another flag, class or weapon than the one shown; the
+// others have no one to go to. Each says so rather than leave the user guessing.
+TEST_P(EditorRefuses, TextsTheirFormCannotCarryOrThatHaveNoOneToGoTo) {
     const EditorSendOutcome outcome = BuildEditorRequest(GetParam().content);
     const auto* refusal = std::get_if<EditorRefusal>(&outcome);
     ASSERT_NE(refusal, nullptr);
@@ -163,8 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{"ClassNameOf224Characters", Content(EditorMode::ClassScript, "a", std::string(224, 'c'))},
         QuietCase{"WeaponNameOf224Characters",
                   Content(EditorMode::WeaponScript, "a", std::string(224, 'w'), "i.png")},
-        QuietCase{"ImageOf224Characters", Content(EditorMode::WeaponScript, "a", "bow", std::string(224, 'i'))}),
+        QuietCase{"ImageOf224Characters", Content(EditorMode::WeaponScript, "a", "bow", std::string(224, 'i'))},
+        // The reply carries the script behind a Num2 length; the next open would show a cut copy.
+        QuietCase{"WeaponScriptOf16384Bytes",
+                  Content(EditorMode::WeaponScript, std::string(16384, 's'), "bow", "i.png")},
+        QuietCase{"WeaponScriptWhoseSectionTextPassesTheLimit",
+                  Content(EditorMode::WeaponScript, ManyLines(8192), "bow", "i.png")},
+        QuietCase{"WeaponWithoutImage", Content(EditorMode::WeaponScript, "a", "bow", "")},
+        QuietCase{"WeaponWithABlankImage", Content(EditorMode::WeaponScript, "a", "bow", " \t ")},
+        QuietCase{"NpcScriptWithoutNpc", Content(EditorMode::NpcScript, "a", "Bob")},
+        QuietCase{"NpcFlagsWithoutNpc", Content(EditorMode::NpcFlags, "a", "Bob")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeaponScript, OfTheLargestLengthANum2CarriesIsSent) {
+    const EditorSendOutcome outcome =
+        BuildEditorRequest(Content(EditorMode::WeaponScript, std::string(16383, 's'), "bow", "i.png"));
+    const auto* request = std::get_if<EditorRequest>(&outcome);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->payload, EncodeStr1("bow") + EncodeStr1("i.png") + std::string(16383, 's'));
+}
 
 TEST(FlagListText, CarriesTheLargestListItsFormAllows) {
     const std::optional<std::string> payload = FlagListText(Lines(16383, "f"));

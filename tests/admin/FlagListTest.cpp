@@ -267,7 +267,7 @@ TEST_F(FlagListTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
     EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
 }
 
-TEST_F(FlagListTest, SendWithoutImageOrNpcSendsNothingAndStaysOpen) {
+TEST_F(FlagListTest, SendWithoutImageOrNpcIsAWarningAndTheWindowStays) {
     StartSessions();
     flagList.ShowText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
     flagList.Edit1->setText("  ");
@@ -282,7 +282,11 @@ TEST_F(FlagListTest, SendWithoutImageOrNpcSendsNothingAndStaysOpen) {
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_WEAPON).empty());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_FLAGS).empty());
-    EXPECT_TRUE(services.boxes.empty());
+    ASSERT_EQ(services.boxes.size(), 3u);
+    EXPECT_EQ(services.boxes[0].text, "The weapon has no image name; nothing was sent.");
+    for (const RecordedBox& box : services.boxes)
+        EXPECT_EQ(box.icon, BoxIcon::Warning);
+    EXPECT_EQ(services.boxes[2].text, "The NPC is no longer on the NPC server; nothing was sent.");
 }
 
 TEST_F(FlagListTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {

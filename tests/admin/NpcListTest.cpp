@@ -1,10 +1,14 @@
 #include "admin/NameListModel.h"
 #include "admin/NpcListModel.h"
 #include "admin/NpcListRules.h"
+#include "admin/RowRanks.h"
+#include "session/NpcRoster.h"
 #include "session/ServerSideNpc.h"
+#include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,121 @@ TEST_F(NpcListModelTest, ANpcAddedTwiceHasOneRow) {
     EXPECT_EQ(model.rowCount(), 1);
 }
 
+TEST_F(NpcListModelTest, ADepartureLeavesEveryOtherRowInItsPlace) {
+    for (int id : {1004, 1000, 1003, 1001, 1002})
+        model.AddNpcRow(Npc(id));
+    model.SortNpcs();
+    model.RemoveNpcRow(*npcs[2]);
+    model.RemoveNpcRow(*npcs[1]);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002, 1004}));
+    model.AddNpcRow(Npc(999));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002, 1004, 999}));
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_EQ(model.RowOf(*model.NpcAt(row)), row);
+    model.SortNpcs();
+    EXPECT_EQ(RowIds(), (std::vector<int>{999, 1001, 1002, 1004}));
+}
+
+// Against a plain list of the places still held, through appends, removals and resets
+// at sizes around the powers of two where the tree's nodes change their span.
+TEST(RowRanksTest, RanksAndPlacesMatchAPlainListOfTheHeldPlaces) {
+    std::mt19937 random(5);
+    for (const std::size_t start : {0u, 1u, 7u, 8u, 9u, 64u, 100u}) {
+        SCOPED_TRACE(start);
+        RowRanks ranks;
+        ranks.Reset(start);
+        std::vector<std::size_t> held(start);
+        for (std::size_t i = 0; i < start; ++i)
+            held[i] = i;
+        for (int step = 0; step < 400; ++step) {
+            if (held.empty() || random() % 3 != 0) {
+                held.push_back(ranks.Append());
+                ASSERT_EQ(held.back(), ranks.places() - 1);
+            } else {
+                const std::size_t at = random() % held.size();
+                ranks.Remove(held[at]);
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            ASSERT_EQ(ranks.rows(), held.size());
+            for (std::size_t rank = 0; rank < held.size(); ++rank) {
+                ASSERT_EQ(ranks.PlaceAt(rank), held[rank]) << step;
+                ASSERT_EQ(ranks.RankOf(held[rank]), rank) << step;
+            }
+        }
+    }
+}
+
+TEST_F(NpcListModelTest, RowsComingAndGoingWithoutASortKeepTheirOrderWhenTheHolesAreClosed) {
+    // Of every three arrivals, the newest or the one before it leaves again.
+    std::vector<TServerSideNPC*> held;
+    std::vector<int> expected;
+    for (int round = 0; round < 3000; ++round) {
+        held.push_back(&Npc(round));
+        model.AddNpcRow(*held.back());
+        if (round % 3 != 2 && held.size() >= 2) {
+            const auto leaving = held.end() - 1 - round % 2;
+            model.RemoveNpcRow(**leaving);
+            held.erase(leaving);
+        }
+    }
+    for (const TServerSideNPC* npc : held)
+        expected.push_back(npc->NpcId);
+    EXPECT_EQ(RowIds(), expected);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_EQ(model.RowOf(*model.NpcAt(row)), row);
+}
+
+// What the roster tells the rows, written down.
+class RecordingRows final : public NpcRows {
+public:
+    void AddNpcRow(TServerSideNPC& npc) override {
+        calls.push_back("add " + std::to_string(npc.NpcId) + " " + npc.NpcName + "/" + npc.NpcType + "/" +
+                        npc.NpcLevel);
+    }
+    void UpdateNpcRow(const TServerSideNPC& npc, int column) override {
+        calls.push_back("update " + std::to_string(npc.NpcId) + " " + std::to_string(column));
+    }
+    void RemoveNpcRow(const TServerSideNPC& npc) override {
+        calls.push_back("remove " + std::to_string(npc.NpcId));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(NpcRosterTest, ANewNpcGetsItsRowWholeAndAKnownOneOnlyTheColumnsThatChanged) {
+    NpcRoster roster;
+    RecordingRows rows;
+    roster.SetNpc(1000, "R" + EncodeStr1("Guard") + "T" + EncodeStr1("a.nw"), &rows);
+    roster.SetNpc(1000, "R" + EncodeStr1("Guard") + "S" + EncodeStr1("OBJECT") + "T" + EncodeStr1("b.nw"), &rows);
+    roster.SetNpc(1001, "", nullptr);
+    roster.RemoveNpc(1000, &rows);
+    roster.RemoveNpc(1000, &rows);
+    EXPECT_EQ(rows.calls, (std::vector<std::string>{"add 1000 Guard//a.nw", "update 1000 1", "update 1000 2",
+                                                    "remove 1000"}));
+    ASSERT_EQ(roster.size(), 1u);
+    EXPECT_EQ(roster.front()->NpcId, 1001);
+}
+
+TEST(NpcRosterTest, FindsNumbersAndHeldRecordsAndTheSmallestFreeNumberFromAThousand) {
+    NpcRoster roster;
+    EXPECT_EQ(roster.FindFreeNpcId(), 1000);
+    for (int id : {999, 1000, 1001, 1003})
+        roster.SetNpc(id, "", nullptr);
+    EXPECT_EQ(roster.FindFreeNpcId(), 1002);
+    const TServerSideNPC* held = roster.FindNpcById(1001);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->NpcId, 1001);
+    EXPECT_TRUE(roster.Contains(held));
+    roster.RemoveNpc(1001, nullptr);
+    EXPECT_FALSE(roster.Contains(held));
+    EXPECT_EQ(roster.FindNpcById(1001), nullptr);
+    EXPECT_EQ(roster.FindFreeNpcId(), 1001);
+    roster.RemoveNpc(1000, nullptr);
+    EXPECT_EQ(roster.FindFreeNpcId(), 1000);
+    roster.Clear();
+    EXPECT_TRUE(roster.empty());
+    EXPECT_EQ(roster.FindNpcById(999), nullptr);
+}
+
 TEST(NameListModelTest, ClassNamesKeepTheirOrderAndAreNeverListedTwice) {
     NameListModel names;
     for (const char* name : {"cherry", "apple", "banana", "apple"})
@@ -169,7 +288,7 @@ TEST(NameListModelTest, ClassNamesKeepTheirOrderAndAreNeverListedTwice) {
     EXPECT_EQ(names.rowCount(), 4);
 }
 
-TEST(NameListModelTest, ANameIsShownAsLatinOneAndReplacedListsKeepTheirOrder) {
+TEST(NameListModelTest, ANameIsShownAsWindowsWesternAndReplacedListsKeepTheirOrder) {
     NameListModel names;
     names.ReplaceNames({"z", "\xE9p\xE9\x65", "a"});
     EXPECT_EQ(names.index(1).data().toString(), QString::fromUtf8("\xC3\xA9p\xC3\xA9\x65"));

@@ -394,13 +394,18 @@ TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessions
     EXPECT_FALSE(list.isVisible());
 }
 
-TEST_F(NpcListWindowTest, RequestsWithoutAnNpcSessionAreDropped) {
+TEST_F(NpcListWindowTest, RequestsWithoutAnNpcSessionSayTheNpcServerIsNotConnected) {
     SetNpc(1000, "Guard");
     SelectRow(0);
     services.okCancelAnswers = {true};
     for (const char* item : {"&View Attributes", "&Edit Script", "Edit &Flags", "&Reset", "&Delete"})
         MenuItem(item)->trigger();
-    EXPECT_EQ(services.boxes.size(), 1u);
+    // Four warnings, the delete question, and its warning.
+    ASSERT_EQ(services.boxes.size(), 6u);
+    for (const std::size_t warning : {0u, 1u, 2u, 3u, 5u}) {
+        EXPECT_EQ(services.boxes[warning].title, "Warning");
+        EXPECT_EQ(services.boxes[warning].text, "The NPC server is not connected.");
+    }
     EXPECT_TRUE(npc.received.empty());
 }
 

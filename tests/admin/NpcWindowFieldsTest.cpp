@@ -1,0 +1,330 @@
+// What the NPC server's windows and the text editor send from their fields, and how
+// they show what the NPC server names: every single-line field sends its first line
+// only, a text that cannot go is a Warning with the window left as it was, and names
+// that read as HTML show as the characters they are.
+
+#include "admin/NpcListTestSupport.h"
+#include "admin/UAddClass.h"
+#include "admin/UAddNPC.h"
+#include "admin/UClasses.h"
+#include "admin/UFlagList.h"
+#include "admin/ULocalNPCs.h"
+#include "admin/UNPCList.h"
+#include "admin/UWeapons.h"
+#include "core/WireText.h"
+#include "protocol/FromNpcIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+#include "support/BytePrinting.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+const QString kPasted = QStringLiteral("first\nsecond");
+
+class NpcWindowFieldsTest : public NpcSessionTest {
+public:
+    NpcWindowFieldsTest() {
+        context.flagList = &flagList;
+        context.npcList = &npcList;
+        context.addNpcFrame = &addNpc;
+        context.localNpcs = &localNpcs;
+        context.classesList = &classes;
+        context.weaponsList = &weapons;
+        context.addClass = &addClass;
+    }
+
+    // The add-NPC dialog's seven texts as they go out, with one of them replaced.
+    static std::string AddNpcPayload(std::size_t field, const std::string& text) {
+        std::vector<std::string> fields = {"", "1000", "OBJECT", "", "worldu-15.nw", "30.5", "30"};
+        fields[field] = text;
+        return ToCommaList(fields);
+    }
+
+    void AddNpcWith(QLineEdit* field) {
+        addNpc.show();
+        field->setText(kPasted);
+        addNpc.Button1->click();
+    }
+
+    void SendWeapon(const QString& image, const QString& script) {
+        flagList.ShowText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
+        flagList.Edit1->setText(image);
+        flagList.Editor->setPlainText(script);
+        flagList.Button3->click();
+    }
+
+    void AddNamed(int kind) {
+        addClass.ShowAddDialog(kind);
+        addClass.Edit1->setText(kPasted);
+        addClass.Button1->click();
+        flagList.Edit1->setText("i.png");
+        flagList.Editor->setPlainText("x");
+        flagList.Button3->click();
+    }
+
+    TFlagList flagList{context};
+    TNPCList npcList{context};
+    TAddNPCFrame addNpc{context};
+    TLocalNPCs localNpcs{context};
+    TClassesList classes{context};
+    TWeaponsList weapons{context};
+    TAddClass addClass{context};
+};
+
+struct FieldCase {
+    const char* name;
+    void (*paste)(NpcWindowFieldsTest&);
+    int id;
+    std::string payload;
+};
+
+class SingleLineField : public NpcWindowFieldsTest, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(SingleLineField, SendsOnlyTheFirstLineOfAPaste) {
+    const FieldCase& c = GetParam();
+    StartSessions();
+    c.paste(*this);
+    const std::vector<std::string> sent = Received(npc, c.id, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(c.payload));
+    EXPECT_TRUE(services.boxes.empty());
+    // The rest of the paste is no message of its own.
+    for (const ReceivedLine& line : npc.received)
+        EXPECT_EQ(line.payload.find("second"), std::string::npos) << line.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SingleLineField,
+    testing::Values(
+        FieldCase{"AddNpcName", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit1); }, TO_NPC_ADD_NPC,
+                  NpcWindowFieldsTest::AddNpcPayload(0, "first")},
+        FieldCase{"AddNpcId", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit2); }, TO_NPC_ADD_NPC,
+                  NpcWindowFieldsTest::AddNpcPayload(1, "first")},
+        FieldCase{"AddNpcType",
+                  [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.ComboBox1->lineEdit()); },
+                  TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(2, "first")},
+        FieldCase{"AddNpcScripter", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit3); },
+                  TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(3, "first")},
+        FieldCase{"AddNpcStartingLevel", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit4); },
+                  TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(4, "first")},
+        FieldCase{"AddNpcX", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit5); }, TO_NPC_ADD_NPC,
+                  NpcWindowFieldsTest::AddNpcPayload(5, "first")},
+        FieldCase{"AddNpcY", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit6); }, TO_NPC_ADD_NPC,
+                  NpcWindowFieldsTest::AddNpcPayload(6, "first")},
+        FieldCase{"LocalNpcsLevel",
+                  [](NpcWindowFieldsTest& t) {
+                      t.localNpcs.Edit1->setText(QStringLiteral("Levels/First.NW\nsecond"));
+                      t.localNpcs.Button1->click();
+                  },
+                  TO_NPC_GET_LEVEL_ATTRIBUTES, "first.nw"},
+        FieldCase{"WeaponImage", [](NpcWindowFieldsTest& t) { t.SendWeapon(kPasted, QStringLiteral("x")); },
+                  TO_NPC_SET_WEAPON, EncodeStr1("bow") + EncodeStr1("first") + "x"},
+        FieldCase{"AddClassName", [](NpcWindowFieldsTest& t) { t.AddNamed(TAddClass::ClassKind); },
+                  TO_NPC_SET_CLASS, EncodeStr1("first") + "x"},
+        FieldCase{"AddWeaponName", [](NpcWindowFieldsTest& t) { t.AddNamed(TAddClass::WeaponKind); },
+                  TO_NPC_SET_WEAPON, EncodeStr1("first") + EncodeStr1("i.png") + "x"}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+// Text that deflate cannot shrink below the 64 KB a block may hold.
+QString IncompressibleText(std::size_t size) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> printable(33, 126);
+    QString text;
+    text.reserve(static_cast<qsizetype>(size));
+    for (std::size_t i = 0; i < size; ++i)
+        text += QChar(i % 80 == 79 ? '\n' : printable(random));
+    return text;
+}
+
+struct TooLargeCase {
+    const char* name;
+    EditorMode mode;
+    const char* what;
+};
+
+class TooLargeText : public NpcWindowFieldsTest, public testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
+    const TooLargeCase& c = GetParam();
+    StartSessions();
+    SetNpc(1000, "Bob");
+    const TServerSideNPC* bob = frame.FindNpcById(1000);
+    flagList.ShowText(c.mode, nullptr, bob, {}, "door");
+    const QString edited = IncompressibleText(240 * 1024);
+    flagList.Editor->setPlainText(edited);
+    flagList.Button3->click();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_EQ(services.boxes[0].text, QStringLiteral("This %1 is too large to send in one message (the limit "
+                                                     "is 64 KB after compression).")
+                                          .arg(QString::fromLatin1(c.what)));
+    EXPECT_TRUE(flagList.isVisible());
+    EXPECT_EQ(flagList.Editor->toPlainText(), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TooLargeText,
+    testing::Values(TooLargeCase{"ServerOptions", EditorMode::ServerOptions, "option list"},
+                    TooLargeCase{"FolderConfiguration", EditorMode::FolderConfiguration, "folder configuration"},
+                    TooLargeCase{"ClassScript", EditorMode::ClassScript, "script"},
+                    TooLargeCase{"NpcScript", EditorMode::NpcScript, "script"},
+                    TooLargeCase{"NpcFlags", EditorMode::NpcFlags, "flag list"},
+                    TooLargeCase{"LevelList", EditorMode::NpcLevelList, "level list"}),
+    [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
+
+class NpcWindowsTest : public NpcWindowFieldsTest {};
+
+TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWindows) {
+    flagList.ShowText(EditorMode::NpcLevelList, nullptr, nullptr, {}, {});
+    flagList.Editor->setPlainText("level.nw");
+    flagList.Button3->click();
+    addNpc.show();
+    addNpc.Button1->click();
+    localNpcs.show();
+    localNpcs.Edit1->setText("level.nw");
+    localNpcs.Button1->click();
+    ASSERT_EQ(services.boxes.size(), 3u);
+    for (const RecordedBox& box : services.boxes) {
+        EXPECT_EQ(box.title, "Warning");
+        EXPECT_EQ(box.text, "The NPC server is not connected.");
+    }
+    EXPECT_TRUE(flagList.isVisible());
+    EXPECT_EQ(flagList.Editor->toPlainText(), "level.nw");
+    EXPECT_TRUE(addNpc.isVisible());
+    EXPECT_TRUE(localNpcs.isVisible());
+}
+
+TEST_F(NpcWindowsTest, AWeaponScriptLongerThanItsReplyCanCarryIsRefusedNotCut) {
+    StartSessions();
+    SendWeapon("i.png", QString(16384, 's'));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_EQ(services.boxes[0].text, "The script is longer than 16383 characters; nothing was sent.");
+    EXPECT_TRUE(flagList.isVisible());
+    SendWeapon("i.png", QString(16383, 's'));
+    const std::vector<std::string> sent = Received(npc, TO_NPC_SET_WEAPON, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], EncodeStr1("bow") + EncodeStr1("i.png") + std::string(16383, 's'));
+}
+
+TEST_F(NpcWindowsTest, ACharacterWithoutAWindowsWesternByteIsRefusedAndNothingGoes) {
+    StartSessions();
+    const QString omega = QString(QChar(0x03A9));
+    // The euro sign has its byte, 0x80.
+    SendWeapon(QString::fromUtf8("\xE2\x82\xAC.png"), "x");
+    flagList.Editor->setPlainText("say " + omega);
+    flagList.Button3->click();
+    SendWeapon(omega + ".png", "x");
+    addNpc.show();
+    addNpc.Edit1->setText("Guard " + omega);
+    addNpc.Button1->click();
+    localNpcs.show();
+    localNpcs.Edit1->setText(omega);
+    localNpcs.Button1->click();
+    addClass.ShowAddDialog(TAddClass::ClassKind);
+    addClass.Edit1->setText(omega);
+    addClass.Button1->click();
+    ASSERT_EQ(services.boxes.size(), 5u);
+    for (const RecordedBox& box : services.boxes) {
+        EXPECT_EQ(box.title, "Warning");
+        EXPECT_EQ(box.text, UnsendableTextMessage(omega));
+    }
+    EXPECT_TRUE(addNpc.isVisible());
+    EXPECT_TRUE(localNpcs.isVisible());
+    EXPECT_TRUE(addClass.isVisible());
+    const std::vector<std::string> weapons = ReceivedAfterPoll(npc, TO_NPC_SET_WEAPON);
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_EQ(weapons[0], EncodeStr1("bow") + EncodeStr1("\x80.png") + "x");
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_ADD_NPC).empty());
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_LEVEL_ATTRIBUTES).empty());
+}
+
+TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsNumber) {
+    StartSessions();
+    for (const int id : {FROM_NPC_NPC_SCRIPT, FROM_NPC_NPC_FLAGS}) {
+        SCOPED_TRACE(id);
+        SetNpc(1000, "Bob");
+        frame.HandleNpcMessage(id, EncodeNum3(1000) + "old");
+        ASSERT_EQ(flagList.npcId(), 1000);
+        frame.CloseNpcSession();
+        EXPECT_FALSE(flagList.npcId().has_value());
+
+        FakeServerPeer next;
+        frame.ConnectNpcServer("127.0.0.1", next.port());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
+        SetNpc(1000, "Newcomer");
+        services.boxes.clear();
+        flagList.Button3->click();
+        EXPECT_TRUE(flagList.isVisible());
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].text, "The NPC is no longer on the NPC server; nothing was sent.");
+        EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_SCRIPT).empty());
+        EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_FLAGS).empty());
+        frame.CloseNpcSession();
+    }
+}
+
+// No label of these windows may read a server's name as rich text.
+void ExpectNoRichLabelShows(const QWidget& window, const QString& text) {
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->text().contains(text)) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+}
+
+TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
+    const std::string hostile = "<img src=/dev/zero>";
+    const QString shown = QString::fromStdString(hostile);
+    StartSessions();
+    SetNpc(1000, hostile, "<b>T</b>", "<a href=x>l</a>");
+    EXPECT_EQ(npcList.model().index(0, 0).data().toString(), shown);
+    EXPECT_EQ(npcList.model().index(0, 1).data().toString(), "<b>T</b>");
+    EXPECT_EQ(npcList.model().index(0, 2).data().toString(), "<a href=x>l</a>");
+
+    npcList.ListView1->selectionModel()->select(npcList.model().index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    services.okCancelAnswers = {false, false};
+    npcList.DeleteClick();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the npc \"" + shown + "\" ?");
+
+    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(1000) + "x");
+    EXPECT_EQ(flagList.windowTitle(), "Script from NPC " + shown);
+    frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1(hostile) + " " + EncodeStr1(hostile) + " " + EncodeNum2(0));
+    EXPECT_EQ(flagList.windowTitle(), "Script from Weapon " + shown);
+    EXPECT_EQ(flagList.Edit1->text(), shown);
+    ExpectNoRichLabelShows(flagList, shown);
+
+    frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, hostile);
+    EXPECT_EQ(classes.model().index(0).data().toString(), shown);
+    frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1(hostile));
+    EXPECT_EQ(weapons.model().index(0).data().toString(), shown);
+    weapons.ListView1->selectionModel()->select(weapons.model().index(0), QItemSelectionModel::Select);
+    weapons.Button2Click();
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[1].text, "Do you really want to delete the weapon \"" + shown + "\" ?");
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&npcList, &classes, &weapons})
+        ExpectNoRichLabelShows(*window, shown);
+}
+
+TEST_F(NpcWindowsTest, NamesAreReadAsWindowsWestern) {
+    SetNpc(1000, "\x80uro \x93quoted\x94");
+    EXPECT_EQ(npcList.model().index(0, 0).data().toString(), QString::fromUtf8("\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D"));
+    classes.AddClassName("\x96");
+    EXPECT_EQ(classes.model().index(0).data().toString(), QString::fromUtf8("\xE2\x80\x93"));
+}
+
+} // namespace
