@@ -507,6 +507,9 @@ public:
         texts.push_back(text);
         QTest::qWait(400);
     }
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override {
+        ShowMessageBox(parent, title, text, icon);
+    }
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
     QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
@@ -515,6 +518,7 @@ public:
         return {};
     }
     bool OpenWithDesktop(const QString&) override { return false; }
+    bool SystemTrayAvailable() const override { return true; }
     const Clock& clock() const override { return m_clock; }
     void ExitApplication(int) override {}
 
