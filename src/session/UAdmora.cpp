@@ -65,6 +65,12 @@ const QColor kLogHead(0, 192, 0);
 
 const QString kQuestion = QStringLiteral("Question");
 
+// A connect that fails makes the sends before it NotConnected; the poll reports that
+// failure itself, so only a message refused for what it holds needs a word here.
+bool RefusedForItsContent(SendResult result) {
+    return result == SendResult::LineBreakInPayload || result == SendResult::TooLarge;
+}
+
 // The lines of a typed or pasted command line that hold more than bytes 0..32, trimmed.
 QStringList ChatLines(const QString& text) {
     static const QRegularExpression kLineBreak(QStringLiteral("\r\n|[\r\n]"));
@@ -309,7 +315,8 @@ void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string&
     const SendResult login =
         SendToGame(TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     // A session that cannot log in would only wait for the server to hang up.
-    if (!ConfirmSent(m_context.services, this, login, TargetServer::Game, QStringLiteral("login"))) {
+    if (RefusedForItsContent(login)) {
+        ConfirmSent(m_context.services, this, login, TargetServer::Game, QStringLiteral("login"));
         CloseSession();
         hide();
         ShowLoginDialog();
@@ -332,8 +339,8 @@ void TRemoteFrame::SendOwnAttributes() {
     if (playerStats != nullptr && settings.AttachAway)
         playerStats->SetAway(true);
     attributes += 'U' + EncodeNum1(playerStats != nullptr ? playerStats->OwnStatus() : 0);
-    ConfirmSent(m_context.services, this, SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes), TargetServer::Game,
-                QStringLiteral("nickname"));
+    if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes); RefusedForItsContent(result))
+        ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("nickname"));
 }
 
 void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& port) {
@@ -350,7 +357,8 @@ void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& 
     const ClientSettings& settings = m_context.settings;
     const SendResult login =
         SendToNpc(TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
-    if (!ConfirmSent(m_context.services, this, login, TargetServer::Npc, QStringLiteral("login"))) {
+    if (RefusedForItsContent(login)) {
+        ConfirmSent(m_context.services, this, login, TargetServer::Npc, QStringLiteral("login"));
         CloseNpcSession();
         return;
     }
