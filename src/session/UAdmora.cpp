@@ -658,8 +658,6 @@ void TRemoteFrame::FlushLogLines() {
     bold.setForeground(kLogHead);
     bold.setFontWeight(QFont::Bold);
 
-    // One edit: the document is laid out once for the whole batch.
-    end.beginEditBlock();
     for (auto it = first; it != m_pendingLogLines.end(); ++it) {
         QString& line = *it;
         const bool breakFirst = !document->isEmpty();
@@ -678,7 +676,9 @@ void TRemoteFrame::FlushLogLines() {
     }
     m_pendingLogLines.clear();
 
-    // Held exactly, however many lines one text brought: the excess goes in one cut.
+    // Held exactly, however many lines one text brought: the excess goes in one cut. The
+    // appends and the cut stay separate changes, so that the layout redoes only the new
+    // lines at the end, not every line between the top and the end.
     int deleted = 0;
     if (const int excess = document->blockCount() - kLogLineLimit; excess > 0) {
         QTextCursor top(document);
@@ -686,7 +686,6 @@ void TRemoteFrame::FlushLogLines() {
         deleted = top.selectionEnd();
         top.removeSelectedText();
     }
-    end.endEditBlock();
 
     if (selectionLength > 0 && selectionStart - deleted >= 0) {
         QTextCursor selection(document);
