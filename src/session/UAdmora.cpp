@@ -312,8 +312,8 @@ void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string&
     activateWindow();
 
     settings.DisconnectMessage.clear();
-    const SendResult login =
-        SendToGame(TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    const SendResult login = SendToGame(
+        TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     // A session that cannot log in would only wait for the server to hang up.
     if (RefusedForItsContent(login)) {
         ConfirmSent(m_context.services, this, login, TargetServer::Game, QStringLiteral("login"));
@@ -355,8 +355,8 @@ void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& 
     }
     m_npcConnection = std::move(connection);
     const ClientSettings& settings = m_context.settings;
-    const SendResult login =
-        SendToNpc(TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    const SendResult login = SendToNpc(
+        TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     if (RefusedForItsContent(login)) {
         ConfirmSent(m_context.services, this, login, TargetServer::Npc, QStringLiteral("login"));
         CloseNpcSession();
@@ -709,7 +709,8 @@ void TRemoteFrame::SendCommandLine() {
     const QStringList lines = ChatLines(text);
     // A paste of several lines goes out as that many chat lines, never as one payload
     // whose line breaks the server would read as other messages.
-    if (lines.size() > 1 && !services.AskOkCancel(this, kQuestion, QStringLiteral("Send %1 lines?").arg(lines.size())))
+    if (lines.size() > 1 &&
+        !services.AskOkCancel(this, kQuestion, QStringLiteral("Send %1 lines?").arg(lines.size())))
         return;
     std::vector<std::string> payloads;
     for (const QString& line : lines) {

@@ -209,10 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, StartFrameFields,
     ::testing::Values(
         PastedLogin{"PasswordWithItsLineFeed", "Nick", "boss", "secret\n", true, "Nick", "boss", "secret"},
-        PastedLogin{"EveryFieldTwoLines", " Nick \r\nsecond", "boss\n52", " pw \rnext", true, " Nick ", "boss",
-                    " pw "},
-        PastedLogin{"WindowsWesternCharacters", QStringLiteral("\u20ACuro"), "boss", QStringLiteral("pw\u2014x"),
-                    true, "\x80uro", "boss", "pw\x97x"},
+        PastedLogin{"EveryFieldTwoLines", " Nick \r\nsecond", "boss\n52", " pw \rnext", true, " Nick ",
+                    "boss", " pw "},
+        PastedLogin{"WindowsWesternCharacters", QStringLiteral("\u20ACuro"), "boss",
+                    QStringLiteral("pw\u2014x"), true, "\x80uro", "boss", "pw\x97x"},
         PastedLogin{"UnsendableCharacter", "Nick", "boss", QStringLiteral("pw\u2192"), false, "", "", ""}),
     [](const ::testing::TestParamInfo<PastedLogin>& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,6 @@
-#include "app/Clock.h"
 #include "app/UiServices.h"
+
+#include "app/Clock.h"
 #include "support/FakeUiServices.h"
 
 #include <QAbstractButton>
@@ -32,12 +33,12 @@ TEST(QtUiServicesTest, BoxesShowServerTextAsPlainText) {
     };
     bool answer = true;
     const Row rows[] = {
-        {"message", [&] { services.ShowMessageBox(nullptr, "Error", kHostile, BoxIcon::Error); }, QMessageBox::Ok,
-         false},
+        {"message", [&] { services.ShowMessageBox(nullptr, "Error", kHostile, BoxIcon::Error); },
+         QMessageBox::Ok, false},
         {"on top", [&] { services.ShowMessageBoxOnTop(nullptr, "Quarv Admora", kHostile, BoxIcon::Error); },
          QMessageBox::Ok, true},
-        {"question", [&] { answer = services.AskOkCancel(nullptr, "Question", kHostile); }, QMessageBox::Cancel,
-         false},
+        {"question", [&] { answer = services.AskOkCancel(nullptr, "Question", kHostile); },
+         QMessageBox::Cancel, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

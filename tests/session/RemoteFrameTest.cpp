@@ -501,7 +501,8 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
 TEST_F(RemoteFrameTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
     for (int i = 1; i <= 99; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
-    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, std::string("a") + kSectionSign + "b" + kSectionSign + "c");
+    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE,
+                            std::string("a") + kSectionSign + "b" + kSectionSign + "c");
     const QTextDocument* document = frame.LogView->document();
     EXPECT_EQ(document->blockCount(), 100);
     EXPECT_EQ(document->firstBlock().text(), "line 3");
@@ -595,7 +596,8 @@ TEST_P(CommandLinePaste, EachLineGoesOutAsAChatLine) {
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_FLAGS) != nullptr; }));
     std::vector<std::string> chatLines;
     for (const ReceivedLine& line : game.received) {
-        if (line.id == TO_GAME_LOGIN || line.id == TO_GAME_SET_OWN_ATTRIBUTES || line.id == TO_GAME_GET_SERVER_FLAGS)
+        if (line.id == TO_GAME_LOGIN || line.id == TO_GAME_SET_OWN_ATTRIBUTES ||
+            line.id == TO_GAME_GET_SERVER_FLAGS)
             continue;
         EXPECT_EQ(line.id, TO_GAME_CHAT_LINE) << EscapeBytes(line.payload);
         chatLines.push_back(line.payload);
@@ -607,10 +609,14 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CommandLinePaste,
     ::testing::Values(
         PastedCommandLine{"OneLine", "  /restart  ", {}, "", {"/restart"}, ""},
-        PastedCommandLine{"TwoLogLinesAfterOk", "Server: restarting\r\n4 Admin Msg: hello\n", {true},
-                          "Send 2 lines?", {"Server: restarting", "4 Admin Msg: hello"}, ""},
-        PastedCommandLine{"BlankLinesDoNotCount", "first\n\n  \nsecond", {true}, "Send 2 lines?",
-                          {"first", "second"}, ""},
+        PastedCommandLine{"TwoLogLinesAfterOk",
+                          "Server: restarting\r\n4 Admin Msg: hello\n",
+                          {true},
+                          "Send 2 lines?",
+                          {"Server: restarting", "4 Admin Msg: hello"},
+                          ""},
+        PastedCommandLine{
+            "BlankLinesDoNotCount", "first\n\n  \nsecond", {true}, "Send 2 lines?", {"first", "second"}, ""},
         PastedCommandLine{"CancelSendsNothing", "a\nb\nc", {false}, "Send 3 lines?", {}, "a\nb\nc"},
         PastedCommandLine{"WindowsWestern", QStringLiteral("\u20AC 5"), {}, "", {"\x80 5"}, ""}),
     [](const ::testing::TestParamInfo<PastedCommandLine>& info) { return std::string(info.param.name); });
@@ -627,7 +633,8 @@ public:
         texts.push_back(text);
         QTest::qWait(400);
     }
-    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override {
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text,
+                             BoxIcon icon) override {
         ShowMessageBox(parent, title, text, icon);
     }
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
