@@ -1,6 +1,7 @@
 #include "app/StartOptions.h"
 
 #include "app/ClientSettings.h"
+#include "core/WireText.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -11,10 +12,6 @@ namespace {
 // A password file is one short line; anything longer is not one.
 constexpr qint64 kMaxPasswordLine = 4096;
 
-std::string Latin1(const QString& text) {
-    return text.toLatin1().toStdString();
-}
-
 std::optional<std::string> ValidPort(const QString& text) {
     // toInt alone would take a sign or spaces; a port is digits only.
     const bool digitsOnly =
@@ -23,7 +20,7 @@ std::optional<std::string> ValidPort(const QString& text) {
     const int port = digitsOnly ? text.toInt() : 0;
     if (port < 1 || port > 65535)
         return std::nullopt;
-    return Latin1(QString::number(port));
+    return std::to_string(port);
 }
 
 std::optional<std::string> FirstLineOf(const QString& path, QString& error) {
@@ -64,9 +61,10 @@ std::optional<HostAndPort> ParseHostAndPort(const QString& text) {
         if (port.isEmpty())
             return std::nullopt;
     }
-    if (host.isEmpty())
+    WireTextResult hostBytes = TextToWire(host);
+    if (host.isEmpty() || !hostBytes.ok())
         return std::nullopt;
-    HostAndPort result{Latin1(host), std::nullopt};
+    HostAndPort result{std::move(hostBytes.bytes), std::nullopt};
     if (!port.isEmpty()) {
         result.port = ValidPort(port);
         if (!result.port)
@@ -127,10 +125,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         if (!options.listServer)
             return fail(QStringLiteral("Not a list server address: %1").arg(parser.value(listServerOption)));
     }
-    if (parser.isSet(nicknameOption))
-        options.login.nickname = Latin1(parser.value(nicknameOption));
-    if (parser.isSet(accountOption))
-        options.login.accountName = Latin1(parser.value(accountOption));
+    // As the login dialog takes them: the first line, untrimmed.
+    for (const auto& [option, field] : {std::pair{&nicknameOption, &options.login.nickname},
+                                        std::pair{&accountOption, &options.login.accountName}}) {
+        if (!parser.isSet(*option))
+            continue;
+        WireTextResult value = SingleLineToWire(parser.value(*option), Trim::No);
+        if (!value.ok())
+            return fail(UnsendableTextMessage(value.unsendable));
+        *field = std::move(value.bytes);
+    }
     if (parser.isSet(passwordFileOption)) {
         QString error;
         options.login.password = FirstLineOf(parser.value(passwordFileOption), error);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "app/OptionsFile.h"
 #include "app/StoredCredentials.h"
 #include "app/UiServices.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
-
-QString FromLatin1(const std::string& text) {
-    return QString::fromLatin1(text);
-}
-
-std::string ToLatin1(const QLineEdit* edit) {
-    return edit->text().toLatin1().toStdString();
-}
 
 void UseAccountWhenNicknameBlank(ClientSettings& settings) {
     if (TrimControl(settings.Nickname).empty())
@@ -71,9 +64,9 @@ TStartFrame::TStartFrame(AppContext& context, const LoginOverrides& overrides, Q
     if (overrides.password)
         settings.Password = *overrides.password;
     UseAccountWhenNicknameBlank(settings);
-    Edit9->setText(FromLatin1(settings.Nickname));
-    Edit7->setText(FromLatin1(settings.AccountName));
-    Edit8->setText(FromLatin1(settings.Password));
+    Edit9->setText(TextFromWire(settings.Nickname));
+    Edit7->setText(TextFromWire(settings.AccountName));
+    Edit8->setText(TextFromWire(settings.Password));
 
     setFixedSize(kClientWidth, kClientHeight);
 }
@@ -89,11 +82,22 @@ void TStartFrame::SaveOptions() {
 }
 
 void TStartFrame::OKButtonClick() {
+    // Each field as typed, but only up to its first line: a password pasted with its line
+    // feed would otherwise end the login message early. Nothing is trimmed.
+    std::optional<std::string> nickname = SingleLineForSending(m_context.services, this, Edit9->text(), Trim::No);
+    if (!nickname)
+        return;
+    std::optional<std::string> account = SingleLineForSending(m_context.services, this, Edit7->text(), Trim::No);
+    if (!account)
+        return;
+    std::optional<std::string> password = SingleLineForSending(m_context.services, this, Edit8->text(), Trim::No);
+    if (!password)
+        return;
     ClientSettings& settings = m_context.settings;
-    settings.Nickname = ToLatin1(Edit9);
-    settings.AccountName = ToLatin1(Edit7);
+    settings.Nickname = std::move(*nickname);
+    settings.AccountName = std::move(*account);
     UseAccountWhenNicknameBlank(settings);
-    settings.Password = ToLatin1(Edit8);
+    settings.Password = std::move(*password);
     SaveOptions();
     emit LoginConfirmed();
     hide();

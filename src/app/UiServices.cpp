@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace {
@@ -22,16 +23,30 @@ QMessageBox::Icon ToQtIcon(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+enum class Placement { Normal, OnTop };
+
+int RunBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+           QWidget* parent, Placement placement = Placement::Normal) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (placement == Placement::OnTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec();
+}
+
 } // namespace
 
 void QtUiServices::ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
-    QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Ok, parent);
-    box.exec();
+    RunBox(ToQtIcon(icon), title, text, QMessageBox::Ok, parent);
+}
+
+void QtUiServices::ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
+    RunBox(ToQtIcon(icon), title, text, QMessageBox::Ok, parent, Placement::OnTop);
 }
 
 bool QtUiServices::AskOkCancel(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    return box.exec() == QMessageBox::Ok;
+    return RunBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent) ==
+           QMessageBox::Ok;
 }
 
 QStringList QtUiServices::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
@@ -50,5 +65,7 @@ bool QtUiServices::OpenWithDesktop(const QString& path) {
                          path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     return QDesktopServices::openUrl(webLink ? QUrl(path) : QUrl::fromLocalFile(path));
 }
+
+bool QtUiServices::SystemTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void QtUiServices::ExitApplication(int code) { QApplication::exit(code); }

@@ -16,7 +16,10 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
+    // Texts show as they are: server text in a box never renders as markup or links.
     virtual void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // The same box kept above every other window, for news that must not end up behind them.
+    virtual void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
     // True for OK, false for Cancel.
     virtual bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) = 0;
 
@@ -29,6 +32,9 @@ public:
     // A local file path, or an http(s) link the user clicked.
     virtual bool OpenWithDesktop(const QString& path) = 0;
 
+    // Without one, a window hidden "to the tray" could never be brought back.
+    virtual bool SystemTrayAvailable() const = 0;
+
     virtual const Clock& clock() const = 0;
 
     virtual void ExitApplication(int code) = 0;
@@ -39,12 +45,14 @@ public:
     explicit QtUiServices(const Clock& clock) : m_clock(clock) {}
 
     void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                             const QString& filter, QString* selectedFilter) override;
     bool OpenWithDesktop(const QString& path) override;
+    bool SystemTrayAvailable() const override;
     const Clock& clock() const override { return m_clock; }
     void ExitApplication(int code) override;
 

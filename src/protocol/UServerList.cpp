@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
 #include "protocol/ToListIds.h"
@@ -32,17 +33,13 @@ constexpr int kNameColumn = 0;
 constexpr int kPlayersColumn = 1;
 constexpr int kImageSize = 16;
 
-QString FromLatin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
-
-// A row keeps its texts as Latin-1 bytes so the compare rule sees what the server sent.
+// A row keeps its texts as the server's bytes so the compare rule sees what the server sent.
 class ServerRow final : public QTreeWidgetItem {
 public:
     ServerRow(std::string caption, std::string players)
         : m_caption(std::move(caption)), m_players(std::move(players)) {
-        setText(kNameColumn, FromLatin1(m_caption));
-        setText(kPlayersColumn, FromLatin1(m_players));
+        setText(kNameColumn, TextFromWire(m_caption));
+        setText(kPlayersColumn, TextFromWire(m_players));
         setTextAlignment(kPlayersColumn, Qt::AlignCenter);
     }
 
@@ -172,8 +169,15 @@ void TServerList::FetchServerList() {
 void TServerList::ConnectionEstablished() {
     m_connecting = false;
     const ClientSettings& settings = m_context.settings;
-    ListConnection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");
-    ListConnection->QueueMessage(TO_LIST_LOGIN, EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    SendResult result = ListConnection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");
+    if (result == SendResult::Queued)
+        result = ListConnection->QueueMessage(TO_LIST_LOGIN,
+                                              EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    // Without its login the list server would never answer.
+    if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("login"))) {
+        ListConnectionFailed();
+        return;
+    }
     if (TShortMessage* note = m_context.shortMessage)
         note->Label1->setText(QStringLiteral("Getting server list ..."));
 }
@@ -220,7 +224,7 @@ void TServerList::ListConnectionClosed() {
     Timer1->stop();
     const std::string errorText = ListConnection->errorText();
     if (!errorText.empty()) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Error"), FromLatin1(errorText), BoxIcon::Error);
+        m_context.services.ShowMessageBox(this, QStringLiteral("Error"), TextFromWire(errorText), BoxIcon::Error);
         if (HasGameSession())
             hide();
         else
@@ -336,9 +340,9 @@ void TServerList::ConnectSelectedServer() {
 }
 
 void TServerList::AutoConnect() {
-    const std::string wanted = ToLatin1(m_context.autoConnectServer);
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        if (RowAt(ListView1, i)->caption() == wanted) {
+    const WireTextResult wanted = TextToWire(m_context.autoConnectServer);
+    for (int i = 0; wanted.ok() && i < ListView1->topLevelItemCount(); ++i) {
+        if (RowAt(ListView1, i)->caption() == wanted.bytes) {
             SelectRow(i);
             Button1->click();
             return;

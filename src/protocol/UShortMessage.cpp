@@ -28,6 +28,7 @@ TShortMessage::TShortMessage(QWidget* parent) : QWidget(parent) {
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
     Label1 = new QLabel(Panel1);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panelLayout->addWidget(Label1);

@@ -8,6 +8,7 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
+#include "app/InputFeedback.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
 #include "messaging/UChatWindow.h"
@@ -39,12 +40,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTextOption>
 
 namespace {
 
@@ -58,8 +62,23 @@ const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 const QColor kLogHead(0, 192, 0);
 
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+const QString kQuestion = QStringLiteral("Question");
+
+// A connect that fails makes the sends before it NotConnected; the poll reports that
+// failure itself, so only a message refused for what it holds needs a word here.
+bool RefusedForItsContent(SendResult result) {
+    return result == SendResult::LineBreakInPayload || result == SendResult::TooLarge;
+}
+
+// The lines of a typed or pasted command line that hold more than bytes 0..32, trimmed.
+QStringList ChatLines(const QString& text) {
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|[\r\n]"));
+    QStringList lines;
+    for (const QString& line : text.split(kLineBreak)) {
+        if (QString trimmed = TrimControlChars(line); !trimmed.isEmpty())
+            lines << std::move(trimmed);
+    }
+    return lines;
 }
 
 QFont WindowFont() {
@@ -71,6 +90,8 @@ QFont WindowFont() {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
+    // The server's name shows here: as it is, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kLime);
@@ -156,6 +177,10 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
 
     LogView = new QTextEdit(this);
     LogView->setReadOnly(true);
+    // Nothing to undo in a read-only log; undo would only keep every line ever shown.
+    LogView->setUndoRedoEnabled(false);
+    // A long line without a break point is wrapped anywhere, not laid out over and over.
+    LogView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     LogView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LogView->setGeometry(0, kHeaderHeight, kClientWidth, Panel2->y() - kHeaderHeight);
@@ -229,12 +254,18 @@ void TRemoteFrame::CreateButtons() {
         button->setGeometry(place.left, place.top, 32, 32);
         button->SetGlyph(DrawToolGlyph(place.glyph));
         button->SetColor(kGreen);
-        button->setToolTip(QString::fromLatin1(place.hint));
+        button->setToolTip(QString::fromUtf8(place.hint));
         const int request = place.request;
         if (place.peer == Peer::Game)
-            connect(button, &TPaintButton::clicked, this, [this, request] { SendToGame(request, {}); });
+            connect(button, &TPaintButton::clicked, this, [this, request] {
+                ConfirmSent(m_context.services, this, SendToGame(request, {}), TargetServer::Game,
+                            QStringLiteral("request"));
+            });
         else if (place.peer == Peer::Npc)
-            connect(button, &TPaintButton::clicked, this, [this, request] { SendToNpc(request, {}); });
+            connect(button, &TPaintButton::clicked, this, [this, request] {
+                ConfirmSent(m_context.services, this, SendToNpc(request, {}), TargetServer::Npc,
+                            QStringLiteral("request"));
+            });
         this->*place.button = button;
     }
     ShowNpcButtons(false);
@@ -281,8 +312,16 @@ void TRemoteFrame::ConnectGameServer(const std::string& host, const std::string&
     activateWindow();
 
     settings.DisconnectMessage.clear();
-    SendToGame(TO_GAME_LOGIN,
-               settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    const SendResult login = SendToGame(
+        TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    // A session that cannot log in would only wait for the server to hang up.
+    if (RefusedForItsContent(login)) {
+        ConfirmSent(m_context.services, this, login, TargetServer::Game, QStringLiteral("login"));
+        CloseSession();
+        hide();
+        ShowLoginDialog();
+        return;
+    }
     SendOwnAttributes();
 
     Timer1->start();
@@ -300,7 +339,8 @@ void TRemoteFrame::SendOwnAttributes() {
     if (playerStats != nullptr && settings.AttachAway)
         playerStats->SetAway(true);
     attributes += 'U' + EncodeNum1(playerStats != nullptr ? playerStats->OwnStatus() : 0);
-    SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
+    if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes); RefusedForItsContent(result))
+        ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("nickname"));
 }
 
 void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& port) {
@@ -315,8 +355,13 @@ void TRemoteFrame::ConnectNpcServer(const std::string& host, const std::string& 
     }
     m_npcConnection = std::move(connection);
     const ClientSettings& settings = m_context.settings;
-    SendToNpc(TO_NPC_LOGIN,
-              settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    const SendResult login = SendToNpc(
+        TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+    if (RefusedForItsContent(login)) {
+        ConfirmSent(m_context.services, this, login, TargetServer::Npc, QStringLiteral("login"));
+        CloseNpcSession();
+        return;
+    }
     if (m_npcConnection->client().PollConnect() == TQuarvClient::ConnectState::Connected)
         ShowNpcSession();
 }
@@ -332,7 +377,7 @@ void TRemoteFrame::ShowNpcButtons(bool visible) {
 }
 
 void TRemoteFrame::ShowGameConnecting(bool connecting) {
-    QString text = QStringLiteral("Server: ") + FromLatin1(m_context.settings.ServerName);
+    QString text = QStringLiteral("Server: ") + TextFromWire(m_context.settings.ServerName);
     if (connecting)
         text += QStringLiteral(" (connecting ...)");
     if (Label3->text() != text) {
@@ -354,6 +399,14 @@ SendResult TRemoteFrame::SendToNpc(int id, std::string_view payload) {
 }
 
 void TRemoteFrame::Timer1Timer() {
+    // The log takes everything one poll brings in a single update.
+    m_batchingLog = true;
+    PollConnections();
+    m_batchingLog = false;
+    FlushLogLines();
+}
+
+void TRemoteFrame::PollConnections() {
     if (m_npcConnection) {
         GatedConnection* npc = m_npcConnection.get();
         // isHidden, not isVisible: the buttons of a window in the tray are not visible either.
@@ -408,8 +461,9 @@ void TRemoteFrame::GameConnectionClosed() {
     CloseSession();
     hide();
     const std::string& reason = m_context.settings.DisconnectMessage;
-    const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : FromLatin1(reason);
-    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
+    const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
+    // The main window is gone by now; the box must not end up behind the others.
+    m_context.services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
     ShowLoginDialog();
 }
 
@@ -520,23 +574,27 @@ int TRemoteFrame::FindFreeNpcId() const {
     return Npcs.FindFreeNpcId();
 }
 
-void TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+SendResult TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+    const SendResult result = SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
+    // The history shows only what went out.
+    if (result != SendResult::Queued)
+        return result;
     if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, m_context.settings.IgnoredReply)) {
         const std::int64_t now = m_context.services.clock().UtcMillisecondsNow();
         for (const int id : history->playerIds)
             if (const TServerPlayer* player = Players.FindPlayerById(id))
                 AppendHistory(ProgramFolder(), *player, kHistorySent, history->text, now);
     }
-    SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
+    return result;
 }
 
-void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
+SendResult TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {
     if (levels.empty())
-        return;
+        return SendResult::Queued;
     std::string payload = EncodeNum2(static_cast<std::int64_t>(levels.size()));
     for (const std::string& level : levels)
         payload += EncodeStr1(level);
-    SendToGame(TO_GAME_UPDATE_LEVELS, payload);
+    return SendToGame(TO_GAME_UPDATE_LEVELS, payload);
 }
 
 void TRemoteFrame::HandleRawData(std::string_view rawMessage) {
@@ -556,6 +614,24 @@ void TRemoteFrame::DecompressionError() {
 }
 
 void TRemoteFrame::AddLogLine(std::string_view text) {
+    QString line = TextFromWire(text);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_pendingLogLines.push_back(std::move(line));
+    if (!m_batchingLog)
+        FlushLogLines();
+}
+
+void TRemoteFrame::FlushLogLines() {
+    if (m_pendingLogLines.empty())
+        return;
+    // Lines that the cap would cut again at once are never laid out: keep only the newest
+    // ones that still fill the log.
+    auto first = m_pendingLogLines.end();
+    for (qsizetype lines = 0; first != m_pendingLogLines.begin() && lines < kLogLineLimit;) {
+        --first;
+        lines += first->count(u'\n') + 1;
+    }
+
     QTextDocument* document = LogView->document();
     const QTextCursor viewCursor = LogView->textCursor();
     const int selectionStart = viewCursor.selectionStart();
@@ -568,22 +644,6 @@ void TRemoteFrame::AddLogLine(std::string_view text) {
                             endRect.y() < viewport->height() + 32;
     const int oldScroll = LogView->verticalScrollBar()->value();
 
-    int deleted = 0;
-    if (!document->isEmpty() && document->blockCount() >= kLogLineLimit) {
-        QTextCursor first(document);
-        first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-        deleted = first.selectionEnd();
-        first.removeSelectedText();
-    }
-
-    QString line = FromLatin1(text);
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const bool breakFirst = !document->isEmpty();
-    if (breakFirst)
-        line.prepend(QStringLiteral("\r\n"));
-    const qsizetype head = LogLineHeadLength(line);
-    const qsizetype breakLength = breakFirst ? 2 : 0;
-
     QTextCharFormat plain;
     plain.setForeground(Qt::black);
     plain.setFontWeight(QFont::Normal);
@@ -591,14 +651,33 @@ void TRemoteFrame::AddLogLine(std::string_view text) {
     bold.setForeground(kLogHead);
     bold.setFontWeight(QFont::Bold);
 
-    end.movePosition(QTextCursor::End);
-    if (breakFirst)
-        end.insertBlock(QTextBlockFormat(), plain);
-    if (head > breakLength) {
-        end.insertText(line.mid(breakLength, head - breakLength), bold);
-        end.insertText(line.mid(head), plain);
-    } else {
-        end.insertText(line.mid(breakLength), plain);
+    for (auto it = first; it != m_pendingLogLines.end(); ++it) {
+        QString& line = *it;
+        const bool breakFirst = !document->isEmpty();
+        if (breakFirst)
+            line.prepend(QStringLiteral("\r\n"));
+        const qsizetype head = LogLineHeadLength(line);
+        const qsizetype breakLength = breakFirst ? 2 : 0;
+        if (breakFirst)
+            end.insertBlock(QTextBlockFormat(), plain);
+        if (head > breakLength) {
+            end.insertText(line.mid(breakLength, head - breakLength), bold);
+            end.insertText(line.mid(head), plain);
+        } else {
+            end.insertText(line.mid(breakLength), plain);
+        }
+    }
+    m_pendingLogLines.clear();
+
+    // Held exactly, however many lines one text brought: the excess goes in one cut. The
+    // appends and the cut stay separate changes, so that the layout redoes only the new
+    // lines at the end, not every line between the top and the end.
+    int deleted = 0;
+    if (const int excess = document->blockCount() - kLogLineLimit; excess > 0) {
+        QTextCursor top(document);
+        top.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+        deleted = top.selectionEnd();
+        top.removeSelectedText();
     }
 
     if (selectionLength > 0 && selectionStart - deleted >= 0) {
@@ -617,20 +696,53 @@ void TRemoteFrame::AddLogLine(std::string_view text) {
     }
 }
 
+void TRemoteFrame::SendCommandLine() {
+    UiServices& services = m_context.services;
+    const QString text = Edit1->text();
+    const QStringList lines = ChatLines(text);
+    // A paste of several lines goes out as that many chat lines, never as one payload
+    // whose line breaks the server would read as other messages.
+    if (lines.size() > 1 &&
+        !services.AskOkCancel(this, kQuestion, QStringLiteral("Send %1 lines?").arg(lines.size())))
+        return;
+    std::vector<std::string> payloads;
+    for (const QString& line : lines) {
+        std::optional<std::string> bytes = SingleLineForSending(services, this, line);
+        if (!bytes)
+            return;
+        payloads.push_back(std::move(*bytes));
+    }
+    m_history.Enter(text);
+    for (const std::string& payload : payloads) {
+        if (!ConfirmSent(services, this, SendToGame(TO_GAME_CHAT_LINE, payload), TargetServer::Game,
+                         QStringLiteral("line")))
+            return;
+        // Without an NPC session the line is for the game server alone.
+        if (HasNpcConnection() && !ConfirmSent(services, this, SendToNpc(TO_NPC_CHAT_LINE, payload),
+                                               TargetServer::Npc, QStringLiteral("line")))
+            return;
+    }
+    Edit1->clear();
+}
+
+void TRemoteFrame::HideOrAskToLogOut() {
+    if (m_context.services.SystemTrayAvailable()) {
+        hide();
+        return;
+    }
+    // Hidden without a tray icon, the window could never be shown again.
+    if (m_context.services.AskOkCancel(this, kQuestion,
+                                       QStringLiteral("There is no system tray to keep Admora in. Log out?")))
+        LogOutClick();
+}
+
 void TRemoteFrame::Edit1KeyDown(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        if (const std::optional<QString> line = m_history.Enter(Edit1->text())) {
-            const QByteArray bytes = line->toLatin1();
-            const std::string_view payload(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            SendToGame(TO_GAME_CHAT_LINE, payload);
-            SendToNpc(TO_NPC_CHAT_LINE, payload);
-        }
-        Edit1->clear();
+    case Qt::Key_Enter:
+        SendCommandLine();
         event->accept();
         return;
-    }
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const std::optional<QString> shown = event->key() == Qt::Key_Up ? m_history.MoveOlder(Edit1->text())
@@ -657,7 +769,7 @@ void TRemoteFrame::Edit1KeyDown(QKeyEvent* event) {
 
 void TRemoteFrame::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        HideOrAskToLogOut();
         event->accept();
     } else if (event->key() == Qt::Key_F8) {
         if (m_context.serverList != nullptr)
@@ -694,7 +806,7 @@ void TRemoteFrame::keyPressEvent(QKeyEvent* event) {
 void TRemoteFrame::closeEvent(QCloseEvent* event) {
     // The session goes on in the tray.
     event->ignore();
-    hide();
+    HideOrAskToLogOut();
 }
 
 void TRemoteFrame::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include "session/NpcRoster.h"
 
 #include <QIcon>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -56,6 +57,7 @@ public:
     void BlockHandled() override;
     void DecompressionError() override;
 
+    // Inside a poll the lines wait for its end and go into the log in one update.
     void AddLogLine(std::string_view text);
 
     TServerPlayer* FindPlayerById(int id) const;
@@ -65,8 +67,10 @@ public:
     int FindFreeNpcId() const;
 
     // payload: Num2 count, that many player ids, the message.
-    void SendPrivateMessage(std::string_view payload);
-    void SendUpdateLevels(const std::vector<std::string>& levels);
+    // The history is written only for a message that was queued.
+    SendResult SendPrivateMessage(std::string_view payload);
+    // An empty list has nothing to send and counts as queued.
+    SendResult SendUpdateLevels(const std::vector<std::string>& levels);
     void UpdatePlayerCount() override;
     void AddPlayer(TServerPlayer& player) override;
     void RefreshPlayer(TServerPlayer& player, int aspect) override;
@@ -122,6 +126,11 @@ private:
     class GameDispatch;
 
     void CreateButtons();
+    void PollConnections();
+    void FlushLogLines();
+    void SendCommandLine();
+    // Escape and the title bar: to the tray, or, with no tray to come back from, the question.
+    void HideOrAskToLogOut();
     void ShowNpcSession();
     void ShowNpcButtons(bool visible);
     void ShowGameConnecting(bool connecting);
@@ -140,5 +149,7 @@ private:
     // Closed while one of their handlers still runs; freed once it has returned.
     std::vector<std::unique_ptr<GatedConnection>> m_retiredConnections;
     CommandLineHistory m_history;
+    std::vector<QString> m_pendingLogLines;
+    bool m_batchingLog = false;
     std::array<QIcon, 2> TrayIcons;
 };

@@ -167,4 +167,53 @@ TEST_F(StartFrameTest, WithoutAStoreTheOptionsStillWork) {
     EXPECT_TRUE(home.Read(kOptionsFileName).startsWith("nickname=Ann\r\n"));
 }
 
+// A field pasted with its line break keeps only its first line, untrimmed; what the
+// servers' code page cannot carry is refused, and the dialog stays with the typing.
+struct PastedLogin {
+    const char* name;
+    QString nickname;
+    QString account;
+    QString password;
+    bool accepted;
+    std::string wantNickname;
+    std::string wantAccount;
+    std::string wantPassword;
+};
+
+class StartFrameFields : public StartFrameTest, public ::testing::WithParamInterface<PastedLogin> {};
+
+TEST_P(StartFrameFields, OkTakesTheFirstLineOfEachField) {
+    const PastedLogin& row = GetParam();
+    const auto frame = MakeFrame();
+    frame->show();
+    QSignalSpy confirmed(frame.get(), &TStartFrame::LoginConfirmed);
+    frame->Edit9->setText(row.nickname);
+    frame->Edit7->setText(row.account);
+    frame->Edit8->setText(row.password);
+    frame->OKButtonClick();
+    EXPECT_EQ(confirmed.count(), row.accepted ? 1 : 0);
+    EXPECT_EQ(frame->isVisible(), !row.accepted);
+    if (!row.accepted) {
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(frame->Edit8->text(), row.password);
+        return;
+    }
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(settings.Nickname, row.wantNickname);
+    EXPECT_EQ(settings.AccountName, row.wantAccount);
+    EXPECT_EQ(settings.Password, row.wantPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartFrameFields,
+    ::testing::Values(
+        PastedLogin{"PasswordWithItsLineFeed", "Nick", "boss", "secret\n", true, "Nick", "boss", "secret"},
+        PastedLogin{"EveryFieldTwoLines", " Nick \r\nsecond", "boss\n52", " pw \rnext", true, " Nick ",
+                    "boss", " pw "},
+        PastedLogin{"WindowsWesternCharacters", QStringLiteral("\u20ACuro"), "boss",
+                    QStringLiteral("pw\u2014x"), true, "\x80uro", "boss", "pw\x97x"},
+        PastedLogin{"UnsendableCharacter", "Nick", "boss", QStringLiteral("pw\u2192"), false, "", "", ""}),
+    [](const ::testing::TestParamInfo<PastedLogin>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -370,6 +370,9 @@ public:
             whileUp();
         m_recorder.ShowMessageBox(parent, title, text, icon);
     }
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override {
+        ShowMessageBox(parent, title, text, icon);
+    }
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override {
         return m_recorder.AskOkCancel(parent, title, text);
     }
@@ -382,6 +385,7 @@ public:
         return m_recorder.GetSaveFileName(parent, caption, suggestedPath, filter, selectedFilter);
     }
     bool OpenWithDesktop(const QString& path) override { return m_recorder.OpenWithDesktop(path); }
+    bool SystemTrayAvailable() const override { return m_recorder.SystemTrayAvailable(); }
     const Clock& clock() const override { return m_recorder.clock(); }
     void ExitApplication(int code) override { m_recorder.ExitApplication(code); }
 

@@ -13,7 +13,9 @@
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -495,6 +498,129 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
               EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
 }
 
+TEST_F(RemoteFrameTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
+    for (int i = 1; i <= 99; ++i)
+        Log(qPrintable(QString("line %1").arg(i)));
+    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE,
+                            std::string("a") + kSectionSign + "b" + kSectionSign + "c");
+    const QTextDocument* document = frame.LogView->document();
+    EXPECT_EQ(document->blockCount(), 100);
+    EXPECT_EQ(document->firstBlock().text(), "line 3");
+    EXPECT_EQ(document->lastBlock().text(), "c");
+    EXPECT_EQ(document->lastBlock().previous().previous().text(), "Admin Msg: a");
+    EXPECT_FALSE(document->isUndoRedoEnabled());
+
+    // A poll's worth of lines, cap and heads as for lines one at a time.
+    StartSession();
+    std::vector<std::pair<int, std::string>> flood;
+    for (int i = 1; i <= 250; ++i)
+        flood.emplace_back(FROM_GAME_LOG_LINE, "Server: flood " + std::to_string(i));
+    game.Send(flood);
+    ASSERT_TRUE(WaitFor([&] { return document->lastBlock().text() == "Server: flood 250"; }));
+    EXPECT_EQ(document->blockCount(), 100);
+    EXPECT_EQ(document->firstBlock().text(), "Server: flood 151");
+    const std::vector<LogRun> runs = Runs(document);
+    ASSERT_EQ(runs.size(), 200u);
+    EXPECT_TRUE(runs.front().bold);
+    EXPECT_EQ(runs.front().text, "Server:");
+}
+
+TEST_F(RemoteFrameTest, MarkupFromTheServerShowsAsItIs) {
+    const std::string hostile = "<img src=/dev/zero><a href=\"file:///\">x</a>";
+    settings.ServerName = hostile;
+    StartSession();
+    EXPECT_EQ(frame.Label3->textFormat(), Qt::PlainText);
+    EXPECT_EQ(frame.Label3->text(), QString::fromStdString("Server: " + hostile));
+    frame.HandleGameMessage(FROM_GAME_LOG_LINE, hostile);
+    EXPECT_EQ(frame.LogView->toPlainText(), QString::fromStdString(hostile));
+
+    game.Send({{FROM_GAME_DISCONNECT_MESSAGE, hostile}});
+    ASSERT_TRUE(WaitFor([&] { return settings.DisconnectMessage == hostile; }));
+    game.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
+    EXPECT_EQ(services.boxes.front().text, QString::fromStdString(hostile));
+    // The main window is gone by then: the box is kept above the others.
+    EXPECT_EQ(services.onTopBoxes, std::vector<std::size_t>{0});
+}
+
+TEST_F(RemoteFrameTest, WithoutASystemTrayClosingAsksWhetherToLogOut) {
+    services.trayAvailable = false;
+    StartSession();
+    services.okCancelAnswers = {false, true};
+    QTest::keyClick(frame.Edit1, Qt::Key_Escape);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Question");
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Question);
+    EXPECT_TRUE(frame.isVisible()) << "Cancel keeps the window";
+    EXPECT_TRUE(services.exitCodes.empty());
+
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+}
+
+// What Enter sends for a pasted command line: one line as it is, several lines only
+// after the question and each as its own chat line, never another request.
+struct PastedCommandLine {
+    const char* name;
+    QString pasted;
+    std::deque<bool> answers;
+    QString question;
+    std::vector<std::string> chatLines;
+    // What the command line holds afterwards.
+    QString left;
+};
+
+class CommandLinePaste : public RemoteFrameTest, public ::testing::WithParamInterface<PastedCommandLine> {};
+
+TEST_P(CommandLinePaste, EachLineGoesOutAsAChatLine) {
+    const PastedCommandLine& row = GetParam();
+    StartSession();
+    services.okCancelAnswers = row.answers;
+    frame.Edit1->setFocus();
+    QGuiApplication::clipboard()->setText(row.pasted);
+    QTest::keyClick(frame.Edit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(frame.Edit1->text(), row.pasted) << "the paste arrives whole";
+    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+
+    if (row.question.isEmpty()) {
+        EXPECT_TRUE(services.boxes.empty());
+    } else {
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Question");
+        EXPECT_EQ(services.boxes[0].text, row.question);
+    }
+    EXPECT_EQ(frame.Edit1->text(), row.left);
+    // A line of the test's own marks the end of what Enter sent.
+    ASSERT_EQ(frame.SendToGame(TO_GAME_GET_SERVER_FLAGS, "end"), SendResult::Queued);
+    ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_FLAGS) != nullptr; }));
+    std::vector<std::string> chatLines;
+    for (const ReceivedLine& line : game.received) {
+        if (line.id == TO_GAME_LOGIN || line.id == TO_GAME_SET_OWN_ATTRIBUTES ||
+            line.id == TO_GAME_GET_SERVER_FLAGS)
+            continue;
+        EXPECT_EQ(line.id, TO_GAME_CHAT_LINE) << EscapeBytes(line.payload);
+        chatLines.push_back(line.payload);
+    }
+    EXPECT_EQ(chatLines, row.chatLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLinePaste,
+    ::testing::Values(
+        PastedCommandLine{"OneLine", "  /restart  ", {}, "", {"/restart"}, ""},
+        PastedCommandLine{"TwoLogLinesAfterOk",
+                          "Server: restarting\r\n4 Admin Msg: hello\n",
+                          {true},
+                          "Send 2 lines?",
+                          {"Server: restarting", "4 Admin Msg: hello"},
+                          ""},
+        PastedCommandLine{
+            "BlankLinesDoNotCount", "first\n\n  \nsecond", {true}, "Send 2 lines?", {"first", "second"}, ""},
+        PastedCommandLine{"CancelSendsNothing", "a\nb\nc", {false}, "Send 3 lines?", {}, "a\nb\nc"},
+        PastedCommandLine{"WindowsWestern", QStringLiteral("\u20AC 5"), {}, "", {"\x80 5"}, ""}),
+    [](const ::testing::TestParamInfo<PastedCommandLine>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
@@ -507,6 +633,10 @@ public:
         texts.push_back(text);
         QTest::qWait(400);
     }
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text,
+                             BoxIcon icon) override {
+        ShowMessageBox(parent, title, text, icon);
+    }
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
     QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
@@ -515,6 +645,7 @@ public:
         return {};
     }
     bool OpenWithDesktop(const QString&) override { return false; }
+    bool SystemTrayAvailable() const override { return true; }
     const Clock& clock() const override { return m_clock; }
     void ExitApplication(int) override {}
 

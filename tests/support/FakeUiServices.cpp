@@ -4,6 +4,11 @@ void FakeUiServices::ShowMessageBox(QWidget*, const QString& title, const QStrin
     boxes.push_back({title, text, icon});
 }
 
+void FakeUiServices::ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
+    onTopBoxes.push_back(boxes.size());
+    ShowMessageBox(parent, title, text, icon);
+}
+
 bool FakeUiServices::AskOkCancel(QWidget*, const QString& title, const QString& text) {
     boxes.push_back({title, text, BoxIcon::Question});
     if (okCancelAnswers.empty())

@@ -25,17 +25,21 @@ struct RecordedBox {
 class FakeUiServices final : public UiServices {
 public:
     void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                             const QString& filter, QString* selectedFilter) override;
     bool OpenWithDesktop(const QString& path) override;
+    bool SystemTrayAvailable() const override { return trayAvailable; }
     const Clock& clock() const override { return fakeClock; }
     void ExitApplication(int code) override;
 
     FakeClock fakeClock;
     std::vector<RecordedBox> boxes;
+    // The indexes in boxes of those kept above the other windows.
+    std::vector<std::size_t> onTopBoxes;
     // Answers for AskOkCancel, front first; OK when empty.
     std::deque<bool> okCancelAnswers;
     std::deque<QStringList> openFileAnswers;
@@ -43,4 +47,5 @@ public:
     QString saveFileFilterAnswer;
     QStringList openedWithDesktop;
     std::vector<int> exitCodes;
+    bool trayAvailable = true;
 };

@@ -1,0 +1,113 @@
+// The main window under floods of ordinary server messages, its log on screen: two
+// server log lines for every admin message with "§" line breaks, a long line without a
+// break point now and then, and every game message identifier in turn with a large
+// payload. The cost per message after 100,000 messages is held against that after
+// 1,000, measured side by side in one loop: work that grows with what the window
+// already holds shows as a ratio above 1.
+//
+// Goal: at most 2.
+
+#include "RatioReporter.h"
+#include "app/AppContext.h"
+#include "app/ClientSettings.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/UAdmora.h"
+#include "support/FakeUiServices.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSmallFlood = 1'000;
+constexpr int kLargeFlood = 100'000;
+constexpr int kLargestId = 180;
+constexpr std::size_t kLargePayload = 4'000;
+constexpr std::size_t kUnbrokenLine = 32'000;
+
+struct Message {
+    int id;
+    std::string payload;
+};
+
+std::string Filler(std::size_t size, int seed) {
+    std::string text(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>(33 + (i * 7 + static_cast<std::size_t>(seed)) % 94);
+    return text;
+}
+
+Message MessageNumber(int number) {
+    if (number % 500 == 499)
+        return {FROM_GAME_LOG_LINE, Filler(kUnbrokenLine, number)};
+    if (number % 10 == 9)
+        return {(number / 10) % (kLargestId + 1), Filler(kLargePayload, number)};
+    if (number % 3 == 2)
+        return {FROM_GAME_ADMIN_MESSAGE, "Restart at " + std::to_string(number) + kSectionSign +
+                                             "Save your work" + kSectionSign + "Back in five minutes"};
+    return {FROM_GAME_LOG_LINE, "Server: player " + std::to_string(number) + " entered level cave" +
+                                    std::to_string(number % 97) + ".quarv"};
+}
+
+// One session's window, shown, as the user sees it while the flood comes in.
+struct Window {
+    Window() : context{settings, services, home.path() + "/", {}}, frame(context) {
+        context.remoteFrame = &frame;
+        frame.show();
+    }
+    QTemporaryDir home;
+    ClientSettings settings;
+    FakeUiServices services;
+    AppContext context;
+    TRemoteFrame frame;
+};
+
+double SecondsPerMessage(const std::vector<Message>& messages, int count) {
+    Window window;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        const Message& message = messages[static_cast<std::size_t>(i)];
+        window.frame.HandleGameMessage(message.id, message.payload);
+    }
+    QApplication::processEvents();
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / count;
+}
+
+void BM_FloodLargeOverSmall(benchmark::State& state) {
+    std::vector<Message> messages;
+    messages.reserve(kLargeFlood);
+    for (int i = 0; i < kLargeFlood; ++i)
+        messages.push_back(MessageNumber(i));
+    double small = 0;
+    double large = 0;
+    for (auto _ : state) {
+        small += SecondsPerMessage(messages, kSmallFlood);
+        large += SecondsPerMessage(messages, kLargeFlood);
+    }
+    state.counters["us_per_message_1k"] = small / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["us_per_message_100k"] = large / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = large / small;
+}
+BENCHMARK(BM_FloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}
