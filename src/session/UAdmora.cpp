@@ -527,14 +527,18 @@ int TRemoteFrame::FindFreeNpcId() const {
     return id;
 }
 
-void TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+SendResult TRemoteFrame::SendPrivateMessage(std::string_view payload) {
+    // A message that did not go out is not in anybody's history.
+    const SendResult result = SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
+    if (result != SendResult::Queued)
+        return result;
     if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, m_context.settings.IgnoredReply)) {
         const std::int64_t now = m_context.services.clock().UtcMillisecondsNow();
         for (const int id : history->playerIds)
             if (const TServerPlayer* player = Players.FindPlayerById(id))
                 AppendHistory(ProgramFolder(), *player, kHistorySent, history->text, now);
     }
-    SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
+    return result;
 }
 
 void TRemoteFrame::SendUpdateLevels(const std::vector<std::string>& levels) {

@@ -64,8 +64,8 @@ public:
     TServerSideNPC* FindNpcById(int id) const;
     int FindFreeNpcId() const;
 
-    // payload: Num2 count, that many player ids, the message.
-    void SendPrivateMessage(std::string_view payload);
+    // payload: Num2 count, that many player ids, the message. The history gets it only once queued.
+    SendResult SendPrivateMessage(std::string_view payload);
     void SendUpdateLevels(const std::vector<std::string>& levels);
     void UpdatePlayerCount() override;
     void AddPlayer(TServerPlayer& player) override;
