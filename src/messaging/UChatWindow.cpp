@@ -79,8 +79,10 @@ TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent)
     chatView->setReadOnly(true);
     // Nobody edits the view, so an undo history would only grow with every line.
     chatView->setUndoRedoEnabled(false);
-    // A line without a break point is wrapped where it has to be, not measured again and again.
-    chatView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Qt's wrap "at word boundary or anywhere" measures the rest of an unbreakable run
+    // again for every row it makes, so one long run costs the square of its length.
+    // Wrapped at words only, such a run goes on to the right, where the scroll bar is.
+    chatView->setWordWrapMode(QTextOption::WordWrap);
     chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = chatView->palette();
@@ -141,23 +143,26 @@ void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
     textFormat.setFontWeight(QFont::Normal);
 
     QTextCursor end(document);
+    // One edit: the cursor finds its place on screen once, not after every piece.
+    end.beginEditBlock();
     end.movePosition(QTextCursor::End);
     if (!document->isEmpty())
         end.insertBlock(QTextBlockFormat(), nameFormat);
     end.insertText(TextFromWire(ChatLineName(name)) + ':', nameFormat);
     end.insertText(' ' + TextFromWire(text), textFormat);
-    CutToLineLimit();
+    CutToLineLimit(end);
+    end.endEditBlock();
 }
 
-void TChatWindow::CutToLineLimit() {
+void TChatWindow::CutToLineLimit(QTextCursor& cursor) {
     // An admin message with several lines pushes out as many, all in one cut.
-    QTextDocument* document = chatView->document();
+    const QTextDocument* document = chatView->document();
     const int excess = document->blockCount() - kChatLineLimit;
     if (excess <= 0)
         return;
-    QTextCursor head(document);
-    head.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
-    head.removeSelectedText();
+    cursor.setPosition(0);
+    cursor.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TChatWindow::ShowAddedLines() {

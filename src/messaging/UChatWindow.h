@@ -16,6 +16,7 @@ class QMenu;
 class QPoint;
 class QPushButton;
 class QResizeEvent;
+class QTextCursor;
 class QTextEdit;
 class QTimer;
 class TServerPlayer;
@@ -61,7 +62,7 @@ protected:
 
 private:
     void CreatePopupMenu();
-    void CutToLineLimit();
+    void CutToLineLimit(QTextCursor& cursor);
     void ShowAddedLines();
     void SendToall();
     // The player the menu acts on, or null once that account has left.
