@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// From this many lines on, every new line pushes out the oldest one.
+// The view keeps the newest this many lines; what a new entry pushes beyond goes at once.
 inline constexpr int kChatLineLimit = 100;
 inline constexpr std::size_t kChatNameLimit = 20;
 inline constexpr std::size_t kToallTextLimit = 200;
@@ -15,6 +15,5 @@ inline constexpr std::size_t kToallTextLimit = 200;
 // A name longer than 20 bytes keeps its first 19 and ends in ".".
 std::string ChatLineName(std::string_view name);
 
-// The typed line without leading and trailing bytes 0..32, cut to 200 bytes; empty
-// when there is nothing to send.
-std::string ToallText(std::string_view typed);
+// The typed line, already taken to its first line and trimmed, cut to 200 bytes.
+std::string ToallText(std::string_view line);

@@ -62,7 +62,7 @@ std::string EscapeHistoryName(std::string_view account) {
 }
 
 QString HistoryFilePath(const QString& programFolder, std::string_view account) {
-    return programFolder + QStringLiteral("pms/messages_") + QString::fromLatin1(EscapeHistoryName(account)) +
+    return programFolder + QStringLiteral("pms/messages_") + QString::fromStdString(EscapeHistoryName(account)) +
            QStringLiteral(".txt");
 }
 

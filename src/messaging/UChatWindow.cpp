@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "messaging/ChatLineRules.h"
-#include "messaging/InputLine.h"
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
 #include "messaging/URTFMessage.h"
@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -75,6 +77,12 @@ TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent)
     font.setWeight(QFont::Normal);
     chatView->setFont(font);
     chatView->setReadOnly(true);
+    // Nobody edits the view, so an undo history would only grow with every line.
+    chatView->setUndoRedoEnabled(false);
+    // Qt's wrap "at word boundary or anywhere" measures the rest of an unbreakable run
+    // again for every row it makes, so one long run costs the square of its length.
+    // Wrapped at words only, such a run goes on to the right, where the scroll bar is.
+    chatView->setWordWrapMode(QTextOption::WordWrap);
     chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = chatView->palette();
@@ -86,6 +94,11 @@ TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent)
     chatView->setPalette(palette);
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, chatView);
+
+    m_showAddedLines = new QTimer(this);
+    m_showAddedLines->setSingleShot(true);
+    m_showAddedLines->setInterval(0);
+    connect(m_showAddedLines, &QTimer::timeout, this, &TChatWindow::ShowAddedLines);
 
     CreatePopupMenu();
 
@@ -99,7 +112,7 @@ TChatWindow::~TChatWindow() = default;
 void TChatWindow::CreatePopupMenu() {
     PopupMenu1 = new QMenu(this);
     const auto add = [this](const char* caption, void (TChatWindow::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        QAction* action = PopupMenu1->addAction(QString::fromUtf8(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
@@ -116,10 +129,10 @@ void TChatWindow::CreatePopupMenu() {
 
 void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
     QTextDocument* document = chatView->document();
-    if (document->blockCount() >= kChatLineLimit) {
-        QTextCursor first(document);
-        first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-        first.removeSelectedText();
+    // A flood of lines in one poll would otherwise lay the view out again for every one.
+    if (!m_showAddedLines->isActive()) {
+        document->setLayoutEnabled(false);
+        m_showAddedLines->start();
     }
 
     QTextCharFormat nameFormat;
@@ -130,20 +143,48 @@ void TChatWindow::AddChatLine(std::string_view name, std::string_view text) {
     textFormat.setFontWeight(QFont::Normal);
 
     QTextCursor end(document);
+    // One edit: the cursor finds its place on screen once, not after every piece.
+    end.beginEditBlock();
     end.movePosition(QTextCursor::End);
     if (!document->isEmpty())
         end.insertBlock(QTextBlockFormat(), nameFormat);
-    end.insertText(QString::fromLatin1(ChatLineName(name)) + ':', nameFormat);
-    end.insertText(' ' + QString::fromLatin1(text), textFormat);
+    end.insertText(TextFromWire(ChatLineName(name)) + ':', nameFormat);
+    end.insertText(' ' + TextFromWire(text), textFormat);
+    CutToLineLimit(end);
+    end.endEditBlock();
+}
+
+void TChatWindow::CutToLineLimit(QTextCursor& cursor) {
+    // An admin message with several lines pushes out as many, all in one cut.
+    const QTextDocument* document = chatView->document();
+    const int excess = document->blockCount() - kChatLineLimit;
+    if (excess <= 0)
+        return;
+    cursor.setPosition(0);
+    cursor.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TChatWindow::ShowAddedLines() {
+    QTextDocument* document = chatView->document();
+    document->setLayoutEnabled(true);
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
     chatView->setTextCursor(end);
     chatView->ensureCursorVisible();
 }
 
 void TChatWindow::SendToall() {
-    const std::string text = ToallText(FirstLineBytes(Edit1->text()));
+    const std::optional<std::string> line = SingleLineForSending(m_context.services, this, Edit1->text());
+    if (!line)
+        return;
+    const std::string text = ToallText(*line);
     if (!text.empty()) {
-        if (m_context.remoteFrame != nullptr)
-            m_context.remoteFrame->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));
+        const SendResult result = m_context.remoteFrame != nullptr
+                                      ? m_context.remoteFrame->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text))
+                                      : SendResult::NotConnected;
+        if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("toall line")))
+            return;
         AddChatLine(m_context.settings.Nickname, text);
     }
     Edit1->clear();
@@ -161,10 +202,11 @@ void TChatWindow::Button1Click() {
 }
 
 void TChatWindow::ChatViewMouseUp(const QPoint& position) {
-    const QByteArray selected = chatView->textCursor().selectedText().toLatin1();
-    if (selected.isEmpty() || m_context.remoteFrame == nullptr)
+    // A selection with a character no account can hold names nobody.
+    const WireTextResult selected = TextToWire(chatView->textCursor().selectedText());
+    if (!selected.ok() || selected.bytes.empty() || m_context.remoteFrame == nullptr)
         return;
-    const std::string account(selected.constData(), static_cast<std::size_t>(selected.size()));
+    const std::string& account = selected.bytes;
     if (m_context.remoteFrame->FindPlayerByAccount(account) == nullptr)
         return;
     selectedAccount = account;
@@ -178,7 +220,7 @@ TServerPlayer* TChatWindow::PickedPlayer() const {
 void TChatWindow::Message1Click() {
     const TServerPlayer* player = PickedPlayer();
     if (player != nullptr && m_context.rtfMessage != nullptr)
-        m_context.rtfMessage->editors().OpenWriter(MakeRecipients({player->id}), QString::fromLatin1(player->nickname),
+        m_context.rtfMessage->editors().OpenWriter(MakeRecipients({player->id}), TextFromWire(player->nickname),
                                                    this);
 }
 

@@ -16,7 +16,9 @@ class QMenu;
 class QPoint;
 class QPushButton;
 class QResizeEvent;
+class QTextCursor;
 class QTextEdit;
+class QTimer;
 class TServerPlayer;
 
 class TChatWindow final : public QWidget {
@@ -26,6 +28,8 @@ public:
     explicit TChatWindow(AppContext& context, QWidget* parent = nullptr);
     ~TChatWindow() override;
 
+    // The line is in the view's document at once; the view lays out and scrolls once the
+    // poll that brought it is over, however many lines it brought.
     void AddChatLine(std::string_view name, std::string_view text);
 
     // True when the key was taken.
@@ -58,6 +62,8 @@ protected:
 
 private:
     void CreatePopupMenu();
+    void CutToLineLimit(QTextCursor& cursor);
+    void ShowAddedLines();
     void SendToall();
     // The player the menu acts on, or null once that account has left.
     TServerPlayer* PickedPlayer() const;
@@ -71,5 +77,6 @@ private:
     void Disconnect1Click();
 
     AppContext& m_context;
+    QTimer* m_showAddedLines;
     std::string selectedAccount;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "app/UiServices.h"
 #include "messaging/HtmlMessage.h"
 #include "messaging/Recipients.h"
@@ -55,13 +56,21 @@ void PaintSilver(QWidget* widget) {
     widget->setAutoFillBackground(true);
 }
 
-// The lines of the edit as a list; an empty edit has none.
-std::vector<std::string> LinesOf(const QTextEdit& edit) {
+// The lines of the edit as a list; an empty edit has none. Nothing after a "Warning"
+// about a character that cannot be sent.
+std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QWidget* parent, const QTextEdit& edit) {
     std::vector<std::string> lines;
     if (edit.document()->isEmpty())
         return lines;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
-        lines.push_back(block.text().toLatin1().toStdString());
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        // A line break typed with Shift stays inside the paragraph; it is a line of its own all the same.
+        for (const QString& line : block.text().split(QChar::LineSeparator)) {
+            std::optional<std::string> bytes = TextForSending(services, parent, line);
+            if (!bytes)
+                return std::nullopt;
+            lines.push_back(std::move(*bytes));
+        }
+    }
     return lines;
 }
 
@@ -138,6 +147,8 @@ TMessageEditor::TMessageEditor(AppContext& context, MessageEditors& editors, QWi
     PaintBox1->setGeometry(16, kGroupBoxContentTop, 32, 32);
     PaintSilver(PaintBox1);
     Label1 = new QLabel(GroupBox1);
+    // A nickname is whatever the player chose; it is never read as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(64, kGroupBoxContentTop, 320, 32);
     QFont labelFont = Label1->font();
     labelFont.setPixelSize(kLabelFontPixels);
@@ -148,6 +159,7 @@ TMessageEditor::TMessageEditor(AppContext& context, MessageEditors& editors, QWi
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(kPanelHeight);
     Label2 = new QLabel(Panel1);
+    Label2->setTextFormat(Qt::PlainText);
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(8, 0, 8, 0);
     panelLayout->addWidget(Label2);
@@ -226,7 +238,7 @@ void TMessageEditor::ShowReceived(const TServerPlayer* player) {
     // A private copy: the record may be freed while the message is on screen.
     const std::vector<std::string> lines = FromCommaList(player->pendingMessages);
     recipients = MakeRecipients({player->id});
-    Label1->setText(QString::fromLatin1(player->nickname));
+    Label1->setText(TextFromWire(player->nickname));
     writing = false;
     ShowCaptions();
     ClientSettings& settings = m_context.settings;
@@ -239,7 +251,7 @@ void TMessageEditor::ShowReceived(const TServerPlayer* player) {
         messageEdit->setPalette(palette);
         QStringList shown;
         for (const std::string& line : lines)
-            shown.append(QString::fromLatin1(line));
+            shown.append(TextFromWire(line));
         messageEdit->setPlainText(shown.join('\n'));
         m_views->setCurrentWidget(messageEdit);
     } else {
@@ -302,9 +314,17 @@ void TMessageEditor::Button4Click() {
         StartWriting();
         return;
     }
-    const std::vector<std::string> lines = LinesOf(*messageEdit);
-    if (!lines.empty() && m_context.remoteFrame != nullptr)
-        m_context.remoteFrame->SendPrivateMessage(recipients + ToCommaList(lines));
+    // A message that cannot go leaves the window open with what was written.
+    const std::optional<std::vector<std::string>> lines = LinesForSending(m_context.services, this, *messageEdit);
+    if (!lines)
+        return;
+    if (!lines->empty()) {
+        TRemoteFrame* frame = m_context.remoteFrame;
+        const SendResult result =
+            frame != nullptr ? frame->SendPrivateMessage(recipients + ToCommaList(*lines)) : SendResult::NotConnected;
+        if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("message")))
+            return;
+    }
     close();
 }
 

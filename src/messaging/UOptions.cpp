@@ -2,8 +2,9 @@
 
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
+#include "app/InputFeedback.h"
 #include "app/UStartFrame.h"
-#include "messaging/InputLine.h"
+#include "app/UiServices.h"
 #include "players/UPlayerStats.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -26,8 +27,8 @@ constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
 constexpr char kStatusCode = 'U';
 
-QCheckBox* MakeBox(QWidget* parent, const char* caption, int top) {
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+QCheckBox* MakeBox(QWidget* parent, const QString& caption, int top) {
+    auto* box = new QCheckBox(caption, parent);
     box->setGeometry(12, top, 313, 20);
     return box;
 }
@@ -39,16 +40,16 @@ TOptionsFrame::TOptionsFrame(AppContext& context, QWidget* parent) : QWidget(par
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Player list options"), this);
     GroupBox1->setGeometry(8, 8, 337, 177);
-    CheckBox1 = MakeBox(GroupBox1, "Ignore mass messages", 20);
-    CheckBox2 = MakeBox(GroupBox1, "Don't use HTML for PMs", 44);
-    CheckBox3 = MakeBox(GroupBox1, "No images in PMs", 68);
+    CheckBox1 = MakeBox(GroupBox1, QStringLiteral("Ignore mass messages"), 20);
+    CheckBox2 = MakeBox(GroupBox1, QStringLiteral("Don't use HTML for PMs"), 44);
+    CheckBox3 = MakeBox(GroupBox1, QStringLiteral("No images in PMs"), 68);
     Label1 = new QLabel(QStringLiteral("Nickname:"), GroupBox1);
     // The label takes what its font needs; the edit starts after it.
     Label1->setGeometry(12, 99, Label1->sizeHint().width(), 17);
     const int editLeft = std::max(80, Label1->geometry().right() + 8);
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setGeometry(editLeft, 96, 325 - editLeft, 24);
-    CheckBox4 = MakeBox(GroupBox1, "Go in away mode when closing playerlist", 132);
+    CheckBox4 = MakeBox(GroupBox1, QStringLiteral("Go in away mode when closing playerlist"), 132);
     Button1 = new QPushButton(QStringLiteral("&Close"), this);
     Button1->setGeometry(8, 197, 75, 28);
     connect(Button1, &QPushButton::clicked, this, &TOptionsFrame::Button1Click);
@@ -67,46 +68,57 @@ void TOptionsFrame::showEvent(QShowEvent* event) {
     CheckBox2->setChecked(settings.NoHtmlInPms);
     CheckBox3->setChecked(settings.NoHtmlImages);
     CheckBox4->setChecked(settings.AttachAway);
-    Edit1->setText(QString::fromLatin1(settings.Nickname));
+    Edit1->setText(TextFromWire(settings.Nickname));
     CheckBox1->setFocus();
 }
 
 void TOptionsFrame::Button1Click() {
     ClientSettings& settings = m_context.settings;
-    const bool oldNoMassMessages = settings.NoMassMessages;
-    const bool oldAttachAway = settings.AttachAway;
-    const std::string oldNickname = settings.Nickname;
+    // As typed; only a blank one falls back to the account name.
+    std::optional<std::string> nickname = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
+    if (!nickname)
+        return;
+    if (TrimControl(*nickname).empty())
+        *nickname = settings.AccountName;
+    const bool nicknameChanged = *nickname != settings.Nickname;
+    if (nicknameChanged && nickname->size() > kMaxStr1Length) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"),
+                                          QStringLiteral("The nickname is too long to be sent: at most 223 characters."),
+                                          BoxIcon::Warning);
+        return;
+    }
 
-    settings.NoMassMessages = CheckBox1->isChecked();
+    // The server hears of the changes first: what it has not been told is not kept
+    // either, so the next Close tells it again.
+    const bool noMassMessages = CheckBox1->isChecked();
+    const bool attachAway = CheckBox4->isChecked();
+    TRemoteFrame* frame = m_context.remoteFrame;
+    const auto sent = [&](std::string_view payload) {
+        const SendResult result =
+            frame != nullptr ? frame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload) : SendResult::NotConnected;
+        return ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("option"));
+    };
+    if (noMassMessages != settings.NoMassMessages && !sent(kNoMassMessagesCode + EncodeNum1(noMassMessages ? 1 : 0)))
+        return;
+    if (nicknameChanged && !sent(kNicknameCode + EncodeStr1(*nickname)))
+        return;
+    if (attachAway != settings.AttachAway && !sent(kStatusCode + EncodeNum1(StatusAfterAway(attachAway))))
+        return;
+
+    settings.NoMassMessages = noMassMessages;
     settings.NoHtmlInPms = CheckBox2->isChecked();
     settings.NoHtmlImages = CheckBox3->isChecked();
-    settings.AttachAway = CheckBox4->isChecked();
-    settings.Nickname = FirstLineBytes(Edit1->text());
-    if (TrimControl(settings.Nickname).empty())
-        settings.Nickname = settings.AccountName;
-
+    settings.AttachAway = attachAway;
+    settings.Nickname = *nickname;
     if (m_context.startFrame != nullptr)
         m_context.startFrame->SaveOptions();
     hide();
-
-    TRemoteFrame* frame = m_context.remoteFrame;
-    if (frame == nullptr)
-        return;
-    if (settings.NoMassMessages != oldNoMassMessages)
-        frame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, kNoMassMessagesCode + EncodeNum1(settings.NoMassMessages ? 1 : 0));
-    // The encoder cuts a nickname beyond 223 bytes to what the message can carry.
-    if (settings.Nickname != oldNickname)
-        frame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, kNicknameCode + EncodeStr1(settings.Nickname));
-    if (settings.AttachAway != oldAttachAway)
-        SendAwayStatus(settings.AttachAway);
 }
 
-void TOptionsFrame::SendAwayStatus(bool attachAway) {
+int TOptionsFrame::StatusAfterAway(bool attachAway) {
     TPlayerStats* playerStats = m_context.playerStats;
-    int status = 0;
-    if (playerStats != nullptr) {
-        playerStats->SetAway(attachAway && !playerStats->isVisible());
-        status = playerStats->OwnStatus();
-    }
-    m_context.remoteFrame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, kStatusCode + EncodeNum1(status));
+    if (playerStats == nullptr)
+        return 0;
+    playerStats->SetAway(attachAway && !playerStats->isVisible());
+    return playerStats->OwnStatus();
 }

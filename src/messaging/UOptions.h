@@ -35,7 +35,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SendAwayStatus(bool attachAway);
+    // Puts the player list's status box where the away option now wants it; its index.
+    int StatusAfterAway(bool attachAway);
 
     AppContext& m_context;
 };

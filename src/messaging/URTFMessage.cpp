@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/UiServices.h"
+#include "core/WireText.h"
 #include "messaging/HistoryLines.h"
 #include "messaging/MessageHistory.h"
 #include "players/ServerPlayer.h"
@@ -36,6 +37,7 @@ TRTFMessage::TRTFMessage(AppContext& context, QWidget* parent)
 
     historyView = new QTextEdit(this);
     historyView->setReadOnly(true);
+    historyView->setUndoRedoEnabled(false);
     historyView->setAcceptRichText(true);
     historyView->setFrameShape(QFrame::NoFrame);
     historyView->setFocusPolicy(Qt::ClickFocus);
@@ -73,13 +75,13 @@ TRTFMessage::TRTFMessage(AppContext& context, QWidget* parent)
 void TRTFMessage::ShowHistory(const TServerPlayer& player) {
     historyView->clear();
     m_lines.clear();
-    QFont base(QString::fromLatin1(kLook.fontFace));
+    QFont base(QString::fromUtf8(kLook.fontFace));
     base.setPointSize(kLook.fontPoints);
     historyView->document()->setDefaultFont(base);
     const std::vector<std::string> history = LoadHistory(m_context.programFolder, player);
     for (const RichLine& line : HistoryLines(history, m_context.settings.AccountName, player.nickname))
         AppendLine(line);
-    setWindowTitle(QStringLiteral("History: ") + QString::fromLatin1(player.nickname));
+    setWindowTitle(QStringLiteral("History: ") + TextFromWire(player.nickname));
     show();
     raise();
     activateWindow();
@@ -93,7 +95,7 @@ void TRTFMessage::AppendLine(const RichLine& line) {
     QTextCharFormat format;
     format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
     format.setForeground(ToQColor(line.color));
-    cursor.insertText(QString::fromLatin1(line.text), format);
+    cursor.insertText(TextFromWire(line.text), format);
     m_lines.push_back(line);
 }
 

@@ -1,7 +1,7 @@
 #include "messaging/USendMessage.h"
 
 #include "app/AppContext.h"
-#include "messaging/InputLine.h"
+#include "app/InputFeedback.h"
 #include "players/ServerPlayer.h"
 #include "protocol/ToGameIds.h"
 #include "session/UAdmora.h"
@@ -43,7 +43,7 @@ TSendFrame::TSendFrame(AppContext& context, QWidget* parent) : QWidget(parent), 
 TSendFrame::~TSendFrame() = default;
 
 void TSendFrame::OpenForPlayer(TServerPlayer& player) {
-    Open(&player, QStringLiteral("Send Message To ") + QString::fromLatin1(player.nickname));
+    Open(&player, QStringLiteral("Send Message To ") + TextFromWire(player.nickname));
 }
 
 void TSendFrame::OpenForAll() {
@@ -62,14 +62,22 @@ void TSendFrame::Open(TServerPlayer* player, const QString& caption) {
 }
 
 void TSendFrame::Button1Click() {
-    const std::string text = FirstLineBytes(Edit1->text());
+    // As typed: an admin message keeps its edge blanks.
+    const std::optional<std::string> text = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
+    if (!text)
+        return;
     TRemoteFrame* frame = m_context.remoteFrame;
-    if (!text.empty() && frame != nullptr) {
-        if (toAll)
-            frame->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, text);
+    std::optional<SendResult> result;
+    if (!text->empty()) {
+        if (frame == nullptr)
+            result = SendResult::NotConnected;
+        else if (toAll)
+            result = frame->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, *text);
         else if (targetPlayer != nullptr && frame->players().Contains(targetPlayer))
-            frame->SendToGame(TO_GAME_ADMIN_MESSAGE, targetPlayer->EncodeId() + text);
+            result = frame->SendToGame(TO_GAME_ADMIN_MESSAGE, targetPlayer->EncodeId() + *text);
     }
+    if (result && !ConfirmSent(m_context.services, this, *result, TargetServer::Game, QStringLiteral("message")))
+        return;
     hide();
 }
 

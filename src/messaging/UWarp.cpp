@@ -1,7 +1,7 @@
 #include "messaging/UWarp.h"
 
 #include "app/AppContext.h"
-#include "messaging/InputLine.h"
+#include "app/InputFeedback.h"
 #include "messaging/WarpPayload.h"
 #include "players/ServerPlayer.h"
 #include "protocol/ToGameIds.h"
@@ -74,16 +74,24 @@ bool TWarpFrame::HoldsNpc(const TServerSideNPC* npc) const {
 }
 
 void TWarpFrame::Button1Click() {
-    const double x = ReadWarpNumber(Edit2->text(), kDefaultWarpX);
-    const double y = ReadWarpNumber(Edit3->text(), kDefaultWarpY);
-    const std::string typedLevel = FirstLineBytes(Edit1->text());
-    const std::string_view level = TrimControl(typedLevel);
+    const double x = ReadWarpNumber(FirstLine(Edit2->text()), kDefaultWarpX);
+    const double y = ReadWarpNumber(FirstLine(Edit3->text()), kDefaultWarpY);
+    const std::optional<std::string> level = SingleLineForSending(m_context.services, this, Edit1->text());
+    if (!level)
+        return;
+    const QString what = QStringLiteral("warp");
     TRemoteFrame* frame = m_context.remoteFrame;
     if (frame != nullptr) {
-        if (targetNpc != nullptr && HoldsNpc(targetNpc))
-            frame->SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(targetNpc->NpcId), x, y, level));
-        if (targetPlayer != nullptr && frame->players().Contains(targetPlayer))
-            frame->SendToGame(TO_GAME_WARP_PLAYER, WarpPayload(targetPlayer->EncodeId(), x, y, level));
+        if (targetNpc != nullptr && HoldsNpc(targetNpc) &&
+            !ConfirmSent(m_context.services, this,
+                         frame->SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(targetNpc->NpcId), x, y, *level)),
+                         TargetServer::Npc, what))
+            return;
+        if (targetPlayer != nullptr && frame->players().Contains(targetPlayer) &&
+            !ConfirmSent(m_context.services, this,
+                         frame->SendToGame(TO_GAME_WARP_PLAYER, WarpPayload(targetPlayer->EncodeId(), x, y, *level)),
+                         TargetServer::Game, what))
+            return;
     }
     targetPlayer = nullptr;
     targetNpc = nullptr;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -143,6 +144,49 @@ TEST_F(ChatWindowTest, TheHundredAndFirstLinePushesOutTheFirst) {
     EXPECT_EQ(RunsOfLine(0).front().color, QColor(255, 0, 0));
 }
 
+TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactlyAHundred) {
+    struct Case {
+        const char* what;
+        int before;
+        int adminLines;
+        QString first;
+        QString last;
+    };
+    const Case cases[] = {
+        {"three lines onto 99", 99, 3, "n: 3", "l2"},
+        {"three lines onto 100", 100, 3, "n: 4", "l2"},
+        {"150 lines keep their own last hundred", 100, 150, "l50", "l149"},
+    };
+    for (const Case& c : cases) {
+        chatWindow.chatView->clear();
+        for (int i = 1; i <= c.before; ++i)
+            chatWindow.AddChatLine("n", std::to_string(i));
+        std::string text = "l0";
+        for (int i = 1; i < c.adminLines; ++i) {
+            text += kSectionSign;
+            text += 'l';
+            text += std::to_string(i);
+        }
+        frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, text);
+        const QStringList lines = Lines();
+        EXPECT_EQ(lines.size(), 100) << c.what;
+        EXPECT_EQ(lines.first(), c.first) << c.what;
+        EXPECT_EQ(lines.last(), c.last) << c.what;
+    }
+}
+
+TEST_F(ChatWindowTest, AFloodInOnePollEndsWithTheNewestLineInViewAndTheCaretAtTheEnd) {
+    ShowWindow();
+    for (int i = 1; i <= 1000; ++i)
+        chatWindow.AddChatLine("n", std::to_string(i) + std::string(i % 7 == 0 ? 300 : 0, 'w'));
+    QApplication::processEvents();
+    EXPECT_EQ(Lines().size(), 100);
+    EXPECT_EQ(Lines().first(), "n: 901");
+    EXPECT_TRUE(chatWindow.chatView->textCursor().atEnd());
+    EXPECT_GT(chatWindow.chatView->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(chatWindow.chatView->viewport()->rect().contains(chatWindow.chatView->cursorRect()));
+}
+
 TEST_F(ChatWindowTest, AnAdminMessageShowsWhetherTheWindowIsVisibleOrNot) {
     StartSession();
     ASSERT_FALSE(chatWindow.isVisible());
@@ -185,6 +229,8 @@ TEST_F(ChatWindowTest, EnterSendsTheTrimmedLineOfAtMost200Bytes) {
         {"250 bytes", QString(250, 'x'), {EncodeStr1(cut)}, {"Keeper: " + QString::fromStdString(cut)}},
         {"Latin-1", QString::fromLatin1("gr\xfc\xdf"), {EncodeStr1("gr\xfc\xdf")},
          {"Keeper: " + QString::fromLatin1("gr\xfc\xdf")}},
+        {"Windows-1252", QString::fromUtf8("\u201chi\u201d \u20ac"), {EncodeStr1("\x93hi\x94 \x80")},
+         {QString::fromUtf8("Keeper: \u201chi\u201d \u20ac")}},
     };
     StartSession();
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "MessagingSession.h"
+#include "core/WireText.h"
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
 #include "protocol/ToGameIds.h"
@@ -138,6 +139,65 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
         EXPECT_TRUE(file.ends_with("):\r\n\r\nhello\r\nhow are you\r\n----\r\n\r\n---\r\n"))
             << EscapeBytes(file);
     }
+}
+
+// Random printable bytes do not compress: far beyond what one block can carry.
+QString IncompressibleText(std::size_t size) {
+    std::string text;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += static_cast<char>('!' + (state >> 24) % 90);
+    }
+    return QString::fromLatin1(text);
+}
+
+TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText) {
+    struct Case {
+        const char* what;
+        bool connected;
+        QString text;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"not connected", false, "hello", "The game server is not connected."},
+        {"too large", true, IncompressibleText(240'000), "This message is too large to send in one message (the limit is "
+                                                         "64 KB after compression)."},
+        {"a character the servers cannot take", true, QString::fromUtf8("hello\nsee \u2192 there"),
+         UnsendableTextMessage(QString(QChar(0x2192)))},
+    };
+    for (const Case& c : cases) {
+        if (c.connected && !frame.HasGameConnection())
+            StartSession();
+        Arrive(3, "alice", "alice");
+        TMessageEditor* writer = OpenWriterTo({3});
+        ASSERT_NE(writer, nullptr) << c.what;
+        writer->messageEdit->setPlainText(c.text);
+        services.boxes.clear();
+        writer->Button4->click();
+        ASSERT_EQ(services.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(services.boxes[0].title, "Warning") << c.what;
+        EXPECT_EQ(services.boxes[0].text, c.warning) << c.what;
+        EXPECT_TRUE(writer->isVisible()) << c.what;
+        EXPECT_EQ(OnlyWriter(), writer) << c.what;
+        EXPECT_EQ(writer->messageEdit->toPlainText(), c.text) << c.what;
+        EXPECT_TRUE(HistoryFileOf("alice").empty()) << c.what << ": a message that did not go is in no history";
+        if (c.connected) {
+            EXPECT_TRUE(SentToGame(TO_GAME_PRIVATE_MESSAGE).empty()) << c.what;
+        }
+        writer->close();
+    }
+}
+
+TEST_F(MessageEditorTest, LinesGoOutAsWindows1252AndALineBreakInsideAParagraphSplitsIt) {
+    StartSession();
+    Arrive(3, "alice", "alice");
+    TMessageEditor* writer = OpenWriterTo({3});
+    ASSERT_NE(writer, nullptr);
+    writer->messageEdit->setPlainText(QString::fromUtf8("\u201chi\u201d") + QChar::LineSeparator + QString::fromUtf8("\u20ac5"));
+    writer->Button4->click();
+    EXPECT_EQ(EscapeBytes(SentToGame(TO_GAME_PRIVATE_MESSAGE).at(0)),
+              EscapeBytes(MakeRecipients({3}) + "\x93hi\x94,\x80" "5"));
 }
 
 TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
