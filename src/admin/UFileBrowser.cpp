@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/InputFeedback.h"
 #include "app/SelectionColours.h"
+#include "app/TextWrapping.h"
 #include "app/UiServices.h"
 #include "players/TextOrder.h"
 #include "protocol/ToGameIds.h"
@@ -343,9 +344,8 @@ TFileBrowser::TFileBrowser(AppContext& context, QWidget* parent)
     RichEdit1 = new QPlainTextEdit(Splitter2);
     RichEdit1->setReadOnly(true);
     RichEdit1->setUndoRedoEnabled(false);
-    // One long line from the server without a break point would cost its square to wrap at words.
     RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    RichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    WrapAtWordsOnly(*RichEdit1);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette statusPalette = RichEdit1->palette();

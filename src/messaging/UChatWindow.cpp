@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ClientSettings.h"
 #include "app/InputFeedback.h"
+#include "app/TextWrapping.h"
 #include "messaging/ChatLineRules.h"
 #include "messaging/Recipients.h"
 #include "messaging/UMessageEditor.h"
@@ -79,10 +80,7 @@ TChatWindow::TChatWindow(AppContext& context, QWidget* parent) : QWidget(parent)
     chatView->setReadOnly(true);
     // Nobody edits the view, so an undo history would only grow with every line.
     chatView->setUndoRedoEnabled(false);
-    // Qt's wrap "at word boundary or anywhere" measures the rest of an unbreakable run
-    // again for every row it makes, so one long run costs the square of its length.
-    // Wrapped at words only, such a run goes on to the right, where the scroll bar is.
-    chatView->setWordWrapMode(QTextOption::WordWrap);
+    WrapAtWordsOnly(*chatView);
     chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = chatView->palette();

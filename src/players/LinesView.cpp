@@ -1,6 +1,7 @@
 #include "players/LinesView.h"
 
 #include "app/InputFeedback.h"
+#include "app/TextWrapping.h"
 #include "players/AccountEditorMessages.h"
 
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
     auto* view = new QPlainTextEdit(parent);
     view->setGeometry(geometry);
+    WrapAtWordsOnly(*view);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return view;

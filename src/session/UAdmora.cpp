@@ -9,6 +9,7 @@
 #include "app/ClientSettings.h"
 #include "app/Clock.h"
 #include "app/InputFeedback.h"
+#include "app/TextWrapping.h"
 #include "app/UStartFrame.h"
 #include "app/UiServices.h"
 #include "messaging/UChatWindow.h"
@@ -179,8 +180,7 @@ TRemoteFrame::TRemoteFrame(AppContext& context, QWidget* parent)
     LogView->setReadOnly(true);
     // Nothing to undo in a read-only log; undo would only keep every line ever shown.
     LogView->setUndoRedoEnabled(false);
-    // A long line without a break point is wrapped anywhere, not laid out over and over.
-    LogView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    WrapAtWordsOnly(*LogView);
     LogView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LogView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LogView->setGeometry(0, kHeaderHeight, kClientWidth, Panel2->y() - kHeaderHeight);
