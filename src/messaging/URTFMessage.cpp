@@ -36,6 +36,7 @@ TRTFMessage::TRTFMessage(AppContext& context, QWidget* parent)
 
     historyView = new QTextEdit(this);
     historyView->setReadOnly(true);
+    historyView->setUndoRedoEnabled(false);
     historyView->setAcceptRichText(true);
     historyView->setFrameShape(QFrame::NoFrame);
     historyView->setFocusPolicy(Qt::ClickFocus);

@@ -312,11 +312,14 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     playerStats.OpenPendingMessages(&bob);
     TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
     ASSERT_NE(reader->browser, nullptr);
-    EXPECT_TRUE(
-        reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
+    // Empty but not null, or Qt reads the file itself.
+    const QVariant resource =
+        reader->browser->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(image));
+    EXPECT_FALSE(resource.isNull());
+    EXPECT_TRUE(resource.toByteArray().isEmpty());
     const QString html = reader->browser->toHtml();
     EXPECT_TRUE(html.contains("href=\"http://www.q\"")) << html.toStdString();
-    EXPECT_TRUE(html.contains("href=\"file:///etc/passwd\"")) << html.toStdString();
+    EXPECT_FALSE(html.contains("file:")) << html.toStdString();
     reader->browser->anchorClicked(QUrl("file:///etc/passwd"));
     reader->browser->anchorClicked(QUrl("http://www.q"));
     EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});

@@ -1,0 +1,106 @@
+#include "messaging/MessageDocument.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RefusedCase {
+    const char* name;
+    const char* url;
+    bool imagesAllowed;
+};
+
+class RefusedResource : public testing::TestWithParam<RefusedCase> {};
+
+// A null answer would make Qt read the file or decode the data: address itself.
+TEST_P(RefusedResource, IsEmptyButNeverNull) {
+    const RefusedCase& c = GetParam();
+    MessageDocument document(nullptr);
+    document.SetImagesAllowed(c.imagesAllowed);
+    for (const int type : {QTextDocument::ImageResource, QTextDocument::StyleSheetResource,
+                           QTextDocument::HtmlResource, QTextDocument::MarkdownResource}) {
+        const QVariant resource = document.resource(type, QUrl(QString::fromLatin1(c.url)));
+        EXPECT_FALSE(resource.isNull()) << type;
+        EXPECT_TRUE(resource.toByteArray().isEmpty()) << type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedResource,
+    testing::Values(RefusedCase{"DevZero", "/dev/zero", true}, RefusedCase{"FileDevZero", "file:///dev/zero", true},
+                    RefusedCase{"ThisSourceFile", "file://" __FILE__, true},
+                    RefusedCase{"Data", "data:image/png;base64,iVBORw0KGgo=", true},
+                    RefusedCase{"WebImageNotAllowed", "http://127.0.0.1:1/a.png", false},
+                    RefusedCase{"Qrc", "qrc:/a.png", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+QByteArray Png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Answers every request on loopback with one fixed body.
+class ImageServer final {
+public:
+    explicit ImageServer(QByteArray body) : m_body(std::move(body)) {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n");
+                socket->write(m_body);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+
+    QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/a.png").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+struct FetchCase {
+    const char* name;
+    QByteArray body;
+    bool shown;
+};
+
+class ImageFetch : public testing::TestWithParam<FetchCase> {};
+
+TEST_P(ImageFetch, ShowsOnlyBoundedImages) {
+    const FetchCase& c = GetParam();
+    ImageServer server(c.body);
+    MessageDocument document(nullptr);
+    document.SetImagesAllowed(true);
+    QSignalSpy finished(&document, &MessageDocument::imageFetchFinished);
+    document.setHtml(QStringLiteral("<img src=\"%1\">").arg(server.Url().toString()));
+    EXPECT_FALSE(document.resource(QTextDocument::ImageResource, server.Url()).isNull());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20'000));
+    EXPECT_EQ(finished.at(0).at(1).toBool(), c.shown);
+    const QVariant resource = document.resource(QTextDocument::ImageResource, server.Url());
+    EXPECT_EQ(resource.canConvert<QImage>() && !resource.value<QImage>().isNull(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageFetch,
+    testing::Values(FetchCase{"SmallImage", Png(4, 3), true},
+                    FetchCase{"TooWide", Png(MessageDocument::kMaxImageSide + 1, 1), false},
+                    FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'), false},
+                    FetchCase{"NotAnImage", QByteArray("<html>"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
