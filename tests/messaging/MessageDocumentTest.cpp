@@ -1,3 +1,4 @@
+#include "messaging/HtmlMessage.h"
 #include "messaging/MessageDocument.h"
 
 #include <QBuffer>
@@ -101,6 +102,44 @@ INSTANTIATE_TEST_SUITE_P(
                     FetchCase{"TooWide", Png(MessageDocument::kMaxImageSide + 1, 1), false},
                     FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'), false},
                     FetchCase{"NotAnImage", QByteArray("<html>"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct HostileCase {
+    const char* name;
+    std::string line;
+    // Text the view must still show.
+    const char* shows;
+};
+
+class HostileMessage : public testing::TestWithParam<HostileCase> {};
+
+// What the sanitizer writes is read by Qt's importer as meant: the text is all there
+// and nothing is asked of the loader but refused names.
+TEST_P(HostileMessage, ImportsWithItsText) {
+    const HostileCase& c = GetParam();
+    MessageDocument document(nullptr);
+    document.setHtml(HtmlMessageDocument({c.line, "end"}, "Dialog", true));
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.shows))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("end")) || text.contains(QStringLiteral("[message shortened]")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileMessage,
+    testing::Values(HostileCase{"DeepTables", Repeated("<table><tr><td>cell", 300), "cell"},
+                    HostileCase{"TableBackground", "<table background=/dev/zero><tr><td>in</table>", "in"},
+                    HostileCase{"CssBackground", "<p style=\"background-image:url(/dev/zero)\">css</p>", "css"},
+                    HostileCase{"StyleImport", "<style>@import url(file:///dev/zero);</style>after", "after"},
+                    HostileCase{"DeepSpans", Repeated("<span>s", 50'000), "sss"},
+                    HostileCase{"LongLine", std::string(1024 * 1024, 'w'), "[message shortened]"},
+                    HostileCase{"Normal", "<b>bold</b> <font color=red>red</font> www.quarv.net", "bold red www.quarv.net"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
