@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -16,6 +17,14 @@ constexpr std::size_t kMaxParsedBytes = 2 * kSanitizedMaxBytes;
 constexpr std::size_t kParserMaxDepth = 2 * kSanitizedMaxDepth;
 constexpr int kParserMaxFormatting = kSanitizedMaxDepth;
 constexpr std::size_t kMaxAttributeBytes = 8192;
+// Qt lays out each table's cells about three times (least width, widest, final), so
+// text in tables nested d deep is laid out 3^d times: a table is kept only while its
+// text times that stays within this many bytes.
+constexpr std::size_t kTableLayoutBudget = 1024 * 1024;
+// Qt wraps a line without break opportunities in time quadratic in its length, "anywhere"
+// or not; a zero-width space every so many characters of an unbroken word gives it one.
+constexpr std::size_t kMaxUnbrokenBytes = 256;
+constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
 // Room kept for the end tags of every open element and the shortened line.
 constexpr std::size_t kClosingReserve = 1024;
 
@@ -253,6 +262,38 @@ struct Frame {
     bool droppedTable = false;
 };
 
+// The text bytes under every table, counted without recursion.
+std::unordered_map<const GumboNode*, std::size_t> TableTextBytes(const GumboNode* root) {
+    std::unordered_map<const GumboNode*, std::size_t> bytes;
+    struct Step {
+        const GumboNode* node;
+        unsigned next;
+        std::size_t text;
+    };
+    std::vector<Step> steps{{root, 0, 0}};
+    while (!steps.empty()) {
+        Step& step = steps.back();
+        const bool element = step.node->type == GUMBO_NODE_ELEMENT || step.node->type == GUMBO_NODE_TEMPLATE;
+        const GumboVector* children = step.node->type == GUMBO_NODE_DOCUMENT ? &step.node->v.document.children
+                                      : element                            ? &step.node->v.element.children
+                                                                           : nullptr;
+        if (children != nullptr && step.next < children->length) {
+            const auto* child = static_cast<const GumboNode*>(children->data[step.next++]);
+            steps.push_back({child, 0, 0});
+            continue;
+        }
+        std::size_t text = step.text;
+        if (!element && children == nullptr && step.node->type != GUMBO_NODE_COMMENT)
+            text += std::string_view(step.node->v.text.text).size();
+        if (element && step.node->v.element.tag == GUMBO_TAG_TABLE)
+            bytes[step.node] = text;
+        steps.pop_back();
+        if (!steps.empty())
+            steps.back().text += text;
+    }
+    return bytes;
+}
+
 // Walks the parsed tree without recursion (its depth is the sender's choice) and
 // writes what the whitelist keeps, within the caps.
 class Writer final {
@@ -260,6 +301,7 @@ public:
     explicit Writer(const SanitizeOptions& options) : m_options(options) {}
 
     std::string Write(const GumboNode* root, bool shortened) {
+        m_tableTextBytes = TableTextBytes(root);
         m_frames.emplace_back(&root->v.document.children);
         while (!m_frames.empty() && !m_cut) {
             Frame& frame = m_frames.back();
@@ -289,7 +331,7 @@ private:
             break;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE:
-            Enter(node->v.element);
+            Enter(node);
             break;
         default:
             break;
@@ -312,7 +354,8 @@ private:
             Emit(frame.after);
     }
 
-    void Enter(const GumboElement& element) {
+    void Enter(const GumboNode* node) {
+        const GumboElement& element = node->v.element;
         Frame frame(&element.children);
         switch (KindOf(element.tag)) {
         case ElementKind::Dropped:
@@ -349,7 +392,7 @@ private:
         case ElementKind::Table:
             // Each level of a table is three elements deep: the table, its row and its cell.
             if (m_droppedTables == 0 && m_tables < kSanitizedMaxTableDepth &&
-                m_depth + 3 <= kSanitizedMaxDepth && Open(frame, "table", {})) {
+                m_depth + 3 <= kSanitizedMaxDepth && FitsTableLayout(node) && Open(frame, "table", {})) {
                 frame.table = true;
                 ++m_tables;
             } else {
@@ -367,6 +410,13 @@ private:
         }
         if (!m_cut)
             m_frames.push_back(std::move(frame));
+    }
+
+    bool FitsTableLayout(const GumboNode* table) const {
+        std::size_t work = m_tableTextBytes.at(table);
+        for (int level = 0; level <= m_tables && work <= kTableLayoutBudget; ++level)
+            work *= 3;
+        return work <= kTableLayoutBudget;
     }
 
     static std::string_view Attribute(const GumboElement& element, const char* name) {
@@ -448,18 +498,25 @@ private:
         const std::size_t limit = kSanitizedMaxBytes - kClosingReserve;
         std::size_t characterStart = m_out.size();
         for (const char c : text) {
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
                 characterStart = m_out.size();
-            if (m_out.size() + 6 > limit) {
+                if (m_unbroken >= kMaxUnbrokenBytes) {
+                    m_out += kZeroWidthSpace;
+                    m_unbroken = 0;
+                }
+            }
+            if (m_out.size() + 9 > limit) {
                 m_out.resize(characterStart);
                 m_cut = true;
                 return;
             }
+            m_unbroken = IsHtmlSpace(c) ? 0 : m_unbroken + 1;
             AppendEscaped(m_out, std::string_view(&c, 1));
         }
     }
 
     const SanitizeOptions& m_options;
+    std::unordered_map<const GumboNode*, std::size_t> m_tableTextBytes;
     std::vector<Frame> m_frames;
     std::string m_out;
     std::size_t m_nodes = 0;
@@ -467,6 +524,8 @@ private:
     int m_tables = 0;
     int m_links = 0;
     int m_droppedTables = 0;
+    // Bytes of text since the last place where a line can break.
+    std::size_t m_unbroken = 0;
     bool m_cut = false;
 };
 

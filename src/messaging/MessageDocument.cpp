@@ -20,8 +20,9 @@ MessageDocument::MessageDocument(QObject* parent) : QTextDocument(parent) {
     setUndoRedoEnabled(false);
 }
 
-void MessageDocument::SetImagesAllowed(bool allowed) {
-    m_imagesAllowed = allowed;
+void MessageDocument::BeginMessage(bool imagesAllowed) {
+    m_imagesAllowed = imagesAllowed;
+    m_requested.clear();
 }
 
 QVariant MessageDocument::loadResource(int type, const QUrl& name) {

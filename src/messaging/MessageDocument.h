@@ -20,7 +20,8 @@ public:
     static constexpr int kFetchTimeoutMs = 10'000;
 
     explicit MessageDocument(QObject* parent);
-    void SetImagesAllowed(bool allowed);
+    // A new message is about to be shown: its images may be fetched, once each.
+    void BeginMessage(bool imagesAllowed);
 
 signals:
     // An image was fetched and shown, or could not be; for anyone who waits for it.

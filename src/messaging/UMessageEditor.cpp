@@ -265,7 +265,7 @@ void TMessageEditor::WriteHtmlMessage(const std::vector<std::string>& lines) {
         return;
     // The view takes a whole document at once and is ready at once; it never waits.
     browserReady = true;
-    m_messageDocument->SetImagesAllowed(!m_context.settings.NoHtmlImages);
+    m_messageDocument->BeginMessage(!m_context.settings.NoHtmlImages);
     browser->setHtml(HtmlMessageDocument(lines, m_context.settings.PmFontFace, m_context.settings.NoHtmlImages));
 }
 

@@ -88,10 +88,30 @@ std::size_t Occurrences(const std::string& text, std::string_view what) {
 TEST(HtmlSanitizer, DeepTablesBecomeTheirText) {
     const std::string html = Repeated("<table><tr><td>x", 300) + Repeated("</td></tr></table>", 300);
     const std::string out = Sanitized(html);
-    EXPECT_EQ(Occurrences(out, "<table>"), static_cast<std::size_t>(kSanitizedMaxTableDepth));
+    EXPECT_LE(Occurrences(out, "<table>"), static_cast<std::size_t>(kSanitizedMaxTableDepth));
     EXPECT_EQ(Occurrences(out, "<table>"), Occurrences(out, "</table>"));
     EXPECT_EQ(Occurrences(out, "x"), 300u);
     EXPECT_EQ(out.find(kShortenedLine), std::string::npos);
+    EXPECT_EQ(Occurrences(Sanitized(Repeated("<table><tr><td>", 300) + "x"), "<table>"),
+              static_cast<std::size_t>(kSanitizedMaxTableDepth));
+}
+
+// Qt lays a table's text out about three times per level of nesting.
+TEST(HtmlSanitizer, TablesHoldingMuchTextBecomeTheirText) {
+    const std::string text = Repeated("word ", 40'000);
+    EXPECT_EQ(Sanitized("<table><tr><td>" + text + "</table>"), "<table><tr><td>" + text + "</td></tr></table>");
+    const std::string nested = Sanitized("<table><tr><td><table><tr><td><table><tr><td>" + text + "</table>");
+    EXPECT_EQ(Occurrences(nested, "<table>"), 1u);
+    EXPECT_EQ(Occurrences(nested, "word"), 40'000u);
+}
+
+TEST(HtmlSanitizer, LongWordsGetPlacesToBreak) {
+    const std::string out = Sanitized(std::string(1000, 'w') + " " + std::string(100, 'v'));
+    EXPECT_EQ(Occurrences(out, "\xE2\x80\x8B"), 3u);
+    EXPECT_EQ(Occurrences(out, "w"), 1000u);
+    std::string tail(101, 'v');
+    tail[0] = ' ';
+    EXPECT_TRUE(out.ends_with(tail));
 }
 
 TEST(HtmlSanitizer, DeepSpansAreCappedAndKeepTheirText) {
@@ -129,10 +149,10 @@ TEST(HtmlSanitizer, OneMegabyteLineIsCutWithTheShortenedLine) {
 }
 
 TEST(HtmlSanitizer, TextIsCutBeforeAWholeCharacter) {
-    const std::string out = Sanitized(Repeated("\xc3\xa9", 600'000));
+    const std::string out = Sanitized(Repeated("\xc3\xa9 ", 400'000));
     const std::size_t end = out.find("<p>");
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(end % 2, 0u);
+    EXPECT_EQ(end % 3, 0u);
 }
 
 TEST(HtmlSanitizer, LinkRuleRunsOnTextOutsideLinksOnly) {

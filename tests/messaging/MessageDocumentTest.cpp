@@ -23,7 +23,7 @@ class RefusedResource : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedResource, IsEmptyButNeverNull) {
     const RefusedCase& c = GetParam();
     MessageDocument document(nullptr);
-    document.SetImagesAllowed(c.imagesAllowed);
+    document.BeginMessage(c.imagesAllowed);
     for (const int type : {QTextDocument::ImageResource, QTextDocument::StyleSheetResource,
                            QTextDocument::HtmlResource, QTextDocument::MarkdownResource}) {
         const QVariant resource = document.resource(type, QUrl(QString::fromLatin1(c.url)));
@@ -86,7 +86,7 @@ TEST_P(ImageFetch, ShowsOnlyBoundedImages) {
     const FetchCase& c = GetParam();
     ImageServer server(c.body);
     MessageDocument document(nullptr);
-    document.SetImagesAllowed(true);
+    document.BeginMessage(true);
     QSignalSpy finished(&document, &MessageDocument::imageFetchFinished);
     document.setHtml(QStringLiteral("<img src=\"%1\">").arg(server.Url().toString()));
     EXPECT_FALSE(document.resource(QTextDocument::ImageResource, server.Url()).isNull());
