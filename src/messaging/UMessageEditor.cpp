@@ -251,7 +251,7 @@ void TMessageEditor::CreateBrowser() {
     browser = new QTextBrowser(messageEdit->parentWidget());
     m_messageDocument = new MessageDocument(browser);
     browser->setDocument(m_messageDocument);
-    // A line of a whole block without a break point would be quadratic to wrap at words.
+    // A word wider than the view breaks at its edge instead of running past it.
     browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
