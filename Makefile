@@ -38,7 +38,7 @@ bench: build
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
-	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && mkdir -p "build/fuzz/corpus/$$(basename $$f)" && "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 "build/fuzz/corpus/$$(basename $$f)"; done
+	@for f in build/fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && mkdir -p "build/fuzz/corpus/$$(basename $$f)" && "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 "build/fuzz/corpus/$$(basename $$f)" $$(ls -d "fuzz/corpus/$$(basename $$f | sed s/^fuzz_//)" 2>/dev/null); done
 
 clean:
 	rm -rf build
