@@ -1,18 +1,18 @@
 #pragma once
 
-// A received private message as an HTML document: addresses become links, and the
-// elements that could run code (and, on request, images) are taken out. Byte
-// strings in and out; positions are 1-based with 0 for "not found".
+// A received private message as an HTML document: addresses in its text become links,
+// and the whole passes the sanitizer, which keeps images only on request.
 
-#include <cstddef>
+#include "core/HtmlSanitizer.h"
+
+#include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The first occurrence of marker that does not stand inside a tag.
-std::size_t FindLinkStart(std::string_view marker, std::string_view line);
-std::string LinkifyLine(std::string_view line);
-std::string StripActiveTags(std::string_view line, bool alsoImg);
-// The lines written into the view, in order: the font line, each message line, the end of the font.
-std::vector<std::string> HtmlMessageLines(const std::vector<std::string>& lines, std::string_view fontFace,
-                                          bool noImages);
+// The link rule on the text of a text node: "http://..." and "www..." up to the next
+// delimiter become links; "www." addresses get "http://" in front, the link text never
+// shows it.
+std::vector<TextRun> LinkRuns(std::string_view text);
+// The lines (wire bytes) in the font face, each ending in a break, sanitized.
+QString HtmlMessageDocument(const std::vector<std::string>& lines, std::string_view fontFace, bool noImages);

@@ -5,6 +5,7 @@
 #include "app/InputFeedback.h"
 #include "app/UiServices.h"
 #include "messaging/HtmlMessage.h"
+#include "messaging/MessageDocument.h"
 #include "messaging/Recipients.h"
 #include "messaging/URTFMessage.h"
 #include "players/ServerPlayer.h"
@@ -38,16 +39,6 @@ constexpr int kPanelHeight = 24;
 constexpr int kButtonBandHeight = 41;
 constexpr int kLabelFontPixels = 24;
 const QColor kSilver(192, 192, 192);
-
-// Message HTML comes from other players: nothing it names is ever loaded, neither
-// from the network nor from this machine's files.
-class MessageBrowser final : public QTextBrowser {
-public:
-    explicit MessageBrowser(QWidget* parent) : QTextBrowser(parent) {}
-
-protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
 
 void PaintSilver(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -269,7 +260,11 @@ void TMessageEditor::ShowReceived(const TServerPlayer* player) {
 }
 
 void TMessageEditor::CreateBrowser() {
-    browser = new MessageBrowser(messageEdit->parentWidget());
+    browser = new QTextBrowser(messageEdit->parentWidget());
+    m_messageDocument = new MessageDocument(browser);
+    browser->setDocument(m_messageDocument);
+    // A word wider than the view breaks at its edge instead of running past it.
+    browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
     browser->installEventFilter(this);
@@ -282,13 +277,8 @@ void TMessageEditor::WriteHtmlMessage(const std::vector<std::string>& lines) {
         return;
     // The view takes a whole document at once and is ready at once; it never waits.
     browserReady = true;
-    std::string document;
-    for (const std::string& line :
-         HtmlMessageLines(lines, m_context.settings.PmFontFace, m_context.settings.NoHtmlImages)) {
-        document += line;
-        document += '\n';
-    }
-    browser->setHtml(QString::fromLatin1(document));
+    m_messageDocument->BeginMessage(!m_context.settings.NoHtmlImages);
+    browser->setHtml(HtmlMessageDocument(lines, m_context.settings.PmFontFace, m_context.settings.NoHtmlImages));
 }
 
 void TMessageEditor::OpenLink(const QUrl& url) {

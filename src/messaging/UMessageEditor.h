@@ -20,6 +20,7 @@ class QMoveEvent;
 class QPushButton;
 class QResizeEvent;
 class QStackedLayout;
+class MessageDocument;
 class QTextBrowser;
 class QTextEdit;
 class QUrl;
@@ -72,6 +73,7 @@ public:
     bool browserReady = false;
     QTextEdit* messageEdit;
     QTextBrowser* browser = nullptr;
+    MessageDocument* m_messageDocument = nullptr;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;

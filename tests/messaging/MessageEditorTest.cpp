@@ -6,6 +6,7 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -372,14 +373,39 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     playerStats.OpenPendingMessages(&bob);
     TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
     ASSERT_NE(reader->browser, nullptr);
-    EXPECT_TRUE(
-        reader->browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isNull());
+    // Empty but not null, or Qt reads the file itself.
+    const QVariant resource =
+        reader->browser->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(image));
+    EXPECT_FALSE(resource.isNull());
+    EXPECT_TRUE(resource.toByteArray().isEmpty());
     const QString html = reader->browser->toHtml();
     EXPECT_TRUE(html.contains("href=\"http://www.q\"")) << html.toStdString();
-    EXPECT_TRUE(html.contains("href=\"file:///etc/passwd\"")) << html.toStdString();
+    EXPECT_FALSE(html.contains("file:")) << html.toStdString();
     reader->browser->anchorClicked(QUrl("file:///etc/passwd"));
     reader->browser->anchorClicked(QUrl("http://www.q"));
     EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
+}
+
+// Each of these froze the view or made it read /dev/zero until memory ran out.
+TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
+    settings.NoHtmlImages = true;
+    StartSession();
+    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    std::string tables;
+    for (int i = 0; i < 300; ++i)
+        tables += "<table><tr><td>deep";
+    Receive(4, ToCommaList({tables, "<table background=/dev/zero><tr><td>bg</table>",
+                            "<p style=\"background-image:url(/dev/zero)\">css</p><style>@import url(/dev/zero)</style>",
+                            std::string(1024 * 1024, 'w')}));
+    playerStats.OpenPendingMessages(&bob);
+    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    ASSERT_NE(reader->browser, nullptr);
+    reader->browser->document()->documentLayout()->documentSize();
+    const QString text = reader->browser->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("deep")));
+    EXPECT_TRUE(text.contains(QStringLiteral("bg")));
+    EXPECT_TRUE(text.contains(QStringLiteral("css")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[message shortened]")));
 }
 
 TEST_F(MessageEditorTest, WithoutTheViewerTheMessagesKeepWaiting) {
