@@ -2,11 +2,11 @@
 // very same blocks: compress2 at level 9 and uncompress are the physical limit here.
 
 #include "MessageMix.h"
-#include "RatioReporter.h"
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
+#include "protocol/ConnectionReceiver.h"
 #include "protocol/LineRouting.h"
-#include "protocol/QuarvReceiver.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -130,7 +130,7 @@ void BM_WriterOverCompress2(benchmark::State& state) {
 BENCHMARK(BM_WriterOverCompress2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Routes like the connection does and touches every payload, as a cheap handler would.
-class CountingReceiver final : public TQuarvReceiver {
+class CountingReceiver final : public ConnectionReceiver {
 public:
     void HandleGameMessage(int id, std::string_view payload) override { total += payload.size() + id; }
     void HandleNpcMessage(int id, std::string_view payload) override { total += payload.size() + id; }

@@ -7,13 +7,13 @@
 //
 // Goal: at most 2.
 
-#include "RatioReporter.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
+#include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/UAdmora.h"
+#include "RatioReporter.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ struct Window {
     ClientSettings settings;
     FakeUiServices services;
     AppContext context;
-    TRemoteFrame frame;
+    MainWindow frame;
 };
 
 double SecondsPerMessage(const std::vector<Message>& messages, int count) {

@@ -7,12 +7,12 @@
 // Goal: the cost per NPC with 100,000 NPCs within 2 times that with 1,000. Both sides
 // run in turns in one loop, the small flood a hundred times, so both handle as many NPCs.
 
-#include "RatioReporter.h"
-#include "admin/NpcListModel.h"
+#include "core/NpcListModel.h"
+#include "core/NpcRoster.h"
 #include "protocol/FromNpcIds.h"
+#include "protocol/NpcMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "session/NpcMessageDecoders.h"
-#include "session/NpcRoster.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

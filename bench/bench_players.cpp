@@ -12,15 +12,15 @@
 // again. Each line therefore carries the bench's own player number, which the
 // dispatch uses instead of the decoded id, so the roster and the list really hold N.
 
-#include "app/ClientSettings.h"
-#include "app/Clock.h"
-#include "players/PlayerListModel.h"
-#include "players/PlayerRoster.h"
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
+#include "core/Player.h"
+#include "core/PlayerListModel.h"
+#include "core/PlayerRoster.h"
 #include "players/PlayerTestSupport.h"
-#include "players/ServerPlayer.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -52,13 +52,13 @@ private:
     mutable std::int64_t m_ticks = 0;
 };
 
-std::string Entry(int index, const TServerPlayer& player) {
+std::string Entry(int index, const Player& player) {
     return static_cast<char>(index + 32) + player.EncodeAttribute(index);
 }
 
 // Every attribute the parser reads, with values that differ from player to player.
 std::string FullAttributes(int number, const ClientSettings& settings) {
-    TServerPlayer player(number, 0, settings);
+    Player player(number, 0, settings);
     player.nickname = (number % 50 == 0 ? "Staff (Tull" : "player") + std::to_string(number) + ")";
     player.level = "world/level" + std::to_string(number % 200) + ".quarv";
     player.x = number % 64;
@@ -73,7 +73,7 @@ std::string FullAttributes(int number, const ClientSettings& settings) {
 
 // What a walking player sends most: its place; now and then a new level or status.
 std::string UpdateAttributes(int number, int round, const ClientSettings& settings) {
-    TServerPlayer player(number, 0, settings);
+    Player player(number, 0, settings);
     player.x = (number + round) % 64;
     player.y = (number * 7 + round) % 64;
     std::string list = Entry(15, player) + Entry(16, player);
@@ -165,10 +165,10 @@ void BM_ApplyAttributesFloor(benchmark::State& state) {
     const ClientSettings settings;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::unique_ptr<TServerPlayer>> records;
+        std::vector<std::unique_ptr<Player>> records;
         records.reserve(static_cast<std::size_t>(players));
         for (int number = 1; number <= players; ++number)
-            records.push_back(std::make_unique<TServerPlayer>(number, 0, settings));
+            records.push_back(std::make_unique<Player>(number, 0, settings));
         state.ResumeTiming();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string_view list = std::string_view(lines[i].payload).substr(lines[i].attributesAt);

@@ -6,12 +6,12 @@
 // Goal: the cost per line of a flood of 100,000 within 2 times that of a flood of 1,000.
 // The view keeps 100 lines, so anything that grows with what went before shows here.
 
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
 #include "RatioReporter.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/Clock.h"
-#include "app/UiServices.h"
-#include "messaging/UChatWindow.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/UiServices.h"
+#include "ui/messages/ToallWindow.h"
 
 #include <QApplication>
 #include <QTextDocument>
@@ -61,7 +61,7 @@ public:
     void Take(const std::vector<Entry>& entries) {
         int inPoll = 0;
         for (const Entry& entry : entries) {
-            m_window.AddChatLine(entry.name, entry.text);
+            m_window.addChatLine(entry.name, entry.text);
             if (++inPoll == kLinesPerPoll) {
                 inPoll = 0;
                 QApplication::processEvents();
@@ -78,7 +78,7 @@ private:
     SystemClock m_clock;
     QtUiServices m_services{m_clock};
     AppContext m_context{m_settings, m_services, QString(), QString()};
-    TChatWindow m_window;
+    ToallWindow m_window;
 };
 
 void BM_ToallFlood(benchmark::State& state) {

@@ -4,8 +4,8 @@
 // input is fed once in pieces and once whole; both must hand over the same items.
 
 #include "protocol/BlockReader.h"
+#include "protocol/ConnectionReceiver.h"
 #include "protocol/LineRouting.h"
-#include "protocol/QuarvReceiver.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr char kPieceSeparator = '\xF5';
 
-class CheckingReceiver final : public TQuarvReceiver {
+class CheckingReceiver final : public ConnectionReceiver {
 public:
     void HandleGameMessage(int id, std::string_view payload) override { Record('g', id, payload); }
     void HandleNpcMessage(int id, std::string_view payload) override { Record('n', id, payload); }

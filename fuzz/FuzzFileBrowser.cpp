@@ -3,9 +3,9 @@
 // tree, and every listed file gets its rights from them, as the browser does.
 
 #include "FuzzCheck.h"
-#include "admin/FolderRights.h"
+#include "protocol/FolderRights.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<FromGame::FolderRights> rights = DecodeFolderRights(rightsPayload);
     Require(rights.has_value());
-    std::vector<TFolderRight> folderRights;
+    std::vector<FolderRight> folderRights;
     std::vector<std::string> folders;
     ReadFolderRights(rights->entries, folderRights, folders);
     for (std::size_t i = 0; i < folderRights.size(); ++i) {

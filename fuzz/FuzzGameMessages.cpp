@@ -5,8 +5,8 @@
 
 #include "FuzzCheck.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // entry and read back: the entry must come back whole, and writing what was read must
 // read the same lines again (less a trailing empty line, which a comma list drops).
 
+#include "core/HistoryLines.h"
+#include "core/MessageHistory.h"
 #include "FuzzCheck.h"
-#include "messaging/HistoryLines.h"
-#include "messaging/MessageHistory.h"
 #include "protocol/WireCodec.h"
 
 #include <string>

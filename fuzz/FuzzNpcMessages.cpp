@@ -3,9 +3,9 @@
 // payload without reading past it and give the same record every time; the property
 // list of FROM_NPC_SET_NPC is read into a fresh NPC as the session would.
 
+#include "core/ServerNpc.h"
 #include "FuzzCheck.h"
-#include "session/NpcMessageDecoders.h"
-#include "session/ServerSideNpc.h"
+#include "protocol/NpcMessageDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(message->index() == again->index());
 
     if (const auto* setNpc = std::get_if<FromNpc::SetNpc>(&*message)) {
-        TServerSideNPC npc;
+        ServerNpc npc;
         npc.NpcId = setNpc->npcId;
         ReadNpcProperties(npc, setNpc->properties);
         // Every value is a piece of the list, never more than it holds.

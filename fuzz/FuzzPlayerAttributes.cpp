@@ -4,9 +4,9 @@
 // encoding. An image name can take three: its control bytes are trimmed only once ".gif"
 // is cut off, and a trimmed built-in name then becomes its number.
 
+#include "core/ClientSettings.h"
+#include "core/Player.h"
 #include "FuzzCheck.h"
-#include "app/ClientSettings.h"
-#include "players/ServerPlayer.h"
 
 #include <cstdlib>
 #include <string>
@@ -21,7 +21,7 @@ constexpr int kEncodedAttributes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10
 
 constexpr int kPassesToSettle = 3;
 
-std::string EncodeAll(const TServerPlayer& player) {
+std::string EncodeAll(const Player& player) {
     std::string list;
     for (const int index : kEncodedAttributes)
         list += static_cast<char>(index + 32) + player.EncodeAttribute(index);
@@ -29,7 +29,7 @@ std::string EncodeAll(const TServerPlayer& player) {
 }
 
 std::string ReadAndEncode(std::string_view list, const ClientSettings& settings) {
-    TServerPlayer player(7, 0, settings);
+    Player player(7, 0, settings);
     player.ApplyAttributes(list, nullptr);
     return EncodeAll(player);
 }

@@ -3,7 +3,7 @@
 // that reads the same, and the row order must be a consistent comparison.
 
 #include "FuzzCheck.h"
-#include "protocol/TServerListClient.h"
+#include "protocol/ListServerConnection.h"
 #include "protocol/WireCodec.h"
 
 #include <string>

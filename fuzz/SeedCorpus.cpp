@@ -3,8 +3,8 @@
 // Run it again after a message layout changes: `build/release/fuzz/admora_fuzz_seeds fuzz/corpus`.
 
 #include "AccountWire.h"
+#include "core/MessageHistory.h"
 #include "OnlinePlayer.h"
-#include "messaging/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/WireCodec.h"

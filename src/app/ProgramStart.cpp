@@ -1,38 +1,38 @@
 #include "app/ProgramStart.h"
 
-#include "admin/UAddClass.h"
-#include "admin/UAddNPC.h"
-#include "admin/UClasses.h"
-#include "admin/UFileBrowser.h"
-#include "admin/UFlagList.h"
-#include "admin/ULocalNPCs.h"
-#include "admin/UNPCList.h"
-#include "admin/UWeapons.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/Clock.h"
-#include "app/ProgramFolder.h"
-#include "app/ProgramSettings.h"
-#include "app/StartOptions.h"
-#include "app/UStartFrame.h"
-#include "app/UiServices.h"
-#include "messaging/UChatWindow.h"
-#include "messaging/UOptions.h"
-#include "messaging/URTFMessage.h"
-#include "messaging/USendMessage.h"
-#include "messaging/UWarp.h"
-#include "players/UDBAccountsList.h"
-#include "players/UEditAccount.h"
-#include "players/UEditAccountPlayer.h"
-#include "players/UEditComments.h"
-#include "players/UEditRights.h"
-#include "players/UGetAccountsList.h"
-#include "players/ULocalBan.h"
-#include "players/UPlayerStats.h"
-#include "protocol/UServerList.h"
-#include "protocol/UShortMessage.h"
-#include "session/DemoShots.h"
-#include "session/UAdmora.h"
+#include "app/DemoShots.h"
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramSettings.h"
+#include "core/StartOptions.h"
+#include "ui/accounts/AccountEditor.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/accounts/BanEditor.h"
+#include "ui/accounts/CommentsEditor.h"
+#include "ui/accounts/PlayerAttributesEditor.h"
+#include "ui/accounts/RightsEditor.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/UiServices.h"
+#include "ui/files/FileBrowserWindow.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ProgressNote.h"
+#include "ui/login/ServerListWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/OptionsDialog.h"
+#include "ui/messages/AdminMessageDialog.h"
+#include "ui/messages/HistoryViewer.h"
+#include "ui/messages/ToallWindow.h"
+#include "ui/messages/WarpDialog.h"
+#include "ui/npcs/AddNpcDialog.h"
+#include "ui/npcs/LocalNpcsDialog.h"
+#include "ui/npcs/NpcListWindow.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -56,88 +56,88 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
     return windows;
 }
 
-// The creation order is fixed: TRemoteFrame (made first, stays hidden), TStartFrame,
-// TPlayerStats, TEditAccountPlayer, TSendFrame, TChatWindow, TFlagList, TRTFMessage,
-// TDBAccountsList, TGetAccountsList, TEditAccount, TOptionsFrame, TWarpFrame,
-// TEditRights, TEditComments, TLocalBan, TFileBrowser, TNPCList, TAddNPCFrame,
-// TClassesList, TAddClass, TLocalNPCs, TWeaponsList, TServerList, TShortMessage.
+// The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
+// PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,
+// AccountsListWindow, AccountsQueryDialog, AccountEditor, OptionsDialog, WarpDialog,
+// RightsEditor, CommentsEditor, BanEditor, FileBrowserWindow, NpcListWindow, AddNpcDialog,
+// ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
-    context.remoteFrame = new TRemoteFrame(context);
+    context.remoteFrame = new MainWindow(context);
     windows.Adopt(context.remoteFrame);
 
-    context.startFrame = new TStartFrame(context, login);
+    context.startFrame = new LoginDialog(context, login);
     windows.Adopt(context.startFrame);
 
-    context.playerStats = new TPlayerStats(context);
+    context.playerStats = new PlayerListWindow(context);
     windows.Adopt(context.playerStats);
 
-    context.editAccountPlayer = new TEditAccountPlayer(context);
+    context.editAccountPlayer = new PlayerAttributesEditor(context);
     windows.Adopt(context.editAccountPlayer);
 
-    context.sendFrame = new TSendFrame(context);
+    context.sendFrame = new AdminMessageDialog(context);
     windows.Adopt(context.sendFrame);
 
-    context.chatWindow = new TChatWindow(context);
+    context.chatWindow = new ToallWindow(context);
     windows.Adopt(context.chatWindow);
 
-    context.flagList = new TFlagList(context);
+    context.flagList = new TextEditorWindow(context);
     windows.Adopt(context.flagList);
 
-    context.rtfMessage = new TRTFMessage(context);
+    context.rtfMessage = new HistoryViewer(context);
     windows.Adopt(context.rtfMessage);
 
-    context.dbAccountsList = new TDBAccountsList(context);
+    context.dbAccountsList = new AccountsListWindow(context);
     windows.Adopt(context.dbAccountsList);
 
-    context.getAccountsList = new TGetAccountsList(context);
+    context.getAccountsList = new AccountsQueryDialog(context);
     windows.Adopt(context.getAccountsList);
 
-    context.editAccount = new TEditAccount(context);
+    context.editAccount = new AccountEditor(context);
     windows.Adopt(context.editAccount);
 
-    context.optionsFrame = new TOptionsFrame(context);
+    context.optionsFrame = new OptionsDialog(context);
     windows.Adopt(context.optionsFrame);
 
-    context.warpFrame = new TWarpFrame(context);
+    context.warpFrame = new WarpDialog(context);
     windows.Adopt(context.warpFrame);
 
-    context.editRights = new TEditRights(context);
+    context.editRights = new RightsEditor(context);
     windows.Adopt(context.editRights);
 
-    context.editComments = new TEditComments(context);
+    context.editComments = new CommentsEditor(context);
     windows.Adopt(context.editComments);
 
-    context.localBan = new TLocalBan(context);
+    context.localBan = new BanEditor(context);
     windows.Adopt(context.localBan);
 
-    context.fileBrowser = new TFileBrowser(context);
+    context.fileBrowser = new FileBrowserWindow(context);
     windows.Adopt(context.fileBrowser);
 
-    context.npcList = new TNPCList(context);
+    context.npcList = new NpcListWindow(context);
     windows.Adopt(context.npcList);
 
-    context.addNpcFrame = new TAddNPCFrame(context);
+    context.addNpcFrame = new AddNpcDialog(context);
     windows.Adopt(context.addNpcFrame);
 
-    context.classesList = new TClassesList(context);
+    context.classesList = new ClassesWindow(context);
     windows.Adopt(context.classesList);
 
-    context.addClass = new TAddClass(context);
+    context.addClass = new AddClassDialog(context);
     windows.Adopt(context.addClass);
 
-    context.localNpcs = new TLocalNPCs(context);
+    context.localNpcs = new LocalNpcsDialog(context);
     windows.Adopt(context.localNpcs);
 
-    context.weaponsList = new TWeaponsList(context);
+    context.weaponsList = new WeaponsWindow(context);
     windows.Adopt(context.weaponsList);
 
-    context.serverList = new TServerList(context);
+    context.serverList = new ServerListWindow(context);
     windows.Adopt(context.serverList);
-    QObject::connect(context.startFrame, &TStartFrame::LoginConfirmed, context.serverList,
-                     &TServerList::ShowAndFetchServerList);
+    QObject::connect(context.startFrame, &LoginDialog::LoginConfirmed, context.serverList,
+                     &ServerListWindow::showAndFetchServerList);
 
-    context.shortMessage = new TShortMessage();
+    context.shortMessage = new ProgressNote();
     windows.Adopt(context.shortMessage);
 }
 
@@ -145,7 +145,7 @@ void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverr
     CreateWindows(context, windows, login);
     context.startFrame->show();
     if (!context.autoConnectServer.isEmpty())
-        QTimer::singleShot(0, context.startFrame, &TStartFrame::OKButtonClick);
+        QTimer::singleShot(0, context.startFrame, &LoginDialog::OKButtonClick);
 }
 
 void UseDotDecimalSeparator() {

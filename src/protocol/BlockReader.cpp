@@ -1,4 +1,4 @@
-#include "BlockReader.h"
+#include "protocol/BlockReader.h"
 
 #include <cstring>
 #include <exception>

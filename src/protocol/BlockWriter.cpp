@@ -1,6 +1,6 @@
-#include "BlockWriter.h"
+#include "protocol/BlockWriter.h"
 
-#include "WireCodec.h"
+#include "protocol/WireCodec.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 // at zlib level 9 and queued behind its two-byte big-endian length. No socket here; the
 // owner takes bytes from the front of the queue as its socket accepts them.
 
-#include "SendResult.h"
-#include "ToGameIds.h"
+#include "protocol/SendResult.h"
+#include "protocol/ToGameIds.h"
 
 #include <cstddef>
 #include <memory>

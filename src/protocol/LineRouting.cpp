@@ -1,17 +1,17 @@
-#include "LineRouting.h"
+#include "protocol/LineRouting.h"
 
-#include "BlockReader.h"
-#include "FromGameIds.h"
-#include "FromNpcIds.h"
-#include "QuarvReceiver.h"
-#include "WireCodec.h"
+#include "protocol/BlockReader.h"
+#include "protocol/ConnectionReceiver.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/FromNpcIds.h"
+#include "protocol/WireCodec.h"
 
 bool IsNpcServerMessage(int id) {
     return id == FROM_NPC_WEAPON || id == FROM_NPC_LEVEL_LIST ||
            (id >= FROM_NPC_NPC_ATTRIBUTES && id <= FROM_NPC_LEVEL_ATTRIBUTES) || id == FROM_NPC_WEAPON_LIST;
 }
 
-void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, TQuarvReceiver* receiver) {
+void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, ConnectionReceiver* receiver) {
     if (line.empty()) {
         return;
     }

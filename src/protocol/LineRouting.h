@@ -7,10 +7,10 @@
 #include <string_view>
 
 class BlockReader;
-class TQuarvReceiver;
+class ConnectionReceiver;
 
 // 33, 80, 157 to 164 and 167.
 bool IsNpcServerMessage(int id);
 
 // receiver may be null: the line is then only looked at for raw mode.
-void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, TQuarvReceiver* receiver);
+void RouteLine(std::string_view line, bool npcServer, BlockReader& reader, ConnectionReceiver* receiver);

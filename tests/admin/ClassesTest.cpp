@@ -1,11 +1,11 @@
 #include "admin/NpcListTestSupport.h"
-#include "admin/UAddClass.h"
-#include "admin/UClasses.h"
-#include "admin/UFlagList.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
-#include "session/PaintButton.h"
 #include "support/BytePrinting.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/main/PaintedToolButton.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,9 +33,9 @@ protected:
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    TClassesList classes{context};
-    TAddClass addClass{context};
-    TFlagList flagList{context};
+    ClassesWindow classes{context};
+    AddClassDialog addClass{context};
+    TextEditorWindow flagList{context};
 };
 
 TEST_F(ClassesTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -109,7 +109,7 @@ TEST_F(ClassesTest, TheMainWindowsButtonOnlyShowsTheListAndTheEndOfTheNpcSession
     emit frame.NButton3->clicked();
     EXPECT_TRUE(classes.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_CLASS).empty());
-    frame.CloseNpcSession();
+    frame.closeNpcSession();
     EXPECT_EQ(classes.model().rowCount(), 0);
     classes.Button3->click();
     EXPECT_FALSE(classes.isVisible());
@@ -128,9 +128,9 @@ class AddDialogTest : public ClassesTest, public testing::WithParamInterface<Add
 
 TEST_P(AddDialogTest, TheTrimmedNameOpensAnEmptyScriptInTheEditor) {
     const AddCase& c = GetParam();
-    flagList.ShowText(EditorMode::ServerOptions, nullptr, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerOptions, nullptr, nullptr, {}, {});
     flagList.hide();
-    addClass.ShowAddDialog(c.kind);
+    addClass.showAddDialog(c.kind);
     ASSERT_TRUE(addClass.isVisible());
     addClass.Edit1->setText(QString::fromLatin1(c.typed));
     addClass.Button1->click();
@@ -152,23 +152,23 @@ TEST_P(AddDialogTest, TheTrimmedNameOpensAnEmptyScriptInTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AddDialogTest,
-    testing::Values(AddCase{"Weapon", TAddClass::WeaponKind, "  sword  ", "Script from Weapon sword",
+    testing::Values(AddCase{"Weapon", AddClassDialog::WeaponKind, "  sword  ", "Script from Weapon sword",
                             EditorMode::WeaponScript},
-                    AddCase{"Class", TAddClass::ClassKind, "\tdoor", "Script from Class door",
+                    AddCase{"Class", AddClassDialog::ClassKind, "\tdoor", "Script from Class door",
                             EditorMode::ClassScript},
-                    AddCase{"Blank", TAddClass::ClassKind, " \t ", "", EditorMode::ClassScript},
-                    AddCase{"Empty", TAddClass::WeaponKind, "", "", EditorMode::WeaponScript}),
+                    AddCase{"Blank", AddClassDialog::ClassKind, " \t ", "", EditorMode::ClassScript},
+                    AddCase{"Empty", AddClassDialog::WeaponKind, "", "", EditorMode::WeaponScript}),
     [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClassesTest, TheAddDialogTakesItsCaptionsFromItsKindAndKeepsTheTypedName) {
     classes.Button1->click();
-    EXPECT_EQ(addClass.kind(), TAddClass::ClassKind);
+    EXPECT_EQ(addClass.kind(), AddClassDialog::ClassKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Class");
     EXPECT_EQ(addClass.GroupBox1->title(), " Class attributes ");
     addClass.Edit1->setText("half");
     addClass.Button2->click();
     EXPECT_FALSE(addClass.isVisible());
-    addClass.ShowAddDialog(TAddClass::WeaponKind);
+    addClass.showAddDialog(AddClassDialog::WeaponKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Weapon");
     EXPECT_EQ(addClass.GroupBox1->title(), " Weapon attributes ");
     EXPECT_EQ(addClass.Edit1->text(), "half");

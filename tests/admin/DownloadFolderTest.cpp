@@ -1,4 +1,4 @@
-#include "admin/DownloadFolder.h"
+#include "core/DownloadFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "admin/EditorRequest.h"
+#include "protocol/EditorRequest.h"
 
 #include "players/PlayerTestSupport.h"
 #include "protocol/ToGameIds.h"

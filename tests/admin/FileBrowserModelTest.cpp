@@ -1,4 +1,4 @@
-#include "admin/FileListModel.h"
+#include "core/FileListModel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -7,13 +7,13 @@
 
 namespace {
 
-TFileAttributes File(const char* name, const char* rights = "rw", std::int32_t size = 0, std::uint32_t modified = 0) {
+FileAttributes File(const char* name, const char* rights = "rw", std::int32_t size = 0, std::uint32_t modified = 0) {
     return {name, rights, size, modified};
 }
 
 std::vector<std::string> Names(const FileListModel& model) {
     std::vector<std::string> names;
-    for (const TFileAttributes& file : model.Files())
+    for (const FileAttributes& file : model.Files())
         names.push_back(file.Name);
     return names;
 }
@@ -60,7 +60,7 @@ struct SortCase {
 };
 
 TEST(FileList, SortByColumnsAndToggle) {
-    const std::vector<TFileAttributes> files = {
+    const std::vector<FileAttributes> files = {
         File("b.txt", "r", 10, 300), File("A.nw", "rw", 5000, 100), File("c.qmap", "R", 2000, 4000000000u)};
     const SortCase cases[] = {
         {{}, {"A.nw", "b.txt", "c.qmap"}, 0, false},
@@ -113,7 +113,7 @@ struct FindCase {
 };
 
 TEST(FileList, IncrementalFindWrapsAndIgnoresCase) {
-    const std::vector<TFileAttributes> files = {File("Abc.txt"), File("xyz"), File("aBx"), File("abd")};
+    const std::vector<FileAttributes> files = {File("Abc.txt"), File("xyz"), File("aBx"), File("abd")};
     const FindCase cases[] = {
         {"ab", 0, 0}, {"ab", 1, 2}, {"AB", 3, 3}, {"abd", 0, 3}, {"abz", 0, std::nullopt},
         {"", 0, std::nullopt}, {"x", 3, 1}, {"a", 99, 3}, {"a", -4, 0},

@@ -1,12 +1,12 @@
-#include "admin/UFileBrowser.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "session/PaintButton.h"
-#include "session/UAdmora.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/common/AppContext.h"
+#include "ui/files/FileBrowserWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PaintedToolButton.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -45,10 +45,10 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         settings.Nickname = "tester";
-        context.remoteFrame->ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        context.remoteFrame->connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
     }
 
-    TFileBrowser& browser() { return *context.fileBrowser; }
+    FileBrowserWindow& browser() { return *context.fileBrowser; }
 
     void Open(const std::string& folder) {
         const int node = IndexOfFolder(browser().state().Folders, folder);

@@ -1,14 +1,14 @@
 #include "admin/NpcListTestSupport.h"
-#include "admin/UFileBrowser.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
+#include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/FakeServerPeer.h"
-#include "session/UAdmora.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/files/FileBrowserWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ protected:
     }
 
     void StartSession() {
-        frame.ConnectGameServer("127.0.0.1", game.port());
+        frame.connectGameServer("127.0.0.1", game.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     }
 
@@ -91,8 +91,8 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TRemoteFrame frame{context};
-    TFileBrowser browser{context};
+    MainWindow frame{context};
+    FileBrowserWindow browser{context};
     FakeServerPeer game;
 };
 
@@ -396,7 +396,7 @@ TEST_F(FileBrowserTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
     EXPECT_TRUE(browser.isVisible());
 
     data = browser.BeginDragOut();
-    QTimer::singleShot(100, &browser, [&] { frame.CloseSession(); });
+    QTimer::singleShot(100, &browser, [&] { frame.closeSession(); });
     (void)data->urls();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(browser.state().DragOutBusy);
@@ -417,7 +417,7 @@ TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
 
     browser.state().UploadQueue.push_back("/nowhere");
     browser.show();
-    frame.CloseSession();
+    frame.closeSession();
     EXPECT_TRUE(browser.state().UploadQueue.empty());
     EXPECT_FALSE(browser.isVisible());
 }

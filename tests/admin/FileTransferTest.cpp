@@ -1,4 +1,4 @@
-#include "admin/FileTransfer.h"
+#include "core/FileTransfer.h"
 
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -103,7 +103,7 @@ protected:
 
     QTemporaryDir session;
     QTemporaryDir outside;
-    TFileBrowserState state;
+    FileBrowserState state;
     RecordingEvents events;
     FileTransfer transfer{state, events};
 };
@@ -221,7 +221,7 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     state.UploadQueue.push_back(Outside("up.nw", "u"));
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
-    transfer.SessionClosed();
+    transfer.sessionClosed();
     EXPECT_TRUE(state.PendingDownloads.empty());
     EXPECT_TRUE(state.UploadQueue.empty());
     EXPECT_TRUE(state.OpenAfterDownload.empty());

@@ -1,13 +1,13 @@
-#include "admin/UFlagList.h"
-#include "admin/UNPCList.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "session/PaintButton.h"
-#include "session/UAdmora.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/common/AppContext.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/npcs/NpcListWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,13 +30,13 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         CreateWindows(context, windows, {});
-        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
     }
 
-    TRemoteFrame& frame() { return *context.remoteFrame; }
-    TFlagList& editor() { return *context.flagList; }
+    MainWindow& frame() { return *context.remoteFrame; }
+    TextEditorWindow& editor() { return *context.flagList; }
 
     // Hides the editor, lets request() ask again and waits for the answer to open it.
     bool Reopen(EditorMode mode, const std::function<void()>& request) {
@@ -79,9 +79,9 @@ TEST_F(FlagListWithSandbox, ServerFlagsComeBackAsSent) {
 
 TEST_F(FlagListWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     LogIn();
-    TNPCList& npcList = *context.npcList;
+    NpcListWindow& npcList = *context.npcList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().FindNpcById(1000) != nullptr; }, kWaitMs));
-    const TServerSideNPC& guard = *frame().FindNpcById(1000);
+    const ServerNpc& guard = *frame().FindNpcById(1000);
     const int row = npcList.model().RowOf(guard);
     ASSERT_GE(row, 0);
     const auto askScript = [&] {

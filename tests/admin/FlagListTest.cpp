@@ -1,16 +1,16 @@
-#include "admin/FindDialog.h"
 #include "admin/NpcListTestSupport.h"
-#include "admin/UAddClass.h"
-#include "admin/UClasses.h"
-#include "admin/UFlagList.h"
-#include "admin/UNPCList.h"
-#include "admin/UWeapons.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/files/FindDialog.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/npcs/NpcListWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,11 +52,11 @@ protected:
 
     void PressF3() { QTest::keyClick(flagList.Editor, Qt::Key_F3); }
 
-    TFlagList flagList{context};
-    TNPCList npcList{context};
-    TClassesList classesList{context};
-    TWeaponsList weaponsList{context};
-    TAddClass addClass{context};
+    TextEditorWindow flagList{context};
+    NpcListWindow npcList{context};
+    ClassesWindow classesList{context};
+    WeaponsWindow weaponsList{context};
+    AddClassDialog addClass{context};
 };
 
 TEST_F(FlagListTest, StartsHiddenWithItsCaptionAndSize) {
@@ -71,10 +71,10 @@ TEST_F(FlagListTest, StartsHiddenWithItsCaptionAndSize) {
 }
 
 TEST_F(FlagListTest, ShowTextSetsUpEachMode) {
-    TServerSideNPC bob{"Bob", "", kNpcId, ""};
+    ServerNpc bob{"Bob", "", kNpcId, ""};
     struct Case {
         EditorMode mode;
-        const TServerSideNPC* npc;
+        const ServerNpc* npc;
         const char* caption;
         const char* button;
         bool readOnly;
@@ -96,7 +96,7 @@ TEST_F(FlagListTest, ShowTextSetsUpEachMode) {
     for (const Case& c : cases) {
         const int mode = static_cast<int>(c.mode);
         flagList.hide();
-        flagList.ShowText(c.mode, &lines, c.npc, "bow.png", "door");
+        flagList.showText(c.mode, &lines, c.npc, "bow.png", "door");
         EXPECT_TRUE(flagList.isVisible()) << mode;
         EXPECT_EQ(flagList.mode(), c.mode) << mode;
         EXPECT_EQ(flagList.windowTitle(), c.caption) << mode;
@@ -109,7 +109,7 @@ TEST_F(FlagListTest, ShowTextSetsUpEachMode) {
             EXPECT_EQ(flagList.Edit1->text(), "bow.png");
         }
     }
-    flagList.ShowText(EditorMode::ClassScript, nullptr, nullptr, {}, "empty");
+    flagList.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "empty");
     EXPECT_EQ(EditorText(), "");
 }
 
@@ -196,7 +196,7 @@ TEST_F(FlagListTest, WeaponsOpenWithTheirImageUnlessCutShort) {
 
 TEST_F(FlagListTest, ASecondTextReplacesTheEditedOne) {
     const Lines script{"x"};
-    flagList.ShowText(EditorMode::ClassScript, &script, nullptr, {}, "door");
+    flagList.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
     TypeText("half done");
     frame.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "a");
     EXPECT_EQ(flagList.mode(), EditorMode::ServerOptions);
@@ -221,7 +221,7 @@ TEST_P(FlagListSends, TheMessageOfItsMode) {
     StartSessions();
     SetNpc(kNpcId, "Bob");
     const SendCase& c = GetParam();
-    flagList.ShowText(c.mode, nullptr, frame.FindNpcById(kNpcId), "bow.png", "door");
+    flagList.showText(c.mode, nullptr, frame.FindNpcById(kNpcId), "bow.png", "door");
     TypeText(QString::fromLatin1(c.typed));
     flagList.Button3Click();
     const std::vector<std::string> sent = Received(c.toNpc ? npc : game, c.id, 1);
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlagListTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
     StartSessions();
-    addClass.ShowAddDialog(TAddClass::ClassKind);
+    addClass.showAddDialog(AddClassDialog::ClassKind);
     addClass.Edit1->setText(" gate ");
     addClass.Button1Click();
     ASSERT_TRUE(flagList.isVisible());
@@ -269,14 +269,14 @@ TEST_F(FlagListTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
 
 TEST_F(FlagListTest, SendWithoutImageOrNpcIsAWarningAndTheWindowStays) {
     StartSessions();
-    flagList.ShowText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
+    flagList.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
     flagList.Edit1->setText("  ");
     TypeText("script");
     flagList.Button3Click();
     EXPECT_TRUE(flagList.isVisible());
-    flagList.ShowText(EditorMode::NpcScript, nullptr, nullptr, {}, "Bob");
+    flagList.showText(EditorMode::NpcScript, nullptr, nullptr, {}, "Bob");
     flagList.Button3Click();
-    flagList.ShowText(EditorMode::NpcFlags, nullptr, nullptr, {}, "Bob");
+    flagList.showText(EditorMode::NpcFlags, nullptr, nullptr, {}, "Bob");
     flagList.Button3Click();
     EXPECT_TRUE(flagList.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_WEAPON).empty());
@@ -313,7 +313,7 @@ TEST_F(FlagListTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {
 
 TEST_F(FlagListTest, AFlagTooLongForItsLengthIsRefusedNotCut) {
     StartSessions();
-    flagList.ShowText(EditorMode::ServerFlags, nullptr, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerFlags, nullptr, nullptr, {}, {});
     TypeText("short\n" + QString(224, 'f'));
     flagList.Button3Click();
     ASSERT_EQ(services.boxes.size(), 1u);
@@ -326,12 +326,12 @@ TEST_F(FlagListTest, AFlagTooLongForItsLengthIsRefusedNotCut) {
 TEST_F(FlagListTest, CloseAndTheSessionsEndHideTheWindow) {
     StartSessions();
     const Lines lines{"a"};
-    flagList.ShowText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     flagList.Button1Click();
     EXPECT_FALSE(flagList.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
-    flagList.ShowText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
-    frame.CloseSession();
+    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    frame.closeSession();
     EXPECT_FALSE(flagList.isVisible());
 }
 
@@ -343,7 +343,7 @@ TEST_F(FlagListTest, AnNpcServerLogLineReachesTheLog) {
 
 TEST_F(FlagListTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
     const Lines lines{"one apple", "two Apple", "three apple"};
-    flagList.ShowText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     PressF3();
     EXPECT_TRUE(flagList.FindDialog1->isVisible());
     flagList.FindDialog1->FindEdit->setText("apple");
@@ -369,7 +369,7 @@ TEST_F(FlagListTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
 
 TEST_F(FlagListTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
     const Lines lines{"pineapple apple"};
-    flagList.ShowText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     flagList.FindDialog1->WholeWordBox->setChecked(true);
     flagList.FindDialog1->FindEdit->setText("apple");
     flagList.FindDialog1Find();
@@ -387,7 +387,7 @@ TEST_F(FlagListTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
 
 TEST_F(FlagListTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
     const Lines lines{"a"};
-    flagList.ShowText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     flagList.activateWindow();
     flagList.Button2Click();
     ASSERT_TRUE(flagList.FindDialog1->isVisible());
@@ -400,7 +400,7 @@ class FlagListSaves : public FlagListTest {
 protected:
     void ShowDump() {
         const Lines lines{"name: {Bob}", "x: 3"};
-        flagList.ShowText(EditorMode::NpcAttributes, &lines, nullptr, {}, {});
+        flagList.showText(EditorMode::NpcAttributes, &lines, nullptr, {}, {});
     }
     QByteArray Written(const QString& path) {
         QFile file(path);

@@ -1,18 +1,18 @@
-#include "admin/UAddClass.h"
-#include "admin/UAddNPC.h"
-#include "admin/UClasses.h"
-#include "admin/UFlagList.h"
-#include "admin/UNPCList.h"
-#include "admin/UWeapons.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "session/PaintButton.h"
-#include "session/ServerSideNpc.h"
-#include "session/UAdmora.h"
+#include "core/ClientSettings.h"
+#include "core/ServerNpc.h"
+#include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AppContext.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/npcs/AddNpcDialog.h"
+#include "ui/npcs/NpcListWindow.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -41,13 +41,13 @@ protected:
         settings.Nickname = "tester";
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
-        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame().NButton1->isVisible(); }, kWaitMs));
     }
 
-    TRemoteFrame& frame() { return *context.remoteFrame; }
-    TNPCList& list() { return *context.npcList; }
-    TFlagList& editor() { return *context.flagList; }
+    MainWindow& frame() { return *context.remoteFrame; }
+    NpcListWindow& list() { return *context.npcList; }
+    TextEditorWindow& editor() { return *context.flagList; }
 
     // -1 while the list has no row with that name.
     int RowNamed(const QString& name) {
@@ -71,7 +71,7 @@ protected:
 
     // The add dialog and the editor's Send: how a new class or weapon reaches the server.
     void AddScript(int kind, const QString& name, const QString& image, const QString& script) {
-        context.addClass->ShowAddDialog(kind);
+        context.addClass->showAddDialog(kind);
         context.addClass->Edit1->setText(name);
         context.addClass->Button1->click();
         editor().Edit1->setText(image);
@@ -106,7 +106,7 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
     EXPECT_EQ(editor().npcId(), list().SelectedNpc()->NpcId);
 
     list().Button1->click();
-    TAddNPCFrame& addNpc = *context.addNpcFrame;
+    AddNpcDialog& addNpc = *context.addNpcFrame;
     ASSERT_TRUE(addNpc.isVisible());
     const int proposed = addNpc.Edit2->text().toInt();
     EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
@@ -127,8 +127,8 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
 }
 
 TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpenAgainFromTheirLists) {
-    AddScript(TAddClass::ClassKind, "  lantern ", {}, "function onCreated() {\n}\n");
-    TClassesList& classes = *context.classesList;
+    AddScript(AddClassDialog::ClassKind, "  lantern ", {}, "function onCreated() {\n}\n");
+    ClassesWindow& classes = *context.classesList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(classes.model(), "lantern"); }, kWaitMs));
     editor().hide();
     emit frame().NButton3->clicked();
@@ -143,9 +143,9 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
     EXPECT_EQ(editor().Editor->toPlainText(), "function onCreated() {\n}\n");
 
-    AddScript(TAddClass::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
+    AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();
-    TWeaponsList& weapons = *context.weaponsList;
+    WeaponsWindow& weapons = *context.weaponsList;
     emit frame().NButton2->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));

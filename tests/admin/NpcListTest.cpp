@@ -1,9 +1,9 @@
-#include "admin/NameListModel.h"
-#include "admin/NpcListModel.h"
-#include "admin/NpcListRules.h"
-#include "admin/RowRanks.h"
-#include "session/NpcRoster.h"
-#include "session/ServerSideNpc.h"
+#include "core/NameListModel.h"
+#include "core/NpcListModel.h"
+#include "core/NpcListRules.h"
+#include "core/NpcRoster.h"
+#include "core/RowRanks.h"
+#include "core/ServerNpc.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NpcListModelTest : public testing::Test {
 protected:
-    TServerSideNPC& Npc(int id, const std::string& name = {}, const std::string& level = {}) {
-        auto& npc = *npcs.emplace_back(std::make_unique<TServerSideNPC>());
+    ServerNpc& Npc(int id, const std::string& name = {}, const std::string& level = {}) {
+        auto& npc = *npcs.emplace_back(std::make_unique<ServerNpc>());
         npc.NpcId = id;
         npc.NpcName = name;
         npc.NpcLevel = level;
@@ -73,7 +73,7 @@ protected:
 
     QString Shown(int row, int column) const { return model.index(row, column).data().toString(); }
 
-    std::vector<std::unique_ptr<TServerSideNPC>> npcs;
+    std::vector<std::unique_ptr<ServerNpc>> npcs;
     NpcListModel model;
 };
 
@@ -90,7 +90,7 @@ TEST_F(NpcListModelTest, StartsSortedByIdWithNothingToSortAndTheCaptionsOfItsCol
 TEST_F(NpcListModelTest, AnAddedRowStandsAtTheEndWithItsFourTextsUntilTheListIsSorted) {
     model.AddNpcRow(Npc(1005, "Zed", "b.nw"));
     model.SortNpcs();
-    TServerSideNPC& levelOnly = Npc(1001, {}, "start.nw");
+    ServerNpc& levelOnly = Npc(1001, {}, "start.nw");
     model.AddNpcRow(levelOnly);
     EXPECT_TRUE(model.NeedsSort());
     EXPECT_EQ(RowIds(), (std::vector<int>{1005, 1001}));
@@ -104,7 +104,7 @@ TEST_F(NpcListModelTest, AnAddedRowStandsAtTheEndWithItsFourTextsUntilTheListIsS
 }
 
 TEST_F(NpcListModelTest, AnUpdateRewritesOnlyItsColumnAndMarksTheListOnlyForTheSortColumn) {
-    TServerSideNPC& npc = Npc(1000, "old", "old.nw");
+    ServerNpc& npc = Npc(1000, "old", "old.nw");
     model.AddNpcRow(npc);
     model.SortNpcs();
     npc.NpcName = "new";
@@ -132,10 +132,10 @@ TEST_F(NpcListModelTest, AHeaderClickSortsAscendingWhateverOrderIsAskedFor) {
 }
 
 TEST_F(NpcListModelTest, RowsFindTheirNpcsAfterSortsAndRemovals) {
-    TServerSideNPC& a = Npc(1003);
-    TServerSideNPC& b = Npc(1001);
-    TServerSideNPC& c = Npc(1002);
-    for (TServerSideNPC* npc : {&a, &b, &c})
+    ServerNpc& a = Npc(1003);
+    ServerNpc& b = Npc(1001);
+    ServerNpc& c = Npc(1002);
+    for (ServerNpc* npc : {&a, &b, &c})
         model.AddNpcRow(*npc);
     model.SortNpcs();
     model.RemoveNpcRow(b);
@@ -156,7 +156,7 @@ TEST_F(NpcListModelTest, RowsFindTheirNpcsAfterSortsAndRemovals) {
 }
 
 TEST_F(NpcListModelTest, ANpcAddedTwiceHasOneRow) {
-    TServerSideNPC& npc = Npc(1000);
+    ServerNpc& npc = Npc(1000);
     model.AddNpcRow(npc);
     model.AddNpcRow(npc);
     EXPECT_EQ(model.rowCount(), 1);
@@ -208,7 +208,7 @@ TEST(RowRanksTest, RanksAndPlacesMatchAPlainListOfTheHeldPlaces) {
 
 TEST_F(NpcListModelTest, RowsComingAndGoingWithoutASortKeepTheirOrderWhenTheHolesAreClosed) {
     // Of every three arrivals, the newest or the one before it leaves again.
-    std::vector<TServerSideNPC*> held;
+    std::vector<ServerNpc*> held;
     std::vector<int> expected;
     for (int round = 0; round < 3000; ++round) {
         held.push_back(&Npc(round));
@@ -219,7 +219,7 @@ TEST_F(NpcListModelTest, RowsComingAndGoingWithoutASortKeepTheirOrderWhenTheHole
             held.erase(leaving);
         }
     }
-    for (const TServerSideNPC* npc : held)
+    for (const ServerNpc* npc : held)
         expected.push_back(npc->NpcId);
     EXPECT_EQ(RowIds(), expected);
     for (int row = 0; row < model.rowCount(); ++row)
@@ -229,14 +229,14 @@ TEST_F(NpcListModelTest, RowsComingAndGoingWithoutASortKeepTheirOrderWhenTheHole
 // What the roster tells the rows, written down.
 class RecordingRows final : public NpcRows {
 public:
-    void AddNpcRow(TServerSideNPC& npc) override {
+    void AddNpcRow(ServerNpc& npc) override {
         calls.push_back("add " + std::to_string(npc.NpcId) + " " + npc.NpcName + "/" + npc.NpcType + "/" +
                         npc.NpcLevel);
     }
-    void UpdateNpcRow(const TServerSideNPC& npc, int column) override {
+    void UpdateNpcRow(const ServerNpc& npc, int column) override {
         calls.push_back("update " + std::to_string(npc.NpcId) + " " + std::to_string(column));
     }
-    void RemoveNpcRow(const TServerSideNPC& npc) override {
+    void RemoveNpcRow(const ServerNpc& npc) override {
         calls.push_back("remove " + std::to_string(npc.NpcId));
     }
     std::vector<std::string> calls;
@@ -262,7 +262,7 @@ TEST(NpcRosterTest, FindsNumbersAndHeldRecordsAndTheSmallestFreeNumberFromAThous
     for (int id : {999, 1000, 1001, 1003})
         roster.SetNpc(id, "", nullptr);
     EXPECT_EQ(roster.FindFreeNpcId(), 1002);
-    const TServerSideNPC* held = roster.FindNpcById(1001);
+    const ServerNpc* held = roster.FindNpcById(1001);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->NpcId, 1001);
     EXPECT_TRUE(roster.Contains(held));

@@ -24,9 +24,9 @@ NpcSessionTest::NpcSessionTest() {
 }
 
 void NpcSessionTest::StartSessions() {
-    frame.ConnectGameServer("127.0.0.1", game.port());
+    frame.connectGameServer("127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_LOGIN) != nullptr; }, kWaitMs));
-    frame.ConnectNpcServer("127.0.0.1", npc.port());
+    frame.connectNpcServer("127.0.0.1", npc.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
 }
 

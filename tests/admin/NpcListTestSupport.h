@@ -3,11 +3,11 @@
 // A main window with a game session and an NPC session to fake servers, for the
 // windows of the NPC server: what they send arrives at the fake NPC server.
 
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
+#include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TRemoteFrame frame{context};
+    MainWindow frame{context};
     FakeServerPeer game;
     FakeServerPeer npc;
 };

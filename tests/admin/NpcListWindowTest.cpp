@@ -1,14 +1,14 @@
 #include "admin/NpcListTestSupport.h"
-#include "admin/UAddNPC.h"
-#include "admin/ULocalNPCs.h"
-#include "admin/UNPCList.h"
-#include "messaging/UWarp.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "session/PaintButton.h"
 #include "support/BytePrinting.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/messages/WarpDialog.h"
+#include "ui/npcs/AddNpcDialog.h"
+#include "ui/npcs/LocalNpcsDialog.h"
+#include "ui/npcs/NpcListWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -56,10 +56,10 @@ protected:
         return list.ListView1->visualRect(list.model().index(row, 0)).center();
     }
 
-    TNPCList list{context};
-    TAddNPCFrame addNpc{context};
-    TLocalNPCs localNpcs{context};
-    TWarpFrame warp{context};
+    NpcListWindow list{context};
+    AddNpcDialog addNpc{context};
+    LocalNpcsDialog localNpcs{context};
+    WarpDialog warp{context};
 };
 
 TEST_F(NpcListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -386,11 +386,11 @@ TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessions
     SetNpc(1000, "Guard");
     SetNpc(1001, "Cat");
     SelectRow(1);
-    frame.CloseNpcSession();
+    frame.closeNpcSession();
     EXPECT_EQ(list.model().rowCount(), 0);
     EXPECT_EQ(list.SelectedNpc(), nullptr);
     EXPECT_TRUE(list.isVisible());
-    frame.CloseSession();
+    frame.closeSession();
     EXPECT_FALSE(list.isVisible());
 }
 

@@ -4,18 +4,18 @@
 // that read as HTML show as the characters they are.
 
 #include "admin/NpcListTestSupport.h"
-#include "admin/UAddClass.h"
-#include "admin/UAddNPC.h"
-#include "admin/UClasses.h"
-#include "admin/UFlagList.h"
-#include "admin/ULocalNPCs.h"
-#include "admin/UNPCList.h"
-#include "admin/UWeapons.h"
 #include "core/WireText.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/npcs/AddNpcDialog.h"
+#include "ui/npcs/LocalNpcsDialog.h"
+#include "ui/npcs/NpcListWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -60,14 +60,14 @@ public:
     }
 
     void SendWeapon(const QString& image, const QString& script) {
-        flagList.ShowText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
+        flagList.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
         flagList.Edit1->setText(image);
         flagList.Editor->setPlainText(script);
         flagList.Button3->click();
     }
 
     void AddNamed(int kind) {
-        addClass.ShowAddDialog(kind);
+        addClass.showAddDialog(kind);
         addClass.Edit1->setText(kPasted);
         addClass.Button1->click();
         flagList.Edit1->setText("i.png");
@@ -75,13 +75,13 @@ public:
         flagList.Button3->click();
     }
 
-    TFlagList flagList{context};
-    TNPCList npcList{context};
-    TAddNPCFrame addNpc{context};
-    TLocalNPCs localNpcs{context};
-    TClassesList classes{context};
-    TWeaponsList weapons{context};
-    TAddClass addClass{context};
+    TextEditorWindow flagList{context};
+    NpcListWindow npcList{context};
+    AddNpcDialog addNpc{context};
+    LocalNpcsDialog localNpcs{context};
+    ClassesWindow classes{context};
+    WeaponsWindow weapons{context};
+    AddClassDialog addClass{context};
 };
 
 struct FieldCase {
@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                   TO_NPC_GET_LEVEL_ATTRIBUTES, "first.nw"},
         FieldCase{"WeaponImage", [](NpcWindowFieldsTest& t) { t.SendWeapon(kPasted, QStringLiteral("x")); },
                   TO_NPC_SET_WEAPON, EncodeStr1("bow") + EncodeStr1("first") + "x"},
-        FieldCase{"AddClassName", [](NpcWindowFieldsTest& t) { t.AddNamed(TAddClass::ClassKind); },
+        FieldCase{"addClassName", [](NpcWindowFieldsTest& t) { t.AddNamed(AddClassDialog::ClassKind); },
                   TO_NPC_SET_CLASS, EncodeStr1("first") + "x"},
-        FieldCase{"AddWeaponName", [](NpcWindowFieldsTest& t) { t.AddNamed(TAddClass::WeaponKind); },
+        FieldCase{"AddWeaponName", [](NpcWindowFieldsTest& t) { t.AddNamed(AddClassDialog::WeaponKind); },
                   TO_NPC_SET_WEAPON, EncodeStr1("first") + EncodeStr1("i.png") + "x"}),
     [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
@@ -161,8 +161,8 @@ TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
     const TooLargeCase& c = GetParam();
     StartSessions();
     SetNpc(1000, "Bob");
-    const TServerSideNPC* bob = frame.FindNpcById(1000);
-    flagList.ShowText(c.mode, nullptr, bob, {}, "door");
+    const ServerNpc* bob = frame.FindNpcById(1000);
+    flagList.showText(c.mode, nullptr, bob, {}, "door");
     const QString edited = IncompressibleText(240 * 1024);
     flagList.Editor->setPlainText(edited);
     flagList.Button3->click();
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 class NpcWindowsTest : public NpcWindowFieldsTest {};
 
 TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWindows) {
-    flagList.ShowText(EditorMode::NpcLevelList, nullptr, nullptr, {}, {});
+    flagList.showText(EditorMode::NpcLevelList, nullptr, nullptr, {}, {});
     flagList.Editor->setPlainText("level.nw");
     flagList.Button3->click();
     addNpc.show();
@@ -234,7 +234,7 @@ TEST_F(NpcWindowsTest, ACharacterWithoutAWindowsWesternByteIsRefusedAndNothingGo
     localNpcs.show();
     localNpcs.Edit1->setText(omega);
     localNpcs.Button1->click();
-    addClass.ShowAddDialog(TAddClass::ClassKind);
+    addClass.showAddDialog(AddClassDialog::ClassKind);
     addClass.Edit1->setText(omega);
     addClass.Button1->click();
     ASSERT_EQ(services.boxes.size(), 5u);
@@ -259,11 +259,11 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
         SetNpc(1000, "Bob");
         frame.HandleNpcMessage(id, EncodeNum3(1000) + "old");
         ASSERT_EQ(flagList.npcId(), 1000);
-        frame.CloseNpcSession();
+        frame.closeNpcSession();
         EXPECT_FALSE(flagList.npcId().has_value());
 
         FakeServerPeer next;
-        frame.ConnectNpcServer("127.0.0.1", next.port());
+        frame.connectNpcServer("127.0.0.1", next.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return next.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
         SetNpc(1000, "Newcomer");
         services.boxes.clear();
@@ -273,7 +273,7 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
         EXPECT_EQ(services.boxes[0].text, "The NPC is no longer on the NPC server; nothing was sent.");
         EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_SCRIPT).empty());
         EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_FLAGS).empty());
-        frame.CloseNpcSession();
+        frame.closeNpcSession();
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
 TEST_F(NpcWindowsTest, NamesAreReadAsWindowsWestern) {
     SetNpc(1000, "\x80uro \x93quoted\x94");
     EXPECT_EQ(npcList.model().index(0, 0).data().toString(), QString::fromUtf8("\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D"));
-    classes.AddClassName("\x96");
+    classes.addClassName("\x96");
     EXPECT_EQ(classes.model().index(0).data().toString(), QString::fromUtf8("\xE2\x80\x93"));
 }
 

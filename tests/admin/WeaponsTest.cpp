@@ -1,11 +1,11 @@
 #include "admin/NpcListTestSupport.h"
-#include "admin/UAddClass.h"
-#include "admin/UWeapons.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "session/PaintButton.h"
 #include "support/BytePrinting.h"
+#include "ui/classes/AddClassDialog.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/main/PaintedToolButton.h"
 
 #include <QApplication>
 #include <QListView>
@@ -33,8 +33,8 @@ protected:
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    TWeaponsList weapons{context};
-    TAddClass addClass{context};
+    WeaponsWindow weapons{context};
+    AddClassDialog addClass{context};
 };
 
 TEST_F(WeaponsTest, TheWindowIsMadeAsItsFormSays) {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, WeaponDeleteTest,
 TEST_F(WeaponsTest, AddOpensTheDialogForAWeapon) {
     weapons.Button1->click();
     EXPECT_TRUE(addClass.isVisible());
-    EXPECT_EQ(addClass.kind(), TAddClass::WeaponKind);
+    EXPECT_EQ(addClass.kind(), AddClassDialog::WeaponKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Weapon");
 }
 

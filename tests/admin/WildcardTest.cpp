@@ -1,4 +1,4 @@
-#include "admin/FolderRights.h"
+#include "protocol/FolderRights.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(MatchWildcard, Table) {
         EXPECT_EQ(MatchWildcard(row.name, row.pattern), row.matches) << row.name << " ~ " << row.pattern;
 }
 
-std::vector<TFolderRight> Rights(std::initializer_list<std::string> entries) {
-    std::vector<TFolderRight> rights;
+std::vector<FolderRight> Rights(std::initializer_list<std::string> entries) {
+    std::vector<FolderRight> rights;
     std::vector<std::string> folders;
     ReadFolderRights(entries, rights, folders);
     return rights;
@@ -69,7 +69,7 @@ TEST(RightsFor, Table) {
         {{"rw a\\b\\*"}, "a\\b\\", "c", "rw"},
     };
     for (const RightsCase& row : cases) {
-        std::vector<TFolderRight> rights;
+        std::vector<FolderRight> rights;
         std::vector<std::string> folders;
         ReadFolderRights(row.entries, rights, folders);
         EXPECT_EQ(RightsFor(rights, row.folder, row.name), row.rights) << row.folder << row.name;
@@ -77,7 +77,7 @@ TEST(RightsFor, Table) {
 }
 
 TEST(FolderRights, ReadingReplacesAndKeepsFoldersOnceWithoutCase) {
-    std::vector<TFolderRight> rights = Rights({"r old/*"});
+    std::vector<FolderRight> rights = Rights({"r old/*"});
     std::vector<std::string> folders{"old/"};
     ReadFolderRights({"rw levels/*.nw", "r Levels/*", "r scripts/*", "broken", "rw levels/"}, rights, folders);
     ASSERT_EQ(rights.size(), 3u);
@@ -92,7 +92,7 @@ TEST(FolderRights, ReadingReplacesAndKeepsFoldersOnceWithoutCase) {
 TEST(FolderRights, FolderLongerThanAFileListCanNameIsLeftOut) {
     const std::string longest = std::string(111, 'a') + std::string(111, '/') + "/";
     const std::string tooLong = "b" + longest;
-    std::vector<TFolderRight> rights;
+    std::vector<FolderRight> rights;
     std::vector<std::string> folders;
     ReadFolderRights({"rw " + longest + "*", "rw " + tooLong + "*", "r ok/*"}, rights, folders);
     ASSERT_EQ(rights.size(), 2u);
@@ -109,7 +109,7 @@ TEST(RebuildFolders, ManyAndDeepFoldersKeepTheirParents) {
     std::vector<std::string> entries{"r " + deep + "*"};
     for (int i = 0; i < 5000; ++i)
         entries.push_back("r top" + std::to_string(i) + "/sub/*");
-    std::vector<TFolderRight> rights;
+    std::vector<FolderRight> rights;
     std::vector<std::string> folders;
     ReadFolderRights(entries, rights, folders);
     const std::vector<FolderNode> nodes = RebuildFolders(folders);

@@ -1,7 +1,7 @@
 #include "AppTestFiles.h"
 
-#include "app/ProgramSettings.h"
-#include "app/StoredCredentials.h"
+#include "core/ProgramSettings.h"
+#include "core/StoredCredentials.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "app/DesCipher.h"
+#include "core/DesCipher.h"
 
 #include "support/BytePrinting.h"
 

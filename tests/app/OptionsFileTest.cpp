@@ -1,8 +1,8 @@
-#include "app/OptionsFile.h"
+#include "core/OptionsFile.h"
 
 #include "AppTestFiles.h"
-#include "app/ClientSettings.h"
-#include "app/StoredCredentials.h"
+#include "core/ClientSettings.h"
+#include "core/StoredCredentials.h"
 #include "support/BytePrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "app/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 #include "AppTestFiles.h"
-#include "app/ClientSettings.h"
-#include "app/ProgramSettings.h"
+#include "core/ClientSettings.h"
+#include "core/ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

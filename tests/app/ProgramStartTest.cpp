@@ -1,11 +1,11 @@
 #include "app/ProgramStart.h"
 
 #include "AppTestFiles.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/StartOptions.h"
-#include "app/UStartFrame.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -151,31 +151,31 @@ TEST(CommandLine, ParsesHostAndPort) {
 
 // The fixed creation order of all windows, with their captions.
 const std::pair<const char*, const char*> kWindowOrder[] = {
-    {"TRemoteFrame", "QServer2 Admora 2002/05/02"},
-    {"TStartFrame", "Start Quarv Server Admora"},
-    {"TPlayerStats", "Player statistics"},
-    {"TEditAccountPlayer", "Edit Account"},
-    {"TSendFrame", "Send Message"},
-    {"TChatWindow", "Toalls"},
-    {"TFlagList", "Serverflag List"},
-    {"TRTFMessage", "Server message"},
-    {"TDBAccountsList", "DB Accounts List"},
-    {"TGetAccountsList", "Get Accounts List"},
-    {"TEditAccount", "Edit Account"},
-    {"TOptionsFrame", "Options"},
-    {"TWarpFrame", "Quick Warp"},
-    {"TEditRights", "Edit Rights"},
-    {"TEditComments", "Edit Comments"},
-    {"TLocalBan", "Local Ban"},
-    {"TFileBrowser", "File Browser"},
-    {"TNPCList", "NPC List"},
-    {"TAddNPCFrame", "Add NPC"},
-    {"TClassesList", "Classes"},
-    {"TAddClass", "Add Class"},
-    {"TLocalNPCs", "Dump variables"},
-    {"TWeaponsList", "Weapons"},
-    {"TServerList", "Server List"},
-    {"TShortMessage", "Short Message"},
+    {"MainWindow", "QServer2 Admora 2002/05/02"},
+    {"LoginDialog", "Start Quarv Server Admora"},
+    {"PlayerListWindow", "Player statistics"},
+    {"PlayerAttributesEditor", "Edit Account"},
+    {"AdminMessageDialog", "Send Message"},
+    {"ToallWindow", "Toalls"},
+    {"TextEditorWindow", "Serverflag List"},
+    {"HistoryViewer", "Server message"},
+    {"AccountsListWindow", "DB Accounts List"},
+    {"AccountsQueryDialog", "Get Accounts List"},
+    {"AccountEditor", "Edit Account"},
+    {"OptionsDialog", "Options"},
+    {"WarpDialog", "Quick Warp"},
+    {"RightsEditor", "Edit Rights"},
+    {"CommentsEditor", "Edit Comments"},
+    {"BanEditor", "Local Ban"},
+    {"FileBrowserWindow", "File Browser"},
+    {"NpcListWindow", "NPC List"},
+    {"AddNpcDialog", "Add NPC"},
+    {"ClassesWindow", "Classes"},
+    {"AddClassDialog", "Add Class"},
+    {"LocalNpcsDialog", "Dump variables"},
+    {"WeaponsWindow", "Weapons"},
+    {"ServerListWindow", "Server List"},
+    {"ProgressNote", "Short Message"},
 };
 
 class ProgramStartTest : public ::testing::Test {
@@ -213,7 +213,7 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
     LoginOverrides login;
     login.accountName = "boss";
     StartProgram(context, windows, login);
-    QSignalSpy confirmed(context.startFrame, &TStartFrame::LoginConfirmed);
+    QSignalSpy confirmed(context.startFrame, &LoginDialog::LoginConfirmed);
     EXPECT_TRUE(confirmed.wait(2000));
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(settings.AccountName, "boss");
@@ -223,7 +223,7 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
 TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {
     ProgramWindows windows;
     StartProgram(context, windows, {});
-    QSignalSpy confirmed(context.startFrame, &TStartFrame::LoginConfirmed);
+    QSignalSpy confirmed(context.startFrame, &LoginDialog::LoginConfirmed);
     EXPECT_FALSE(confirmed.wait(100));
     EXPECT_TRUE(context.startFrame->isVisible());
 }

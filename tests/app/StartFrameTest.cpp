@@ -1,10 +1,10 @@
 #include "AppTestFiles.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/OptionsFile.h"
-#include "app/ProgramSettings.h"
-#include "app/UStartFrame.h"
+#include "core/ClientSettings.h"
+#include "core/OptionsFile.h"
+#include "core/ProgramSettings.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -19,8 +19,8 @@ namespace {
 
 class StartFrameTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TStartFrame> MakeFrame(const LoginOverrides& overrides = {}) {
-        return std::make_unique<TStartFrame>(context, overrides);
+    std::unique_ptr<LoginDialog> MakeFrame(const LoginOverrides& overrides = {}) {
+        return std::make_unique<LoginDialog>(context, overrides);
     }
 
     static void Type(QLineEdit* edit, const QString& text) {
@@ -69,7 +69,7 @@ TEST_F(StartFrameTest, ANewUserSeesTheDialogWithSuperAndAnEmptyPassword) {
 TEST_F(StartFrameTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     const auto frame = MakeFrame();
     frame->show();
-    QSignalSpy confirmed(frame.get(), &TStartFrame::LoginConfirmed);
+    QSignalSpy confirmed(frame.get(), &LoginDialog::LoginConfirmed);
     Type(frame->Edit9, " Nick ");
     Type(frame->Edit7, "boss");
     Type(frame->Edit8, "pa ss");
@@ -104,7 +104,7 @@ TEST_F(StartFrameTest, ASecondStartShowsTheStoredValues) {
     }
     ClientSettings freshSettings;
     AppContext secondRun{freshSettings, services, home.folder(), {}};
-    const TStartFrame second(secondRun);
+    const LoginDialog second(secondRun);
     EXPECT_EQ(second.Edit9->text(), "Nick");
     EXPECT_EQ(second.Edit7->text(), "boss");
     EXPECT_EQ(second.Edit8->text(), "secret");
@@ -117,7 +117,7 @@ TEST_F(StartFrameTest, ABlankNicknameBecomesTheAccountNameAtCreationAndOnOk) {
         AppContext run{runSettings, services, home.folder(), {}};
         home.Write(kOptionsFileName, QByteArray("nickname=") + blank + "\r\n");
         StoreCredentials("stored", "");
-        TStartFrame frame(run);
+        LoginDialog frame(run);
         EXPECT_EQ(frame.Edit9->text(), "stored");
 
         frame.Edit9->setText(QString::fromLatin1(blank));
@@ -142,7 +142,7 @@ TEST_F(StartFrameTest, CommandLineValuesReplaceWhatTheDialogLoads) {
     overrides.nickname = "Nick";
     ClientSettings runSettings;
     AppContext run{runSettings, services, home.folder(), {}};
-    const TStartFrame withNickname(run, overrides);
+    const LoginDialog withNickname(run, overrides);
     EXPECT_EQ(withNickname.Edit9->text(), "Nick");
 }
 
@@ -186,7 +186,7 @@ TEST_P(StartFrameFields, OkTakesTheFirstLineOfEachField) {
     const PastedLogin& row = GetParam();
     const auto frame = MakeFrame();
     frame->show();
-    QSignalSpy confirmed(frame.get(), &TStartFrame::LoginConfirmed);
+    QSignalSpy confirmed(frame.get(), &LoginDialog::LoginConfirmed);
     frame->Edit9->setText(row.nickname);
     frame->Edit7->setText(row.account);
     frame->Edit8->setText(row.password);

@@ -1,9 +1,9 @@
-#include "app/StoredCredentials.h"
+#include "core/StoredCredentials.h"
 
 #include "AppTestFiles.h"
-#include "app/ClientSettings.h"
-#include "app/DesCipher.h"
-#include "app/ProgramSettings.h"
+#include "core/ClientSettings.h"
+#include "core/DesCipher.h"
+#include "core/ProgramSettings.h"
 
 #include <QDir>
 #include <QFile>

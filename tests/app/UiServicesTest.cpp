@@ -1,6 +1,6 @@
-#include "app/UiServices.h"
+#include "ui/common/UiServices.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "support/FakeUiServices.h"
 
 #include <QAbstractButton>

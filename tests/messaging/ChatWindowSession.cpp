@@ -33,18 +33,18 @@ ChatWindowSession::ChatWindowSession() {
 }
 
 void ChatWindowSession::StartSession() {
-    frame.ConnectGameServer("127.0.0.1", game.port());
+    frame.connectGameServer("127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     m_gameStart = game.received.size();
 }
 
 void ChatWindowSession::StartNpcSession() {
-    frame.ConnectNpcServer("127.0.0.1", npc.port());
+    frame.connectNpcServer("127.0.0.1", npc.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
     m_npcStart = npc.received.size();
 }
 
-TServerPlayer& ChatWindowSession::Arrive(int id, const std::string& nickname, const std::string& account,
+Player& ChatWindowSession::Arrive(int id, const std::string& nickname, const std::string& account,
                                          const std::string& level) {
     frame.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
                                                       Attribute(0, EncodeStr1(nickname)) +
@@ -57,7 +57,7 @@ void ChatWindowSession::Leave(int id) {
     frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(id));
 }
 
-TServerSideNPC& ChatWindowSession::AddNpc(int number, const std::string& name) {
+ServerNpc& ChatWindowSession::AddNpc(int number, const std::string& name) {
     frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + 'R' + EncodeStr1(name));
     return *frame.FindNpcById(number);
 }

@@ -4,17 +4,17 @@
 // are tested in: the main window logged in to a fake game server (and, when asked,
 // a fake NPC server), with every window of these tests in its context.
 
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/UStartFrame.h"
-#include "messaging/UChatWindow.h"
-#include "messaging/UOptions.h"
-#include "messaging/USendMessage.h"
-#include "messaging/UWarp.h"
-#include "players/UPlayerStats.h"
+#include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/OptionsDialog.h"
+#include "ui/messages/AdminMessageDialog.h"
+#include "ui/messages/ToallWindow.h"
+#include "ui/messages/WarpDialog.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,11 +29,11 @@ protected:
     void StartSession();
     void StartNpcSession();
     // FROM_GAME_ADD_PLAYER with a nickname and a level.
-    TServerPlayer& Arrive(int id, const std::string& nickname, const std::string& account,
+    Player& Arrive(int id, const std::string& nickname, const std::string& account,
                           const std::string& level = "start.quarv");
     void Leave(int id);
     // FROM_NPC_SET_NPC with a name.
-    TServerSideNPC& AddNpc(int number, const std::string& name);
+    ServerNpc& AddNpc(int number, const std::string& name);
     void RemoveNpc(int number);
 
     // The payloads with this id that a server got since its session started or since
@@ -45,13 +45,13 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TRemoteFrame frame{context};
-    TStartFrame startFrame{context};
-    TPlayerStats playerStats{context};
-    TSendFrame sendFrame{context};
-    TChatWindow chatWindow{context};
-    TOptionsFrame optionsFrame{context};
-    TWarpFrame warpFrame{context};
+    MainWindow frame{context};
+    LoginDialog startFrame{context};
+    PlayerListWindow playerStats{context};
+    AdminMessageDialog sendFrame{context};
+    ToallWindow chatWindow{context};
+    OptionsDialog optionsFrame{context};
+    WarpDialog warpFrame{context};
     FakeServerPeer game;
     FakeServerPeer npc;
 

@@ -1,10 +1,10 @@
 #include "MessagingSession.h"
-#include "messaging/Recipients.h"
-#include "messaging/UMessageEditor.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/PaintButton.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/messages/PrivateMessageWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,8 +96,8 @@ TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidth) {
 }
 
 TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
-    chatWindow.AddChatLine("ann:Annie", "hello there");
-    chatWindow.AddChatLine("bob:Bob", "hi");
+    chatWindow.addChatLine("ann:Annie", "hello there");
+    chatWindow.addChatLine("bob:Bob", "hi");
     EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello there", "bob:Bob: hi"}));
     for (int line = 0; line < 2; ++line) {
         const std::vector<TextRun> runs = RunsOfLine(line);
@@ -125,17 +125,17 @@ TEST_F(ChatWindowTest, LongNamesAreCutToNineteenBytesAndAFullStop) {
         {"Caf\xe9", QString::fromLatin1("Caf\xe9") + ": x"},
     };
     for (const Case& c : cases) {
-        chatWindow.AddChatLine(c.name, "x");
+        chatWindow.addChatLine(c.name, "x");
         EXPECT_EQ(Lines().last(), c.shown) << c.name.size() << " bytes";
     }
 }
 
 TEST_F(ChatWindowTest, TheHundredAndFirstLinePushesOutTheFirst) {
     for (int i = 1; i <= 100; ++i)
-        chatWindow.AddChatLine("n", std::to_string(i));
+        chatWindow.addChatLine("n", std::to_string(i));
     EXPECT_EQ(Lines().size(), 100);
     EXPECT_EQ(Lines().first(), "n: 1");
-    chatWindow.AddChatLine("n", "101");
+    chatWindow.addChatLine("n", "101");
     const QStringList lines = Lines();
     EXPECT_EQ(lines.size(), 100);
     EXPECT_EQ(lines.first(), "n: 2");
@@ -160,7 +160,7 @@ TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactly
     for (const Case& c : cases) {
         chatWindow.chatView->clear();
         for (int i = 1; i <= c.before; ++i)
-            chatWindow.AddChatLine("n", std::to_string(i));
+            chatWindow.addChatLine("n", std::to_string(i));
         std::string text = "l0";
         for (int i = 1; i < c.adminLines; ++i) {
             text += kSectionSign;
@@ -178,7 +178,7 @@ TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactly
 TEST_F(ChatWindowTest, AFloodInOnePollEndsWithTheNewestLineInViewAndTheCaretAtTheEnd) {
     ShowWindow();
     for (int i = 1; i <= 1000; ++i)
-        chatWindow.AddChatLine("n", std::to_string(i) + std::string(i % 7 == 0 ? 300 : 0, 'w'));
+        chatWindow.addChatLine("n", std::to_string(i) + std::string(i % 7 == 0 ? 300 : 0, 'w'));
     QApplication::processEvents();
     EXPECT_EQ(Lines().size(), 100);
     EXPECT_EQ(Lines().first(), "n: 901");
@@ -250,8 +250,8 @@ TEST_F(ChatWindowTest, SelectingAnAccountOfAPlayerOnlineOpensTheMenuForIt) {
     StartSession();
     Arrive(5, "Annie", "ann");
     ShowWindow();
-    chatWindow.AddChatLine("ann:Annie", "hello");
-    chatWindow.AddChatLine("gone:Ghost", "boo");
+    chatWindow.addChatLine("ann:Annie", "hello");
+    chatWindow.addChatLine("gone:Ghost", "boo");
 
     struct Case {
         QString selected;
@@ -271,25 +271,25 @@ TEST_F(ChatWindowTest, SelectingAnAccountOfAPlayerOnlineOpensTheMenuForIt) {
 TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
     struct Case {
         const char* what;
-        std::function<QAction*(TChatWindow&)> item;
+        std::function<QAction*(ToallWindow&)> item;
         int id;
-        std::function<std::string(const TServerPlayer&)> payload;
+        std::function<std::string(const Player&)> payload;
     };
     const Case cases[] = {
-        {"Edit Attributes", [](TChatWindow& w) { return w.EditAttributes1; }, TO_GAME_GET_PLAYER_ATTRIBUTES,
-         [](const TServerPlayer& p) { return p.EncodeId(); }},
-        {"Edit Account", [](TChatWindow& w) { return w.EditAccount1; }, TO_GAME_GET_ACCOUNT,
-         [](const TServerPlayer& p) { return p.account; }},
-        {"Update Level", [](TChatWindow& w) { return w.UpdateLevel1; }, TO_GAME_UPDATE_LEVELS,
-         [](const TServerPlayer&) { return EncodeNum2(1) + EncodeStr1("cave.quarv"); }},
-        {"Disconnect", [](TChatWindow& w) { return w.Disconnect1; }, TO_GAME_DISCONNECT_PLAYER,
-         [](const TServerPlayer& p) { return p.EncodeId(); }},
+        {"Edit Attributes", [](ToallWindow& w) { return w.EditAttributes1; }, TO_GAME_GET_PLAYER_ATTRIBUTES,
+         [](const Player& p) { return p.EncodeId(); }},
+        {"Edit Account", [](ToallWindow& w) { return w.EditAccount1; }, TO_GAME_GET_ACCOUNT,
+         [](const Player& p) { return p.account; }},
+        {"Update Level", [](ToallWindow& w) { return w.UpdateLevel1; }, TO_GAME_UPDATE_LEVELS,
+         [](const Player&) { return EncodeNum2(1) + EncodeStr1("cave.quarv"); }},
+        {"Disconnect", [](ToallWindow& w) { return w.Disconnect1; }, TO_GAME_DISCONNECT_PLAYER,
+         [](const Player& p) { return p.EncodeId(); }},
     };
     StartSession();
     Arrive(4, "Other", "other");
-    const TServerPlayer& ann = Arrive(300, "Annie", "ann", " cave.quarv ");
+    const Player& ann = Arrive(300, "Annie", "ann", " cave.quarv ");
     ShowWindow();
-    chatWindow.AddChatLine("ann:Annie", "hello");
+    chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
     chatWindow.PopupMenu1->hide();
     for (const Case& c : cases) {
@@ -309,12 +309,12 @@ TEST_F(ChatWindowTest, PrivateMessageAndHistoryOpenTheirWindowsForThePickedPlaye
     Arrive(4, "Other", "other");
     Arrive(300, "Annie", "ann");
     ShowWindow();
-    chatWindow.AddChatLine("ann:Annie", "hello");
+    chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
     chatWindow.PopupMenu1->hide();
 
     chatWindow.Message1->trigger();
-    std::vector<TMessageEditor*> writers = editors().openWriters();
+    std::vector<PrivateMessageWindow*> writers = editors().openWriters();
     ASSERT_EQ(writers.size(), 1u);
     EXPECT_EQ(writers[0]->recipients, MakeRecipients({300}));
     EXPECT_EQ(writers[0]->recipients, EncodeNum2(1) + EncodeNum2(300));
@@ -339,7 +339,7 @@ TEST_F(ChatWindowTest, UpdateLevelSendsNothingForABlankLevel) {
     StartSession();
     Arrive(5, "Annie", "ann", "  ");
     ShowWindow();
-    chatWindow.AddChatLine("ann:Annie", "hello");
+    chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
     chatWindow.PopupMenu1->hide();
     chatWindow.UpdateLevel1->trigger();
@@ -348,9 +348,9 @@ TEST_F(ChatWindowTest, UpdateLevelSendsNothingForABlankLevel) {
 
 TEST_F(ChatWindowTest, TheMenuOpensTheAdminMessageAndWarpDialogsForThePlayer) {
     StartSession();
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    Player& ann = Arrive(5, "Annie", "ann");
     ShowWindow();
-    chatWindow.AddChatLine("ann:Annie", "hello");
+    chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
     chatWindow.PopupMenu1->hide();
 
@@ -374,12 +374,12 @@ TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithI
     EXPECT_TRUE(chatWindow.isVisible());
     QTest::mouseClick(frame.Button5, Qt::LeftButton);
     EXPECT_TRUE(optionsFrame.isVisible());
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
-    sendFrame.OpenForPlayer(ann);
-    warpFrame.OpenForPlayer(ann);
-    chatWindow.AddChatLine("ann:Annie", "hello");
+    Player& ann = Arrive(5, "Annie", "ann");
+    sendFrame.openForPlayer(ann);
+    warpFrame.openForPlayer(ann);
+    chatWindow.addChatLine("ann:Annie", "hello");
 
-    frame.CloseSession();
+    frame.closeSession();
     for (const QWidget* window : std::initializer_list<const QWidget*>{&chatWindow, &optionsFrame, &sendFrame,
                                                                       &warpFrame})
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();

@@ -1,6 +1,6 @@
+#include "core/HistoryLines.h"
+#include "core/MessageHistory.h"
 #include "MessagingSession.h"
-#include "messaging/HistoryLines.h"
-#include "messaging/MessageHistory.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
@@ -29,11 +29,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
 
-    TServerPlayer* bob = nullptr;
+    Player* bob = nullptr;
 };
 
 TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: Bob");
     EXPECT_EQ(
@@ -52,19 +52,19 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
 }
 
 TEST_F(HistoryWindowTest, AnotherPlayerReplacesContentAndCaption) {
-    history.ShowHistory(*bob);
-    const TServerPlayer& carl = Arrive(5, "Carl", "carl");
-    history.ShowHistory(carl);
+    history.showHistory(*bob);
+    const Player& carl = Arrive(5, "Carl", "carl");
+    history.showHistory(carl);
     EXPECT_EQ(history.windowTitle(), "History: Carl");
     EXPECT_TRUE(history.historyView->toPlainText().isEmpty());
     EXPECT_TRUE(history.shownLines().empty());
 }
 
 TEST_F(HistoryWindowTest, EscapeAndCloseOnlyHide) {
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     QTest::keyClick(history.historyView, Qt::Key_Escape);
     EXPECT_FALSE(history.isVisible());
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     history.CloseButton->click();
     EXPECT_FALSE(history.isVisible());
 }
@@ -80,7 +80,7 @@ class HistorySaving : public HistoryWindowTest, public testing::WithParamInterfa
 
 TEST_P(HistorySaving, WritesRtfOnlyForAnRtfName) {
     const SaveCase& c = GetParam();
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     services.saveFileAnswers.push_back(context.programFolder + c.typed);
     history.Button1->click();
     const std::string saved = FileContents(context.programFolder + c.savedAs);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HistorySaving,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryWindowTest, PlainTextIsTheLinesWithCrLf) {
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     ASSERT_TRUE(history.SaveToFile(context.programFolder + "plain"));
     EXPECT_EQ(EscapeBytes(FileContents(context.programFolder + "plain")),
               EscapeBytes("keeper (24.12.2002 09:31:00):\r\n\thello, Bob\r\nBob (24.12.2002 09:30:00):\r\n"
@@ -106,7 +106,7 @@ TEST_F(HistoryWindowTest, PlainTextIsTheLinesWithCrLf) {
 }
 
 TEST_F(HistoryWindowTest, CancellingSavesNothingAndAFailureIsReported) {
-    history.ShowHistory(*bob);
+    history.showHistory(*bob);
     history.Button1->click();
     EXPECT_TRUE(services.boxes.empty());
 

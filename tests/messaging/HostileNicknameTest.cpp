@@ -1,8 +1,8 @@
-#include "MessagingSession.h"
+#include "core/ChatLineRules.h"
 #include "core/WireText.h"
-#include "messaging/ChatLineRules.h"
-#include "messaging/Recipients.h"
-#include "messaging/UMessageEditor.h"
+#include "MessagingSession.h"
+#include "protocol/Recipients.h"
+#include "ui/messages/PrivateMessageWindow.h"
 
 #include <QLabel>
 #include <QTextBlock>
@@ -35,7 +35,7 @@ protected:
         player = &Arrive(5, GetParam().nickname, "acc");
     }
 
-    TServerPlayer* player;
+    Player* player;
 };
 
 const Hostile kHostile[] = {
@@ -48,24 +48,24 @@ const Hostile kHostile[] = {
 
 TEST_P(HostileNicknameTest, TheReadersLabelShowsTheLiteralName) {
     Receive(5, "hello");
-    TMessageEditor* reader = editors().TakeEditor(&playerStats);
-    reader->ShowReceived(player);
+    PrivateMessageWindow* reader = editors().takeEditor(&playerStats);
+    reader->showReceived(player);
     EXPECT_EQ(reader->Label1->textFormat(), Qt::PlainText);
     EXPECT_EQ(reader->Label1->text(), GetParam().shown);
     reader->close();
 }
 
 TEST_P(HostileNicknameTest, TheWritersLabelShowsTheLiteralName) {
-    editors().OpenWriter(MakeRecipients({5}), TextFromWire(player->nickname), &chatWindow);
+    editors().openWriter(MakeRecipients({5}), TextFromWire(player->nickname), &chatWindow);
     ASSERT_EQ(editors().openWriters().size(), 1u);
-    const TMessageEditor* writer = editors().openWriters().front();
+    const PrivateMessageWindow* writer = editors().openWriters().front();
     EXPECT_EQ(writer->Label1->textFormat(), Qt::PlainText);
     EXPECT_EQ(writer->Label1->text(), GetParam().shown);
 }
 
 TEST_P(HostileNicknameTest, TheToallLineShowsTheLiteralNameAndText) {
     const std::string name = "acc:" + player->nickname;
-    chatWindow.AddChatLine(name, player->nickname);
+    chatWindow.addChatLine(name, player->nickname);
     const QTextDocument& view = *chatWindow.chatView->document();
     // A long name is cut as every name is; what stays is shown as it is.
     EXPECT_EQ(view.toPlainText(), TextFromWire(ChatLineName(name)) + ": " + GetParam().shown);
@@ -74,7 +74,7 @@ TEST_P(HostileNicknameTest, TheToallLineShowsTheLiteralNameAndText) {
 
 TEST_P(HostileNicknameTest, TheHistoryShowsTheLiteralNameInCaptionAndLines) {
     Receive(5, "hello");
-    history.ShowHistory(*player);
+    history.showHistory(*player);
     EXPECT_EQ(history.windowTitle(), "History: " + GetParam().shown);
     const QTextDocument& view = *history.historyView->document();
     EXPECT_TRUE(view.toPlainText().startsWith(GetParam().shown + " (")) << view.toPlainText().toStdString();
@@ -82,7 +82,7 @@ TEST_P(HostileNicknameTest, TheHistoryShowsTheLiteralNameInCaptionAndLines) {
 }
 
 TEST_P(HostileNicknameTest, TheAdminMessageCaptionShowsTheLiteralName) {
-    sendFrame.OpenForPlayer(*player);
+    sendFrame.openForPlayer(*player);
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To " + GetParam().shown);
 }
 

@@ -1,4 +1,4 @@
-#include "messaging/HtmlMessage.h"
+#include "core/HtmlMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "messaging/HtmlMessage.h"
-#include "messaging/MessageDocument.h"
+#include "core/HtmlMessage.h"
+#include "ui/messages/MessageDocument.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "MessagingSession.h"
 #include "core/WireText.h"
-#include "messaging/Recipients.h"
-#include "messaging/UMessageEditor.h"
+#include "MessagingSession.h"
+#include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/messages/PrivateMessageWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -37,19 +37,19 @@ protected:
     }
 
     // "&Private Message" of the player list for these players; the writer when it is the only one.
-    TMessageEditor* OpenWriterTo(std::initializer_list<int> ids) {
+    PrivateMessageWindow* OpenWriterTo(std::initializer_list<int> ids) {
         SelectRowsOf(ids);
         MenuItem("&Private Message")->trigger();
         return OnlyWriter();
     }
 
-    TMessageEditor* OnlyWriter() {
-        const std::vector<TMessageEditor*> writers = editors().openWriters();
+    PrivateMessageWindow* OnlyWriter() {
+        const std::vector<PrivateMessageWindow*> writers = editors().openWriters();
         return writers.size() == 1 ? writers.front() : nullptr;
     }
 
     // What the user reads in a received-message window.
-    static QString Shown(const TMessageEditor& editor) {
+    static QString Shown(const PrivateMessageWindow& editor) {
         return editor.browser != nullptr && editor.browser->isVisible() ? editor.browser->toPlainText()
                                                                         : editor.messageEdit->toPlainText();
     }
@@ -60,7 +60,7 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
     Arrive(3, "alice", "alice");
     Arrive(4, "bob", "bob");
     Arrive(5, "carl", "carl");
-    TMessageEditor* writer = OpenWriterTo({3, 4, 5});
+    PrivateMessageWindow* writer = OpenWriterTo({3, 4, 5});
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(writer->recipients.size(), 8u);
     EXPECT_EQ(writer->Label1->text(), "to selected");
@@ -83,7 +83,7 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
     SelectRowsOf({4});
     MenuItem("&Private Message")->trigger();
     ASSERT_EQ(editors().openWriters().size(), 2u);
-    TMessageEditor* toBob = editors().openWriters().back();
+    PrivateMessageWindow* toBob = editors().openWriters().back();
     EXPECT_EQ(EscapeBytes(toBob->recipients), EscapeBytes(MakeRecipients({4})));
     EXPECT_EQ(toBob->Label1->text(), "bob");
     EXPECT_TRUE(toBob->Button3->isVisible());
@@ -112,7 +112,7 @@ TEST_F(MessageEditorTest, ToAllWritesToEveryRowSelectedOrNot) {
     Arrive(4, "bob", "bob");
     SelectRowsOf({4});
     playerStats.Button2->click();
-    TMessageEditor* writer = OnlyWriter();
+    PrivateMessageWindow* writer = OnlyWriter();
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(writer->Label1->text(), "to all");
     const int first = playerStats.model().PlayerAt(0)->id;
@@ -124,7 +124,7 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
     StartSession();
     Arrive(3, "alice", "alice");
     Arrive(4, "bob", "b.b");
-    TMessageEditor* writer = OpenWriterTo({3, 4});
+    PrivateMessageWindow* writer = OpenWriterTo({3, 4});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setPlainText("hello\nhow are you\n---");
     writer->Button4->click();
@@ -168,10 +168,10 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
          UnsendableTextMessage(QString(QChar(0x2192)))},
     };
     for (const Case& c : cases) {
-        if (c.connected && !frame.HasGameConnection())
+        if (c.connected && !frame.hasGameConnection())
             StartSession();
         Arrive(3, "alice", "alice");
-        TMessageEditor* writer = OpenWriterTo({3});
+        PrivateMessageWindow* writer = OpenWriterTo({3});
         ASSERT_NE(writer, nullptr) << c.what;
         writer->messageEdit->setPlainText(c.text);
         services.boxes.clear();
@@ -193,7 +193,7 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
 TEST_F(MessageEditorTest, LinesGoOutAsWindows1252AndALineBreakInsideAParagraphSplitsIt) {
     StartSession();
     Arrive(3, "alice", "alice");
-    TMessageEditor* writer = OpenWriterTo({3});
+    PrivateMessageWindow* writer = OpenWriterTo({3});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setPlainText(QString::fromUtf8("\u201chi\u201d") + QChar::LineSeparator + QString::fromUtf8("\u20ac5"));
     writer->Button4->click();
@@ -204,7 +204,7 @@ TEST_F(MessageEditorTest, LinesGoOutAsWindows1252AndALineBreakInsideAParagraphSp
 TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
     StartSession();
     Arrive(4, "bob", "bob");
-    TMessageEditor* writer = OpenWriterTo({4});
+    PrivateMessageWindow* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     writer->Button4->click();
     EXPECT_FALSE(writer->isVisible());
@@ -215,7 +215,7 @@ TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
 TEST_F(MessageEditorTest, CtrlEnterSendsAndEscapeCancels) {
     StartSession();
     Arrive(4, "bob", "bob");
-    TMessageEditor* writer = OpenWriterTo({4});
+    PrivateMessageWindow* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     writer->messageEdit->setPlainText("dropped");
     QTest::keyClick(writer->messageEdit, Qt::Key_Escape);
@@ -251,7 +251,7 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
 TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyAreCleared) {
     StartSession();
     playerStats.show();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "hello");
     Receive(4, "\"how are you\"");
     EXPECT_EQ(bob.pendingMessages, "hello\n\"how are you\"");
@@ -263,9 +263,9 @@ TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyA
     playerStats.ListView1->setFocus();
     QTest::keyClick(playerStats.ListView1, Qt::Key_Return);
     EXPECT_TRUE(bob.pendingMessages.empty());
-    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
-    TMessageEditor& reader = *readers.front();
+    PrivateMessageWindow& reader = *readers.front();
     EXPECT_TRUE(reader.isVisible());
     EXPECT_FALSE(reader.writing);
     EXPECT_EQ(reader.windowTitle(), "Read Message");
@@ -283,16 +283,16 @@ TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyA
 TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {
     settings.NoHtmlInPms = true;
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "a,<b>x</b>");
     playerStats.OpenPendingMessages(&bob);
-    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
     EXPECT_EQ(readers.front()->browser, nullptr);
     EXPECT_TRUE(readers.front()->messageEdit->isReadOnly());
     EXPECT_EQ(Shown(*readers.front()), "a\n<b>x</b>");
     // Nothing used a view that is slow to make: closing destroys the window.
-    QPointer<TMessageEditor> reader = readers.front();
+    QPointer<PrivateMessageWindow> reader = readers.front();
     reader->Button1->click();
     EXPECT_TRUE(editors().editorPool().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }));
@@ -300,20 +300,20 @@ TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {
 
 TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
-    TServerPlayer& carl = Arrive(5, "carl", "carl");
+    Player& bob = Arrive(4, "bob", "bob");
+    Player& carl = Arrive(5, "carl", "carl");
     Receive(4, "first");
     playerStats.OpenPendingMessages(&bob);
-    const QList<TMessageEditor*> readers = playerStats.findChildren<TMessageEditor*>();
+    const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
-    TMessageEditor* reader = readers.front();
+    PrivateMessageWindow* reader = readers.front();
     reader->move(500, 200);
     const QPoint where = reader->pos();
     reader->Button1->click();
     EXPECT_FALSE(reader->isVisible());
-    EXPECT_EQ(editors().editorPool(), std::vector<TMessageEditor*>{reader});
+    EXPECT_EQ(editors().editorPool(), std::vector<PrivateMessageWindow*>{reader});
 
-    TMessageEditor* writer = OpenWriterTo({5});
+    PrivateMessageWindow* writer = OpenWriterTo({5});
     ASSERT_NE(writer, nullptr);
     EXPECT_NE(writer, reader);
     EXPECT_EQ(writer->pos(), editors().editorBounds().topLeft());
@@ -325,15 +325,15 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     EXPECT_EQ(reader->pos(), where);
     EXPECT_EQ(reader->Label1->text(), "carl");
     EXPECT_EQ(Shown(*reader), "second\n");
-    EXPECT_EQ(playerStats.findChildren<TMessageEditor*>().size(), 2u);
+    EXPECT_EQ(playerStats.findChildren<PrivateMessageWindow*>().size(), 2u);
 }
 
 TEST_F(MessageEditorTest, ReplyWritesToTheSenderInTheSameWindow) {
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "question");
     playerStats.OpenPendingMessages(&bob);
-    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     reader->Button4->click();
     EXPECT_TRUE(reader->writing);
     EXPECT_EQ(reader->windowTitle(), "Send Message");
@@ -343,15 +343,15 @@ TEST_F(MessageEditorTest, ReplyWritesToTheSenderInTheSameWindow) {
     reader->messageEdit->setPlainText("answer");
     reader->Button4->click();
     EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE), std::vector<std::string>{MakeRecipients({4}) + "answer"});
-    EXPECT_EQ(editors().editorPool(), std::vector<TMessageEditor*>{reader});
+    EXPECT_EQ(editors().editorPool(), std::vector<PrivateMessageWindow*>{reader});
 }
 
 TEST_F(MessageEditorTest, TheHistoryButtonShowsTheHistoryWhileThePlayerIsThere) {
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "hi");
     playerStats.OpenPendingMessages(&bob);
-    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     reader->Button3->click();
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: bob");
@@ -364,14 +364,14 @@ TEST_F(MessageEditorTest, TheHistoryButtonShowsTheHistoryWhileThePlayerIsThere) 
 TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     settings.NoHtmlImages = false;
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     const QString image = context.programFolder + "a.png";
     QImage(4, 4, QImage::Format_RGB32).save(image);
     Receive(4, ToCommaList({std::string("see www.q <img src=\"file://")
                                 .append(image.toStdString())
                                 .append("\"> <a href=\"file:///etc/passwd\">x</a>")}));
     playerStats.OpenPendingMessages(&bob);
-    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     ASSERT_NE(reader->browser, nullptr);
     // Empty but not null, or Qt reads the file itself.
     const QVariant resource =
@@ -390,7 +390,7 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
 TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
     settings.NoHtmlImages = true;
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     std::string tables;
     for (int i = 0; i < 300; ++i)
         tables += "<table><tr><td>deep";
@@ -398,7 +398,7 @@ TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
                             "<p style=\"background-image:url(/dev/zero)\">css</p><style>@import url(/dev/zero)</style>",
                             std::string(1024 * 1024, 'w')}));
     playerStats.OpenPendingMessages(&bob);
-    TMessageEditor* reader = playerStats.findChildren<TMessageEditor*>().front();
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     ASSERT_NE(reader->browser, nullptr);
     reader->browser->document()->documentLayout()->documentSize();
     const QString text = reader->browser->toPlainText();
@@ -411,7 +411,7 @@ TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
 TEST_F(MessageEditorTest, WithoutTheViewerTheMessagesKeepWaiting) {
     context.rtfMessage = nullptr;
     StartSession();
-    TServerPlayer& bob = Arrive(4, "bob", "bob");
+    Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "keep me");
     playerStats.OpenPendingMessages(&bob);
     EXPECT_EQ(bob.pendingMessages, "keep me");
@@ -421,7 +421,7 @@ TEST_F(MessageEditorTest, MovingAWriterMovesWhereTheNextOneOpens) {
     StartSession();
     Arrive(4, "bob", "bob");
     Arrive(5, "carl", "carl");
-    TMessageEditor* writer = OpenWriterTo({4});
+    PrivateMessageWindow* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(writer));
     writer->move(300, 120);
@@ -431,7 +431,7 @@ TEST_F(MessageEditorTest, MovingAWriterMovesWhereTheNextOneOpens) {
     SelectRowsOf({5});
     MenuItem("&Private Message")->trigger();
     ASSERT_EQ(editors().openWriters().size(), 2u);
-    TMessageEditor* next = editors().openWriters().back();
+    PrivateMessageWindow* next = editors().openWriters().back();
     EXPECT_EQ(next->pos(), writer->pos());
     EXPECT_EQ(next->size(), writer->size());
 }

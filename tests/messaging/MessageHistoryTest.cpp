@@ -1,8 +1,8 @@
-#include "messaging/MessageHistory.h"
+#include "core/MessageHistory.h"
 
-#include "app/ClientSettings.h"
-#include "messaging/Recipients.h"
-#include "players/ServerPlayer.h"
+#include "core/ClientSettings.h"
+#include "core/Player.h"
+#include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
@@ -145,7 +145,7 @@ TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
     const QTemporaryDir home;
     const QString folder = home.path() + '/';
     const ClientSettings settings;
-    TServerPlayer player(7, 0, settings);
+    Player player(7, 0, settings);
     player.account = "../x";
     EXPECT_TRUE(LoadHistory(folder, player).empty());
 
@@ -171,7 +171,7 @@ TEST(HistoryFile, AnUnwritableFolderLosesTheEntryQuietly) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const ClientSettings settings;
-    TServerPlayer player(7, 0, settings);
+    Player player(7, 0, settings);
     player.account = "bob";
     AppendHistory(home.path() + '/', player, kHistorySent, "text", 0);
     EXPECT_TRUE(LoadHistory(home.path() + '/', player).empty());

@@ -1,6 +1,6 @@
 #include "MessagingSession.h"
 
-#include "messaging/MessageHistory.h"
+#include "core/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 

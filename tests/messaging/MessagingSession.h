@@ -4,7 +4,7 @@
 // private-message windows and their pool exist.
 
 #include "ChatWindowSession.h"
-#include "messaging/URTFMessage.h"
+#include "ui/messages/HistoryViewer.h"
 
 #include <QString>
 #include <string>
@@ -20,5 +20,5 @@ protected:
 
     MessageEditors& editors() { return history.editors(); }
 
-    TRTFMessage history{context};
+    HistoryViewer history{context};
 };

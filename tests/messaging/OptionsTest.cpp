@@ -1,5 +1,5 @@
 #include "ChatWindowSession.h"
-#include "app/OptionsFile.h"
+#include "core/OptionsFile.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 

@@ -1,6 +1,6 @@
-#include "messaging/RtfWriter.h"
+#include "core/RtfWriter.h"
 
-#include "messaging/HistoryLines.h"
+#include "core/HistoryLines.h"
 #include "support/BytePrinting.h"
 
 #include <gtest/gtest.h>

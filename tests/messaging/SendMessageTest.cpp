@@ -66,11 +66,11 @@ TEST_F(SendMessageTest, SendGoesToTheOnePlayerOrToAllAsTypedAndAlwaysCloses) {
         {"to all after the player left", true, true, "hello", {}, {"hello"}},
     };
     for (const Case& c : cases) {
-        TServerPlayer& ann = Arrive(300, "Annie", "ann");
+        Player& ann = Arrive(300, "Annie", "ann");
         if (c.toAll)
-            sendFrame.OpenForAll();
+            sendFrame.openForAll();
         else
-            sendFrame.OpenForPlayer(ann);
+            sendFrame.openForPlayer(ann);
         sendFrame.Edit1->setText(c.typed);
         if (c.playerLeaves)
             Leave(300);
@@ -83,8 +83,8 @@ TEST_F(SendMessageTest, SendGoesToTheOnePlayerOrToAllAsTypedAndAlwaysCloses) {
 
 TEST_F(SendMessageTest, CancelOnlyCloses) {
     StartSession();
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
-    sendFrame.OpenForPlayer(ann);
+    Player& ann = Arrive(5, "Annie", "ann");
+    sendFrame.openForPlayer(ann);
     sendFrame.Edit1->setText("hello");
     QTest::mouseClick(sendFrame.Button2, Qt::LeftButton);
     EXPECT_FALSE(sendFrame.isVisible());
@@ -93,12 +93,12 @@ TEST_F(SendMessageTest, CancelOnlyCloses) {
 
 TEST_F(SendMessageTest, OpeningEmptiesTheLineAndFocusesIt) {
     StartSession();
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
-    sendFrame.OpenForPlayer(ann);
+    Player& ann = Arrive(5, "Annie", "ann");
+    sendFrame.openForPlayer(ann);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sendFrame));
     EXPECT_EQ(QApplication::focusWidget(), sendFrame.Edit1);
     sendFrame.Edit1->setText("typed before");
-    sendFrame.OpenForAll();
+    sendFrame.openForAll();
     EXPECT_TRUE(sendFrame.Edit1->text().isEmpty());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
     EXPECT_EQ(sendFrame.TargetPlayer(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
     QTest::mouseClick(playerStats.Button6, Qt::LeftButton);
     EXPECT_FALSE(sendFrame.isVisible()) << "no players, no message to all";
 
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    Player& ann = Arrive(5, "Annie", "ann");
     playerStats.show();
     QAction* adminMessage = PlayerListItem("Admin &Message");
     ASSERT_NE(adminMessage, nullptr);

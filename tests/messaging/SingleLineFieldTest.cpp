@@ -1,8 +1,8 @@
+#include "core/ServerNpc.h"
 #include "MessagingSession.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "session/ServerSideNpc.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +34,10 @@ public:
     using MessagingSession::Arrive;
     using MessagingSession::SentToGame;
     using MessagingSession::SentToNpc;
-    TChatWindow& chat() { return chatWindow; }
-    TSendFrame& admin() { return sendFrame; }
-    TWarpFrame& warp() { return warpFrame; }
-    TOptionsFrame& options() { return optionsFrame; }
+    ToallWindow& chat() { return chatWindow; }
+    AdminMessageDialog& admin() { return sendFrame; }
+    WarpDialog& warp() { return warpFrame; }
+    OptionsDialog& options() { return optionsFrame; }
 
 protected:
     void StartSessions() {
@@ -70,7 +70,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_TOALL_MESSAGE); }, EncodeStr1("first")},
     {"AdminMessageToAPlayer", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.admin().OpenForPlayer(t.Arrive(300, "Annie", "ann"));
+         t.admin().openForPlayer(t.Arrive(300, "Annie", "ann"));
          return &t.admin();
      },
      [](SingleLineFieldTest& t) { return t.admin().Edit1; },
@@ -78,7 +78,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_ADMIN_MESSAGE); }, EncodeNum2(300) + "first"},
     {"AdminMessageToAll", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.admin().OpenForAll();
+         t.admin().openForAll();
          return &t.admin();
      },
      [](SingleLineFieldTest& t) { return t.admin().Edit1; },
@@ -86,7 +86,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_ADMIN_MESSAGE_ALL); }, "first"},
     {"WarpLevelOfAPlayer", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.warp().OpenForPlayer(t.Arrive(300, "Annie", "ann"));
+         t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
          return &t.warp();
      },
      [](SingleLineFieldTest& t) { return t.warp().Edit1; },
@@ -94,7 +94,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "first")},
     {"WarpXOfAPlayer", false, "30.5", false,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.warp().OpenForPlayer(t.Arrive(300, "Annie", "ann"));
+         t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
          t.warp().Edit1->setText("cave");
          return &t.warp();
      },
@@ -103,7 +103,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "cave")},
     {"WarpYOfAPlayer", false, "30", false,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.warp().OpenForPlayer(t.Arrive(300, "Annie", "ann"));
+         t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
          t.warp().Edit1->setText("cave");
          return &t.warp();
      },
@@ -112,7 +112,7 @@ const Field kFields[] = {
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "cave")},
     {"WarpLevelOfAnNpc", true, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
-         t.warp().OpenForNpc(t.AddNpc(1000, "Guard"));
+         t.warp().openForNpc(t.AddNpc(1000, "Guard"));
          return &t.warp();
      },
      [](SingleLineFieldTest& t) { return t.warp().Edit1; },

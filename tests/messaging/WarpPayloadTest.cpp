@@ -1,4 +1,4 @@
-#include "messaging/WarpPayload.h"
+#include "core/WarpPayload.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ChatWindowSession.h"
+#include "core/ServerNpc.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "session/ServerSideNpc.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,8 +64,8 @@ TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
     };
     StartSession();
     for (const Case& c : cases) {
-        TServerPlayer& ann = Arrive(300, "Annie", "ann");
-        warpFrame.OpenForPlayer(ann);
+        Player& ann = Arrive(300, "Annie", "ann");
+        warpFrame.openForPlayer(ann);
         Type(c.level, c.x, c.y);
         QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
         EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER), std::vector<std::string>{EncodeNum2(300) + c.after}) << c.what;
@@ -77,8 +77,8 @@ TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
 TEST_F(WarpTest, AnNpcIsWarpedThroughTheNpcServerByItsNumber) {
     StartSession();
     StartNpcSession();
-    TServerSideNPC& guard = AddNpc(1000, "Guard");
-    warpFrame.OpenForNpc(guard);
+    ServerNpc& guard = AddNpc(1000, "Guard");
+    warpFrame.openForNpc(guard);
     EXPECT_EQ(warpFrame.TargetNpc(), &guard);
     EXPECT_EQ(warpFrame.TargetPlayer(), nullptr);
     Type("town.quarv", "30.5", "30");
@@ -93,15 +93,15 @@ TEST_F(WarpTest, AnNpcIsWarpedThroughTheNpcServerByItsNumber) {
 TEST_F(WarpTest, NothingIsSentForAPlayerOrAnNpcThatLeftMeanwhile) {
     StartSession();
     StartNpcSession();
-    TServerPlayer& ann = Arrive(300, "Annie", "ann");
-    warpFrame.OpenForPlayer(ann);
+    Player& ann = Arrive(300, "Annie", "ann");
+    warpFrame.openForPlayer(ann);
     Leave(300);
     QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
     EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
     EXPECT_FALSE(warpFrame.isVisible());
 
-    TServerSideNPC& guard = AddNpc(1000, "Guard");
-    warpFrame.OpenForNpc(guard);
+    ServerNpc& guard = AddNpc(1000, "Guard");
+    warpFrame.openForNpc(guard);
     RemoveNpc(1000);
     QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
     EXPECT_TRUE(SentToNpc(TO_NPC_WARP_NPC).empty());
@@ -110,8 +110,8 @@ TEST_F(WarpTest, NothingIsSentForAPlayerOrAnNpcThatLeftMeanwhile) {
 
 TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
     StartSession();
-    TServerPlayer& ann = Arrive(300, "Annie", "ann");
-    warpFrame.OpenForPlayer(ann);
+    Player& ann = Arrive(300, "Annie", "ann");
+    warpFrame.openForPlayer(ann);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&warpFrame));
     EXPECT_EQ(QApplication::focusWidget(), warpFrame.Edit1);
     Type("cave.quarv", "12", "13");
@@ -119,7 +119,7 @@ TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
     EXPECT_FALSE(warpFrame.isVisible());
     EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
 
-    warpFrame.OpenForPlayer(ann);
+    warpFrame.openForPlayer(ann);
     EXPECT_EQ(warpFrame.Edit1->text(), "cave.quarv");
     EXPECT_EQ(warpFrame.Edit2->text(), "12");
     EXPECT_EQ(warpFrame.Edit3->text(), "13");
@@ -130,7 +130,7 @@ TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
 
 TEST_F(WarpTest, ThePlayerListWarpsItsSelectedPlayer) {
     StartSession();
-    TServerPlayer& ann = Arrive(5, "Annie", "ann");
+    Player& ann = Arrive(5, "Annie", "ann");
     playerStats.show();
     QAction* warp = nullptr;
     for (QAction* action : playerStats.PopupMenu1->actions())

@@ -59,7 +59,7 @@ AccountEditorsTest::AccountEditorsTest() {
 }
 
 void AccountEditorsTest::StartSession() {
-    frame.ConnectGameServer("127.0.0.1", game.port());
+    frame.connectGameServer("127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
 }
 

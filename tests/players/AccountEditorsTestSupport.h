@@ -3,11 +3,11 @@
 // A session with a fake game server for the account editors' window tests: the
 // windows send through a real main window, the fake server writes down the lines.
 
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
+#include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,7 +34,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TRemoteFrame frame{context};
+    MainWindow frame{context};
     FakeServerPeer game;
 
 private:

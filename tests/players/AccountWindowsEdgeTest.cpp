@@ -4,24 +4,24 @@
 
 #include "AccountEditorsTestSupport.h"
 
+#include "core/AccountForm.h"
 #include "core/SendFailureText.h"
 #include "core/WireText.h"
-#include "players/AccountEditorMessages.h"
-#include "players/AccountForm.h"
-#include "players/ServerAccount.h"
-#include "players/ServerAccountPlayer.h"
-#include "players/UDBAccountsList.h"
-#include "players/UEditAccount.h"
-#include "players/UEditAccountPlayer.h"
-#include "players/UEditComments.h"
-#include "players/UEditRights.h"
-#include "players/UGetAccountsList.h"
-#include "players/ULocalBan.h"
-#include "players/UPlayerStats.h"
+#include "protocol/AccountAttributes.h"
+#include "protocol/AccountEditorMessages.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/AccountEditor.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/accounts/BanEditor.h"
+#include "ui/accounts/CommentsEditor.h"
+#include "ui/accounts/PlayerAttributesEditor.h"
+#include "ui/accounts/RightsEditor.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -45,29 +45,29 @@ public:
         context.playerStats = &stats;
     }
 
-    void OpenNewAccount() { account.ShowAccount(std::make_unique<TServerAccount>(NewAccount()), true); }
+    void OpenNewAccount() { account.showAccount(std::make_unique<AccountRecord>(NewAccount()), true); }
     void OpenAttributes() {
-        auto record = std::make_unique<TServerAccountPlayer>();
+        auto record = std::make_unique<AccountAttributes>();
         record->account = "Brask";
-        attributes.ShowAccountAttributes(std::move(record));
+        attributes.showAccountAttributes(std::move(record));
     }
-    void OpenRights() { rights.ShowRights("Brask", 0, "*.*.*.*", ""); }
-    void OpenComments() { comments.ShowComments("Brask", ""); }
-    void OpenBan() { ban.ShowBan("Brask", true, ""); }
+    void OpenRights() { rights.showRights("Brask", 0, "*.*.*.*", ""); }
+    void OpenComments() { comments.showComments("Brask", ""); }
+    void OpenBan() { ban.showBan("Brask", true, ""); }
     void OpenQuery() { query.show(); }
 
     using AccountEditorsTest::SentSoFar;
     using AccountEditorsTest::StartSession;
     using AccountEditorsTest::services;
 
-    TGetAccountsList query{context};
-    TEditAccount account{context};
-    TEditAccountPlayer attributes{context};
-    TEditRights rights{context};
-    TEditComments comments{context};
-    TLocalBan ban{context};
-    TDBAccountsList accounts{context};
-    TPlayerStats stats{context};
+    AccountsQueryDialog query{context};
+    AccountEditor account{context};
+    PlayerAttributesEditor attributes{context};
+    RightsEditor rights{context};
+    CommentsEditor comments{context};
+    BanEditor ban{context};
+    AccountsListWindow accounts{context};
+    PlayerListWindow stats{context};
 };
 
 // ---- Single-line fields: a pasted second line never goes out.
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AccountWindows, WesternTextsTravelAsTheirWindows1252Bytes) {
     StartSession();
-    comments.ShowComments("Brask", "\"\x80 \x96 \x93ok\x94\"");
+    comments.showComments("Brask", "\"\x80 \x96 \x93ok\x94\"");
     EXPECT_EQ(comments.CommentsView->toPlainText(), QString::fromUtf8("\u20AC \u2013 \u201Cok\u201D"));
     comments.CommentsView->appendPlainText(QString::fromUtf8("\u2018\u0160\u2019"));
     comments.Button1->click();
@@ -318,26 +318,26 @@ protected:
 
 TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
     StartSession();
-    comments.ShowComments(name, "");
+    comments.showComments(name, "");
     EXPECT_EQ(comments.windowTitle(), "Comments of account " + shown);
-    ban.ShowBan(name, false, "");
+    ban.showBan(name, false, "");
     EXPECT_EQ(ban.windowTitle(), "Local Ban of account " + shown);
-    rights.ShowRights(name, 0, name, "");
+    rights.showRights(name, 0, name, "");
     EXPECT_EQ(rights.Edit1->text(), shown);
     EXPECT_EQ(rights.Edit2->text(), shown);
-    auto record = std::make_unique<TServerAccountPlayer>();
+    auto record = std::make_unique<AccountAttributes>();
     record->account = name;
-    attributes.ShowAccountAttributes(std::move(record));
+    attributes.showAccountAttributes(std::move(record));
     EXPECT_EQ(attributes.windowTitle(), "Edit Account on server " + shown);
     EXPECT_EQ(attributes.Edit1->text(), shown);
-    auto stored = std::make_unique<TServerAccount>(NewAccount());
+    auto stored = std::make_unique<AccountRecord>(NewAccount());
     stored->name = name;
     stored->email = name;
-    account.ShowAccount(std::move(stored), false);
+    account.showAccount(std::move(stored), false);
     EXPECT_EQ(account.Edit1->text(), shown);
     EXPECT_EQ(account.Edit3->text(), shown);
 
-    accounts.ShowAccountList({name});
+    accounts.showAccountList({name});
     EXPECT_EQ(accounts.model().data(accounts.model().index(0), Qt::DisplayRole).toString(), shown);
     accounts.ListView1->setCurrentIndex(accounts.model().index(0));
     services.okCancelAnswers = {false, false};

@@ -1,16 +1,16 @@
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "players/RightsBits.h"
-#include "players/UDBAccountsList.h"
-#include "players/UEditComments.h"
-#include "players/UEditRights.h"
-#include "players/UGetAccountsList.h"
-#include "players/ULocalBan.h"
-#include "session/UAdmora.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
+#include "protocol/RightsBits.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/accounts/BanEditor.h"
+#include "ui/accounts/CommentsEditor.h"
+#include "ui/accounts/RightsEditor.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,19 +38,19 @@ protected:
 
     void SetUp() override {
         CreateWindows(context, windows, {});
-        TRemoteFrame& frame = *context.remoteFrame;
-        frame.ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        MainWindow& frame = *context.remoteFrame;
+        frame.connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return frame.LogView->toPlainText().contains("Server: welcome to the Quarv sandbox"); }, kWaitMs));
     }
 
-    TDBAccountsList& list() { return *context.dbAccountsList; }
+    AccountsListWindow& list() { return *context.dbAccountsList; }
 
     std::vector<std::string> Query(const char* pattern, const char* conditions) {
         // An answer that is the same as the last one would not show; an impossible
         // pattern empties the list first.
-        list().ShowAccountList({"(waiting)"});
-        TGetAccountsList& query = *context.getAccountsList;
+        list().showAccountList({"(waiting)"});
+        AccountsQueryDialog& query = *context.getAccountsList;
         list().Button5->click();
         query.Edit1->setText(QString::fromLatin1(pattern));
         query.Edit2->setText(QString::fromLatin1(conditions));
@@ -105,7 +105,7 @@ TEST_F(AccountsWithSandbox, PatternsAndConditionsChooseTheAccountsInNameOrder) {
 
 TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     ASSERT_FALSE(Query("%", "").empty());
-    TEditRights& rights = *context.editRights;
+    RightsEditor& rights = *context.editRights;
     Select("Tobin");
     Open(list().EditRights1, rights);
     EXPECT_EQ(rights.EditedAccount(), "Tobin");
@@ -120,7 +120,7 @@ TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     EXPECT_EQ(rights.Edit2->text(), "10.*.*.*");
     EXPECT_EQ(rights.RichEdit1->toPlainText(), "r levels/*\nrw uploads/*");
 
-    TEditComments& comments = *context.editComments;
+    CommentsEditor& comments = *context.editComments;
     Select("Brask");
     Open(list().EditComments1, comments);
     EXPECT_EQ(comments.windowTitle(), "Comments of account Brask");
@@ -130,7 +130,7 @@ TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     Open(list().EditComments1, comments);
     EXPECT_EQ(comments.CommentsView->toPlainText(), "Warned, twice.\nLet go.");
 
-    TLocalBan& ban = *context.localBan;
+    BanEditor& ban = *context.localBan;
     Open(list().Editban1, ban);
     EXPECT_TRUE(ban.CheckBox1->isChecked());
     EXPECT_EQ(ban.ReasonsView->toPlainText(), "spam in toall");

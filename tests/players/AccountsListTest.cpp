@@ -1,21 +1,21 @@
 #include "AccountEditorsTestSupport.h"
 
-#include "app/UiServices.h"
-#include "players/AccountEditorMessages.h"
-#include "players/AccountListModel.h"
-#include "players/ServerAccount.h"
-#include "players/UDBAccountsList.h"
-#include "players/UEditAccount.h"
-#include "players/UEditComments.h"
-#include "players/UEditRights.h"
-#include "players/UGetAccountsList.h"
-#include "players/ULocalBan.h"
-#include "players/UPlayerStats.h"
+#include "core/AccountListModel.h"
+#include "protocol/AccountEditorMessages.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/PaintButton.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/AccountEditor.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/accounts/BanEditor.h"
+#include "ui/accounts/CommentsEditor.h"
+#include "ui/accounts/RightsEditor.h"
+#include "ui/common/UiServices.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,13 +96,13 @@ protected:
                                                  QItemSelectionModel::ClearAndSelect);
     }
 
-    TPlayerStats stats{context};
-    TDBAccountsList list{context};
-    TGetAccountsList query{context};
-    TEditRights rights{context};
-    TEditComments comments{context};
-    TLocalBan ban{context};
-    TEditAccount account{context};
+    PlayerListWindow stats{context};
+    AccountsListWindow list{context};
+    AccountsQueryDialog query{context};
+    RightsEditor rights{context};
+    CommentsEditor comments{context};
+    BanEditor ban{context};
+    AccountEditor account{context};
 };
 
 TEST_F(AccountsListTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -330,7 +330,7 @@ TEST_F(AccountsListTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAcc
     ReceiveNames({"Asha"});
     for (QWidget* window : std::initializer_list<QWidget*>{&query, &rights, &comments, &ban})
         window->show();
-    frame.CloseSession();
+    frame.closeSession();
     for (QWidget* window : std::initializer_list<QWidget*>{&list, &query, &rights, &comments, &ban})
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
     // The last answer stays for the next session.

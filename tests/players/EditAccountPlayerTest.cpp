@@ -1,12 +1,12 @@
 #include "AccountEditorsTestSupport.h"
 
-#include "players/ServerAccountPlayer.h"
-#include "players/UEditAccountPlayer.h"
+#include "protocol/AccountAttributes.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/PlayerAttributesEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,17 +47,17 @@ protected:
     void Receive(const std::string& payload) { frame.HandleGameMessage(FROM_GAME_ACCOUNT_ATTRIBUTES, payload); }
 
     // The one TO_GAME_SET_ACCOUNT_ATTRIBUTES that Apply sent, decoded as the server would read it.
-    TServerAccountPlayer Applied() {
+    AccountAttributes Applied() {
         editor.Button1->click();
         const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES);
         EXPECT_EQ(sent.size(), 1u);
         if (sent.empty())
             return {};
         lastSent = sent.back();
-        return DecodeAccountAttributes(EncodeNum2(0) + sent.back()).value_or(TServerAccountPlayer{});
+        return DecodeAccountAttributes(EncodeNum2(0) + sent.back()).value_or(AccountAttributes{});
     }
 
-    TEditAccountPlayer editor{context};
+    PlayerAttributesEditor editor{context};
     std::string lastSent;
 };
 
@@ -129,7 +129,7 @@ TEST_F(EditAccountPlayerTest, ApplyingUnchangedSendsTheRecordBackWithoutItsNumbe
     StartSession();
     const std::string attributes = Attribute(1, "%") + Attribute(2, ")") + Attribute(27, EncodeNum3(12));
     Receive(Reply("Mirelle", attributes, {"Flag", "flag"}, kChests, {"Bow"}));
-    const TServerAccountPlayer sent = Applied();
+    const AccountAttributes sent = Applied();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.shownRecord(), nullptr);
     EXPECT_EQ(sent.account, "Mirelle");
@@ -139,7 +139,7 @@ TEST_F(EditAccountPlayerTest, ApplyingUnchangedSendsTheRecordBackWithoutItsNumbe
     EXPECT_EQ(sent.scriptFlags, (std::vector<std::string>{"Flag", "flag"}));
     EXPECT_EQ(sent.openedChests, kChests);
     EXPECT_EQ(sent.weapons, (std::vector<std::string>{"Bow"}));
-    TServerPlayer reread(0, 0, settings);
+    Player reread(0, 0, settings);
     reread.ApplyAttributes(sent.attributeText, nullptr);
     EXPECT_EQ(reread.kills, 12);
     EXPECT_EQ(lastSent.substr(0, 8), EncodeStr1("Mirelle"));
@@ -159,8 +159,8 @@ TEST_F(EditAccountPlayerTest, TypedFieldsAreSentWithinTheirLimits) {
     editor.CheckBox4->setChecked(false);
     editor.FlagsText->setPlainText("z.flag\nA.flag\n");
     editor.WeaponsText->setPlainText("sword\nBow\nbow");
-    const TServerAccountPlayer sent = Applied();
-    TServerPlayer reread(0, 0, settings);
+    const AccountAttributes sent = Applied();
+    Player reread(0, 0, settings);
     reread.ApplyAttributes(sent.attributeText, nullptr);
     EXPECT_EQ(reread.fullHearts, 20);
     EXPECT_EQ(reread.hearts, 7);
@@ -205,12 +205,12 @@ TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeThe
     StartSession();
     const struct {
         const char* name;
-        void (*close)(TEditAccountPlayer&);
+        void (*close)(PlayerAttributesEditor&);
     } ways[] = {
-        {"cancel", [](TEditAccountPlayer& e) { e.Button2->click(); }},
-        {"escape in a field", [](TEditAccountPlayer& e) { QTest::keyClick(e.Edit18, Qt::Key_Escape); }},
-        {"escape in the flags", [](TEditAccountPlayer& e) { QTest::keyClick(e.FlagsText, Qt::Key_Escape); }},
-        {"close", [](TEditAccountPlayer& e) { e.close(); }},
+        {"cancel", [](PlayerAttributesEditor& e) { e.Button2->click(); }},
+        {"escape in a field", [](PlayerAttributesEditor& e) { QTest::keyClick(e.Edit18, Qt::Key_Escape); }},
+        {"escape in the flags", [](PlayerAttributesEditor& e) { QTest::keyClick(e.FlagsText, Qt::Key_Escape); }},
+        {"close", [](PlayerAttributesEditor& e) { e.close(); }},
         {"session end", nullptr},
     };
     for (const auto& way : ways) {
@@ -222,7 +222,7 @@ TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeThe
         } else {
             // What the other ways sent has to be in before the connection goes.
             EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
-            frame.CloseSession();
+            frame.closeSession();
         }
         EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(editor.shownRecord(), nullptr);
@@ -241,7 +241,7 @@ TEST_F(EditAccountPlayerTest, ASecondReplyReplacesTheRecordAndTheEdits) {
     EXPECT_EQ(editor.Edit18->text(), "two.quarv");
     EXPECT_EQ(editor.Edit1->text(), "Tobin");
     EXPECT_EQ(editor.windowTitle(), "Edit Account on server Tobin");
-    const TServerAccountPlayer sent = Applied();
+    const AccountAttributes sent = Applied();
     EXPECT_EQ(sent.account, "Tobin");
     EXPECT_EQ(sent.scriptFlags, (std::vector<std::string>{"y"}));
 }
@@ -289,11 +289,11 @@ TEST_F(EditAccountPlayerTest, AFlagOrWeaponLineOverAStr1IsRefusedNotCut) {
     StartSession();
     const struct {
         const char* name;
-        QPlainTextEdit* TEditAccountPlayer::*text;
+        QPlainTextEdit* PlayerAttributesEditor::*text;
         const char* warning;
     } rows[] = {
-        {"script flag", &TEditAccountPlayer::FlagsText, "An NPC script flag is too long to be sent: at most 223 characters."},
-        {"weapon", &TEditAccountPlayer::WeaponsText, "A weapon name is too long to be sent: at most 223 characters."},
+        {"script flag", &PlayerAttributesEditor::FlagsText, "An NPC script flag is too long to be sent: at most 223 characters."},
+        {"weapon", &PlayerAttributesEditor::WeaponsText, "A weapon name is too long to be sent: at most 223 characters."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -338,7 +338,7 @@ TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTh
 
     editor.Edit5->setText("2097151");
     editor.Edit8->setText("223");
-    TServerPlayer reread(0, 0, settings);
+    Player reread(0, 0, settings);
     reread.ApplyAttributes(Applied().attributeText, nullptr);
     EXPECT_EQ(reread.quarvins, 2'097'151);
     EXPECT_EQ(reread.glovePower, 223);

@@ -1,13 +1,13 @@
-#include "app/ClientSettings.h"
-#include "players/AccountForm.h"
-#include "players/EditorTexts.h"
+#include "core/AccountForm.h"
+#include "core/ClientSettings.h"
+#include "core/EditorTexts.h"
+#include "core/Player.h"
+#include "core/StoredAttributes.h"
 #include "players/PlayerTestSupport.h"
-#include "players/ServerAccount.h"
-#include "players/ServerAccountPlayer.h"
-#include "players/ServerPlayer.h"
-#include "players/StoredAttributes.h"
+#include "protocol/AccountAttributes.h"
+#include "protocol/AccountRecord.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "session/GameMessageDecoders.h"
 #include "support/BytePrinting.h"
 
 #include <QLocale>
@@ -19,13 +19,13 @@ std::string Attribute(int index, const std::string& value) {
     return static_cast<char>(index + 32) + value;
 }
 
-bool SameRecord(const TServerAccountPlayer& a, const TServerAccountPlayer& b) {
+bool SameRecord(const AccountAttributes& a, const AccountAttributes& b) {
     return a.number == b.number && a.account == b.account && a.secondText == b.secondText &&
            a.attributeText == b.attributeText && a.scriptFlags == b.scriptFlags &&
            a.openedChests == b.openedChests && a.weapons == b.weapons && a.trailingText == b.trailingText;
 }
 
-bool SameAccount(const TServerAccount& a, const TServerAccount& b) {
+bool SameAccount(const AccountRecord& a, const AccountRecord& b) {
     return a.name == b.name && a.password == b.password && a.email == b.email && a.banned == b.banned &&
            a.loadOnly == b.loadOnly && a.adminLevel == b.adminLevel && a.adminWorlds == b.adminWorlds &&
            a.banTime == b.banTime && a.banReason == b.banReason;
@@ -34,7 +34,7 @@ bool SameAccount(const TServerAccount& a, const TServerAccount& b) {
 TEST(AccountAttributeRecord, WhatIsEncodedDecodesToTheSameRecord) {
     const struct {
         const char* name;
-        TServerAccountPlayer record;
+        AccountAttributes record;
     } rows[] = {
         {"everything", {77, "Mirelle", "second", "!%\"(", {"Flag.A", "flag.a", "zeta"}, {"JJa.nw", "!"},
                         {"Bow", "sword"}, "tail"}},
@@ -46,7 +46,7 @@ TEST(AccountAttributeRecord, WhatIsEncodedDecodesToTheSameRecord) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string payload = EncodeNum2(row.record.number) + EncodeAccountAttributes(row.record);
-        const std::optional<TServerAccountPlayer> decoded = DecodeAccountAttributes(payload);
+        const std::optional<AccountAttributes> decoded = DecodeAccountAttributes(payload);
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(SameRecord(*decoded, row.record));
     }
@@ -56,13 +56,13 @@ TEST(AccountAttributeRecord, AReceivedPayloadGoesBackAsItCameWithoutTheNumber) {
     const std::string rest = EncodeStr1("Mirelle") + EncodeStr1("2nd") + EncodeStr1(Attribute(1, "%")) +
                              EncodeNum2(2) + EncodeStr1("a.flag") + EncodeStr1("B.flag") + EncodeNum2(1) +
                              EncodeStr1("JJa.nw") + EncodeNum1(1) + EncodeStr1("Bow") + EncodeStr1("tail");
-    const std::optional<TServerAccountPlayer> decoded = DecodeAccountAttributes(EncodeNum2(9) + rest);
+    const std::optional<AccountAttributes> decoded = DecodeAccountAttributes(EncodeNum2(9) + rest);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(EscapeBytes(EncodeAccountAttributes(*decoded)), EscapeBytes(rest));
 }
 
 TEST(AccountAttributeRecord, ARecordThatEndsAfterTheAttributesGoesBackWithEmptyLists) {
-    const std::optional<TServerAccountPlayer> decoded =
+    const std::optional<AccountAttributes> decoded =
         DecodeAccountAttributes(EncodeNum2(0) + EncodeStr1("a") + EncodeStr1("") + EncodeStr1("!%"));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(EscapeBytes(EncodeAccountAttributes(*decoded)),
@@ -70,7 +70,7 @@ TEST(AccountAttributeRecord, ARecordThatEndsAfterTheAttributesGoesBackWithEmptyL
 }
 
 TEST(AccountRecord, TheSentLayoutCarriesNoBanTime) {
-    TServerAccount account;
+    AccountRecord account;
     account.name = "Brask";
     account.password = "";
     account.email = "brask@mail";
@@ -87,7 +87,7 @@ TEST(AccountRecord, TheSentLayoutCarriesNoBanTime) {
 TEST(AccountRecord, WhatIsEncodedDecodesToTheSameRecordOnceTheServerAddsTheBanTime) {
     const struct {
         const char* name;
-        TServerAccount account;
+        AccountRecord account;
     } rows[] = {
         {"banned staff", {"Quill", "pw", "q@mail", true, true, 223, "all", "2026-01-01", "\"too long\",spam"}},
         {"plain", {"a", "", "", false, false, 0, "", "", ""}},
@@ -96,10 +96,10 @@ TEST(AccountRecord, WhatIsEncodedDecodesToTheSameRecordOnceTheServerAddsTheBanTi
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // The server's layout has the ban time where the sent one has the reason.
-        TServerAccount timeInReasonPlace = row.account;
+        AccountRecord timeInReasonPlace = row.account;
         timeInReasonPlace.banReason = row.account.banTime;
         const std::string received = EncodeAccountRecord(timeInReasonPlace) + EncodeStr1(row.account.banReason);
-        const std::optional<TServerAccount> decoded = DecodeAccount(received);
+        const std::optional<AccountRecord> decoded = DecodeAccount(received);
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(SameAccount(*decoded, row.account));
     }
@@ -107,8 +107,8 @@ TEST(AccountRecord, WhatIsEncodedDecodesToTheSameRecordOnceTheServerAddsTheBanTi
 
 class StoredAttributeRules : public testing::Test {
 protected:
-    TServerPlayer Decoded(const std::string& attributes) const {
-        TServerPlayer player(0, 0, settings);
+    Player Decoded(const std::string& attributes) const {
+        Player player(0, 0, settings);
         player.ApplyAttributes(attributes, nullptr);
         return player;
     }
@@ -116,7 +116,7 @@ protected:
     // The stored list after the form, changed by edit, went over it.
     std::string Edited(const std::string& attributes, void (*edit)(StoredAttributeForm&),
                        const QLocale& locale = QLocale::c()) const {
-        TServerPlayer player = Decoded(attributes);
+        Player player = Decoded(attributes);
         StoredAttributeForm form = FormOfPlayer(player, locale);
         edit(form);
         TakeForm(player, form, locale);
@@ -163,11 +163,11 @@ TEST_F(StoredAttributeRules, TheSwordImageDecidesTheSwordByte) {
 TEST_F(StoredAttributeRules, TypedValuesAreLimitedAsTheFieldsAllow) {
     const std::string stored = Attribute(1, "%") + Attribute(2, ")") + Attribute(15, "(") + Attribute(16, "0") +
                                Attribute(13, "\"  $2");
-    using Read = std::string (*)(const TServerPlayer&);
-    const Read fullHearts = [](const TServerPlayer& p) { return std::to_string(p.fullHearts); };
-    const Read hearts = [](const TServerPlayer& p) { return std::to_string(p.hearts); };
-    const Read x = [](const TServerPlayer& p) { return std::to_string(p.x); };
-    const Read y = [](const TServerPlayer& p) { return std::to_string(p.y); };
+    using Read = std::string (*)(const Player&);
+    const Read fullHearts = [](const Player& p) { return std::to_string(p.fullHearts); };
+    const Read hearts = [](const Player& p) { return std::to_string(p.hearts); };
+    const Read x = [](const Player& p) { return std::to_string(p.x); };
+    const Read y = [](const Player& p) { return std::to_string(p.y); };
     const struct {
         const char* name;
         void (*edit)(StoredAttributeForm&);
@@ -189,43 +189,43 @@ TEST_F(StoredAttributeRules, TypedValuesAreLimitedAsTheFieldsAllow) {
         {"x abc keeps", [](StoredAttributeForm& f) { f.x = "abc"; }, x, "4.000000"},
         {"x inf keeps", [](StoredAttributeForm& f) { f.x = "inf"; }, x, "4.000000"},
         {"y 1e300", [](StoredAttributeForm& f) { f.y = "1e300"; }, y, "63.000000"},
-        {"AP 150", [](StoredAttributeForm& f) { f.ap = "150"; }, [](const TServerPlayer& p) { return std::to_string(p.ap); }, "100"},
-        {"MP -4", [](StoredAttributeForm& f) { f.mp = "-4"; }, [](const TServerPlayer& p) { return std::to_string(p.mp); }, "0"},
+        {"AP 150", [](StoredAttributeForm& f) { f.ap = "150"; }, [](const Player& p) { return std::to_string(p.ap); }, "100"},
+        {"MP -4", [](StoredAttributeForm& f) { f.mp = "-4"; }, [](const Player& p) { return std::to_string(p.mp); }, "0"},
         {"arrows 120", [](StoredAttributeForm& f) { f.arrows = "120"; },
-         [](const TServerPlayer& p) { return std::to_string(p.arrows); }, "99"},
+         [](const Player& p) { return std::to_string(p.arrows); }, "99"},
         {"bombs with blanks", [](StoredAttributeForm& f) { f.bombs = " 12 "; },
-         [](const TServerPlayer& p) { return std::to_string(p.bombs); }, "12"},
+         [](const Player& p) { return std::to_string(p.bombs); }, "12"},
         {"bombs 1.5 keeps", [](StoredAttributeForm& f) { f.bombs = "1.5"; },
-         [](const TServerPlayer& p) { return std::to_string(p.bombs); }, "10"},
+         [](const Player& p) { return std::to_string(p.bombs); }, "10"},
         {"quarvins above the field's limit", [](StoredAttributeForm& f) { f.quarvins = "12000000"; },
-         [](const TServerPlayer& p) { return std::to_string(p.quarvins); }, std::to_string(kMaxNum3)},
+         [](const Player& p) { return std::to_string(p.quarvins); }, std::to_string(kMaxNum3)},
         {"quarvins beyond 32 bits keep", [](StoredAttributeForm& f) { f.quarvins = "99999999999"; },
-         [](const TServerPlayer& p) { return std::to_string(p.quarvins); }, "0"},
+         [](const Player& p) { return std::to_string(p.quarvins); }, "0"},
         {"glove", [](StoredAttributeForm& f) { f.glovePower = "13"; },
-         [](const TServerPlayer& p) { return std::to_string(p.glovePower); }, "13"},
+         [](const Player& p) { return std::to_string(p.glovePower); }, "13"},
         {"shield image cleared", [](StoredAttributeForm& f) { f.shieldImage.clear(); },
-         [](const TServerPlayer& p) { return std::to_string(p.shieldPower) + p.shieldImage; }, "0"},
+         [](const Player& p) { return std::to_string(p.shieldPower) + p.shieldImage; }, "0"},
         {"shield3.gif", [](StoredAttributeForm& f) { f.shieldImage = "shield3.gif"; },
-         [](const TServerPlayer& p) { return std::to_string(p.shieldPower) + p.shieldImage; }, "3shield3.gif"},
+         [](const Player& p) { return std::to_string(p.shieldPower) + p.shieldImage; }, "3shield3.gif"},
         {"level trimmed", [](StoredAttributeForm& f) { f.level = "  town.quarv "; },
-         [](const TServerPlayer& p) { return p.level; }, "town.quarv"},
+         [](const Player& p) { return p.level; }, "town.quarv"},
         {"head, body, animation as typed",
          [](StoredAttributeForm& f) {
              f.headImage = "head7.gif";
              f.bodyImage = "body2.png";
              f.animation = "walk";
          },
-         [](const TServerPlayer& p) { return p.headImage + p.bodyImage + p.animation; }, "head7.gifbody2.pngwalk"},
+         [](const Player& p) { return p.headImage + p.bodyImage + p.animation; }, "head7.gifbody2.pngwalk"},
         {"male and spin, weapons off",
          [](StoredAttributeForm& f) {
              f.male = f.spinAttack = true;
              f.weaponsEnabled = false;
          },
-         [](const TServerPlayer& p) { return std::to_string(p.statusFlags); }, std::to_string(0x44)},
+         [](const Player& p) { return std::to_string(p.statusFlags); }, std::to_string(0x44)},
         {"belt colour", [](StoredAttributeForm& f) { f.colors[4] = 19; },
-         [](const TServerPlayer& p) { return std::to_string(p.colors[0]) + std::to_string(p.colors[4]); }, "219"},
+         [](const Player& p) { return std::to_string(p.colors[0]) + std::to_string(p.colors[4]); }, "219"},
         {"a box without selection keeps its colour", [](StoredAttributeForm& f) { f.colors[4] = -1; },
-         [](const TServerPlayer& p) { return std::to_string(p.colors[4]); }, "18"},
+         [](const Player& p) { return std::to_string(p.colors[4]); }, "18"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -251,7 +251,7 @@ TEST_F(StoredAttributeRules, AttributesWithoutAFieldGoBackWithTheirStoredValues)
                                Attribute(29, EncodeNum3(3600)) + Attribute(7, EncodeNum1(5)) +
                                Attribute(21, EncodeStr1("mark.gif")) + Attribute(22, EncodeNum1(9)) +
                                Attribute(23, EncodeNum1(1) + "!\"#$");
-    const TServerPlayer sent = Decoded(Edited(stored, [](StoredAttributeForm&) {}));
+    const Player sent = Decoded(Edited(stored, [](StoredAttributeForm&) {}));
     EXPECT_EQ(sent.kills, 12);
     EXPECT_EQ(sent.deaths, 4);
     EXPECT_EQ(sent.onlineSeconds, 3600);
@@ -266,7 +266,7 @@ TEST_F(StoredAttributeRules, TheNicknameTheIdTheLastIpAndTheRatingAreNotWritten)
     const std::string stored = Attribute(0, EncodeStr1("Nick")) + Attribute(12, EncodeStr1("note")) +
                                Attribute(30, EncodeNum5(0x0100007F)) + Attribute(36, "$!!");
     const std::string sent = Edited(stored, [](StoredAttributeForm&) {});
-    const TServerPlayer reread = Decoded(sent);
+    const Player reread = Decoded(sent);
     EXPECT_EQ(reread.nickname, "");
     EXPECT_EQ(reread.text12, "");
     EXPECT_EQ(reread.lastIp, 0u);
@@ -313,7 +313,7 @@ TEST(Chests, FillingTakesOutTheSelectedShownEntriesOnly) {
 TEST(StoredAttributeLimits, RecordsTheWireCannotCarryAreNamed) {
     const struct {
         const char* name;
-        TServerAccountPlayer record;
+        AccountAttributes record;
         bool sendable;
     } rows[] = {
         {"223 bytes of attributes", {0, "a", "", std::string(223, '!'), {}, {}, {}, ""}, true},
@@ -347,7 +347,7 @@ TEST(StoredAttributeLimits, NumbersBeyondTheirEncodingAreNamed) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        TServerPlayer player(0, 0, ClientSettings{});
+        Player player(0, 0, ClientSettings{});
         player.quarvins = row.quarvins;
         player.glovePower = row.glovePower;
         EXPECT_EQ(!UnsendableValues(player).has_value(), row.sendable);
@@ -361,7 +361,7 @@ TEST(StoredAttributeLimits, TheLastIpIsShownLowByteFirst) {
 }
 
 TEST(AccountForm, TheFormGoesIntoTheRecord) {
-    TServerAccount account = NewAccount();
+    AccountRecord account = NewAccount();
     EXPECT_EQ(account.adminWorlds, "all");
     EXPECT_EQ(account.adminLevel, 0);
     account.adminLevel = 2;
@@ -373,7 +373,7 @@ TEST(AccountForm, TheFormGoesIntoTheRecord) {
                   {"too big for 32 bits keeps", "99999999999", 2}, {"fraction keeps", "1.5", 2}};
     for (const auto& row : levels) {
         SCOPED_TRACE(row.name);
-        TServerAccount edited = account;
+        AccountRecord edited = account;
         TakeForm(edited, AccountForm{"n", "", "", row.level, "all", false, false, {}});
         EXPECT_EQ(edited.adminLevel, row.expected);
     }
@@ -389,33 +389,33 @@ TEST(AccountForm, TheFormGoesIntoTheRecord) {
 }
 
 TEST(AccountForm, ALongBanReasonIsCutTo220BytesEvenInsideAQuotedItem) {
-    TServerAccount account = NewAccount();
+    AccountRecord account = NewAccount();
     TakeForm(account, AccountForm{"n", "", "", "0", "all", false, false, {std::string(150, 'a'), "b c " + std::string(146, 'd')}});
     ASSERT_EQ(account.banReason.size(), kMaxBanReasonLength);
     EXPECT_EQ(account.banReason, std::string(150, 'a') + ",\"b c " + std::string(64, 'd'));
 }
 
 TEST(AccountForm, RecordsTheWireCannotCarryAreNamed) {
-    const auto with = [](void (*change)(TServerAccount&)) {
-        TServerAccount account = NewAccount();
+    const auto with = [](void (*change)(AccountRecord&)) {
+        AccountRecord account = NewAccount();
         account.name = "n";
         change(account);
         return account;
     };
     const struct {
         const char* name;
-        TServerAccount account;
+        AccountRecord account;
         bool sendable;
     } rows[] = {
-        {"plain", with([](TServerAccount&) {}), true},
-        {"223 byte name", with([](TServerAccount& a) { a.name = std::string(223, 'n'); }), true},
-        {"224 byte name", with([](TServerAccount& a) { a.name = std::string(224, 'n'); }), false},
-        {"224 byte password", with([](TServerAccount& a) { a.password = std::string(224, 'p'); }), false},
-        {"224 byte e-mail", with([](TServerAccount& a) { a.email = std::string(224, 'e'); }), false},
-        {"224 byte worlds", with([](TServerAccount& a) { a.adminWorlds = std::string(224, 'w'); }), false},
-        {"level 223", with([](TServerAccount& a) { a.adminLevel = 223; }), true},
-        {"level 224", with([](TServerAccount& a) { a.adminLevel = 224; }), false},
-        {"level -1", with([](TServerAccount& a) { a.adminLevel = -1; }), false},
+        {"plain", with([](AccountRecord&) {}), true},
+        {"223 byte name", with([](AccountRecord& a) { a.name = std::string(223, 'n'); }), true},
+        {"224 byte name", with([](AccountRecord& a) { a.name = std::string(224, 'n'); }), false},
+        {"224 byte password", with([](AccountRecord& a) { a.password = std::string(224, 'p'); }), false},
+        {"224 byte e-mail", with([](AccountRecord& a) { a.email = std::string(224, 'e'); }), false},
+        {"224 byte worlds", with([](AccountRecord& a) { a.adminWorlds = std::string(224, 'w'); }), false},
+        {"level 223", with([](AccountRecord& a) { a.adminLevel = 223; }), true},
+        {"level 224", with([](AccountRecord& a) { a.adminLevel = 224; }), false},
+        {"level -1", with([](AccountRecord& a) { a.adminLevel = -1; }), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,16 +1,16 @@
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "players/ServerAccount.h"
-#include "players/ServerAccountPlayer.h"
-#include "players/UEditAccount.h"
-#include "players/UEditAccountPlayer.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
+#include "protocol/AccountAttributes.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/AccountEditor.h"
+#include "ui/accounts/PlayerAttributesEditor.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,12 +31,12 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         CreateWindows(context, windows, {});
-        frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
     }
 
-    TRemoteFrame& frame() { return *context.remoteFrame; }
-    TEditAccount& accountEditor() { return *context.editAccount; }
-    TEditAccountPlayer& attributeEditor() { return *context.editAccountPlayer; }
+    MainWindow& frame() { return *context.remoteFrame; }
+    AccountEditor& accountEditor() { return *context.editAccount; }
+    PlayerAttributesEditor& attributeEditor() { return *context.editAccountPlayer; }
 
     // Asks until the reply has opened the editor: the first request may go before the login is through.
     template <typename Editor> bool Fetch(Editor& editor, int id, const std::string& payload) {
@@ -79,7 +79,7 @@ TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
     record += EncodeNum2(2) + EncodeStr1("*4a.nw") + EncodeStr1("#$b.nw");
     record += EncodeNum1(1) + EncodeStr1("Bow") + EncodeStr1("tail");
     // Stored first through the session, as another staff client would have left them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().HasGameConnection(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().hasGameConnection(); }, kWaitMs));
     frame().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record);
 
     const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");

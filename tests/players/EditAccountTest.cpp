@@ -1,12 +1,12 @@
 #include "AccountEditorsTestSupport.h"
 
-#include "players/AccountForm.h"
-#include "players/ServerAccount.h"
-#include "players/UEditAccount.h"
+#include "core/AccountForm.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/AccountEditor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -39,7 +39,7 @@ protected:
         return sent.empty() ? std::string() : sent.back();
     }
 
-    TEditAccount editor{context};
+    AccountEditor editor{context};
 };
 
 TEST_F(EditAccountTest, TheWindowIsMadeAsItsFormSays) {
@@ -115,7 +115,7 @@ TEST_F(EditAccountTest, AReceivedRecordWithoutBanTimeAndReasonShowsBothEmpty) {
 
 TEST_F(EditAccountTest, ANewAccountIsTypedInFullAndAdded) {
     StartSession();
-    editor.ShowAccount(std::make_unique<TServerAccount>(NewAccount()), true);
+    editor.showAccount(std::make_unique<AccountRecord>(NewAccount()), true);
     ASSERT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.Edit1->isEnabled());
     EXPECT_EQ(editor.Edit4->text(), "0");
@@ -162,7 +162,7 @@ TEST_F(EditAccountTest, CloseAndTheSessionsEndHideWithoutSendingAndFreeTheRecord
 
     Receive(kFullReply);
     ASSERT_TRUE(editor.isVisible());
-    frame.CloseSession();
+    frame.closeSession();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.editedRecord, nullptr);
 }
@@ -171,13 +171,13 @@ TEST_F(EditAccountTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     StartSession();
     const struct {
         const char* name;
-        void (*type)(TEditAccount&);
+        void (*type)(AccountEditor&);
     } rows[] = {
-        {"a long password", [](TEditAccount& e) { e.Edit2->setText(QString(224, 'p')); }},
-        {"a long e-mail", [](TEditAccount& e) { e.Edit3->setText(QString(224, 'e')); }},
-        {"a long worlds text", [](TEditAccount& e) { e.Edit5->setText(QString(224, 'w')); }},
-        {"level 224", [](TEditAccount& e) { e.Edit4->setText("224"); }},
-        {"level -1", [](TEditAccount& e) { e.Edit4->setText("-1"); }},
+        {"a long password", [](AccountEditor& e) { e.Edit2->setText(QString(224, 'p')); }},
+        {"a long e-mail", [](AccountEditor& e) { e.Edit3->setText(QString(224, 'e')); }},
+        {"a long worlds text", [](AccountEditor& e) { e.Edit5->setText(QString(224, 'w')); }},
+        {"level 224", [](AccountEditor& e) { e.Edit4->setText("224"); }},
+        {"level -1", [](AccountEditor& e) { e.Edit4->setText("-1"); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,11 +1,11 @@
 #include "AccountEditorsTestSupport.h"
 
-#include "players/AccountEditorMessages.h"
-#include "players/UEditComments.h"
+#include "protocol/AccountEditorMessages.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/CommentsEditor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -38,7 +38,7 @@ protected:
         frame.HandleGameMessage(FROM_GAME_COMMENTS, EncodeStr1(account) + commaList);
     }
 
-    TEditComments comments{context};
+    CommentsEditor comments{context};
 };
 
 TEST_F(EditCommentsTest, TheWindowIsMadeAsItsFormSays) {

@@ -1,14 +1,14 @@
 #include "AccountEditorsTestSupport.h"
 #include "PlayerTestSupport.h"
 
-#include "app/UiServices.h"
-#include "players/AccountEditorMessages.h"
-#include "players/RightsBits.h"
-#include "players/UEditRights.h"
+#include "protocol/AccountEditorMessages.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/RightsBits.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/RightsEditor.h"
+#include "ui/common/UiServices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -129,7 +129,7 @@ protected:
         return bits;
     }
 
-    TEditRights rights{context};
+    RightsEditor rights{context};
 };
 
 TEST_F(EditRightsTest, TheWindowIsMadeAsItsFormSays) {

@@ -1,11 +1,11 @@
 #include "AccountEditorsTestSupport.h"
 
-#include "players/AccountEditorMessages.h"
-#include "players/ULocalBan.h"
+#include "protocol/AccountEditorMessages.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/accounts/BanEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ class LocalBanTest : public AccountEditorsTest {
 protected:
     LocalBanTest() { context.localBan = &ban; }
 
-    TLocalBan ban{context};
+    BanEditor ban{context};
 };
 
 TEST_F(LocalBanTest, TheWindowIsMadeAsItsFormSays) {

@@ -1,12 +1,12 @@
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "players/PlayerListRules.h"
-#include "players/UPlayerStats.h"
-#include "session/UAdmora.h"
+#include "core/ClientSettings.h"
+#include "core/PlayerListRules.h"
+#include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QLabel>
 #include <QSystemTrayIcon>
@@ -35,8 +35,8 @@ protected:
         settings.Password = sandbox.staffPassword();
     }
 
-    TRemoteFrame& frame() { return *context.remoteFrame; }
-    TPlayerStats& stats() { return *context.playerStats; }
+    MainWindow& frame() { return *context.remoteFrame; }
+    PlayerListWindow& stats() { return *context.playerStats; }
 
     // The list holds exactly the session's records, and after the block it is sorted.
     bool ListFollowsTheRecords() {
@@ -51,7 +51,7 @@ protected:
 
     std::map<int, std::string> Levels() {
         std::map<int, std::string> levels;
-        for (const TServerPlayer& player : frame().players())
+        for (const Player& player : frame().players())
             levels[player.id] = player.level;
         return levels;
     }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     CreateWindows(context, windows, {});
-    frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
     stats().show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().players().Count() >= 6; }, kWaitMs));
 
@@ -77,7 +77,7 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     const bool followed = QTest::qWaitFor(
         [&] {
             std::set<int> now;
-            for (const TServerPlayer& player : frame().players())
+            for (const Player& player : frame().players())
                 now.insert(player.id);
             for (int id : seen)
                 if (!now.contains(id))
@@ -109,7 +109,7 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
         }
     }
     for (int row = 0; row < model.rowCount(); ++row) {
-        const TServerPlayer* player = model.PlayerAt(row);
+        const Player* player = model.PlayerAt(row);
         EXPECT_EQ(model.data(model.index(row, PlayerColumn::Id)).toString(), QString::number(player->id));
         EXPECT_EQ(model.data(model.index(row, PlayerColumn::Account)).toString(),
                   QString::fromLatin1(player->account));

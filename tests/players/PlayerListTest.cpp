@@ -1,13 +1,13 @@
-#include "app/ClientSettings.h"
-#include "app/Clock.h"
-#include "players/PlayerEvents.h"
-#include "players/PlayerListModel.h"
-#include "players/PlayerListRules.h"
-#include "players/PlayerRoster.h"
-#include "players/ServerPlayer.h"
-#include "players/StatusNames.h"
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
+#include "core/Player.h"
+#include "core/PlayerEvents.h"
+#include "core/PlayerListModel.h"
+#include "core/PlayerListRules.h"
+#include "core/PlayerRoster.h"
 #include "players/PlayerTestSupport.h"
-#include "players/TextOrder.h"
+#include "protocol/StatusNames.h"
+#include "protocol/TextOrder.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
@@ -40,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StaffTags,
                                          StaffCase{"(Brask", false}, StaffCase{"aaron", false}));
 
 TEST(StaffRank, OrdersStaffAndWaitingMessages) {
-    TServerPlayer staff(1, 0, kSettings);
+    Player staff(1, 0, kSettings);
     staff.nickname = "Bob (Tull3)";
-    TServerPlayer player(2, 0, kSettings);
+    Player player(2, 0, kSettings);
     player.nickname = "aaron";
     EXPECT_EQ(StaffRank(nullptr), 10);
     EXPECT_EQ(StaffRank(&staff), 3);
@@ -54,7 +54,7 @@ TEST(StaffRank, OrdersStaffAndWaitingMessages) {
 }
 
 TEST(RowTexts, NicknameCarriesANamedStatusOnly) {
-    TServerPlayer player(12, 0, kSettings);
+    Player player(12, 0, kSettings);
     player.nickname = "bob";
     player.level = "Levels/Start.QUARV";
     EXPECT_EQ(NicknameText(player, kStatusNames), "bob");
@@ -115,28 +115,28 @@ TEST(TextOrder, HeadsThatDifferOrderAsTheWholeTexts) {
     }
 }
 
-PlayerRow RowOf(TServerPlayer& player) {
+PlayerRow RowOf(Player& player) {
     return {
         &player, {NicknameText(player, kStatusNames), player.account, LevelText(player), IdText(player)}, 0};
 }
 
 TEST(Comparer, ColumnZeroByRankThenNewestThenNickname) {
-    std::list<TServerPlayer> players;
+    std::list<Player> players;
     const auto make = [&](int id, const char* nickname, std::int64_t activity,
-                          const char* pending) -> TServerPlayer& {
-        TServerPlayer& p = players.emplace_back(id, activity, kSettings);
+                          const char* pending) -> Player& {
+        Player& p = players.emplace_back(id, activity, kSettings);
         p.nickname = nickname;
         p.pendingMessages = pending;
         return p;
     };
-    TServerPlayer& bob = make(1, "Bob (Tull3)", 100, "");
-    TServerPlayer& aaron = make(2, "aaron", 900, "hi");
-    TServerPlayer& old = make(3, "old", 100, "");
-    TServerPlayer& recent = make(4, "recent", 200, "");
-    TServerPlayer& zed = make(5, "Zed", 100, "");
-    TServerPlayer& same = make(6, "zed", 100, "");
+    Player& bob = make(1, "Bob (Tull3)", 100, "");
+    Player& aaron = make(2, "aaron", 900, "hi");
+    Player& old = make(3, "old", 100, "");
+    Player& recent = make(4, "recent", 200, "");
+    Player& zed = make(5, "Zed", 100, "");
+    Player& same = make(6, "zed", 100, "");
 
-    const auto compare = [](TServerPlayer& a, TServerPlayer& b) {
+    const auto compare = [](Player& a, Player& b) {
         return ComparePlayerRows(RowOf(a), RowOf(b), 0);
     };
     EXPECT_LT(compare(bob, aaron), 0);
@@ -226,8 +226,8 @@ TEST(StatusNamesAway, ComingBackOnlyFromTheAwayEntry) {
 
 class PlayerListModelTest : public testing::Test {
 protected:
-    TServerPlayer& Make(int id, const char* nickname, std::int64_t activity) {
-        TServerPlayer& p = players.emplace_back(id, activity, kSettings);
+    Player& Make(int id, const char* nickname, std::int64_t activity) {
+        Player& p = players.emplace_back(id, activity, kSettings);
         p.nickname = nickname;
         p.account = std::string("acc") + std::to_string(id);
         return p;
@@ -240,12 +240,12 @@ protected:
         return ids;
     }
 
-    std::list<TServerPlayer> players;
+    std::list<Player> players;
     PlayerListModel model;
 };
 
 TEST_F(PlayerListModelTest, RowsShowTheColumnTexts) {
-    TServerPlayer& bob = Make(42, "bob", 0);
+    Player& bob = Make(42, "bob", 0);
     bob.status = 1;
     bob.level = "World/Cave.QUARV";
     model.AddPlayer(bob);
@@ -261,10 +261,10 @@ TEST_F(PlayerListModelTest, RowsShowTheColumnTexts) {
 }
 
 TEST_F(PlayerListModelTest, SortsByActivityAndKeepsTheSelectionOnItsPlayer) {
-    TServerPlayer& a = Make(1, "a", 100);
-    TServerPlayer& b = Make(2, "b", 300);
-    TServerPlayer& c = Make(3, "c (Brask)", 50);
-    for (TServerPlayer* p : {&a, &b, &c})
+    Player& a = Make(1, "a", 100);
+    Player& b = Make(2, "b", 300);
+    Player& c = Make(3, "c (Brask)", 50);
+    for (Player* p : {&a, &b, &c})
         model.AddPlayer(*p);
     const QPersistentModelIndex selected = model.index(0, 2);
     model.SortPlayers();
@@ -275,8 +275,8 @@ TEST_F(PlayerListModelTest, SortsByActivityAndKeepsTheSelectionOnItsPlayer) {
 }
 
 TEST_F(PlayerListModelTest, RefreshMarksForResortOnlyForTheSortColumn) {
-    TServerPlayer& a = Make(10, "a", 0);
-    TServerPlayer& b = Make(9, "b", 0);
+    Player& a = Make(10, "a", 0);
+    Player& b = Make(9, "b", 0);
     model.AddPlayer(a);
     model.AddPlayer(b);
     model.sort(PlayerColumn::Id);
@@ -293,17 +293,17 @@ TEST_F(PlayerListModelTest, RefreshMarksForResortOnlyForTheSortColumn) {
     model.RefreshPlayer(a, PlayerAspect::None);
     EXPECT_TRUE(model.NeedsResort());
 
-    TServerPlayer& stranger = Make(99, "x", 0);
+    Player& stranger = Make(99, "x", 0);
     model.SortPlayers();
     model.RefreshPlayer(stranger, PlayerAspect::None);
     EXPECT_FALSE(model.NeedsResort());
 }
 
 TEST_F(PlayerListModelTest, RemovalKeepsTheIndexOfTheRowsBehind) {
-    TServerPlayer& a = Make(1, "a", 0);
-    TServerPlayer& b = Make(2, "b", 0);
-    TServerPlayer& c = Make(3, "c", 0);
-    for (TServerPlayer* p : {&a, &b, &c})
+    Player& a = Make(1, "a", 0);
+    Player& b = Make(2, "b", 0);
+    Player& c = Make(3, "c", 0);
+    for (Player* p : {&a, &b, &c})
         model.AddPlayer(*p);
     model.RemovePlayer(a);
     EXPECT_EQ(Ids(), (std::vector<int>{2, 3}));
@@ -317,12 +317,12 @@ TEST_F(PlayerListModelTest, RemovalKeepsTheIndexOfTheRowsBehind) {
 }
 
 TEST_F(PlayerListModelTest, RowsKeepTheirPlacesUntilTheNextSort) {
-    TServerPlayer& a = Make(1, "a", 300);
-    TServerPlayer& b = Make(2, "b", 200);
+    Player& a = Make(1, "a", 300);
+    Player& b = Make(2, "b", 200);
     model.AddPlayer(a);
     model.AddPlayer(b);
     model.SortPlayers();
-    TServerPlayer& c = Make(3, "c", 900);
+    Player& c = Make(3, "c", 900);
     model.AddPlayer(c);
     b.pendingMessages = "hi";
     model.RefreshPlayer(b, PlayerAspect::None);
@@ -348,18 +348,18 @@ TEST_F(PlayerListModelTest, IncrementalSortMatchesAFullSortOfTheRecords) {
     std::mt19937 random(7);
     const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
     const char* const nicknames[] = {"bob", "Bob", "ann (Tull", "zed", "(Brask) kim", "amy", "Amy"};
-    std::vector<TServerPlayer*> online;
+    std::vector<Player*> online;
     int nextId = 1;
     for (int step = 0; step < 4000; ++step) {
         const int action = pick(10);
         if (action < 3 || online.empty()) {
-            TServerPlayer& p = Make(nextId++, nicknames[pick(7)], pick(5));
+            Player& p = Make(nextId++, nicknames[pick(7)], pick(5));
             p.level = "level" + std::to_string(pick(4));
             model.AddPlayer(p);
             online.push_back(&p);
             continue;
         }
-        TServerPlayer& p = *online[static_cast<std::size_t>(pick(static_cast<int>(online.size())))];
+        Player& p = *online[static_cast<std::size_t>(pick(static_cast<int>(online.size())))];
         if (action == 3) {
             model.RemovePlayer(p);
             std::erase(online, &p);
@@ -380,7 +380,7 @@ TEST_F(PlayerListModelTest, IncrementalSortMatchesAFullSortOfTheRecords) {
             model.sort(pick(PlayerColumn::Count));
         } else {
             const QPersistentModelIndex held = model.index(pick(model.rowCount()), 1);
-            TServerPlayer* heldPlayer = model.PlayerAt(held.row());
+            Player* heldPlayer = model.PlayerAt(held.row());
             model.SortPlayers();
             ASSERT_EQ(model.PlayerAt(held.row()), heldPlayer);
             ASSERT_EQ(model.rowCount(), static_cast<int>(online.size()));
@@ -440,7 +440,7 @@ TEST(PlayerListThroughTheRoster, IncrementalSortMatchesAFullSortOfTheRecords) {
     for (int step = 0; step < 6000; ++step) {
         clock.now += pick(2);
         const int id = pick(40);
-        TServerPlayer* player = roster.FindPlayerById(id);
+        Player* player = roster.FindPlayerById(id);
         const int action = pick(12);
         if (action < 3) {
             roster.AddOrUpdatePlayer(id, "acc" + std::to_string(pick(6)), someAttributes());
@@ -467,7 +467,7 @@ TEST(PlayerListThroughTheRoster, IncrementalSortMatchesAFullSortOfTheRecords) {
             model.SortPlayers();
             ASSERT_EQ(model.rowCount(), static_cast<int>(roster.Count())) << "step " << step;
             for (int row = 0; row < model.rowCount(); ++row) {
-                TServerPlayer* shown = model.PlayerAt(row);
+                Player* shown = model.PlayerAt(row);
                 ASSERT_TRUE(roster.Contains(shown)) << "row " << row << " at step " << step;
                 const PlayerRow now = RowOf(*shown);
                 for (int column = PlayerColumn::Nickname; column < PlayerColumn::Count; ++column)
@@ -484,8 +484,8 @@ TEST(PlayerListThroughTheRoster, IncrementalSortMatchesAFullSortOfTheRecords) {
 }
 
 TEST_F(PlayerListModelTest, BlinkShowsWaitingRowsOnly) {
-    TServerPlayer& quiet = Make(1, "q", 0);
-    TServerPlayer& waiting = Make(2, "w", 0);
+    Player& quiet = Make(1, "q", 0);
+    Player& waiting = Make(2, "w", 0);
     waiting.pendingMessages = "hi";
     model.AddPlayer(quiet);
     model.AddPlayer(waiting);

@@ -1,8 +1,8 @@
-#include "players/PlayerRoster.h"
+#include "core/PlayerRoster.h"
 
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
 #include "PlayerTestSupport.h"
-#include "app/ClientSettings.h"
-#include "app/Clock.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST_F(PlayerRosterTest, ArrivalAppendsBeforeApplyingAndAddsTheRowLast) {
     players.AddOrUpdatePlayer(300, "acc", std::string(" ") + EncodeStr1("Npc (Server)"));
     EXPECT_EQ(events.calls,
               (std::vector<std::string>{"refresh 300 1", "send 94 \"Llocation", "count", "add 300"}));
-    const TServerPlayer* player = players.FindPlayerById(300);
+    const Player* player = players.FindPlayerById(300);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->account, "acc");
     EXPECT_EQ(player->lastActivity, 5000);
@@ -64,7 +64,7 @@ TEST_F(PlayerRosterTest, AnArrivalWhoseIdCannotBeWrittenBackIsDropped) {
 
 TEST_F(PlayerRosterTest, KnownIdUpdatesTheRecordWithoutASecondOne) {
     players.AddOrUpdatePlayer(4, "old", "");
-    TServerPlayer* first = players.FindPlayerById(4);
+    Player* first = players.FindPlayerById(4);
     events.calls.clear();
     players.AddOrUpdatePlayer(4, "new", "$(");
     EXPECT_EQ(players.Count(), 1u);
@@ -88,7 +88,7 @@ TEST_F(PlayerRosterTest, MessagesForUnknownIdsChangeNothing) {
 TEST_F(PlayerRosterTest, DepartureTellsTheListBeforeTheRecordGoes) {
     players.AddOrUpdatePlayer(1, "a", "");
     players.AddOrUpdatePlayer(2, "b", "");
-    const TServerPlayer* leaving = players.FindPlayerById(1);
+    const Player* leaving = players.FindPlayerById(1);
     events.calls.clear();
     players.RemovePlayer(1);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"remove 1", "count"}));
@@ -102,7 +102,7 @@ TEST_F(PlayerRosterTest, RecordsStayInArrivalOrderAndAccountsMatchExactly) {
         players.AddOrUpdatePlayer(id, "acc" + std::to_string(id), "");
     players.SetPlayerAccount(7, "acc3");
     std::vector<int> order;
-    for (const TServerPlayer& player : players)
+    for (const Player& player : players)
         order.push_back(player.id);
     EXPECT_EQ(order, (std::vector<int>{9, 3, 7}));
     EXPECT_EQ(players.FindPlayerByAccount("acc3")->id, 3);
@@ -111,7 +111,7 @@ TEST_F(PlayerRosterTest, RecordsStayInArrivalOrderAndAccountsMatchExactly) {
 
 TEST_F(PlayerRosterTest, PendingMessagesJoinedByALineFeed) {
     players.AddOrUpdatePlayer(1, "a", "");
-    TServerPlayer& player = *players.FindPlayerById(1);
+    Player& player = *players.FindPlayerById(1);
     events.calls.clear();
     clock.now = 6000;
     players.AddPendingMessage(player, "a");
@@ -140,7 +140,7 @@ TEST_F(PlayerRosterTest, LocationsAskedOnlyForServerPlayers) {
 
 TEST_F(PlayerRosterTest, ClearForgetsEveryRecord) {
     players.AddOrUpdatePlayer(1, "a", "");
-    const TServerPlayer* player = players.FindPlayerById(1);
+    const Player* player = players.FindPlayerById(1);
     players.Clear();
     EXPECT_EQ(players.Count(), 0u);
     EXPECT_FALSE(players.Contains(player));

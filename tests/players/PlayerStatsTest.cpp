@@ -1,15 +1,15 @@
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "messaging/URTFMessage.h"
-#include "players/UPlayerStats.h"
+#include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/FakeServerPeer.h"
-#include "session/PaintButton.h"
-#include "session/UAdmora.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/messages/HistoryViewer.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -43,7 +43,7 @@ protected:
     }
 
     void StartSession() {
-        frame.ConnectGameServer("127.0.0.1", game.port());
+        frame.connectGameServer("127.0.0.1", game.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     }
 
@@ -96,10 +96,10 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TRemoteFrame frame{context};
-    TPlayerStats stats{context};
+    MainWindow frame{context};
+    PlayerListWindow stats{context};
     // Waiting messages are cleared only once they have been shown.
-    TRTFMessage history{context};
+    HistoryViewer history{context};
     FakeServerPeer game;
 };
 
@@ -196,7 +196,7 @@ TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     SelectRows({0});
     stats.ListView1->setFocus();
     QTest::keyClick(stats.ListView1, Qt::Key_Return);
-    TServerPlayer* writer = frame.FindPlayerById(4);
+    Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     EXPECT_TRUE(writer->pendingMessages.empty());
     EXPECT_EQ(writer->lastActivity, services.fakeClock.now);
@@ -214,7 +214,7 @@ TEST_F(PlayerStatsTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) 
     Arrive(4, "writer");
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
     frame.BlockHandled();
-    TServerPlayer* writer = frame.FindPlayerById(4);
+    Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     stats.Timer1Timer();
     const auto image = [&](int row) {
@@ -364,7 +364,7 @@ TEST_F(PlayerStatsTest, TheEndOfTheSessionHidesTheListAndEmptiesIt) {
     StartSession();
     stats.show();
     Arrive(1, "ann");
-    frame.CloseSession();
+    frame.closeSession();
     EXPECT_FALSE(stats.isVisible());
     EXPECT_EQ(stats.model().rowCount(), 0);
 }

@@ -3,9 +3,9 @@
 // A recorder of what the player model tells the session, and the main window's
 // hand-over of those events to the player list (also used by the benchmark).
 
-#include "players/PlayerEvents.h"
-#include "players/PlayerListModel.h"
-#include "players/ServerPlayer.h"
+#include "core/Player.h"
+#include "core/PlayerEvents.h"
+#include "core/PlayerListModel.h"
 #include "support/BytePrinting.h"
 
 #include <string>
@@ -13,11 +13,11 @@
 
 class RecordingEvents final : public PlayerEvents {
 public:
-    void AddPlayer(TServerPlayer& player) override { calls.push_back("add " + std::to_string(player.id)); }
-    void RefreshPlayer(TServerPlayer& player, int aspect) override {
+    void AddPlayer(Player& player) override { calls.push_back("add " + std::to_string(player.id)); }
+    void RefreshPlayer(Player& player, int aspect) override {
         calls.push_back("refresh " + std::to_string(player.id) + " " + std::to_string(aspect));
     }
-    void RemovePlayer(TServerPlayer& player) override {
+    void RemovePlayer(Player& player) override {
         calls.push_back("remove " + std::to_string(player.id));
     }
     void UpdatePlayerCount() override { calls.push_back("count"); }
@@ -33,9 +33,9 @@ public:
 class ListEvents final : public PlayerEvents {
 public:
     explicit ListEvents(PlayerListModel& model) : m_model(model) {}
-    void AddPlayer(TServerPlayer& player) override { m_model.AddPlayer(player); }
-    void RefreshPlayer(TServerPlayer& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
-    void RemovePlayer(TServerPlayer& player) override { m_model.RemovePlayer(player); }
+    void AddPlayer(Player& player) override { m_model.AddPlayer(player); }
+    void RefreshPlayer(Player& player, int aspect) override { m_model.RefreshPlayer(player, aspect); }
+    void RemovePlayer(Player& player) override { m_model.RemovePlayer(player); }
     void UpdatePlayerCount() override {}
     SendResult SendToGame(int, std::string_view) override { return SendResult::Queued; }
 

@@ -1,5 +1,5 @@
+#include "core/ClientSettings.h"
 #include "PlayerTestSupport.h"
-#include "app/ClientSettings.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
@@ -11,12 +11,12 @@ namespace {
 
 const ClientSettings kSettings;
 
-TServerPlayer NewPlayer(int id = 7) {
-    return TServerPlayer(id, 1000, kSettings);
+Player NewPlayer(int id = 7) {
+    return Player(id, 1000, kSettings);
 }
 
 // Every attribute that the encoder writes, as one list; 14 would stop a parse.
-std::string EncodedList(const TServerPlayer& player) {
+std::string EncodedList(const Player& player) {
     std::string list;
     for (int index = 0; index <= 36; ++index)
         if (index != 14)
@@ -25,7 +25,7 @@ std::string EncodedList(const TServerPlayer& player) {
 }
 
 TEST(ServerPlayer, CreationHoldsTheDefaults) {
-    const TServerPlayer player = NewPlayer(300);
+    const Player player = NewPlayer(300);
     EXPECT_EQ(player.id, 300);
     EXPECT_EQ(player.lastActivity, 1000);
     EXPECT_EQ(player.level, "onlinestartlocal.quarv");
@@ -48,18 +48,18 @@ TEST(ServerPlayer, CreationHoldsTheDefaults) {
 
 struct ReadCase {
     const char* name;
-    std::function<void(TServerPlayer&)> before;
+    std::function<void(Player&)> before;
     std::string list;
-    std::function<void(const TServerPlayer&)> check;
+    std::function<void(const Player&)> check;
 };
 
-void Nothing(TServerPlayer&) {}
+void Nothing(Player&) {}
 
 class ReadingAttributes : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadingAttributes, AppliesTheList) {
     const ReadCase& c = GetParam();
-    TServerPlayer player = NewPlayer();
+    Player player = NewPlayer();
     c.before(player);
     player.ApplyAttributes(c.list, nullptr);
     c.check(player);
@@ -70,251 +70,251 @@ const std::string kDefaultList = EncodedList(NewPlayer());
 INSTANTIATE_TEST_SUITE_P(Table, ReadingAttributes,
                          testing::
                              Values(ReadCase{"EmptyListChangesNothing", Nothing, "",
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(EncodedList(p), kDefaultList);
                                              }},
                                     ReadCase{"OneByteChangesNothing", Nothing, "!",
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(EncodedList(p), kDefaultList);
                                              }},
                                     ReadCase{"FullHeartsAbove20Become20", Nothing, Bytes({'!', 57}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.fullHearts, 20); }},
+                                             [](const Player& p) { EXPECT_EQ(p.fullHearts, 20); }},
                                     ReadCase{"HeartsLoweredToFullHearts", Nothing, Bytes({34, 42}),
-                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 3.0); }},
+                                             [](const Player& p) { EXPECT_DOUBLE_EQ(p.hearts, 3.0); }},
                                     ReadCase{"HeartsInHalfSteps", Nothing, Bytes({'!', 37, 34, 41}),
-                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 4.5); }},
+                                             [](const Player& p) { EXPECT_DOUBLE_EQ(p.hearts, 4.5); }},
                                     ReadCase{"HeartsKeptWhileBit20IsSet",
-                                             [](TServerPlayer& p) {
+                                             [](Player& p) {
                                                  p.statusFlags |= 0x20;
                                                  p.hearts = 2.0;
                                              },
                                              Bytes({34, 34}),
-                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 2.0); }},
+                                             [](const Player& p) { EXPECT_DOUBLE_EQ(p.hearts, 2.0); }},
                                     ReadCase{"HeartsAppliedWithBit20WhenZero",
-                                             [](TServerPlayer& p) {
+                                             [](Player& p) {
                                                  p.statusFlags |= 0x20;
                                                  p.hearts = 0;
                                              },
                                              Bytes({34, 36}),
-                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 2.0); }},
+                                             [](const Player& p) { EXPECT_DOUBLE_EQ(p.hearts, 2.0); }},
                                     ReadCase{"Value25OfZeroSetsBit20", Nothing, Bytes({'9', 32, 33}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.value25, 0);
                                                  EXPECT_EQ(p.statusFlags, 0x30u);
                                              }},
                                     ReadCase{"Value25BelowZeroLeavesTheBit", Nothing, Bytes({'9', 32, 32}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.value25, -1);
                                                  EXPECT_EQ(p.statusFlags, 0x10u);
                                              }},
                                     ReadCase{"Attribute14StopsTheParse", Nothing,
                                              Bytes({'!', 37, '.', 33, '$', 40}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.fullHearts, 5);
                                                  EXPECT_EQ(p.arrows, 5);
                                              }},
                                     ReadCase{"CodesWithoutMeaningStop", Nothing,
                                              Bytes({'!', 37, 'E', 33, '$', 40}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.fullHearts, 5);
                                                  EXPECT_EQ(p.arrows, 5);
                                              }},
                                     ReadCase{"CodeAbove53Stops", Nothing, Bytes({'V', 33, '$', 40}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.arrows, 5); }},
+                                             [](const Player& p) { EXPECT_EQ(p.arrows, 5); }},
                                     ReadCase{"CodeBelow32Stops", Nothing, Bytes({10, 33, '$', 40}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.arrows, 5); }},
+                                             [](const Player& p) { EXPECT_EQ(p.arrows, 5); }},
                                     ReadCase{"LaterEntryOverrides", Nothing, Bytes({'$', 40, '$', 50}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.arrows, 18); }},
+                                             [](const Player& p) { EXPECT_EQ(p.arrows, 18); }},
                                     ReadCase{"ArrowsAndBombsAtMost99", Nothing, Bytes({'$', 200, '%', 140}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.arrows, 99);
                                                  EXPECT_EQ(p.bombs, 99);
                                              }},
                                     ReadCase{"MpAndApLimitedTo0To100", Nothing, Bytes({':', 200, '@', 20}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.mp, 100);
                                                  EXPECT_EQ(p.ap, 0);
                                              }},
                                     ReadCase{"Str1PastTheEndTakesTheRest", Nothing,
                                              Bytes({' ', 37, 'a', 'b'}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.nickname, "ab"); }},
+                                             [](const Player& p) { EXPECT_EQ(p.nickname, "ab"); }},
                                     ReadCase{"LengthByteBelow32CountsAsZero", Nothing,
                                              Bytes({' ', 10, '!', 37}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.nickname, "");
                                                  EXPECT_EQ(p.fullHearts, 5);
                                              }},
                                     ReadCase{"ShortNum3Stops", Nothing, Bytes({'!', 37, '#', 33, 33}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.fullHearts, 5);
                                                  EXPECT_EQ(p.quarvins, 0);
                                              }},
                                     ReadCase{
                                         "ShortColoursStop", Nothing, Bytes({'-', 33, 33, 33}),
-                                        [](const TServerPlayer& p) {
+                                        [](const Player& p) {
                                             EXPECT_EQ(p.colors,
                                                       (std::array<std::int32_t, 5>{2, 0, 10, 4, 18}));
                                         }},
                                     ReadCase{
                                         "FiveColours", Nothing, Bytes({'-', 33, 34, 35, 36, 37}),
-                                        [](const TServerPlayer& p) {
+                                        [](const Player& p) {
                                             EXPECT_EQ(p.colors, (std::array<std::int32_t, 5>{1, 2, 3, 4, 5}));
                                         }},
                                     ReadCase{"PositionInHalfSteps", Nothing, Bytes({'/', 57, '0', 32}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_DOUBLE_EQ(p.x, 12.5);
                                                  EXPECT_DOUBLE_EQ(p.y, 0.0);
                                              }},
                                     ReadCase{"StatusFlagsReplaceAllBits", Nothing, Bytes({'2', 36}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.statusFlags, 4u); }},
+                                             [](const Player& p) { EXPECT_EQ(p.statusFlags, 4u); }},
                                     ReadCase{
                                         "LastIpFromNum5", Nothing, std::string(">") + EncodeNum5(0x0100007F),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.lastIp, 0x0100007Fu); }},
+                                        [](const Player& p) { EXPECT_EQ(p.lastIp, 0x0100007Fu); }},
                                     ReadCase{"SwordBuiltIn", Nothing, Bytes({'(', 35}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 3);
                                                  EXPECT_EQ(p.swordImage, "sword3.gif");
                                              }},
                                     ReadCase{"SwordPowerWithoutImage", Nothing, Bytes({'(', 37}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 5);
                                                  EXPECT_EQ(p.swordImage, "");
                                              }},
                                     ReadCase{"SwordWithImage", Nothing, Bytes({'(', 64, 35, 'b', 'i', 'g'}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 2);
                                                  EXPECT_EQ(p.swordImage, "big.gif");
                                              }},
                                     ReadCase{"NoSword", Nothing, Bytes({'(', 32}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 0);
                                                  EXPECT_EQ(p.swordImage, "");
                                              }},
                                     ReadCase{"SwordImageCutShortStops", Nothing, Bytes({'(', 64}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 1);
                                                  EXPECT_EQ(p.swordImage, "sword1.gif");
                                              }},
                                     ReadCase{"ShieldBuiltIn", Nothing, Bytes({')', 34}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.shieldPower, 2);
                                                  EXPECT_EQ(p.shieldImage, "shield2.gif");
                                              }},
                                     ReadCase{"ShieldWithImage", Nothing, Bytes({')', 43, 33, 'x'}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.shieldPower, 1);
                                                  EXPECT_EQ(p.shieldImage, "x.gif");
                                              }},
                                     ReadCase{
                                         "HeadByNumber", Nothing, Bytes({'+', 39}),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "head7.gif"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.headImage, "head7.gif"); }},
                                     ReadCase{
-                                        "HeadBelowZero", [](TServerPlayer& p) { p.headImage = "x"; },
+                                        "HeadBelowZero", [](Player& p) { p.headImage = "x"; },
                                         Bytes({'+', 31}),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
                                     ReadCase{
-                                        "EmptyHeadReadsBackAsHead0", [](TServerPlayer& p) { p.headImage = "x"; },
+                                        "EmptyHeadReadsBackAsHead0", [](Player& p) { p.headImage = "x"; },
                                         Bytes({'+', 32}),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.headImage, "head0.gif"); }},
                                     ReadCase{
                                         "HeadByName", Nothing, std::string("+") + Bytes({140}) + "king.png",
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "king.png"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.headImage, "king.png"); }},
                                     ReadCase{
                                         "HeadNameCutShortTakesTheRest", Nothing,
                                         std::string("+") + Bytes({140}) + "king",
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.headImage, "king.gif"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.headImage, "king.gif"); }},
                                     ReadCase{
                                         "GifAddedToPlainLowerName", Nothing,
                                         std::string("5") + EncodeStr1("knight"),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.image21, "knight.gif"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.image21, "knight.gif"); }},
                                     ReadCase{"GifNotAddedToUpperCase", Nothing,
                                              std::string("5") + EncodeStr1("Knight"),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.image21, "Knight"); }},
+                                             [](const Player& p) { EXPECT_EQ(p.image21, "Knight"); }},
                                     ReadCase{
                                         "GifNotAddedWithExtension", Nothing,
                                         std::string("C") + EncodeStr1("knight.png"),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.bodyImage, "knight.png"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.bodyImage, "knight.png"); }},
                                     ReadCase{
                                         "GifNotAddedWithFolder", Nothing,
                                         std::string("C") + EncodeStr1("dir/knight"),
-                                        [](const TServerPlayer& p) { EXPECT_EQ(p.bodyImage, "dir/knight"); }},
+                                        [](const Player& p) { EXPECT_EQ(p.bodyImage, "dir/knight"); }},
                                     ReadCase{"GifNotAddedToEmpty", Nothing, std::string("C") + EncodeStr1(""),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.bodyImage, ""); }},
+                                             [](const Player& p) { EXPECT_EQ(p.bodyImage, ""); }},
                                     ReadCase{"Packed23WithoutValueTakesOneByte",
-                                             [](TServerPlayer& p) { p.hasPacked23 = true; },
+                                             [](Player& p) { p.hasPacked23 = true; },
                                              Bytes({'7', 32, '!', 37}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_FALSE(p.hasPacked23);
                                                  EXPECT_EQ(p.fullHearts, 5);
                                              }},
                                     ReadCase{"Packed23WithValue", Nothing, Bytes({'7', 33, 33, 34, 35, 36}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_TRUE(p.hasPacked23);
                                                  EXPECT_EQ(p.packed23, (1 << 18) | (2 << 12) | (3 << 6) | 4);
                                              }},
                                     ReadCase{"Packed23CutShortStops", Nothing, Bytes({'7', 33, 33, 34}),
-                                             [](const TServerPlayer& p) { EXPECT_FALSE(p.hasPacked23); }},
+                                             [](const Player& p) { EXPECT_FALSE(p.hasPacked23); }},
                                     ReadCase{"Rating",
-                                             [](TServerPlayer& p) {
+                                             [](Player& p) {
                                                  p.rating = 0;
                                                  p.ratingDeviation = 0;
                                              },
                                              Bytes({'D', 78, 146, 126}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.rating, 1500);
                                                  EXPECT_EQ(p.ratingDeviation, 350);
                                              }},
                                     ReadCase{"RatingDigitsTakenModulo128",
-                                             [](TServerPlayer& p) {
+                                             [](Player& p) {
                                                  p.rating = 0;
                                                  p.ratingDeviation = 0;
                                              },
                                              Bytes({'D', 78, 242, 254}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.rating, 1492);
                                                  EXPECT_EQ(p.ratingDeviation, 350);
                                              }},
                                     ReadCase{"RatingCutShortStops", Nothing, Bytes({'D', 78, 146}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.rating, 1500); }},
+                                             [](const Player& p) { EXPECT_EQ(p.rating, 1500); }},
                                     ReadCase{"LastIpDropsTheTopDigitsExcess", Nothing,
                                              Bytes({'>', 159, 159, 159, 159, 159}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.lastIp, 0xFFFFFFFFu); }},
+                                             [](const Player& p) { EXPECT_EQ(p.lastIp, 0xFFFFFFFFu); }},
                                     ReadCase{"LastIpCutShortStops", Nothing, Bytes({'>', 33, 33, 33, 33}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.lastIp, 0u); }},
+                                             [](const Player& p) { EXPECT_EQ(p.lastIp, 0u); }},
                                     ReadCase{"ShortNum2Stops", Nothing, Bytes({'!', 37, '9', 33}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.fullHearts, 5);
                                                  EXPECT_EQ(p.value25, -1);
                                                  EXPECT_EQ(p.statusFlags, 0x10u);
                                              }},
                                     ReadCase{"ShieldImageCutShortStops", Nothing, Bytes({')', 43}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.shieldPower, 1);
                                                  EXPECT_EQ(p.shieldImage, "shield1.gif");
                                              }},
                                     ReadCase{"SwordImageLengthBelow32IsEmpty", Nothing, Bytes({'(', 64, 5, '!', 37}),
-                                             [](const TServerPlayer& p) {
+                                             [](const Player& p) {
                                                  EXPECT_EQ(p.swordPower, 2);
                                                  EXPECT_EQ(p.swordImage, "");
                                                  EXPECT_EQ(p.fullHearts, 5);
                                              }},
                                     ReadCase{"HeartsAboveFullHeartsLoweredWhileKept",
-                                             [](TServerPlayer& p) {
+                                             [](Player& p) {
                                                  p.statusFlags |= 0x20;
                                                  p.hearts = 5.0;
                                              },
                                              Bytes({34, 34}),
-                                             [](const TServerPlayer& p) { EXPECT_DOUBLE_EQ(p.hearts, 3.0); }},
+                                             [](const Player& p) { EXPECT_DOUBLE_EQ(p.hearts, 3.0); }},
                                     ReadCase{"SkippedAttributes33And34", Nothing,
                                              Bytes({'A', 33, 'B', 35, 'a', 'b', 'c', '!', 37}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.fullHearts, 5); }},
+                                             [](const Player& p) { EXPECT_EQ(p.fullHearts, 5); }},
                                     ReadCase{"Status", Nothing, Bytes({'U', 34}),
-                                             [](const TServerPlayer& p) { EXPECT_EQ(p.status, 2); }}),
+                                             [](const Player& p) { EXPECT_EQ(p.status, 2); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteCase {
     const char* name;
-    std::function<void(TServerPlayer&)> set;
+    std::function<void(Player&)> set;
     int index;
     std::string expected;
 };
@@ -323,7 +323,7 @@ class WritingAttributes : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritingAttributes, EncodesTheValue) {
     const WriteCase& c = GetParam();
-    TServerPlayer player = NewPlayer(300);
+    Player player = NewPlayer(300);
     c.set(player);
     EXPECT_EQ(EscapeBytes(player.EncodeAttribute(c.index)), EscapeBytes(c.expected));
 }
@@ -332,79 +332,79 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WritingAttributes,
     testing::Values(
         WriteCase{"BuiltInSwordCarriesItsNumber",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.swordPower = 7;
                       p.swordImage = "sword3.gif";
                   },
                   8, Bytes({35})},
         WriteCase{"SwordWithImage",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.swordPower = 2;
                       p.swordImage = "Big.GIF";
                   },
                   8, Bytes({64, 35, 'b', 'i', 'g'})},
         WriteCase{"SwordOfPowerZeroIsNoSword",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.swordPower = 0;
                       p.swordImage = "big.gif";
                   },
                   8, Bytes({32})},
         WriteCase{"SwordPowerLimitedAbove",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.swordPower = 100;
                       p.swordImage = "a";
                   },
                   8, Bytes({82, 33, 'a'})},
         WriteCase{"SwordPowerLimitedBelow",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.swordPower = -50;
                       p.swordImage = "a";
                   },
                   8, Bytes({42, 33, 'a'})},
         WriteCase{"BuiltInShield",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.shieldPower = 0;
                       p.shieldImage = "shield2.gif";
                   },
                   9, Bytes({34})},
         WriteCase{"ShieldWithImage",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.shieldPower = 2;
                       p.shieldImage = "x.gif";
                   },
                   9, Bytes({44, 33, 'x'})},
         WriteCase{"ShieldPowerLimited",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.shieldPower = 9;
                       p.shieldImage = "x";
                   },
                   9, Bytes({45, 33, 'x'})},
         WriteCase{"NoShield",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.shieldPower = 0;
                       p.shieldImage = "x";
                   },
                   9, Bytes({32})},
-        WriteCase{"HeadByNumber", [](TServerPlayer& p) { p.headImage = "Head15.GIF"; }, 11, Bytes({47})},
-        WriteCase{"HeadByName", [](TServerPlayer& p) { p.headImage = "king.png"; }, 11,
+        WriteCase{"HeadByNumber", [](Player& p) { p.headImage = "Head15.GIF"; }, 11, Bytes({47})},
+        WriteCase{"HeadByName", [](Player& p) { p.headImage = "king.png"; }, 11,
                   Bytes({140}) + "king.png"},
-        WriteCase{"EmptyHead", [](TServerPlayer& p) { p.headImage = ""; }, 11, " "},
-        WriteCase{"LongHeadNameCutTo100", [](TServerPlayer& p) { p.headImage = std::string(150, 'k'); }, 11,
+        WriteCase{"EmptyHead", [](Player& p) { p.headImage = ""; }, 11, " "},
+        WriteCase{"LongHeadNameCutTo100", [](Player& p) { p.headImage = std::string(150, 'k'); }, 11,
                   Bytes({232}) + std::string(100, 'k')},
-        WriteCase{"HeartsTruncated", [](TServerPlayer& p) { p.hearts = 4.7; }, 2, Bytes({41})},
-        WriteCase{"XInHalfSteps", [](TServerPlayer& p) { p.x = 12.5; }, 15, Bytes({57})},
-        WriteCase{"Image21WithoutGif", [](TServerPlayer& p) { p.image21 = "Pic.GIF"; }, 21, "#pic"},
+        WriteCase{"HeartsTruncated", [](Player& p) { p.hearts = 4.7; }, 2, Bytes({41})},
+        WriteCase{"XInHalfSteps", [](Player& p) { p.x = 12.5; }, 15, Bytes({57})},
+        WriteCase{"Image21WithoutGif", [](Player& p) { p.image21 = "Pic.GIF"; }, 21, "#pic"},
         WriteCase{"Packed23Absent", Nothing, 23, " "},
         WriteCase{"Packed23Present",
-                  [](TServerPlayer& p) {
+                  [](Player& p) {
                       p.hasPacked23 = true;
                       p.packed23 = (1 << 18) | (2 << 12) | (3 << 6) | 4;
                   },
                   23, Bytes({33, 33, 34, 35, 36})},
-        WriteCase{"Value24AlwaysZero", [](TServerPlayer& p) { p.value24 = 99; }, 24, "   "},
-        WriteCase{"Value25PlusOne", [](TServerPlayer& p) { p.value25 = 0; }, 25, Bytes({32, 33})},
+        WriteCase{"Value24AlwaysZero", [](Player& p) { p.value24 = 99; }, 24, "   "},
+        WriteCase{"Value25PlusOne", [](Player& p) { p.value25 = 0; }, 25, Bytes({32, 33})},
         WriteCase{"IdAsNum2", Nothing, 14, Bytes({34, 76})},
-        WriteCase{"LastIpAsNum5", [](TServerPlayer& p) { p.lastIp = 0xFFFFFFFF; }, 30,
+        WriteCase{"LastIpAsNum5", [](Player& p) { p.lastIp = 0xFFFFFFFF; }, 30,
                   Bytes({47, 159, 159, 159, 159})},
         WriteCase{"IgnoreMassMessagesIsEmpty", Nothing, 33, ""},
         WriteCase{"SkippedStringIsEmpty", Nothing, 34, ""}, WriteCase{"RatingIsEmpty", Nothing, 36, ""},
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AttributeRoundTrip, WhatIsWrittenReadsBack) {
-    TServerPlayer source = NewPlayer();
+    Player source = NewPlayer();
     source.nickname = "Bob (Tull3)";
     source.fullHearts = 10;
     source.hearts = 7.5;
@@ -435,7 +435,7 @@ TEST(AttributeRoundTrip, WhatIsWrittenReadsBack) {
     // value25 of 0 or more sets the bit again when read.
     source.statusFlags = 0x30;
 
-    TServerPlayer copy = NewPlayer();
+    Player copy = NewPlayer();
     copy.ApplyAttributes(EncodedList(source), nullptr);
     EXPECT_EQ(EscapeBytes(EncodedList(copy)), EscapeBytes(EncodedList(source)));
     EXPECT_EQ(copy.swordImage, "blade.png");
@@ -445,21 +445,21 @@ TEST(AttributeRoundTrip, WhatIsWrittenReadsBack) {
 
 TEST(AttributeSideEffects, OnlyASessionRecordNotifies) {
     RecordingEvents events;
-    TServerPlayer player = NewPlayer(300);
+    Player player = NewPlayer(300);
     const std::string list =
         std::string(" ") + EncodeStr1("Npc (Server)") + "4" + EncodeStr1("a.quarv") + "U!" + "U!";
     player.ApplyAttributes(list, &events);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 300 1", "send 94 \"Llocation", "refresh 300 3",
                                                       "refresh 300 1"}));
 
-    TServerPlayer scratch = NewPlayer();
+    Player scratch = NewPlayer();
     scratch.ApplyAttributes(list, nullptr);
     EXPECT_EQ(scratch.nickname, "Npc (Server)");
 }
 
 TEST(AttributeSideEffects, OrdinaryNicknameAsksForNoLocation) {
     RecordingEvents events;
-    TServerPlayer player = NewPlayer(5);
+    Player player = NewPlayer(5);
     player.ApplyAttributes(std::string(" ") + EncodeStr1("Server"), &events);
     EXPECT_EQ(events.calls, (std::vector<std::string>{"refresh 5 1"}));
 }
@@ -474,7 +474,7 @@ TEST(AttributeRobustness, NoiseNeverStallsOrOverruns) {
         std::string list;
         for (int i = length(random); i > 0; --i)
             list.push_back(static_cast<char>(byte(random)));
-        TServerPlayer player = NewPlayer();
+        Player player = NewPlayer();
         player.ApplyAttributes(list, &events);
         for (int index = -1; index <= 54; ++index)
             player.EncodeAttribute(index);

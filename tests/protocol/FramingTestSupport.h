@@ -5,7 +5,7 @@
 // routes lines the way the connection does.
 
 #include "protocol/BlockReader.h"
-#include "protocol/QuarvReceiver.h"
+#include "protocol/ConnectionReceiver.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +20,7 @@ std::string Incompressible(std::size_t size, unsigned seed);
 // The contents of every block of a framed stream, inflated with bare uncompress.
 std::vector<std::string> InflateStream(std::string_view framed);
 
-class RecordingReceiver final : public TQuarvReceiver {
+class RecordingReceiver final : public ConnectionReceiver {
 public:
     void HandleGameMessage(int id, std::string_view payload) override;
     void HandleNpcMessage(int id, std::string_view payload) override;
@@ -35,7 +35,7 @@ public:
 
 class RoutingSink final : public BlockReaderSink {
 public:
-    RoutingSink(TQuarvReceiver& receiver, bool npcServer) : m_receiver(receiver), m_npcServer(npcServer) {}
+    RoutingSink(ConnectionReceiver& receiver, bool npcServer) : m_receiver(receiver), m_npcServer(npcServer) {}
     void Attach(BlockReader& reader) { m_reader = &reader; }
     void HandleLine(std::string_view line) override;
     void HandleRawBlock(std::string_view rawMessage) override { m_receiver.HandleRawData(rawMessage); }
@@ -43,7 +43,7 @@ public:
     void DecompressionError() override { m_receiver.DecompressionError(); }
 
 private:
-    TQuarvReceiver& m_receiver;
+    ConnectionReceiver& m_receiver;
     bool m_npcServer;
     BlockReader* m_reader = nullptr;
 };

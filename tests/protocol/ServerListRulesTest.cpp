@@ -1,5 +1,5 @@
 #include "protocol/FromListIds.h"
-#include "protocol/TServerListClient.h"
+#include "protocol/ListServerConnection.h"
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ TEST(ServerListPayload, EveryTruncationIsSafe) {
     }
 }
 
-class RecordingOwner final : public TServerListOwner {
+class RecordingOwner final : public ListServerEvents {
 public:
     void SetServerList(std::vector<ServerRecord> records) override { lists.push_back(std::move(records)); }
     void AddServer(ServerRecord record) override { added.push_back(std::move(record)); }
@@ -157,7 +157,7 @@ std::string Line(int id, const std::string& payload) {
 
 TEST(ServerListClientLines, DispatchesTheListMessages) {
     RecordingOwner owner;
-    TServerListClient client(owner);
+    ListServerConnection client(owner);
     client.HandleLine(Line(FROM_LIST_SERVER_LIST, EncodeNum1(1) + Record(kBeta)));
     client.HandleLine(Line(FROM_LIST_ADD_SERVER, Record(kAlpha)));
     ASSERT_EQ(owner.lists.size(), 1u);
@@ -170,7 +170,7 @@ TEST(ServerListClientLines, DispatchesTheListMessages) {
 
 TEST(ServerListClientLines, IgnoresLinesWithoutTheirPayloadAndUnknownIds) {
     RecordingOwner owner;
-    TServerListClient client(owner);
+    ListServerConnection client(owner);
     client.HandleLine(Line(FROM_LIST_SERVER_LIST, ""));
     client.HandleLine(Line(FROM_LIST_ADD_SERVER, ""));
     client.HandleLine(Line(FROM_LIST_ERROR, ""));
@@ -185,7 +185,7 @@ TEST(ServerListClientLines, IgnoresLinesWithoutTheirPayloadAndUnknownIds) {
 
 TEST(ServerListClientLines, CloseEndsWithoutErrorText) {
     RecordingOwner owner;
-    TServerListClient client(owner);
+    ListServerConnection client(owner);
     client.HandleLine(Line(FROM_LIST_CLOSE, "ignored"));
     EXPECT_TRUE(client.closed());
     EXPECT_TRUE(client.errorText().empty());
@@ -193,7 +193,7 @@ TEST(ServerListClientLines, CloseEndsWithoutErrorText) {
 
 TEST(ServerListClientLines, ErrorKeepsTheServersTextAndEnds) {
     RecordingOwner owner;
-    TServerListClient client(owner);
+    ListServerConnection client(owner);
     client.HandleLine(Line(FROM_LIST_ERROR, "Account \"x\" is banned.\r"));
     EXPECT_TRUE(client.closed());
     EXPECT_EQ(client.errorText(), "Account \"x\" is banned.\r");

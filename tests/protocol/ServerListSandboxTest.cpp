@@ -1,14 +1,14 @@
-#include "protocol/UServerList.h"
+#include "ui/login/ServerListWindow.h"
 
+#include "core/ClientSettings.h"
 #include "LoopbackPeer.h"
 #include "ServerListTestSupport.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/UStartFrame.h"
-#include "protocol/UShortMessage.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ProgressNote.h"
+#include "ui/main/MainWindow.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -38,13 +38,13 @@ protected:
 
     void MakeWindows(const QString& autoConnect = {}) {
         context.autoConnectServer = autoConnect;
-        remoteFrame = std::make_unique<TRemoteFrame>(context);
+        remoteFrame = std::make_unique<MainWindow>(context);
         context.remoteFrame = remoteFrame.get();
-        startFrame = std::make_unique<TStartFrame>(context);
+        startFrame = std::make_unique<LoginDialog>(context);
         context.startFrame = startFrame.get();
-        serverList = std::make_unique<TServerList>(context);
+        serverList = std::make_unique<ServerListWindow>(context);
         context.serverList = serverList.get();
-        note = std::make_unique<TShortMessage>();
+        note = std::make_unique<ProgressNote>();
         context.shortMessage = note.get();
         // Whatever the login dialog loaded, this run logs in as the sandbox's staff.
         UseSandboxLogin();
@@ -65,15 +65,15 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + '/', {}};
-    std::unique_ptr<TRemoteFrame> remoteFrame;
-    std::unique_ptr<TStartFrame> startFrame;
-    std::unique_ptr<TServerList> serverList;
-    std::unique_ptr<TShortMessage> note;
+    std::unique_ptr<MainWindow> remoteFrame;
+    std::unique_ptr<LoginDialog> startFrame;
+    std::unique_ptr<ServerListWindow> serverList;
+    std::unique_ptr<ProgressNote> note;
 };
 
 TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
     MakeWindows();
-    serverList->ShowAndFetchServerList();
+    serverList->showAndFetchServerList();
     ASSERT_TRUE(WaitForRows(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     EXPECT_TRUE(services.boxes.empty());
@@ -84,7 +84,7 @@ TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
     EXPECT_EQ(serverList->selectedServerName(), "Quarv Sandbox");
 
     QTest::mouseClick(serverList->Button1, Qt::LeftButton);
-    EXPECT_TRUE(remoteFrame->HasGameConnection());
+    EXPECT_TRUE(remoteFrame->hasGameConnection());
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_EQ(settings.ServerName, "Quarv Sandbox");
     EXPECT_EQ(settings.ServerPort, std::to_string(sandbox.gamePort()));
@@ -94,8 +94,8 @@ TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
 TEST_F(ServerListWithSandbox, TheCommandLineServerIsConnectedByItself) {
     MakeWindows(QStringLiteral("Quarv Underground"));
     startFrame->hide();
-    serverList->ShowAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+    serverList->showAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
     EXPECT_EQ(settings.ServerName, "Quarv Underground");
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_TRUE(services.boxes.empty());
@@ -105,7 +105,7 @@ TEST_F(ServerListWithSandbox, AWrongPasswordIsTheListServersWordAndBackToTheLogi
     MakeWindows();
     settings.Password = "not the password";
     startFrame->hide();
-    serverList->ShowAndFetchServerList();
+    serverList->showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
@@ -117,12 +117,12 @@ TEST_F(ServerListWithSandbox, AWrongPasswordIsTheListServersWordAndBackToTheLogi
 
 TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNothing) {
     MakeWindows(QStringLiteral("Quarv Classic"));
-    serverList->ShowAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+    serverList->showAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
 
     // F8 in the main window brings the list back; now the list server is gone.
     settings.ListServerPort = UnusedPort();
-    serverList->ShowAndFetchServerList();
+    serverList->showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     EXPECT_FALSE(note->isVisible());
     EXPECT_TRUE(serverList->isVisible());
@@ -132,23 +132,23 @@ TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNoth
     // A refusal during a session hides the list rather than logging out.
     settings.ListServerPort = std::to_string(sandbox.listPort());
     settings.Password = "not the password";
-    serverList->ShowAndFetchServerList();
+    serverList->showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Account name or password is wrong.");
     EXPECT_FALSE(serverList->isVisible());
-    EXPECT_TRUE(remoteFrame->HasGameConnection());
+    EXPECT_TRUE(remoteFrame->hasGameConnection());
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
 TEST_F(ServerListWithSandbox, LogOutEndsTheSessionAndShowsTheLogin) {
     MakeWindows(QStringLiteral("Quarv Sandbox"));
     startFrame->hide();
-    serverList->ShowAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->HasGameConnection(); }, kWaitMs));
+    serverList->showAndFetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
     serverList->show();
     QTest::keyClick(serverList->ListView1, Qt::Key_F8);
-    EXPECT_FALSE(remoteFrame->HasGameConnection());
+    EXPECT_FALSE(remoteFrame->hasGameConnection());
     EXPECT_FALSE(remoteFrame->isVisible());
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_TRUE(startFrame->isVisible());

@@ -1,18 +1,18 @@
-#include "protocol/UServerList.h"
+#include "ui/login/ServerListWindow.h"
 
+#include "core/ClientSettings.h"
 #include "LoopbackPeer.h"
-#include "ServerListTestSupport.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/UStartFrame.h"
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"
 #include "protocol/ToListIds.h"
-#include "protocol/UShortMessage.h"
 #include "protocol/WireCodec.h"
+#include "ServerListTestSupport.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ProgressNote.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -134,7 +134,7 @@ void ClickHeader(QTreeWidget* list, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
 }
 
-class ServerListWindow : public testing::Test {
+class ServerListWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         context.startFrame = &startFrame;
@@ -145,18 +145,18 @@ protected:
         settings.ServerHost = "unchanged";
     }
 
-    TServerList& MakeList(const QString& autoConnect = {}) {
+    ServerListWindow& MakeList(const QString& autoConnect = {}) {
         context.autoConnectServer = autoConnect;
-        list = std::make_unique<TServerList>(context);
+        list = std::make_unique<ServerListWindow>(context);
         context.serverList = list.get();
         return *list;
     }
 
     // As after the login dialog's OK: the window shown, then the fetch.
-    TServerList& Fetch(const QString& autoConnect = {}) {
-        TServerList& window = MakeList(autoConnect);
+    ServerListWindow& Fetch(const QString& autoConnect = {}) {
+        ServerListWindow& window = MakeList(autoConnect);
         startFrame.hide();
-        window.ShowAndFetchServerList();
+        window.showAndFetchServerList();
         return window;
     }
 
@@ -166,14 +166,14 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + '/', {}};
-    TStartFrame startFrame{context};
-    TShortMessage note;
+    LoginDialog startFrame{context};
+    ProgressNote note;
     FakeListServer server;
-    std::unique_ptr<TServerList> list;
+    std::unique_ptr<ServerListWindow> list;
 };
 
-TEST_F(ServerListWindow, IsLaidOutAsTheServerList) {
-    TServerList& window = MakeList();
+TEST_F(ServerListWindowTest, IsLaidOutAsTheServerList) {
+    ServerListWindow& window = MakeList();
     EXPECT_EQ(window.windowTitle(), "Server List");
     EXPECT_EQ(window.GroupBox1->title(), " Active Servers ");
     EXPECT_EQ(window.ListView1->headerItem()->text(0), "Name");
@@ -192,9 +192,9 @@ TEST_F(ServerListWindow, IsLaidOutAsTheServerList) {
     EXPECT_NE(window.ImageList1[0].pixmap(16).toImage(), window.ImageList1[1].pixmap(16).toImage());
 }
 
-TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
+TEST_F(ServerListWindowTest, FetchLogsInAndShowsTheServersByPlayersThenByName) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta, kSeven}));
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     // The connect runs in the background: the window is back at once, with the note up.
     EXPECT_TRUE(note.isVisible());
     EXPECT_EQ(note.windowTitle(), "Quarv Server List");
@@ -227,8 +227,8 @@ TEST_F(ServerListWindow, FetchLogsInAndShowsTheServersByPlayersThenByName) {
     EXPECT_EQ(window.selectedServerName(), "Beta");
 }
 
-TEST_F(ServerListWindow, PlayersSortAsZeroPaddedCounts) {
-    TServerList& window = MakeList();
+TEST_F(ServerListWindowTest, PlayersSortAsZeroPaddedCounts) {
+    ServerListWindow& window = MakeList();
     window.SetServerList({{"Nine", "", "", "", "", "9"}, {"Ten", "", "", "", "", "10"}, {"Many", "", "", "", "", "100"}});
     EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Many", "Ten", "Nine"}));
 }
@@ -240,11 +240,11 @@ struct SelectionCase {
     QString expectedSelected;
 };
 
-class ServerListSelection : public ServerListWindow, public testing::WithParamInterface<SelectionCase> {};
+class ServerListSelection : public ServerListWindowTest, public testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(ServerListSelection, ANewListKeepsTheChosenServerWhenItIsStillThere) {
     const SelectionCase& c = GetParam();
-    TServerList& window = MakeList();
+    ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma});
     window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.chosenBefore));
     ASSERT_EQ(window.selectedServerName(), c.chosenBefore.toStdString());
@@ -263,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"ShortRecordsAreNotRows", "X Gamma", {kFive, kAlpha}, "Alpha"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.label); });
 
-TEST_F(ServerListWindow, ClearingTheSelectionSelectsTheFirstRow) {
-    TServerList& window = MakeList();
+TEST_F(ServerListWindowTest, ClearingTheSelectionSelectsTheFirstRow) {
+    ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
     window.ListView1->clearSelection();
     EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
@@ -279,13 +279,13 @@ struct ConnectCase {
     std::string port;
 };
 
-class ServerListConnect : public ServerListWindow, public testing::WithParamInterface<ConnectCase> {};
+class ServerListConnect : public ServerListWindowTest, public testing::WithParamInterface<ConnectCase> {};
 
 TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
     const ConnectCase& c = GetParam();
     settings.ServerName = "unchanged";
     settings.ServerPort = "unchanged";
-    TServerList& window = MakeList();
+    ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
     window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.row));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
@@ -303,9 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged"}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.label); });
 
-TEST_F(ServerListWindow, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
+TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
     server.Reply(FROM_LIST_ADD_SERVER, Record(kGamma));
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
     EXPECT_TRUE(window.ListView1->selectedItems().isEmpty());
     EXPECT_EQ(window.selectedServerName(), "X Gamma");
@@ -313,20 +313,20 @@ TEST_F(ServerListWindow, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHig
     EXPECT_EQ(settings.ServerHost, "10.0.0.3");
 }
 
-TEST_F(ServerListWindow, AddedServersJoinTheListInOrderAndShortOnesStayHidden) {
+TEST_F(ServerListWindowTest, AddedServersJoinTheListInOrderAndShortOnesStayHidden) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha}));
     server.Reply(FROM_LIST_ADD_SERVER, Record(kFive));
     server.Reply(FROM_LIST_ADD_SERVER, Record(kBeta));
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverRecords().size() == 3; }, kWaitMs));
     EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(window.selectedServerName(), "Alpha");
 }
 
-TEST_F(ServerListWindow, AListServerThatHangsUpLeavesTheListForTheUser) {
+TEST_F(ServerListWindowTest, AListServerThatHangsUpLeavesTheListForTheUser) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
     server.Reply(FROM_LIST_CLOSE, "");
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(WaitForFetchToEnd());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.ListView1->topLevelItemCount(), 2);
@@ -336,9 +336,9 @@ TEST_F(ServerListWindow, AListServerThatHangsUpLeavesTheListForTheUser) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindow, AnErrorFromTheListServerIsShownAndLeadsBackToTheLogin) {
+TEST_F(ServerListWindowTest, AnErrorFromTheListServerIsShownAndLeadsBackToTheLogin) {
     server.Reply(FROM_LIST_ERROR, "Wrong password for \xC4nne.");
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(WaitForFetchToEnd());
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
@@ -350,9 +350,9 @@ TEST_F(ServerListWindow, AnErrorFromTheListServerIsShownAndLeadsBackToTheLogin) 
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindow, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
+TEST_F(ServerListWindowTest, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
     server.rawReply = std::string("\x00\x04junk", 6);
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes[0].text, "Decompression error!");
     EXPECT_TRUE(window.fetching());
@@ -396,7 +396,7 @@ private:
     FakeUiServices& m_recorder;
 };
 
-TEST_F(ServerListWindow, TheConnectionOutlivesABoxOpenedByItsOwnHandler) {
+TEST_F(ServerListWindowTest, TheConnectionOutlivesABoxOpenedByItsOwnHandler) {
     // FROM_LIST_CLOSE and an undecodable block in one read: the box comes up inside the
     // connection's receive, with its closed flag already set, while the event loop runs on.
     // The poll must not come back and discard the connection under its own handler.
@@ -405,10 +405,10 @@ TEST_F(ServerListWindow, TheConnectionOutlivesABoxOpenedByItsOwnHandler) {
     LoopingServices looping(services);
     AppContext loopingContext{settings, looping, home.path() + '/', {}};
     loopingContext.startFrame = &startFrame;
-    TServerList window(loopingContext);
+    ServerListWindow window(loopingContext);
     std::vector<bool> fetchingWhileUp;
     looping.whileUp = [&] { fetchingWhileUp.push_back(window.fetching()); };
-    window.ShowAndFetchServerList();
+    window.showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.fetching(); }, kWaitMs));
     EXPECT_EQ(fetchingWhileUp, std::vector<bool>{true});
     ASSERT_EQ(services.boxes.size(), 1u);
@@ -422,13 +422,13 @@ struct UnreachableCase {
     std::string port;
 };
 
-class ServerListUnreachable : public ServerListWindow, public testing::WithParamInterface<UnreachableCase> {};
+class ServerListUnreachable : public ServerListWindowTest, public testing::WithParamInterface<UnreachableCase> {};
 
 TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
     const UnreachableCase& c = GetParam();
     settings.ListServerHost = c.host;
     settings.ListServerPort = c.port.empty() ? UnusedPort() : c.port;
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     ASSERT_TRUE(WaitForFetchToEnd());
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
@@ -446,18 +446,18 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreachableCase{"PortOutOfRange", "127.0.0.1", "70000"}),
     [](const testing::TestParamInfo<UnreachableCase>& info) { return std::string(info.param.label); });
 
-TEST_F(ServerListWindow, ASecondFetchWhileOneRunsDoesNothing) {
+TEST_F(ServerListWindowTest, ASecondFetchWhileOneRunsDoesNothing) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha}));
-    TServerList& window = Fetch();
+    ServerListWindow& window = Fetch();
     window.FetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
     QTest::qWait(200);
     EXPECT_EQ(server.received.size(), 2u);
 }
 
-TEST_F(ServerListWindow, TheCommandLineServerIsPickedAndConnectedOnceTheListArrives) {
+TEST_F(ServerListWindowTest, TheCommandLineServerIsPickedAndConnectedOnceTheListArrives) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
-    TServerList& window = Fetch(QStringLiteral("Alpha"));
+    ServerListWindow& window = Fetch(QStringLiteral("Alpha"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.ServerHost == "10.0.0.1"; }, kWaitMs));
     EXPECT_EQ(SelectedCaption(window.ListView1), "Alpha");
     EXPECT_EQ(settings.ServerName, "Alpha");
@@ -465,9 +465,9 @@ TEST_F(ServerListWindow, TheCommandLineServerIsPickedAndConnectedOnceTheListArri
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(ServerListWindow, AnUnknownCommandLineServerIsAWarningAndTheListStays) {
+TEST_F(ServerListWindowTest, AnUnknownCommandLineServerIsAWarningAndTheListStays) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
-    TServerList& window = Fetch(QStringLiteral("Nowhere"));
+    ServerListWindow& window = Fetch(QStringLiteral("Nowhere"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes[0].title, "Warning");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
@@ -477,8 +477,8 @@ TEST_F(ServerListWindow, AnUnknownCommandLineServerIsAWarningAndTheListStays) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindow, F8LogsOutWhereverTheFocusIs) {
-    TServerList& window = MakeList();
+TEST_F(ServerListWindowTest, F8LogsOutWhereverTheFocusIs) {
+    ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha});
     for (QWidget* target : {static_cast<QWidget*>(window.ListView1), static_cast<QWidget*>(window.Button1),
                             static_cast<QWidget*>(&window)}) {
@@ -491,8 +491,8 @@ TEST_F(ServerListWindow, F8LogsOutWhereverTheFocusIs) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindow, CancelWithoutASessionEndsTheApplication) {
-    TServerList& window = MakeList();
+TEST_F(ServerListWindowTest, CancelWithoutASessionEndsTheApplication) {
+    ServerListWindow& window = MakeList();
     window.show();
     QTest::mouseClick(window.Button2, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
@@ -500,7 +500,7 @@ TEST_F(ServerListWindow, CancelWithoutASessionEndsTheApplication) {
 }
 
 TEST(ShortMessage, IsTheGreenNoteAndItsWaitIsBounded) {
-    TShortMessage note;
+    ProgressNote note;
     EXPECT_EQ(note.windowTitle(), "Short Message");
     EXPECT_EQ(note.size(), QSize(274, 100));
     EXPECT_TRUE(note.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

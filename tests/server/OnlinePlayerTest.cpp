@@ -1,6 +1,6 @@
+#include "core/ClientSettings.h"
+#include "core/Player.h"
 #include "OnlinePlayer.h"
-#include "app/ClientSettings.h"
-#include "players/ServerPlayer.h"
 #include "SandboxOptions.h"
 
 #include <filesystem>
@@ -30,7 +30,7 @@ TEST(OnlinePlayerTest, TheClientsParserReadsBackEveryAttribute) {
     EXPECT_LE(list.size(), 223u) << "the whole list fits a stored attribute text";
 
     ClientSettings settings;
-    TServerPlayer read(5, 0, settings);
+    Player read(5, 0, settings);
     read.ApplyAttributes(list, nullptr);
     EXPECT_EQ(read.nickname, player.nickname);
     EXPECT_EQ(read.level, player.level);

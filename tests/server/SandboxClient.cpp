@@ -11,10 +11,10 @@ SandboxClient::SandboxClient(int port, bool npcServer) : m_connection(this) {
     m_connection.npcServer = npcServer;
     m_connection.Connect("127.0.0.1", std::to_string(port));
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (m_connection.PollConnect() == TQuarvClient::ConnectState::Connecting &&
+    while (m_connection.PollConnect() == FramedConnection::ConnectState::Connecting &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(2ms);
-    if (m_connection.PollConnect() != TQuarvClient::ConnectState::Connected)
+    if (m_connection.PollConnect() != FramedConnection::ConnectState::Connected)
         throw SocketError("Socket not established!");
 }
 

@@ -3,8 +3,8 @@
 // A headless client of the sandbox: the protocol library's connection, polled in a loop,
 // with every received message kept until a test takes it.
 
-#include "protocol/QuarvReceiver.h"
-#include "protocol/TQuarvClient.h"
+#include "protocol/ConnectionReceiver.h"
+#include "protocol/FramedConnection.h"
 
 #include <chrono>
 #include <deque>
@@ -17,7 +17,7 @@ struct ReceivedMessage {
     std::string payload;
 };
 
-class SandboxClient final : private TQuarvReceiver {
+class SandboxClient final : private ConnectionReceiver {
 public:
     // Connects to 127.0.0.1:port; throws SocketError when that fails.
     explicit SandboxClient(int port, bool npcServer = false);
@@ -45,5 +45,5 @@ private:
     void BlockHandled() override {}
     void DecompressionError() override { decompressionErrors++; }
 
-    TQuarvClient m_connection;
+    FramedConnection m_connection;
 };

@@ -1,4 +1,4 @@
-#include "session/GameMessageDecoders.h"
+#include "protocol/GameMessageDecoders.h"
 
 #include "players/PlayerTestSupport.h"
 #include "protocol/FromGameIds.h"
@@ -224,7 +224,7 @@ TEST(AccountAttributes, FieldsInOrderWithOptionalTail) {
     const std::string head = EncodeNum2(7) + EncodeStr1("acc") + EncodeStr1("two") + EncodeStr1("!%");
     const std::string payload = head + Str1List2({"b", "A", "a"}) + Str1List2({"*4a.nw", "#$b.nw"}) +
                                 EncodeNum1(2) + EncodeStr1("sword") + EncodeStr1("Bow") + EncodeStr1("tail");
-    const auto record = Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, payload);
+    const auto record = Decoded<AccountAttributes>(FROM_GAME_ACCOUNT_ATTRIBUTES, payload);
     EXPECT_EQ(record.number, 7);
     EXPECT_EQ(record.account, "acc");
     EXPECT_EQ(record.secondText, "two");
@@ -234,24 +234,24 @@ TEST(AccountAttributes, FieldsInOrderWithOptionalTail) {
     EXPECT_EQ(record.weapons, (std::vector<std::string>{"Bow", "sword"}));
     EXPECT_EQ(record.trailingText, "tail");
 
-    const auto bare = Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, head);
+    const auto bare = Decoded<AccountAttributes>(FROM_GAME_ACCOUNT_ATTRIBUTES, head);
     EXPECT_TRUE(bare.scriptFlags.empty() && bare.openedChests.empty() && bare.weapons.empty());
     EXPECT_EQ(bare.trailingText, "");
 
     // A length byte below 32 ends the list and the reading of the record.
-    const auto stopped = Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES,
+    const auto stopped = Decoded<AccountAttributes>(FROM_GAME_ACCOUNT_ATTRIBUTES,
                                                        head + EncodeNum2(3) + "!x" + Bytes({10}) + "!y");
     EXPECT_EQ(stopped.scriptFlags, (std::vector<std::string>{"x"}));
     EXPECT_TRUE(stopped.openedChests.empty());
 
     const auto cut =
-        Decoded<TServerAccountPlayer>(FROM_GAME_ACCOUNT_ATTRIBUTES, head + EncodeNum2(3) + "!x%ab");
+        Decoded<AccountAttributes>(FROM_GAME_ACCOUNT_ATTRIBUTES, head + EncodeNum2(3) + "!x%ab");
     EXPECT_EQ(cut.scriptFlags, (std::vector<std::string>{"ab", "x"}));
 }
 
 TEST(Account, SingleBytesAndOptionalBanFields) {
     const std::string head = EncodeStr1("bob") + EncodeStr1("pw") + EncodeStr1("b@x");
-    const auto account = Decoded<TServerAccount>(FROM_GAME_ACCOUNT, head + "! %" + EncodeStr1("all"));
+    const auto account = Decoded<AccountRecord>(FROM_GAME_ACCOUNT, head + "! %" + EncodeStr1("all"));
     EXPECT_EQ(account.name, "bob");
     EXPECT_EQ(account.password, "pw");
     EXPECT_EQ(account.email, "b@x");
@@ -261,7 +261,7 @@ TEST(Account, SingleBytesAndOptionalBanFields) {
     EXPECT_EQ(account.adminWorlds, "all");
     EXPECT_EQ(account.banTime, "");
 
-    const auto full = Decoded<TServerAccount>(FROM_GAME_ACCOUNT, head +
+    const auto full = Decoded<AccountRecord>(FROM_GAME_ACCOUNT, head +
                                                                      "\xE0"
                                                                      "!%" +
                                                                      EncodeStr1("all") + EncodeStr1("1 day") +

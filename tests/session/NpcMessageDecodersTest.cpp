@@ -1,4 +1,4 @@
-#include "session/NpcMessageDecoders.h"
+#include "protocol/NpcMessageDecoders.h"
 
 #include "players/PlayerTestSupport.h"
 #include "protocol/FromNpcIds.h"

@@ -1,4 +1,4 @@
-#include "session/PaintButton.h"
+#include "ui/main/PaintedToolButton.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,7 +26,7 @@ QFont CaptionFont(bool bold) {
     return font;
 }
 
-QImage Render(TPaintButton& button) {
+QImage Render(PaintedToolButton& button) {
     QImage image(button.size(), QImage::Format_ARGB32);
     image.fill(kWhite);
     button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -34,7 +34,7 @@ QImage Render(TPaintButton& button) {
 }
 
 QImage RenderCaption(const QString& caption, int width = 96, bool bold = false, bool pressed = false) {
-    TPaintButton button;
+    PaintedToolButton button;
     button.resize(width, 32);
     button.setFont(CaptionFont(bold));
     button.SetCaption(caption);
@@ -145,7 +145,7 @@ QImage TwoStateGlyph() {
 }
 
 TEST(PaintButtonGlyph, ShowsTheStatePictureOnTheButtonsColour) {
-    TPaintButton button;
+    PaintedToolButton button;
     button.resize(32, 32);
     button.SetGlyph(TwoStateGlyph());
     button.SetColor(QColor(0, 128, 0));
@@ -163,7 +163,7 @@ TEST(PaintButtonGlyph, ShowsTheStatePictureOnTheButtonsColour) {
 }
 
 TEST(PaintButtonGlyph, DefaultsToTheWindowColourAndTakesNoFocus) {
-    TPaintButton button;
+    PaintedToolButton button;
     EXPECT_EQ(button.color(), button.palette().color(QPalette::Base));
     EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(button.isPressed());
@@ -181,11 +181,11 @@ struct ClickCase {
 // Sends mouse events as the platform would, keeping track of the buttons held.
 class Mouse final {
 public:
-    explicit Mouse(TPaintButton& button) : m_button(button) {}
+    explicit Mouse(PaintedToolButton& button) : m_button(button) {}
     void Do(Step step);
 
 private:
-    TPaintButton& m_button;
+    PaintedToolButton& m_button;
     Qt::MouseButtons m_held;
 };
 
@@ -224,9 +224,9 @@ class PaintButtonClicks : public testing::TestWithParam<ClickCase> {};
 
 TEST_P(PaintButtonClicks, ClickOnlyForAPressThatNeverLeftTheButton) {
     const ClickCase& c = GetParam();
-    TPaintButton button;
+    PaintedToolButton button;
     button.resize(32, 32);
-    QSignalSpy clicked(&button, &TPaintButton::clicked);
+    QSignalSpy clicked(&button, &PaintedToolButton::clicked);
     Mouse mouse(button);
     for (Step step : c.steps)
         mouse.Do(step);

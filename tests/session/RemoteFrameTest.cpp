@@ -1,17 +1,17 @@
+#include "core/ClientSettings.h"
 #include "FakeServerPeer.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
-#include "app/UStartFrame.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
-#include "protocol/UServerList.h"
 #include "protocol/WireCodec.h"
-#include "session/PaintButton.h"
-#include "session/UAdmora.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "ui/common/AppContext.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ServerListWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PaintedToolButton.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -90,18 +90,18 @@ protected:
 
     // Logs in to the fake game server and waits until the login is in.
     void StartSession() {
-        frame.ConnectGameServer("127.0.0.1", game.port());
+        frame.connectGameServer("127.0.0.1", game.port());
         ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
     }
 
-    void Log(const char* text) { frame.AddLogLine(text); }
+    void Log(const char* text) { frame.addLogLine(text); }
 
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    std::unique_ptr<TStartFrame> startFrame = std::make_unique<TStartFrame>(context);
-    TRemoteFrame frame{context};
+    std::unique_ptr<LoginDialog> startFrame = std::make_unique<LoginDialog>(context);
+    MainWindow frame{context};
     FakeServerPeer game;
 };
 
@@ -172,7 +172,7 @@ TEST_F(RemoteFrameTest, ResizeKeepsTheRightHandButtonsAtTheRightEdge) {
     EXPECT_EQ(frame.Edit1->width(), 700);
     EXPECT_EQ(frame.Image1->width(), 700);
     EXPECT_EQ(frame.LogView->geometry(), QRect(0, 160, 700, 316));
-    const std::pair<TPaintButton*, int> lefts[] = {
+    const std::pair<PaintedToolButton*, int> lefts[] = {
         {frame.Button5, 594},  {frame.Button6, 626},  {frame.Button7, 658},  {frame.Button8, 658},
         {frame.NButton1, 562}, {frame.NButton2, 594}, {frame.NButton3, 626}, {frame.NButton4, 658},
         {frame.NButton5, 658}, {frame.Button1, 8},
@@ -197,7 +197,7 @@ TEST_F(RemoteFrameTest, TheWindowSeesEscapeAndF8BeforeItsControls) {
     SilentListener listServer;
     settings.ListServerPort = listServer.port();
     settings.ConnectTimeoutMs = 300;
-    TServerList serverList(context);
+    ServerListWindow serverList(context);
     context.serverList = &serverList;
     const std::pair<const char*, QWidget*> targets[] = {
         {"command line", frame.Edit1}, {"log", frame.LogView}, {"window", &frame}};
@@ -239,7 +239,7 @@ TEST_F(RemoteFrameTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
     EXPECT_EQ(services.boxes.front().text, "Decompression error!");
     game.Send({{FROM_GAME_LOG_LINE, "still here"}});
     ASSERT_TRUE(WaitFor([&] { return frame.LogView->toPlainText() == "still here"; }));
-    EXPECT_TRUE(frame.HasGameConnection());
+    EXPECT_TRUE(frame.hasGameConnection());
     EXPECT_EQ(services.boxes.size(), 1u);
 }
 
@@ -344,13 +344,13 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_EQ(services.boxes.front().text, "Server is restarting.");
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_FALSE(frame.HasGameConnection());
+    EXPECT_FALSE(frame.hasGameConnection());
     EXPECT_FALSE(frame.TrayIcon->isVisible());
     EXPECT_TRUE(startFrame->isVisible());
 
     // A new session starts without the old text.
     FakeServerPeer second;
-    frame.ConnectGameServer("127.0.0.1", second.port());
+    frame.connectGameServer("127.0.0.1", second.port());
     ASSERT_TRUE(WaitFor([&] { return second.Find(TO_GAME_LOGIN) != nullptr; }));
     second.HangUp();
     ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 2; }));
@@ -358,7 +358,7 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
 }
 
 TEST_F(RemoteFrameTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
-    TServerList serverList(context);
+    ServerListWindow serverList(context);
     context.serverList = &serverList;
     StartSession();
     game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")}});
@@ -412,11 +412,11 @@ TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAg
     npc.HangUp();
     ASSERT_TRUE(WaitFor([&] { return game.Count(TO_GAME_GET_PLAYER_LOCATION) == 2; }));
     EXPECT_EQ(EscapeBytes(game.received.back().payload), EscapeBytes(serverId + "location"));
-    EXPECT_FALSE(frame.HasNpcConnection());
+    EXPECT_FALSE(frame.hasNpcConnection());
     EXPECT_FALSE(frame.NButton1->isVisible());
     EXPECT_TRUE(frame.Label4->text().isEmpty());
     EXPECT_TRUE(frame.npcs().empty());
-    EXPECT_TRUE(frame.HasGameConnection());
+    EXPECT_TRUE(frame.hasGameConnection());
     EXPECT_TRUE(services.boxes.empty());
 
     // The answer opens the NPC session once more.
@@ -431,7 +431,7 @@ TEST_F(RemoteFrameTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
     game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
                {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", ClosedPort()})}});
     QTest::qWait(500);
-    EXPECT_FALSE(frame.HasNpcConnection());
+    EXPECT_FALSE(frame.hasNpcConnection());
     EXPECT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1) << "only the arrival's own request";
     EXPECT_TRUE(services.boxes.empty());
 }
@@ -456,7 +456,7 @@ TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
         startFrame->hide();
         QElapsedTimer elapsed;
         elapsed.start();
-        frame.ConnectGameServer("127.0.0.1", row.port);
+        frame.connectGameServer("127.0.0.1", row.port);
         EXPECT_LT(elapsed.elapsed(), 300) << "connecting never blocks the window";
         // Where the network answers nothing at once, the window says it is still trying.
         if (row.waits) {
@@ -469,7 +469,7 @@ TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
         EXPECT_EQ(services.boxes.front().title, "Warning");
         EXPECT_EQ(services.boxes.front().text, "Cannot connect to the server!");
         EXPECT_EQ(services.boxes.front().icon, BoxIcon::Warning);
-        EXPECT_FALSE(frame.HasGameConnection());
+        EXPECT_FALSE(frame.hasGameConnection());
         EXPECT_FALSE(frame.isVisible());
         EXPECT_FALSE(frame.TrayIcon->isVisible());
         EXPECT_TRUE(startFrame->isVisible());
@@ -661,13 +661,13 @@ TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     settings.AccountName = "super";
     ModalUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    TStartFrame startFrame(context);
+    LoginDialog startFrame(context);
     context.startFrame = &startFrame;
-    auto frame = std::make_unique<TRemoteFrame>(context);
+    auto frame = std::make_unique<MainWindow>(context);
     context.remoteFrame = frame.get();
     FakeServerPeer game;
     FakeServerPeer npc;
-    frame->ConnectGameServer("127.0.0.1", game.port());
+    frame->connectGameServer("127.0.0.1", game.port());
     ASSERT_TRUE(WaitFor([&] { return game.connected(); }));
     const std::string serverId = EncodeNum2(7);
     game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
@@ -679,7 +679,7 @@ TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     game.HangUp();
     ASSERT_TRUE(WaitFor([&] { return services.texts.size() == 2; }));
     EXPECT_EQ(services.texts, (QStringList{"Decompression error!", "You have been disconnected!"}));
-    ASSERT_TRUE(WaitFor([&] { return !frame->HasGameConnection() && !frame->HasNpcConnection(); }));
+    ASSERT_TRUE(WaitFor([&] { return !frame->hasGameConnection() && !frame->hasNpcConnection(); }));
     QTest::qWait(500);
     EXPECT_TRUE(startFrame.isVisible());
     EXPECT_FALSE(frame->isVisible());

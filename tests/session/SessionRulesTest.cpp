@@ -1,10 +1,10 @@
+#include "core/CommandLineHistory.h"
+#include "core/GatedConnection.h"
+#include "core/LogLineRule.h"
+#include "core/ServerNpc.h"
 #include "protocol/FramingTestSupport.h"
 #include "protocol/LoopbackPeer.h"
 #include "protocol/WireCodec.h"
-#include "session/CommandLineHistory.h"
-#include "session/GatedConnection.h"
-#include "session/LogLineRule.h"
-#include "session/ServerSideNpc.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST(LogLineRule, HeadEndsWithAColonAtPositionOneToTwentyNine) {
 TEST(NpcProperties, ReadsNameTypeAndLevelUntilAnUnknownCode) {
     struct Row {
         std::string list;
-        TServerSideNPC expected;
+        ServerNpc expected;
     };
     const Row rows[] = {
         {Property('R', "Guard") + Property('S', "npc") + Property('T', "start.quarv"),
@@ -130,7 +130,7 @@ TEST(NpcProperties, ReadsNameTypeAndLevelUntilAnUnknownCode) {
         {"R", {"", "", 0, ""}},
     };
     for (const Row& row : rows) {
-        TServerSideNPC npc;
+        ServerNpc npc;
         ReadNpcProperties(npc, row.list);
         EXPECT_EQ(npc.NpcName, row.expected.NpcName);
         EXPECT_EQ(npc.NpcType, row.expected.NpcType);
@@ -140,7 +140,7 @@ TEST(NpcProperties, ReadsNameTypeAndLevelUntilAnUnknownCode) {
 
 // Retires its connection from inside the first line, as a session closed from a
 // handler's modal box does.
-class RetiringReceiver final : public TQuarvReceiver {
+class RetiringReceiver final : public ConnectionReceiver {
 public:
     void HandleGameMessage(int id, std::string_view) override {
         ids.push_back(id);

@@ -1,28 +1,28 @@
-#include "admin/UClasses.h"
-#include "admin/UFileBrowser.h"
-#include "admin/UFlagList.h"
-#include "admin/UNPCList.h"
-#include "admin/UWeapons.h"
-#include "app/AppContext.h"
-#include "app/ClientSettings.h"
+#include "app/DemoShots.h"
 #include "app/ProgramStart.h"
-#include "app/StartOptions.h"
-#include "app/UStartFrame.h"
-#include "messaging/UChatWindow.h"
-#include "messaging/UMessageEditor.h"
-#include "messaging/UOptions.h"
-#include "messaging/URTFMessage.h"
-#include "players/UDBAccountsList.h"
-#include "players/UGetAccountsList.h"
-#include "players/UPlayerStats.h"
+#include "core/ClientSettings.h"
+#include "core/StartOptions.h"
 #include "protocol/ToGameIds.h"
-#include "protocol/UServerList.h"
 #include "protocol/WireCodec.h"
-#include "session/DemoShots.h"
-#include "session/PaintButton.h"
-#include "session/UAdmora.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AppContext.h"
+#include "ui/files/FileBrowserWindow.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ServerListWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/OptionsDialog.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
+#include "ui/messages/ToallWindow.h"
+#include "ui/npcs/NpcListWindow.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QImage>
 #include <QLabel>
@@ -60,14 +60,14 @@ protected:
         login.password = sandbox.staffPassword();
     }
 
-    TRemoteFrame& frame() { return *context.remoteFrame; }
+    MainWindow& frame() { return *context.remoteFrame; }
 
     // Login dialog, OK, the list, Connect: the flow of a real run.
     void LogInThroughTheServerList() {
         StartProgram(context, windows, login);
         ASSERT_TRUE(context.startFrame->isVisible());
         context.startFrame->OKButtonClick();
-        TServerList* list = context.serverList;
+        ServerListWindow* list = context.serverList;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return list->ListView1->topLevelItemCount() > 0 && !list->fetching(); }, kWaitMs));
         ASSERT_EQ(list->selectedServerName(), "Quarv Sandbox");
@@ -103,7 +103,7 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_TRUE(services.boxes.empty());
 
     // Disconnecting ourselves makes the server end the session with its own words.
-    TServerPlayer* self = frame().FindPlayerByAccount(sandbox.staffAccount());
+    Player* self = frame().FindPlayerByAccount(sandbox.staffAccount());
     ASSERT_NE(self, nullptr);
     frame().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
@@ -111,8 +111,8 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_EQ(services.boxes.front().text, "You have been disconnected by super.");
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
     EXPECT_FALSE(frame().isVisible());
-    EXPECT_FALSE(frame().HasGameConnection());
-    EXPECT_FALSE(frame().HasNpcConnection());
+    EXPECT_FALSE(frame().hasGameConnection());
+    EXPECT_FALSE(frame().hasNpcConnection());
     EXPECT_EQ(frame().players().Count(), 0u);
     EXPECT_FALSE(frame().TrayIcon->isVisible());
     EXPECT_TRUE(context.startFrame->isVisible());
@@ -131,7 +131,7 @@ TEST_F(SessionWithSandbox, ARefusedLoginShowsTheServersText) {
     CreateWindows(context, windows, login);
     settings.AccountName = sandbox.staffAccount();
     settings.Password = "not the password";
-    frame().ConnectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes.front().text, "Account name or password is wrong.");
     EXPECT_TRUE(context.startFrame->isVisible());
@@ -146,9 +146,9 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
         QTest::qWaitFor([&] { return !services.exitCodes.empty(); }, DemoShots::kGiveUpMilliseconds + 2000));
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
     // The read window of the received message is the player list's own.
-    const auto messages = context.playerStats->findChildren<TMessageEditor*>(Qt::FindDirectChildrenOnly);
+    const auto messages = context.playerStats->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly);
     const auto read = std::find_if(messages.begin(), messages.end(),
-                                   [](const TMessageEditor* editor) { return !editor->writing; });
+                                   [](const PrivateMessageWindow* editor) { return !editor->writing; });
     ASSERT_NE(read, messages.end());
     const std::pair<const char*, QSize> pictures[] = {
         {"1-login-dialog.png", context.startFrame->size()},

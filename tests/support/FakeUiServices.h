@@ -3,8 +3,8 @@
 // Scripted services: boxes are recorded and answered from a queue, dialogs return
 // what the test put in, the clock is moved by hand, the exit is only recorded.
 
-#include "app/Clock.h"
-#include "app/UiServices.h"
+#include "core/Clock.h"
+#include "ui/common/UiServices.h"
 
 #include <QStringList>
 #include <deque>

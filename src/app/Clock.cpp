@@ -1,5 +1,0 @@
-#include "app/Clock.h"
-
-#include "protocol/WireCodec.h"
-
-std::int64_t SystemClock::UtcMillisecondsNow() const { return ::UtcMillisecondsNow(); }

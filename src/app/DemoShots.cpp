@@ -1,0 +1,288 @@
+#include "app/DemoShots.h"
+
+#include "core/Player.h"
+#include "protocol/EditorMode.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/classes/ClassesWindow.h"
+#include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/UiServices.h"
+#include "ui/files/FileBrowserWindow.h"
+#include "ui/files/TextEditorWindow.h"
+#include "ui/login/LoginDialog.h"
+#include "ui/login/ServerListWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/OptionsDialog.h"
+#include "ui/main/PaintedToolButton.h"
+#include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
+#include "ui/messages/ToallWindow.h"
+#include "ui/npcs/NpcListWindow.h"
+#include "ui/players/PlayerListWindow.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int kPollMilliseconds = 200;
+
+// One picture: how the staff member opens the window, when it shows what it is
+// for, and which window it is.
+struct Stage {
+    const char* picture;
+    // False while what it needs has not arrived yet; tried again on the next poll.
+    bool (*open)(DemoRun&);
+    bool (*ready)(DemoRun&);
+    QWidget* (*window)(DemoRun&);
+    // Closed again after its picture, unless a later stage works through it.
+    bool hideAfter;
+};
+
+template <auto window> QWidget* WindowOf(DemoRun& run) {
+    return run.context.*window;
+}
+
+bool Shown(const QWidget* window) {
+    return window != nullptr && window->isVisible();
+}
+
+template <auto window> bool ShownWithRows(DemoRun& run) {
+    return Shown(run.context.*window) && (run.context.*window)->model().rowCount() > 0;
+}
+
+template <auto button> bool ClickMainButton(DemoRun& run) {
+    emit (run.context.remoteFrame->*button)->clicked();
+    return true;
+}
+
+bool AlreadyOpen(DemoRun&) {
+    return true;
+}
+
+bool MainWindowReady(DemoRun& run) {
+    const MainWindow* frame = run.context.remoteFrame;
+    return Shown(frame) && frame->hasGameConnection() && frame->hasNpcConnection() &&
+           !frame->Label4->text().isEmpty() && frame->LogView->document()->blockCount() >= DemoShots::kLogLinesWanted;
+}
+
+bool PlayerListReady(DemoRun& run) {
+    const PlayerListWindow* list = run.context.playerStats;
+    return Shown(list) && list->ListView1->model()->rowCount() >= DemoShots::kPlayerRowsWanted;
+}
+
+bool ToallReady(DemoRun& run) {
+    const ToallWindow* chat = run.context.chatWindow;
+    const QTextDocument* lines = Shown(chat) ? chat->chatView->document() : nullptr;
+    return lines != nullptr && !lines->isEmpty() && lines->blockCount() >= DemoShots::kToallLinesWanted;
+}
+
+// The read-mode window the player list opened for a received message.
+QWidget* MessageWindow(DemoRun& run) {
+    if (run.context.playerStats == nullptr)
+        return nullptr;
+    for (PrivateMessageWindow* editor : run.context.playerStats->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible() && !editor->writing)
+            return editor;
+    }
+    return nullptr;
+}
+
+bool MessageReady(DemoRun& run) {
+    return MessageWindow(run) != nullptr;
+}
+
+// A double click on the first row with waiting messages, once a bot has written.
+bool OpenWaitingMessage(DemoRun& run) {
+    PlayerListWindow* list = run.context.playerStats;
+    if (list == nullptr)
+        return false;
+    const PlayerListModel& rows = list->model();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (!rows.PlayerAt(row)->pendingMessages.empty()) {
+            run.messageSender = rows.PlayerAt(row)->account;
+            list->ListView1DblClick(rows.index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The player list's History on the sender's row. Bots leave and come back under
+// the same account, so while the sender is away this waits for its return.
+bool OpenSendersHistory(DemoRun& run) {
+    PlayerListWindow* list = run.context.playerStats;
+    const Player* sender = run.context.remoteFrame->FindPlayerByAccount(run.messageSender);
+    if (list == nullptr || sender == nullptr)
+        return false;
+    const QModelIndex row = list->model().index(list->model().RowOf(*sender), 0);
+    list->ListView1->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (QAction* item : list->PopupMenu1->actions()) {
+        if (item->text() == QLatin1String("&History")) {
+            item->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HistoryReady(DemoRun& run) {
+    const HistoryViewer* history = run.context.rtfMessage;
+    return Shown(history) && !history->historyView->document()->isEmpty();
+}
+
+bool ServerFlagsReady(DemoRun& run) {
+    const TextEditorWindow* editor = run.context.flagList;
+    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && !editor->Editor->document()->isEmpty();
+}
+
+bool FileBrowserReady(DemoRun& run) {
+    FileBrowserWindow* browser = run.context.fileBrowser;
+    return Shown(browser) && browser->TreeView1->topLevelItemCount() > 0 && browser->model().rowCount() > 0;
+}
+
+// The accounts list, its Get Accounts List button, and a pattern for every account.
+bool OpenAccountsQuery(DemoRun& run) {
+    ClickMainButton<&MainWindow::Button2>(run);
+    if (run.context.dbAccountsList == nullptr || run.context.getAccountsList == nullptr)
+        return false;
+    run.context.dbAccountsList->Button5->click();
+    run.context.getAccountsList->Edit1->setText(QStringLiteral("%"));
+    return true;
+}
+
+bool AccountsQueryReady(DemoRun& run) {
+    return Shown(run.context.getAccountsList);
+}
+
+bool SendAccountsQuery(DemoRun& run) {
+    run.context.getAccountsList->Button1->click();
+    return true;
+}
+
+bool OptionsReady(DemoRun& run) {
+    return Shown(run.context.optionsFrame);
+}
+
+constexpr Stage kStages[] = {
+    {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&AppContext::remoteFrame>, false},
+    {"4-player-list.png", ClickMainButton<&MainWindow::Button1>, PlayerListReady,
+     WindowOf<&AppContext::playerStats>, false},
+    {"5-toall-window.png", ClickMainButton<&MainWindow::Button3>, ToallReady, WindowOf<&AppContext::chatWindow>,
+     true},
+    {"6-private-message.png", OpenWaitingMessage, MessageReady, MessageWindow, true},
+    {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&AppContext::rtfMessage>, true},
+    {"8-server-flags.png", ClickMainButton<&MainWindow::Button6>, ServerFlagsReady,
+     WindowOf<&AppContext::flagList>, true},
+    {"9-file-browser.png", ClickMainButton<&MainWindow::Button4>, FileBrowserReady,
+     WindowOf<&AppContext::fileBrowser>, true},
+    {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady, WindowOf<&AppContext::getAccountsList>, false},
+    {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&AppContext::dbAccountsList>,
+     WindowOf<&AppContext::dbAccountsList>, true},
+    {"12-npc-list.png", ClickMainButton<&MainWindow::NButton1>, ShownWithRows<&AppContext::npcList>,
+     WindowOf<&AppContext::npcList>, true},
+    {"13-classes-list.png", ClickMainButton<&MainWindow::NButton3>, ShownWithRows<&AppContext::classesList>,
+     WindowOf<&AppContext::classesList>, true},
+    {"14-weapons-list.png", ClickMainButton<&MainWindow::NButton2>, ShownWithRows<&AppContext::weaponsList>,
+     WindowOf<&AppContext::weaponsList>, true},
+    {"15-options.png", ClickMainButton<&MainWindow::Button5>, OptionsReady, WindowOf<&AppContext::optionsFrame>,
+     true},
+};
+
+// The login dialog and the server list come before the stages.
+constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
+
+} // namespace
+
+DemoShots::DemoShots(AppContext& context, const QString& folder, QObject* parent)
+    : QObject(parent), m_folder(folder), m_run{context, {}} {
+    QDir().mkpath(m_folder);
+    Save(m_run.context.startFrame, QStringLiteral("1-login-dialog.png"));
+    WatchServerList();
+    m_poll.setInterval(kPollMilliseconds);
+    connect(&m_poll, &QTimer::timeout, this, &DemoShots::Check);
+    m_poll.start();
+}
+
+void DemoShots::WatchServerList() {
+    ServerListWindow* list = m_run.context.serverList;
+    if (list == nullptr)
+        return;
+    // The picked server is connected right after the rows come in; the picture is
+    // taken in between, once the whole list is filled and sorted.
+    connect(
+        list->ListView1->model(), &QAbstractItemModel::rowsInserted, this,
+        [this] {
+            if (m_serverListTaken)
+                return;
+            m_serverListTaken = true;
+            QTimer::singleShot(0, this, [this] { Save(m_run.context.serverList, QStringLiteral("2-server-list.png")); });
+        },
+        Qt::DirectConnection);
+}
+
+void DemoShots::Check() {
+    m_waitedMilliseconds += kPollMilliseconds;
+    if (m_run.context.remoteFrame == nullptr) {
+        Finish(1);
+        return;
+    }
+    const Stage& stage = kStages[m_stage];
+    if (!m_opened)
+        m_opened = stage.open(m_run);
+    const bool ready = m_opened && stage.ready(m_run);
+    if (ready && m_readySeen) {
+        QWidget* window = stage.window(m_run);
+        Save(window, QString::fromLatin1(stage.picture));
+        if (stage.hideAfter)
+            window->hide();
+        m_opened = false;
+        m_readySeen = false;
+        if (++m_stage == std::size(kStages))
+            Finish(m_saved == kPictureCount ? 0 : 1);
+        return;
+    }
+    m_readySeen = ready;
+    if (m_waitedMilliseconds >= kGiveUpMilliseconds) {
+        std::fprintf(stderr, "admora: the scripted run gave up waiting for %s\n", stage.picture);
+        // What the window shows by then tells why.
+        if (QWidget* window = stage.window(m_run); window != nullptr && window->isVisible())
+            Save(window, QString::fromLatin1(stage.picture));
+        Finish(1);
+    }
+}
+
+void DemoShots::Save(QWidget* window, const QString& name) {
+    if (window == nullptr)
+        return;
+    const QString path = QDir(m_folder).filePath(name);
+    const bool saved = window->grab().save(path, "PNG");
+    std::fprintf(stderr, "admora: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    if (saved)
+        ++m_saved;
+}
+
+void DemoShots::Finish(int exitCode) {
+    m_poll.stop();
+    m_run.context.services.ExitApplication(exitCode);
+}
+
+void StartDemoShotsIfAsked(AppContext& context) {
+    const QString folder = qEnvironmentVariable(kShotsFolderVariable);
+    if (!folder.isEmpty())
+        new DemoShots(context, folder, context.remoteFrame);
+}

@@ -1,8 +1,0 @@
-#include "app/TextWrapping.h"
-
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
-void WrapAtWordsOnly(QTextEdit& view) { view.setWordWrapMode(QTextOption::WordWrap); }
-
-void WrapAtWordsOnly(QPlainTextEdit& view) { view.setWordWrapMode(QTextOption::WordWrap); }

@@ -1,0 +1,426 @@
+#include "core/FileTransfer.h"
+
+#include "core/SendFailureText.h"
+#include "core/WireText.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned char kFileDataByte = FROM_GAME_FILE_DATA + 32;
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+    return LowerAscii(a) == LowerAscii(b);
+}
+
+bool MakeFolderOf(const QString& path) {
+    return QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+// Under a temporary name, then renamed over whatever stood at the path.
+bool WriteWholeFile(const QString& path, std::string_view content) {
+    if (!MakeFolderOf(path))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool AppendToFile(const QString& path, std::string_view content) {
+    if (!MakeFolderOf(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size());
+}
+
+void SetFileTime(const QString& path, std::uint32_t modified) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(modified, Qt::UTC), QFileDevice::FileModificationTime);
+}
+
+qint64 FileSize(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+QString TooBigText(const QString& path) {
+    return QStringLiteral("File ") + path + QStringLiteral(" is too big to upload (max 64k)");
+}
+
+QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
+    return QStringLiteral("Download of %1 failed: %2 bytes arrived, the folder list gives %3")
+        .arg(TextFromWire(name))
+        .arg(arrived)
+        .arg(announced);
+}
+
+} // namespace
+
+bool IsSafeDownloadName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 32 || byte == 127 || c == '/' || c == '\\';
+    });
+}
+
+std::uint32_t FileTime(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 0;
+    return static_cast<std::uint32_t>(info.lastModified().toSecsSinceEpoch());
+}
+
+UploadName UploadNameOf(const QString& path) {
+    const WireTextResult wire = TextToWire(QFileInfo(path).fileName());
+    if (!wire.ok())
+        return {{}, QStringLiteral("The name of ") + path + QStringLiteral(" cannot be uploaded. ") +
+                        UnsendableTextMessage(wire.unsendable)};
+    std::string name = FileNameOfPath(wire.bytes);
+    if (name.size() > kMaxStr1Length)
+        return {{}, QStringLiteral("The name of ") + path +
+                        QStringLiteral(" is longer than 223 characters; it was not uploaded.")};
+    return {std::move(name), {}};
+}
+
+FileTransfer::FileTransfer(FileBrowserState& state, FileTransferEvents& events)
+    : m_state(state), m_events(events) {}
+
+QString FileTransfer::DownloadPath(std::string_view name) const {
+    return m_state.TempFolder + TextFromWire(name);
+}
+
+QString FileTransfer::PiecesPath(std::string_view name) const {
+    return m_state.piecesFolder + TextFromWire(name);
+}
+
+bool FileTransfer::InDownloadFolder(const QString& path) const {
+    return QDir::cleanPath(path).startsWith(m_state.TempFolder, Qt::CaseInsensitive);
+}
+
+std::int64_t FileTransfer::AnnouncedSize(std::string_view name) const {
+    const auto found = m_state.AnnouncedSizes.find(LowerAscii(name));
+    return found == m_state.AnnouncedSizes.end() ? -1 : found->second;
+}
+
+bool FileTransfer::IsPending(std::string_view name) const {
+    return std::any_of(m_state.PendingDownloads.begin(), m_state.PendingDownloads.end(),
+                       [name](const std::string& pending) { return SameWithoutCase(pending, name); });
+}
+
+bool FileTransfer::RemovePending(std::string_view name) {
+    auto& pending = m_state.PendingDownloads;
+    const auto found = std::find_if(pending.begin(), pending.end(),
+                                    [name](const std::string& entry) { return SameWithoutCase(entry, name); });
+    if (found == pending.end())
+        return false;
+    pending.erase(found);
+    if (!IsPending(name))
+        m_state.AnnouncedSizes.erase(LowerAscii(name));
+    return true;
+}
+
+bool FileTransfer::AddPendingDownload(const std::string& name, std::int64_t size) {
+    if (!IsSafeDownloadName(name)) {
+        m_events.AddStatusText(QStringLiteral("Invalid file name ") + TextFromWire(name));
+        return false;
+    }
+    m_state.PendingDownloads.push_back(name);
+    m_state.AnnouncedSizes[LowerAscii(name)] = size;
+    return true;
+}
+
+bool FileTransfer::StartEditOrView(const std::string& name, std::int64_t size, bool forEditing) {
+    if (!AddPendingDownload(name, size))
+        return false;
+    m_state.OpenAfterDownload = name;
+    m_state.OpenForEditing = forEditing;
+    return true;
+}
+
+void FileTransfer::WithdrawDownload(const std::string& name) {
+    RemovePending(name);
+    if (name == m_state.OpenAfterDownload)
+        m_state.OpenAfterDownload.clear();
+}
+
+void FileTransfer::ForgetPendingDownloads() {
+    m_state.PendingDownloads.clear();
+    m_state.AnnouncedSizes.clear();
+    if (!m_state.LargeFileName.empty()) {
+        QFile::remove(PiecesPath(m_state.LargeFileName));
+        m_state.LargeFileDropped = true;
+    }
+}
+
+void FileTransfer::HandleRawData(std::string_view block) {
+    if (block.size() < 7 || static_cast<unsigned char>(block[0]) != kFileDataByte)
+        return;
+    const std::uint32_t modified = DecodeNum5(block.substr(1, 5));
+    const auto lengthByte = static_cast<unsigned char>(block[6]);
+    const std::size_t nameLength = lengthByte < 32 ? 0 : lengthByte - 32u;
+    if (block.size() < 8 + nameLength)
+        return;
+    std::string name(block.substr(7, nameLength));
+    const std::string_view content = block.substr(7 + nameLength, block.size() - 8 - nameLength);
+    // The server drops the extension of lower-case image names.
+    if (nameLength > 0 && name == BaseNameOfPath(name))
+        name += ".gif";
+    if (!IsSafeDownloadName(name) || !IsPending(name))
+        return;
+
+    if (name == m_state.LargeFileName) {
+        HandlePiece(name, content, modified);
+        return;
+    }
+    const std::int64_t announced = AnnouncedSize(name);
+    RemovePending(name);
+    if (static_cast<std::int64_t>(content.size()) != announced) {
+        if (name == m_state.OpenAfterDownload)
+            m_state.OpenAfterDownload.clear();
+        m_events.AddStatusText(SizeMismatchText(name, static_cast<qint64>(content.size()), announced));
+        return;
+    }
+    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
+    const QString path = DownloadPath(name);
+    if (!WriteWholeFile(path, content))
+        return;
+    SetFileTime(path, modified);
+    if (name == m_state.OpenAfterDownload)
+        OpenDownloadedFile();
+}
+
+void FileTransfer::HandlePiece(const std::string& name, std::string_view content, std::uint32_t modified) {
+    if (m_state.LargeFileDropped)
+        return;
+    const QString path = PiecesPath(name);
+    const qint64 soFar = FileSize(path) + static_cast<qint64>(content.size());
+    const std::int64_t announced = AnnouncedSize(name);
+    if (soFar > announced) {
+        DropLargeFile(name, SizeMismatchText(name, soFar, announced));
+        return;
+    }
+    m_events.AddStatusText(QStringLiteral("Downloading big file %1: %2").arg(TextFromWire(name)).arg(soFar));
+    if (AppendToFile(path, content))
+        SetFileTime(path, modified);
+}
+
+void FileTransfer::DropLargeFile(const std::string& name, const QString& why) {
+    QFile::remove(PiecesPath(name));
+    m_state.LargeFileDropped = true;
+    WithdrawDownload(name);
+    m_events.AddStatusText(why);
+}
+
+void FileTransfer::LargeFileStart(const std::string& name) {
+    if (!IsSafeDownloadName(name))
+        return;
+    if (!IsPending(name)) {
+        // The answer to a forgotten request: its pieces are known as pieces and dropped,
+        // never taken for whole files of a request made since.
+        if (m_state.LargeFileName.empty()) {
+            m_state.LargeFileName = name;
+            m_state.LargeFileDropped = true;
+        }
+        return;
+    }
+    QFile::remove(DownloadPath(name));
+    QFile::remove(PiecesPath(name));
+    m_state.LargeFileName = name;
+    m_state.LargeFileDropped = false;
+    m_events.AddStatusText(QStringLiteral("Downloading big file ") + TextFromWire(name));
+}
+
+void FileTransfer::LargeFileEnd(const std::string& name) {
+    if (!IsSafeDownloadName(name))
+        return;
+    const bool pieces = name == m_state.LargeFileName;
+    const bool dropped = pieces && m_state.LargeFileDropped;
+    if (pieces) {
+        m_state.LargeFileName.clear();
+        m_state.LargeFileDropped = false;
+    }
+    // Already reported, or the end of an answer nobody waits for.
+    if (dropped)
+        return;
+    if (!IsPending(name)) {
+        // Forgotten by a drag-out while it arrived: the pieces are not the whole file.
+        if (pieces)
+            QFile::remove(PiecesPath(name));
+        return;
+    }
+    if (pieces) {
+        const QString piecesPath = PiecesPath(name);
+        const qint64 arrived = FileSize(piecesPath);
+        const std::int64_t announced = AnnouncedSize(name);
+        if (arrived != announced) {
+            QFile::remove(piecesPath);
+            WithdrawDownload(name);
+            m_events.AddStatusText(SizeMismatchText(name, arrived, announced));
+            return;
+        }
+        const QString path = DownloadPath(name);
+        if (QFileInfo::exists(piecesPath) && MakeFolderOf(path)) {
+            QFile::remove(path);
+            QFile::rename(piecesPath, path);
+        }
+    }
+    RemovePending(name);
+    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
+    if (name == m_state.OpenAfterDownload)
+        OpenDownloadedFile();
+}
+
+void FileTransfer::DownloadFailed(const std::string& name) {
+    if (!IsSafeDownloadName(name) || !IsPending(name))
+        return;
+    RemovePending(name);
+    if (name == m_state.OpenAfterDownload)
+        m_state.OpenAfterDownload.clear();
+    // A drag-out that waits for this file still finds one.
+    WriteWholeFile(DownloadPath(name), {});
+    m_events.AddStatusText(QStringLiteral("Download of %1 failed").arg(TextFromWire(name)));
+}
+
+void FileTransfer::OpenDownloadedFile() {
+    const QString path = DownloadPath(m_state.OpenAfterDownload);
+    if (m_state.OpenForEditing) {
+        m_state.WatchedFile = path;
+        m_state.WatchedFolder = m_state.CurrentFolder;
+        m_state.WatchedTime = FileTime(path);
+        m_state.WatchElapsed = 0;
+    }
+    m_state.OpenAfterDownload.clear();
+    m_events.OpenWithDesktop(path);
+}
+
+void FileTransfer::ReportNoWriteRight(std::string_view name) {
+    m_events.AddStatusText(QStringLiteral("No write rights for ") + TextFromWire(m_state.CurrentFolder) +
+                           TextFromWire(name));
+}
+
+void FileTransfer::WatchStep() {
+    if (m_state.WatchedFile.isEmpty())
+        return;
+    m_state.WatchElapsed += kPollIntervalMs;
+    if (m_state.WatchElapsed < kWatchIntervalMs)
+        return;
+    m_state.WatchElapsed = 0;
+    const std::string name = UploadNameOf(m_state.WatchedFile).bytes;
+    // Being downloaded again, or the user looks at another folder: the watch waits.
+    if (IsPending(name) || m_state.WatchedFolder != m_state.CurrentFolder)
+        return;
+    if (FileSize(m_state.WatchedFile) > kMaxUploadSize) {
+        m_state.WatchedFile.clear();
+        return;
+    }
+    const std::uint32_t time = FileTime(m_state.WatchedFile);
+    if (time == m_state.WatchedTime)
+        return;
+    if (GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name)))
+        m_state.UploadQueue.push_back(m_state.WatchedFile);
+    else
+        ReportNoWriteRight(name);
+    m_state.WatchedTime = time;
+}
+
+void FileTransfer::UploadStep(GameLink* link) {
+    if (m_state.UploadQueue.empty() || link == nullptr)
+        return;
+    while (true) {
+        if (m_state.UploadQueue.empty()) {
+            if (!m_state.CurrentFolder.empty())
+                link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+            return;
+        }
+        if (link->unsentBytes() >= kUploadBacklogLimit)
+            return;
+        const QString path = m_state.UploadQueue.front();
+        m_state.UploadQueue.pop_front();
+        const UploadName name = UploadNameOf(path);
+        if (!name.refusal.isEmpty()) {
+            m_events.UploadRefused(name.refusal);
+            continue;
+        }
+        QFile file(path);
+        // A file that grew past the limit since it was queued is refused as at the drop.
+        if (file.size() > kMaxUploadSize) {
+            m_events.AddStatusText(TooBigText(path));
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_events.UploadUnreadable(path);
+            return;
+        }
+        const QByteArray bytes = file.read(kMaxUploadSize + 1);
+        if (bytes.size() > kMaxUploadSize) {
+            m_events.AddStatusText(TooBigText(path));
+            continue;
+        }
+        const SendResult sent = link->SendUpload(
+            EncodeStr1(name.bytes), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (sent != SendResult::Queued) {
+            m_events.UploadNotSent(sent);
+            return;
+        }
+    }
+}
+
+void FileTransfer::sessionClosed() {
+    m_state.UploadQueue.clear();
+    m_state.PendingDownloads.clear();
+    m_state.AnnouncedSizes.clear();
+    m_state.OpenAfterDownload.clear();
+    m_state.LargeFileDropped = false;
+    // Left set, it would take the next session's whole file of that name for a piece.
+    if (!m_state.LargeFileName.empty()) {
+        QFile::remove(PiecesPath(m_state.LargeFileName));
+        m_state.LargeFileName.clear();
+    }
+}
+
+bool FileTransfer::QueueUpload(const QString& path) {
+    const UploadName name = UploadNameOf(path);
+    if (!name.refusal.isEmpty()) {
+        m_events.UploadRefused(name.refusal);
+        return false;
+    }
+    if (!GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name.bytes))) {
+        ReportNoWriteRight(name.bytes);
+        return false;
+    }
+    m_state.UploadQueue.push_back(path);
+    return true;
+}
+
+bool FileTransfer::QueueDroppedFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        // Files from the download folder are this window's own drag-outs.
+        if (!QFileInfo(path).isFile() || InDownloadFolder(path))
+            return false;
+    }
+    for (const QString& path : paths) {
+        if (FileSize(path) > kMaxUploadSize)
+            m_events.AddStatusText(TooBigText(path));
+        else
+            QueueUpload(path);
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The private-message history of one account: a text file in the folder "pms" of
+// the program folder, one entry per message sent or received, appended as it goes.
+// Entries are a header ("You (date time):" or "Opposite (...):"), an empty line,
+// the message lines, an empty line and "---", each line ended by CR LF.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QDateTime;
+class Player;
+
+inline constexpr std::string_view kHistorySent = "You";
+inline constexpr std::string_view kHistoryReceived = "Opposite";
+
+// Letters, digits and "_" stay; every other byte becomes "%" and its three-digit
+// decimal value, so no account name can leave the folder or name another file.
+std::string EscapeHistoryName(std::string_view account);
+// programFolder ends in "/".
+QString HistoryFilePath(const QString& programFolder, std::string_view account);
+
+// "24.12.2002 18:03:11"; the time is left out at exactly midnight.
+std::string HistoryTimeText(const QDateTime& localTime);
+// The entry's bytes; text is the message as a comma list.
+std::string FormatHistoryEntry(std::string_view who, std::string_view timeText, std::string_view text);
+// For each of the newest 50 entries, newest first: its header, then its lines as a comma list.
+std::vector<std::string> ParseHistory(std::string_view contents);
+
+// Nothing is written for a text of blanks only; a failure loses the entry quietly.
+void AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
+                   std::string_view text, std::int64_t utcMilliseconds);
+// Empty when the account has no history yet.
+std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player);

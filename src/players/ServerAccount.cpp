@@ -1,9 +1,0 @@
-#include "players/ServerAccount.h"
-
-#include "protocol/WireCodec.h"
-
-std::string EncodeAccountRecord(const TServerAccount& account) {
-    return EncodeStr1(account.name) + EncodeStr1(account.password) + EncodeStr1(account.email) +
-           EncodeNum1(account.banned ? 1 : 0) + EncodeNum1(account.loadOnly ? 1 : 0) +
-           EncodeNum1(account.adminLevel) + EncodeStr1(account.adminWorlds) + EncodeStr1(account.banReason);
-}

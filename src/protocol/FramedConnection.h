@@ -1,0 +1,87 @@
+#pragma once
+
+// One framed, compressed TCP connection, polled from its owner's timer. The framing
+// itself lives in BlockWriter and BlockReader; this class only moves their bytes
+// over a non-blocking socket.
+
+#include "protocol/BlockReader.h"
+#include "protocol/BlockWriter.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class ConnectionReceiver;
+
+// Always carries "Socket not established!".
+class SocketError final : public std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+class FramedConnection : private BlockReaderSink {
+public:
+    // receiver may be null for subclasses that override HandleLine.
+    explicit FramedConnection(ConnectionReceiver* receiver);
+    ~FramedConnection() override;
+    FramedConnection(const FramedConnection&) = delete;
+    FramedConnection& operator=(const FramedConnection&) = delete;
+
+    // Set before Connect: routes the NPC server's own identifiers to HandleNpcMessage.
+    bool npcServer = false;
+
+    // Starts a non-blocking connect; throws SocketError("Socket not established!") on a failed
+    // lookup, a port that is not a number from 1 to 65535, socket creation or an immediate refusal.
+    // The connect finishes in the background, bounded by timeoutMs.
+    void Connect(const std::string& host, const std::string& port, int timeoutMs = 5000);
+    enum class ConnectState { Connecting, Connected, Failed };
+    // Never blocks; Failed on refusal or timeout, and closed() is then true.
+    ConnectState PollConnect();
+    // The connection never came up (owners show their "cannot connect" message).
+    bool connectFailed() const { return m_connectFailed; }
+    void CloseSocket();
+
+    // The queueing calls say when bytes could not be framed (a block that stays above
+    // 65,535 compressed bytes) or were refused; nothing else was lost. After the connection
+    // has closed, nothing is queued.
+    SendResult QueueMessage(int id, std::string_view payload);
+    bool QueueBlock(std::string_view bytes);
+    bool SendRawMessage(int id, std::string_view header, std::string_view data);
+
+    // Both finish a pending connect first when it is ready; otherwise they do nothing while
+    // connecting or without a socket.
+    void SendPending();
+    // Also a no-op when re-entered from one of this connection's own handlers.
+    void ReceivePending();
+
+    bool closed() const { return m_closed; }
+    // A handler of this connection is running: owners must not destroy it now.
+    bool isReceiving() const { return m_receiving; }
+    // Framed bytes waiting for the socket.
+    std::size_t sendQueueSize() const { return m_writer.queuedSize(); }
+
+protected:
+    // Base: the routing table (identifier 100 raw mode, NPC identifiers, game).
+    void HandleLine(std::string_view line) override;
+    void SetClosed() { m_closed = true; }
+
+private:
+    void HandleRawBlock(std::string_view rawMessage) override;
+    void BlockHandled() override;
+    void DecompressionError() override;
+    void CheckOverflow();
+    void FailConnect();
+
+    ConnectionReceiver* m_receiver;
+    int m_socket = -1;
+    bool m_closed = false;
+    bool m_connecting = false;
+    bool m_connectFailed = false;
+    bool m_receiving = false;
+    std::chrono::steady_clock::time_point m_connectDeadline;
+    std::array<char, 1024> m_receiveScratch{};
+    BlockWriter m_writer;
+    BlockReader m_reader;
+};

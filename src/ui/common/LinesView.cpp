@@ -1,0 +1,27 @@
+#include "ui/common/LinesView.h"
+
+#include "protocol/AccountEditorMessages.h"
+#include "ui/common/InputFeedback.h"
+#include "ui/common/TextWrapping.h"
+
+#include <QPlainTextEdit>
+
+QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
+    auto* view = new QPlainTextEdit(parent);
+    view->setGeometry(geometry);
+    WrapAtWordsOnly(*view);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+void ShowCommaList(QPlainTextEdit& view, std::string_view commaList) {
+    view.setPlainText(TextFromWire(CommaListAsLines(commaList)));
+}
+
+std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QWidget* parent, const QString& text) {
+    const std::optional<std::string> bytes = TextForSending(services, parent, text);
+    if (!bytes)
+        return std::nullopt;
+    return EditorLines(*bytes);
+}

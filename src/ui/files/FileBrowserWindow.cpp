@@ -1,0 +1,727 @@
+#include "ui/files/FileBrowserWindow.h"
+
+#include "protocol/TextOrder.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
+#include "ui/common/AppContext.h"
+#include "ui/common/InputFeedback.h"
+#include "ui/common/SelectionColours.h"
+#include "ui/common/TextWrapping.h"
+#include "ui/common/UiServices.h"
+#include "ui/main/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kDragOutCheckMs = 20;
+
+// What a drag out of the list offers, shared by its data and the download it waits for.
+struct DragOut final {
+    std::vector<DraggedFile> files;
+    QStringList paths;
+    bool downloaded = false;
+};
+
+QVariant UriList(const QStringList& paths, QMetaType type) {
+    if (type.id() == QMetaType::QByteArray) {
+        QByteArray list;
+        for (const QString& path : paths)
+            list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        return list;
+    }
+    QVariantList urls;
+    for (const QString& path : paths)
+        urls.push_back(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+// The files of a drag out of the list. A drop target outside the window asks for
+// the paths only when the drop happens; that is when the files are downloaded, so
+// the target finds them complete.
+class DragOutMimeData final : public QMimeData {
+public:
+    DragOutMimeData(FileBrowserWindow& browser, std::shared_ptr<DragOut> dragOut)
+        : m_browser(&browser), m_dragOut(std::move(dragOut)) {}
+
+    const QStringList& paths() const { return m_dragOut->paths; }
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType != QLatin1String("text/uri-list"))
+            return {};
+        // The platform frees a drag whose drop has waited some seconds, and that can
+        // happen inside the wait below: after it, nothing of this object is touched.
+        const std::shared_ptr<DragOut> dragOut = m_dragOut;
+        const QPointer<FileBrowserWindow> browser = m_browser;
+        if (!dragOut->downloaded && browser) {
+            dragOut->downloaded = true;
+            browser->DragOutDownload(dragOut->files);
+        }
+        return UriList(dragOut->paths, type);
+    }
+
+private:
+    QPointer<FileBrowserWindow> m_browser;
+    std::shared_ptr<DragOut> m_dragOut;
+};
+
+// Our own drag's paths without asking for its data, which would download it.
+QStringList LocalPaths(const QMimeData* data) {
+    if (const auto* own = dynamic_cast<const DragOutMimeData*>(data))
+        return own->paths();
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool OffersFiles(const QDropEvent* event) {
+    return event->mimeData()->hasUrls() &&
+           (event->possibleActions() & (Qt::CopyAction | Qt::LinkAction)) != Qt::IgnoreAction;
+}
+
+// Never a move, whatever the source proposes: nothing has been uploaded when the drop
+// ends, and a source told "moved" deletes its original.
+void AcceptOfferedFiles(QDropEvent* event) {
+    if (!OffersFiles(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction((event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction : Qt::LinkAction);
+    event->accept();
+}
+
+class FileListView final : public QTreeView {
+public:
+    FileListView(FileBrowserWindow& browser, QWidget* parent) : QTreeView(parent), m_browser(browser) {}
+
+    void keyboardSearch(const QString& search) override {
+        if (!m_typing.isValid() || m_typing.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_typed += search;
+        m_typing.start();
+        m_browser.FindTypedText(m_typed);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (index.isValid() && index.column() == 0 && trigger != NoEditTriggers && !m_browser.CanEditName())
+            return false;
+        return QTreeView::edit(index, trigger, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Delete && state() != EditingState) {
+            m_browser.DeleteClick();
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    void startDrag(Qt::DropActions) override {
+        std::unique_ptr<QMimeData> data = m_browser.BeginDragOut();
+        if (!data)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptOfferedFiles(event); }
+    void dropEvent(QDropEvent* event) override {
+        AcceptOfferedFiles(event);
+        // Our own drag dropped back on the list does nothing.
+        if (event->isAccepted() && dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
+            m_browser.DropOnList(LocalPaths(event->mimeData()), event->dropAction());
+    }
+
+private:
+    FileBrowserWindow& m_browser;
+    QString m_typed;
+    QElapsedTimer m_typing;
+};
+
+class FolderTreeView final : public QTreeWidget {
+public:
+    FolderTreeView(FileBrowserWindow& browser, QWidget* parent) : QTreeWidget(parent), m_browser(browser) {}
+
+    // Top to bottom, the position a node has in the folder list.
+    int PositionOf(const QTreeWidgetItem* item) const {
+        int position = 0;
+        for (QTreeWidgetItemIterator it(const_cast<FolderTreeView*>(this)); *it != nullptr; ++it, ++position) {
+            if (*it == item)
+                return position;
+        }
+        return -1;
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeWidget::mouseReleaseEvent(event);
+        m_browser.TreeView1Click();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        if (item == nullptr || !OffersFiles(event)) {
+            event->ignore();
+            return;
+        }
+        setCurrentItem(item);
+        AcceptOfferedFiles(event);
+    }
+    void dropEvent(QDropEvent* event) override {
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        const int node = item != nullptr ? PositionOf(item) : -1;
+        m_browser.DropOnTree(LocalPaths(event->mimeData()), node);
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
+
+private:
+    FileBrowserWindow& m_browser;
+};
+
+} // namespace
+
+// The row icons, and the rename editor that reopens with the rejected text.
+class FileNameDelegate final : public QStyledItemDelegate {
+public:
+    FileNameDelegate(FileBrowserWindow& browser, QObject* parent) : QStyledItemDelegate(parent), m_browser(browser) {}
+
+    void SetRetryText(const QString& text) { m_retryText = text; }
+    void ClearRetryText() { m_retryText.reset(); }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant icon = index.data(FileListModel::IconRole);
+        if (icon.isValid()) {
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->icon = m_browser.ImageList2[static_cast<std::size_t>(icon.toInt())];
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line != nullptr && m_retryText) {
+            line->setText(*m_retryText);
+            line->selectAll();
+            m_retryText.reset();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr || !index.isValid())
+            return;
+        const int row = index.row();
+        const std::string oldName = m_browser.model().Files()[static_cast<std::size_t>(row)].Name;
+        const QString typed = line->text();
+        // After the editor has closed: a rejected name shows a box, and the retry opens a new editor.
+        FileBrowserWindow* browser = &m_browser;
+        QMetaObject::invokeMethod(
+            browser, [browser, row, oldName, typed] { browser->ListView1Edited(row, oldName, typed); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    FileBrowserWindow& m_browser;
+    mutable std::optional<QString> m_retryText;
+};
+
+FileBrowserWindow::FileBrowserWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_downloadFolder(QDir::tempPath()), m_transfer(m_state, *this) {
+    setWindowTitle(QStringLiteral("File Browser"));
+    const QString session = m_downloadFolder.path().isEmpty() ? context.programFolder + QStringLiteral("downloads/")
+                                                              : m_downloadFolder.path();
+    m_state.TempFolder = session + QStringLiteral("files/");
+    m_state.piecesFolder = session + QStringLiteral("partial/");
+    QDir().mkpath(m_state.TempFolder);
+
+    QStyle* style = this->style();
+    ImageList1 = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
+    ImageList2 = {style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                  style->standardIcon(QStyle::SP_FileDialogListView), style->standardIcon(QStyle::SP_FileIcon)};
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(QStringLiteral("Current folder:"), this);
+    // It shows a folder name of the server's.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(Label1);
+
+    Splitter2 = new QSplitter(Qt::Vertical, this);
+    Splitter1 = new QSplitter(Qt::Horizontal, Splitter2);
+    auto* tree = new FolderTreeView(*this, Splitter1);
+    TreeView1 = tree;
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setIndentation(19);
+    TreeView1->setAcceptDrops(true);
+    TreeView1->viewport()->setAcceptDrops(true);
+    TreeView1->setDropIndicatorShown(false);
+    // The selection stays visible while the list has the focus.
+    KeepSelectionVisible(*TreeView1);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[1]); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[0]); });
+
+    ListView1 = new FileListView(*this, Splitter1);
+    ListView1->setModel(&m_model);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    ListView1->setDragEnabled(true);
+    ListView1->setAcceptDrops(true);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView1->setDropIndicatorShown(false);
+    ListView1->setDragDropMode(QAbstractItemView::DragDrop);
+    m_nameDelegate = new FileNameDelegate(*this, ListView1);
+    ListView1->setItemDelegate(m_nameDelegate);
+    ListView1->header()->setSectionsClickable(true);
+    // "Modified" takes what room is left, so its date and time show whole.
+    ListView1->header()->setStretchLastSection(true);
+    ListView1->setColumnWidth(0, 175);
+    // Narrow enough that the four columns fit beside the tree without scrolling.
+    ListView1->setColumnWidth(1, 50);
+    ListView1->setColumnWidth(2, 60);
+    ListView1->setColumnWidth(3, 120);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &FileBrowserWindow::ListView1ColumnClick);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, &FileBrowserWindow::EditClick);
+    Splitter1->addWidget(TreeView1);
+    Splitter1->addWidget(ListView1);
+    Splitter1->setStretchFactor(1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    QAction* edit = PopupMenu1->addAction(QStringLiteral("&Edit"), this, &FileBrowserWindow::EditClick);
+    PopupMenu1->setDefaultAction(edit);
+    PopupMenu1->addAction(QStringLiteral("&View"), this, &FileBrowserWindow::ViewClick);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::RenameClick);
+    PopupMenu1->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::DeleteClick);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
+
+    RichEdit1 = new QPlainTextEdit(Splitter2);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setUndoRedoEnabled(false);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    WrapAtWordsOnly(*RichEdit1);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette statusPalette = RichEdit1->palette();
+    statusPalette.setColor(QPalette::Base, statusPalette.color(QPalette::Button));
+    RichEdit1->setPalette(statusPalette);
+    Splitter2->addWidget(Splitter1);
+    Splitter2->addWidget(RichEdit1);
+    Splitter2->setStretchFactor(0, 1);
+    layout->addWidget(Splitter2, 1);
+
+    resize(610, 445);
+    Splitter1->setSizes({160, 450});
+    Splitter2->setSizes({330, 90});
+    // Esc anywhere in the window, before the control that has the focus sees it.
+    qApp->installEventFilter(this);
+    m_lastStatus.start();
+}
+
+FileBrowserWindow::~FileBrowserWindow() = default;
+
+SendResult FileBrowserWindow::SendToGame(int id, std::string_view payload) {
+    if (m_context.remoteFrame == nullptr)
+        return SendResult::NotConnected;
+    return m_context.remoteFrame->SendToGame(id, payload);
+}
+
+bool FileBrowserWindow::SendRequest(int id, std::string_view payload, const QString& what) {
+    return ConfirmSent(m_context.services, this, SendToGame(id, payload), TargetServer::Game, what);
+}
+
+void FileBrowserWindow::addStatusLine(std::string_view text) {
+    AddStatusText(TextFromWire(text));
+}
+
+void FileBrowserWindow::AddStatusText(const QString& text) {
+    m_lastStatus.restart();
+    QTextCursor end(RichEdit1->document());
+    end.movePosition(QTextCursor::End);
+    if (!RichEdit1->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(text);
+    RichEdit1->setTextCursor(end);
+    RichEdit1->ensureCursorVisible();
+}
+
+std::string FileBrowserWindow::RightsFor(std::string_view folder, std::string_view fileName) const {
+    return ::RightsFor(m_state.FolderRights, folder, fileName);
+}
+
+void FileBrowserWindow::rebuildTree() {
+    TreeView1->clear();
+    m_nodes.clear();
+    for (const FolderNode& node : RebuildFolders(m_state.Folders)) {
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
+                                                : new QTreeWidgetItem(m_nodes[static_cast<std::size_t>(node.parent)]);
+        item->setText(0, TextFromWire(node.caption));
+        item->setIcon(0, ImageList1[0]);
+        m_nodes.push_back(item);
+    }
+}
+
+QTreeWidgetItem* FileBrowserWindow::NodeAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_nodes.size()))
+        return nullptr;
+    return m_nodes[static_cast<std::size_t>(index)];
+}
+
+void FileBrowserWindow::showFolderRights(const std::vector<std::string>& entries) {
+    ReadFolderRights(entries, m_state.FolderRights, m_state.Folders);
+    rebuildTree();
+}
+
+void FileBrowserWindow::showFileList(const std::string& folder, std::vector<FileAttributes> files) {
+    const bool empty = files.empty();
+    m_model.SetFiles(std::move(files));
+    // The server's answer, not a user's request: a lost connection has said so already.
+    if (empty && folder.empty() && !m_state.Folders.empty())
+        SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+    else
+        showFolder(folder);
+}
+
+void FileBrowserWindow::showFolder(const std::string& folder) {
+    m_state.CurrentFolder = folder;
+    Label1->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
+    if (QTreeWidgetItem* node = NodeAt(IndexOfFolder(m_state.Folders, folder)))
+        TreeView1->setCurrentItem(node);
+    m_model.SortFiles();
+    if (isVisible())
+        ListView1->viewport()->update();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void FileBrowserWindow::TreeView1Click() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    if (selected == nullptr || !selected->isSelected())
+        return;
+    const auto found = std::find(m_nodes.begin(), m_nodes.end(), selected);
+    if (found == m_nodes.end())
+        return;
+    SendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
+                QStringLiteral("file list request"));
+}
+
+void FileBrowserWindow::ListView1ColumnClick(int column) {
+    m_model.ClickColumn(column);
+}
+
+int FileBrowserWindow::FirstSelectedRow() const {
+    int first = -1;
+    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+void FileBrowserWindow::StartEditOrView(bool forEditing) {
+    m_state.WatchedFile.clear();
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    const FileAttributes& file = m_model.Files()[static_cast<std::size_t>(row)];
+    const std::string name = file.Name;
+    if (m_transfer.StartEditOrView(name, file.Size, forEditing) &&
+        !SendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
+        m_transfer.WithdrawDownload(name);
+}
+
+bool FileBrowserWindow::CanEditName() const {
+    const int row = FirstSelectedRow();
+    return row >= 0 && GrantsWrite(RightsFor(m_state.CurrentFolder, m_model.Files()[static_cast<std::size_t>(row)].Name));
+}
+
+void FileBrowserWindow::RenameClick() {
+    const int row = FirstSelectedRow();
+    if (row >= 0)
+        ListView1->edit(m_model.index(row, 0));
+}
+
+void FileBrowserWindow::ListView1Edited(int row, const std::string& oldName, const QString& typed) {
+    // The list may have been replaced while the edit closed.
+    if (row < 0 || row >= m_model.rowCount() || m_model.Files()[static_cast<std::size_t>(row)].Name != oldName)
+        return;
+    // A pasted line feed would end the message; a character the code page lacks is refused.
+    const std::optional<std::string> line = SingleLineForSending(m_context.services, this, typed);
+    if (!line) {
+        RetryRename(typed, row);
+        return;
+    }
+    const std::string newName = FileNameOfPath(*line);
+    const std::string& folder = m_state.CurrentFolder;
+    QString problem;
+    if (newName.empty())
+        problem = QStringLiteral("No empty filenames allowed");
+    else if (newName.size() > kMaxStr1Length)
+        problem = QStringLiteral("The new name is longer than 223 characters; nothing was sent.");
+    else if (m_model.OtherFileNamed(newName, row))
+        problem = QStringLiteral("A file with that name already exists");
+    else if (!GrantsWrite(RightsFor(folder, oldName)))
+        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + oldName);
+    else if (!GrantsWrite(RightsFor(folder, newName)))
+        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + newName);
+    if (!problem.isEmpty()) {
+        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
+        RetryRename(typed, row);
+        return;
+    }
+    if (!SendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
+        RetryRename(typed, row);
+        return;
+    }
+    m_model.SetName(row, newName);
+    SendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
+}
+
+void FileBrowserWindow::RetryRename(const QString& typed, int row) {
+    const RenameRepeat info{typed, ListView1, row};
+    QMetaObject::invokeMethod(this, [this, info] { RepeatRename(info); }, Qt::QueuedConnection);
+}
+
+void FileBrowserWindow::RepeatRename(const RenameRepeat& info) {
+    if (info.Index >= m_model.rowCount())
+        return;
+    m_nameDelegate->SetRetryText(info.Text);
+    info.ListView->edit(m_model.index(info.Index, 0));
+    m_nameDelegate->ClearRetryText();
+}
+
+void FileBrowserWindow::DeleteClick() {
+    const auto& files = m_model.Files();
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    bool sent = false;
+    for (int row = m_model.rowCount() - 1; row >= 0; --row) {
+        if (!selection->isRowSelected(row, QModelIndex()))
+            continue;
+        const std::string& name = files[static_cast<std::size_t>(row)].Name;
+        if (GrantsWrite(RightsFor(m_state.CurrentFolder, name))) {
+            // One box for the first that cannot go; the rest would fail the same way.
+            if (!SendRequest(TO_GAME_DELETE_FILE, name, QStringLiteral("delete request")))
+                break;
+            selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            sent = true;
+        } else {
+            addStatusLine("No write rights for " + m_state.CurrentFolder + name);
+        }
+    }
+    if (sent)
+        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+}
+
+void FileBrowserWindow::EscapePressed() {
+    m_transfer.ForgetPendingDownloads();
+}
+
+void FileBrowserWindow::DropOnList(const QStringList& paths, Qt::DropAction action) {
+    if (action != Qt::CopyAction || paths.isEmpty())
+        return;
+    // The next poll sends them, in the same block as an upload step run now would.
+    m_transfer.QueueDroppedFiles(paths);
+}
+
+void FileBrowserWindow::DropOnTree(const QStringList& paths, int node) {
+    if (paths.isEmpty() || node < 0 || node >= static_cast<int>(m_state.Folders.size()))
+        return;
+    if (!std::all_of(paths.begin(), paths.end(),
+                     [this](const QString& path) { return m_transfer.InDownloadFolder(path); }))
+        return;
+    // Only this window's own downloads lie there, and their names came from the server.
+    std::vector<std::string> dropped;
+    for (const QString& path : paths) {
+        const UploadName name = UploadNameOf(path);
+        if (!name.refusal.isEmpty())
+            return;
+        dropped.push_back(name.bytes);
+    }
+    const std::string& destination = m_state.Folders[static_cast<std::size_t>(node)];
+    std::vector<std::string> names;
+    for (const std::string& name : dropped) {
+        if (!GrantsWrite(RightsFor(m_state.CurrentFolder, name)))
+            addStatusLine("No write rights for " + m_state.CurrentFolder + name);
+        else if (!GrantsWrite(RightsFor(destination, name)))
+            addStatusLine("No write rights for " + destination + name);
+        else
+            names.push_back(name);
+    }
+    if (names.empty())
+        return;
+    if (SendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
+        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+}
+
+std::unique_ptr<QMimeData> FileBrowserWindow::BeginDragOut() {
+    if (m_state.DragOutBusy || FirstSelectedRow() < 0)
+        return nullptr;
+    m_transfer.ForgetPendingDownloads();
+    auto dragOut = std::make_shared<DragOut>();
+    const auto& files = m_model.Files();
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        const FileAttributes& file = files[static_cast<std::size_t>(row)];
+        // A name that could not be stored here is not offered at all.
+        if (ListView1->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(file.Name)) {
+            dragOut->files.push_back({file.Name, file.Size});
+            dragOut->paths.push_back(m_transfer.DownloadPath(file.Name));
+        }
+    }
+    if (dragOut->files.empty())
+        return nullptr;
+    return std::make_unique<DragOutMimeData>(*this, std::move(dragOut));
+}
+
+void FileBrowserWindow::DragOutDownload(const std::vector<DraggedFile>& files) {
+    if (m_state.DragOutBusy)
+        return;
+    for (const DraggedFile& file : files) {
+        if (!m_transfer.AddPendingDownload(file.name, file.size))
+            continue;
+        if (!SendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
+            // None of the rest would go either.
+            m_transfer.WithdrawDownload(file.name);
+            break;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    m_state.DragOutBusy = true;
+    m_lastStatus.restart();
+    // Ends when every file is there, on Esc, when the session ends (it hides this
+    // window), or when the server has gone quiet for too long.
+    QEventLoop wait;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &wait, [this, &wait] {
+        if (m_state.PendingDownloads.empty() || !isVisible() || m_lastStatus.elapsed() > kDragOutIdleLimitMs)
+            wait.quit();
+    });
+    check.start(kDragOutCheckMs);
+    if (!m_state.PendingDownloads.empty() && isVisible())
+        wait.exec();
+    m_state.DragOutBusy = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void FileBrowserWindow::FindTypedText(const QString& typed) {
+    const QModelIndex current = ListView1->currentIndex();
+    const std::optional<int> row =
+        FindByTypedText(m_model.Files(), TextToWire(typed).bytes, current.isValid() ? current.row() : 0);
+    if (!row)
+        return;
+    const QModelIndex found = m_model.index(*row, 0);
+    ListView1->setCurrentIndex(found);
+    ListView1->scrollTo(found);
+}
+
+void FileBrowserWindow::HandleRawData(std::string_view block) {
+    m_transfer.HandleRawData(block);
+}
+
+void FileBrowserWindow::LargeFileStart(const std::string& name) {
+    m_transfer.LargeFileStart(name);
+}
+
+void FileBrowserWindow::LargeFileEnd(const std::string& name) {
+    m_transfer.LargeFileEnd(name);
+}
+
+void FileBrowserWindow::DownloadFailed(const std::string& name) {
+    m_transfer.DownloadFailed(name);
+}
+
+void FileBrowserWindow::WatchStep() {
+    m_transfer.WatchStep();
+}
+
+void FileBrowserWindow::UploadStep(GameLink* link) {
+    m_transfer.UploadStep(link);
+}
+
+void FileBrowserWindow::sessionClosed() {
+    m_transfer.sessionClosed();
+    hide();
+}
+
+void FileBrowserWindow::OpenWithDesktop(const QString& path) {
+    m_context.services.OpenWithDesktop(path);
+}
+
+void FileBrowserWindow::UploadUnreadable(const QString& path) {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
+                                      BoxIcon::Error);
+}
+
+void FileBrowserWindow::UploadRefused(const QString& text) {
+    m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+}
+
+void FileBrowserWindow::UploadNotSent(SendResult result) {
+    ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("file"));
+}
+
+void FileBrowserWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is still open.
+    if (event->spontaneous())
+        return;
+    // Also when the session has ended and hides the window: no box for a close that cannot go.
+    SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    m_state.WatchedFile.clear();
+}
+
+bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && (widget == this || isAncestorOf(widget)))
+            EscapePressed();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,120 @@
+#include "ui/main/PaintedToolButton.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kBoldMargin = 10;
+constexpr int kCaptionRaise = 2;
+const QColor kAcceleratorColour{255, 0, 0};
+const QColor kCaptionColour{0, 0, 0};
+
+} // namespace
+
+PaintedToolButton::PaintedToolButton(QWidget* parent) : QWidget(parent), Color(palette().color(QPalette::Base)) {
+    // A tool button never takes the focus from the command line.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PaintedToolButton::SetGlyph(const QImage& glyph) {
+    m_glyph = glyph.convertToFormat(QImage::Format_ARGB32);
+    update();
+}
+
+void PaintedToolButton::SetColor(const QColor& color) {
+    Color = color;
+    update();
+}
+
+void PaintedToolButton::SetCaption(const QString& caption) {
+    m_caption = caption;
+    update();
+}
+
+void PaintedToolButton::Repaint() { repaint(); }
+
+void PaintedToolButton::Paint(QPainter& painter) {
+    const int offset = pressed ? 1 : 0;
+    if (!m_glyph.isNull())
+        PaintGlyph(painter, offset);
+    if (!m_caption.isEmpty())
+        PaintCaption(painter, offset);
+}
+
+void PaintedToolButton::PaintGlyph(QPainter& painter, int offset) const {
+    const int w = width();
+    const int h = height();
+    QImage face = m_glyph.copy(offset * w, 0, w, h);
+    const QRgb background = m_glyph.pixel(0, 0);
+    const QRgb replacement = Color.rgba();
+    for (int y = 0; y < face.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
+        for (int x = 0; x < face.width(); ++x)
+            if (line[x] == background)
+                line[x] = replacement;
+    }
+    painter.drawImage(rect(), face);
+}
+
+void PaintedToolButton::PaintCaption(QPainter& painter, int offset) const {
+    QFont captionFont = font();
+    if (QFontMetrics(captionFont).horizontalAdvance(m_caption) + kBoldMargin >= width())
+        captionFont.setBold(false);
+    painter.setFont(captionFont);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics(captionFont);
+    // Both measured on the whole caption, "&" included, as the letters are laid out from it.
+    int x = offset + (width() - metrics.horizontalAdvance(m_caption)) / 2;
+    const int y = offset + (height() - metrics.height()) / 2 - kCaptionRaise;
+    const int baseline = y + metrics.ascent();
+    for (qsizetype i = 0; i < m_caption.size(); ++i) {
+        QChar letter = m_caption[i];
+        QColor colour = kCaptionColour;
+        if (letter == QLatin1Char('&')) {
+            if (++i == m_caption.size())
+                break;
+            letter = m_caption[i];
+            if (letter != QLatin1Char('&'))
+                colour = kAcceleratorColour;
+        }
+        painter.setPen(colour);
+        painter.drawText(QPoint(x, baseline), QString(letter));
+        x += metrics.horizontalAdvance(letter);
+    }
+}
+
+void PaintedToolButton::MouseDown(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return;
+    pressed = true;
+    Repaint();
+}
+
+void PaintedToolButton::MouseMove(const QPoint& point) {
+    if (rect().contains(point))
+        return;
+    pressed = false;
+    Repaint();
+}
+
+void PaintedToolButton::MouseUp() {
+    if (!pressed)
+        return;
+    pressed = false;
+    Repaint();
+    emit clicked();
+}
+
+void PaintedToolButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void PaintedToolButton::mousePressEvent(QMouseEvent* event) { MouseDown(event->button()); }
+
+void PaintedToolButton::mouseMoveEvent(QMouseEvent* event) { MouseMove(event->position().toPoint()); }
+
+void PaintedToolButton::mouseReleaseEvent(QMouseEvent*) { MouseUp(); }
