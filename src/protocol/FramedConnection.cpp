@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
 constexpr std::size_t kMaxBytesPerPoll = 1 << 20;
+// A host name with more addresses than this is tried on its first ones only.
+constexpr std::size_t kMaxAddresses = 8;
 
 int PortNumber(const std::string& text) {
     int port = 0;
@@ -44,6 +47,18 @@ private:
 
 } // namespace
 
+void SetConnectionOptions(int socket) {
+    const int on = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    const int idleSeconds = 60;
+    const int intervalSeconds = 60;
+    const int probes = 3;
+    setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof intervalSeconds);
+    setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
 FramedConnection::FramedConnection(ConnectionReceiver* receiver) : m_receiver(receiver), m_reader(*this) {}
 
 FramedConnection::~FramedConnection() {
@@ -51,37 +66,60 @@ FramedConnection::~FramedConnection() {
 }
 
 void FramedConnection::Connect(const std::string& host, const std::string& port, int timeoutMs) {
-    const int portNumber = PortNumber(port);
+    const std::string service = std::to_string(PortNumber(port));
+    // "[::1]" as written in an address with a port.
+    const std::string name = host.size() > 2 && host.front() == '[' && host.back() == ']'
+                                 ? host.substr(1, host.size() - 2)
+                                 : host;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
+    if (name.empty() || getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
         throw SocketError(kSocketNotEstablished);
     }
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    m_addresses.clear();
+    m_addressLengths.clear();
+    for (const addrinfo* entry = found; entry != nullptr && m_addresses.size() < kMaxAddresses;
+         entry = entry->ai_next) {
+        sockaddr_storage address{};
+        std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
+        m_addresses.push_back(address);
+        m_addressLengths.push_back(entry->ai_addrlen);
+    }
     freeaddrinfo(found);
-    address.sin_port = htons(static_cast<std::uint16_t>(portNumber));
+    m_nextAddress = 0;
+    m_addressTimeout = std::chrono::milliseconds(timeoutMs);
+    if (!ConnectNextAddress()) {
+        throw SocketError(kSocketNotEstablished);
+    }
+}
 
-    CloseSocket();
-    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_socket < 0) {
-        m_socket = -1;
-        throw SocketError(kSocketNotEstablished);
-    }
-    const int on = 1;
-    setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // Non-blocking from the start: an unreachable host must not freeze the client.
-    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        m_connecting = false;
-        return;
-    }
-    if (errno != EINPROGRESS) {
+bool FramedConnection::ConnectNextAddress() {
+    while (m_nextAddress < m_addresses.size()) {
+        const std::size_t index = m_nextAddress++;
+        const auto* address = reinterpret_cast<const sockaddr*>(&m_addresses[index]);
         CloseSocket();
-        throw SocketError(kSocketNotEstablished);
+        m_socket = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_socket < 0) {
+            m_socket = -1;
+            continue;
+        }
+        SetConnectionOptions(m_socket);
+        // Non-blocking from the start: an unreachable host must not freeze the client.
+        if (connect(m_socket, address, m_addressLengths[index]) == 0) {
+            m_connecting = false;
+            return true;
+        }
+        if (errno == EINPROGRESS) {
+            m_connecting = true;
+            m_connectDeadline = std::chrono::steady_clock::now() + m_addressTimeout;
+            return true;
+        }
     }
-    m_connecting = true;
-    m_connectDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    CloseSocket();
+    return false;
 }
 
 FramedConnection::ConnectState FramedConnection::PollConnect() {
@@ -96,17 +134,19 @@ FramedConnection::ConnectState FramedConnection::PollConnect() {
         int error = 0;
         socklen_t size = sizeof error;
         if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+            if (ConnectNextAddress())
+                return ConnectState::Connecting;
             FailConnect();
             return ConnectState::Failed;
         }
         m_connecting = false;
         return ConnectState::Connected;
     }
-    if (std::chrono::steady_clock::now() >= m_connectDeadline) {
+    if (std::chrono::steady_clock::now() >= m_connectDeadline && !ConnectNextAddress()) {
         FailConnect();
         return ConnectState::Failed;
     }
-    return ConnectState::Connecting;
+    return m_connecting ? ConnectState::Connecting : ConnectState::Connected;
 }
 
 void FramedConnection::FailConnect() {

@@ -13,8 +13,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
+#include <vector>
 
 class ConnectionReceiver;
+
+// No delay for small messages, and keep-alive probes after a minute of silence, so a link
+// that died without a word is noticed instead of waited on for ever.
+void SetConnectionOptions(int socket);
 
 // Always carries "Socket not established!".
 class SocketError final : public std::runtime_error {
@@ -32,9 +38,10 @@ public:
     // Set before Connect: routes the NPC server's own identifiers to HandleNpcMessage.
     bool npcServer = false;
 
-    // Starts a non-blocking connect; throws SocketError("Socket not established!") on a failed
-    // lookup, a port that is not a number from 1 to 65535, socket creation or an immediate refusal.
-    // The connect finishes in the background, bounded by timeoutMs.
+    // Starts a non-blocking connect to every address the host name has (IPv6 and IPv4), one
+    // after the other, each bounded by timeoutMs; throws SocketError("Socket not established!")
+    // on a failed lookup, a port that is not a number from 1 to 65535, or when no address can
+    // even be tried.
     void Connect(const std::string& host, const std::string& port, int timeoutMs = 5000);
     enum class ConnectState { Connecting, Connected, Failed };
     // Never blocks; Failed on refusal or timeout, and closed() is then true.
@@ -73,6 +80,8 @@ private:
     void DecompressionError() override;
     void CheckOverflow();
     void FailConnect();
+    // Tries the addresses left until one connects at once or is under way.
+    bool ConnectNextAddress();
 
     ConnectionReceiver* m_receiver;
     int m_socket = -1;
@@ -81,6 +90,10 @@ private:
     bool m_connectFailed = false;
     bool m_receiving = false;
     std::chrono::steady_clock::time_point m_connectDeadline;
+    std::chrono::milliseconds m_addressTimeout{0};
+    std::vector<sockaddr_storage> m_addresses;
+    std::vector<socklen_t> m_addressLengths;
+    std::size_t m_nextAddress = 0;
     std::array<char, 1024> m_receiveScratch{};
     BlockWriter m_writer;
     BlockReader m_reader;

@@ -12,7 +12,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +72,44 @@ TEST(FramedConnection, ExchangesBlocksBothWays) {
     ASSERT_TRUE(connection.ReceiveEvents(3));
     EXPECT_EQ(connection.receiver.events, (std::vector<std::string>{"game 62 r", "game 74 log", "block"}));
     EXPECT_FALSE(connection.client.closed());
+}
+
+class IPv6Host : public testing::TestWithParam<const char*> {};
+
+TEST_P(IPv6Host, ConnectsOverTheIPv6Loopback) {
+    LoopbackListener listener(LoopbackListener::Family::IPv6);
+    RecordingReceiver receiver;
+    FramedConnection client(&receiver);
+    client.Connect(GetParam(), listener.port());
+    ASSERT_TRUE(PollUntil([&] { return client.PollConnect() != FramedConnection::ConnectState::Connecting; }));
+    ASSERT_EQ(client.PollConnect(), FramedConnection::ConnectState::Connected);
+    LoopbackPeer peer(listener.Accept());
+    ASSERT_TRUE(peer.valid());
+    client.QueueMessage(TO_GAME_CHAT_LINE, "hi");
+    client.SendPending();
+    const std::string expected = FrameBlock(MakeMessageLine(TO_GAME_CHAT_LINE, "hi"));
+    EXPECT_EQ(EscapeBytes(peer.Receive(expected.size())), EscapeBytes(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IPv6Host, testing::Values("::1", "[::1]"), [](const auto& info) {
+    return info.index == 0 ? std::string("Bare") : std::string("Bracketed");
+});
+
+TEST(FramedConnection, EverySocketProbesASilentLinkAfterAMinute) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    SetConnectionOptions(socket);
+    const auto option = [socket](int level, int name) {
+        int value = 0;
+        socklen_t size = sizeof value;
+        getsockopt(socket, level, name, &value, &size);
+        return value;
+    };
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 60);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 60);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_NODELAY), 1);
+    close(socket);
 }
 
 TEST(FramedConnection, LargeBlockArrivesThroughManyReadsAndSends) {

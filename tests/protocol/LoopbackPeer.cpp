@@ -2,24 +2,36 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdint>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
-LoopbackListener::LoopbackListener() {
-    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_socket, 4) != 0 ||
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+LoopbackListener::LoopbackListener(Family family) {
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+    if (family == Family::IPv6) {
+        auto& address = reinterpret_cast<sockaddr_in6&>(storage);
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_loopback;
+        size = sizeof address;
+    } else {
+        auto& address = reinterpret_cast<sockaddr_in&>(storage);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size = sizeof address;
+    }
+    auto* address = reinterpret_cast<sockaddr*>(&storage);
+    m_socket = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0 || bind(m_socket, address, size) != 0 || listen(m_socket, 4) != 0 ||
+        getsockname(m_socket, address, &size) != 0) {
         throw std::runtime_error("loopback listener failed");
     }
-    m_port = std::to_string(ntohs(address.sin_port));
+    const std::uint16_t port = family == Family::IPv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                                                      : reinterpret_cast<sockaddr_in&>(storage).sin_port;
+    m_port = std::to_string(ntohs(port));
 }
 
 LoopbackListener::~LoopbackListener() {

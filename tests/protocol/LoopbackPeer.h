@@ -1,14 +1,15 @@
 #pragma once
 
 // The far end of a real loopback TCP connection, for the connection tests: a listener
-// on 127.0.0.1 with a port of the system's choice, and the accepted socket.
+// on 127.0.0.1 (or ::1) with a port of the system's choice, and the accepted socket.
 
 #include <string>
 #include <string_view>
 
 class LoopbackListener final {
 public:
-    LoopbackListener();
+    enum class Family { IPv4, IPv6 };
+    explicit LoopbackListener(Family family = Family::IPv4);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
