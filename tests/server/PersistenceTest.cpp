@@ -64,8 +64,10 @@ TEST(PersistenceTest, TheWorldSurvivesARestart) {
 
     auto npc = std::make_unique<SandboxClient>(sandbox.npcPort(), true);
     npc->SendLogin(TO_NPC_LOGIN, "NCL11012", sandbox.staffAccount(), sandbox.staffPassword());
+    // The login's password check can take a while on a busy machine; the NPCs then come together.
+    auto set = npc->WaitFor(FROM_NPC_SET_NPC);
     bool statue = false;
-    while (auto set = npc->WaitFor(FROM_NPC_SET_NPC, std::chrono::milliseconds(500)))
+    for (; set; set = npc->WaitFor(FROM_NPC_SET_NPC, std::chrono::milliseconds(500)))
         statue = statue || DecodeNum3(set->payload, 0) == 4242;
     EXPECT_TRUE(statue);
 }
