@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -108,6 +109,10 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     connect(m_sendButton, &QPushButton::clicked, this, &TextEditorWindow::onSendClicked);
     connect(m_findDialog, &FindDialog::findRequested, this, &TextEditorWindow::findNext);
     connect(m_findDialog, &FindDialog::closed, this, &TextEditorWindow::onFindDialogClosed);
+
+    // Esc does what Close does: the text stays for the next show, nothing is sent.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TextEditorWindow::onCloseClicked);
 
     // The window sees every key first, so F3 works wherever the focus is.
     for (QWidget* control : {static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_imageEdit),

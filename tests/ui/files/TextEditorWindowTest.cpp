@@ -348,6 +348,12 @@ TEST_F(TextEditorWindowTest, CloseAndTheSessionsEndHideTheWindow) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
     editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.activateWindow();
+    QTest::keyClick(editor.textEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    EXPECT_EQ(EditorText(), "a\n");
     frame.closeSession();
     EXPECT_FALSE(editor.isVisible());
 }
@@ -411,6 +417,22 @@ TEST_F(TextEditorWindowTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
     editor.findDialog()->cancelButton()->click();
     EXPECT_FALSE(editor.findDialog()->isVisible());
     EXPECT_EQ(editor.focusWidget(), editor.textEdit());
+}
+
+TEST_F(TextEditorWindowTest, EnterInTheFindDialogFindsAndEscapeClosesIt) {
+    const Lines lines{"one apple", "two apple"};
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.onFindClicked();
+    FindDialog& find = *editor.findDialog();
+    find.findEdit()->setText("apple");
+    QTest::keyClick(find.findEdit(), Qt::Key_Return);
+    EXPECT_EQ(SelectionStart(), 4);
+    QTest::keyClick(find.findEdit(), Qt::Key_Enter);
+    EXPECT_EQ(SelectionStart(), 14);
+    EXPECT_TRUE(find.isVisible());
+    QTest::keyClick(find.findEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(find.isVisible());
+    EXPECT_TRUE(editor.isVisible());
 }
 
 class TextEditorSaves : public TextEditorWindowTest {
