@@ -320,11 +320,12 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_fileList->header()->setSectionsClickable(true);
     // "Modified" takes what room is left, so its date and time show whole.
     m_fileList->header()->setStretchLastSection(true);
-    m_fileList->setColumnWidth(0, 175);
-    // Narrow enough that the four columns fit beside the tree without scrolling.
-    m_fileList->setColumnWidth(1, 50);
-    m_fileList->setColumnWidth(2, 60);
-    m_fileList->setColumnWidth(3, 120);
+    // Rights and Size narrow enough that the four columns fit beside the tree without
+    // scrolling; at a larger font each widens to show its caption whole.
+    const std::array<int, 4> columnWidths{175, 50, 60, 120};
+    for (int column = 0; column < static_cast<int>(columnWidths.size()); ++column)
+        m_fileList->setColumnWidth(column, std::max(columnWidths[static_cast<std::size_t>(column)],
+                                                    m_fileList->header()->sectionSizeHint(column)));
     connect(m_fileList->header(), &QHeaderView::sectionClicked, this, &FileBrowserWindow::onColumnClicked);
     connect(m_fileList, &QAbstractItemView::doubleClicked, this, &FileBrowserWindow::onEditClicked);
     m_listSplitter->addWidget(m_folderTree);

@@ -130,6 +130,21 @@ TEST_F(FileBrowserWindowTest, TheFourColumnsFitBesideTheTree) {
     EXPECT_LE(browser.fileList()->header()->length(), browser.fileList()->viewport()->width());
 }
 
+TEST_F(FileBrowserWindowTest, AtALargerFontEveryColumnCaptionShowsWhole) {
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    FileBrowserWindow large{frame, services, home.path() + "/"};
+    QApplication::setFont(normal);
+    QHeaderView* header = large.fileList()->header();
+    for (int column = 0; column < header->count(); ++column) {
+        const QString caption = large.model().headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption)) << column;
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    }
+}
+
 TEST_F(FileBrowserWindowTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
     StartSession();
     frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw scripts/*", "r levels/*"}));
