@@ -147,12 +147,12 @@ bool HistoryReady(DemoRun& run) {
 
 bool ServerFlagsReady(DemoRun& run) {
     const TextEditorWindow* editor = run.context.flagList;
-    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && !editor->Editor->document()->isEmpty();
+    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && !editor->textEdit()->document()->isEmpty();
 }
 
 bool FileBrowserReady(DemoRun& run) {
     FileBrowserWindow* browser = run.context.fileBrowser;
-    return Shown(browser) && browser->TreeView1->topLevelItemCount() > 0 && browser->model().rowCount() > 0;
+    return Shown(browser) && browser->folderTree()->topLevelItemCount() > 0 && browser->model().rowCount() > 0;
 }
 
 // The accounts list, its Get Accounts List button, and a pattern for every account.

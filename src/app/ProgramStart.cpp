@@ -81,7 +81,8 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.chatWindow = new ToallWindow(context);
     windows.Adopt(context.chatWindow);
 
-    context.flagList = new TextEditorWindow(context);
+    context.flagList = new TextEditorWindow(*context.remoteFrame, *context.remoteFrame, context.services,
+                                            context.remoteFrame->npcs());
     windows.Adopt(context.flagList);
 
     context.rtfMessage = new HistoryViewer(context);
@@ -111,7 +112,7 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.localBan = new BanEditor(context);
     windows.Adopt(context.localBan);
 
-    context.fileBrowser = new FileBrowserWindow(context);
+    context.fileBrowser = new FileBrowserWindow(*context.remoteFrame, context.services, context.programFolder);
     windows.Adopt(context.fileBrowser);
 
     context.npcList = new NpcListWindow(context);

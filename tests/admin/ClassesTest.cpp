@@ -35,7 +35,7 @@ protected:
 
     ClassesWindow classes{context};
     AddClassDialog addClass{context};
-    TextEditorWindow flagList{context};
+    TextEditorWindow flagList{frame, frame, services, frame.npcs()};
 };
 
 TEST_F(ClassesTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -143,8 +143,8 @@ TEST_P(AddDialogTest, TheTrimmedNameOpensAnEmptyScriptInTheEditor) {
     ASSERT_TRUE(flagList.isVisible());
     EXPECT_EQ(flagList.windowTitle(), QString::fromLatin1(c.caption));
     EXPECT_EQ(flagList.mode(), c.mode);
-    EXPECT_EQ(flagList.Editor->toPlainText(), "");
-    EXPECT_EQ(flagList.Edit1->text(), "");
+    EXPECT_EQ(flagList.textEdit()->toPlainText(), "");
+    EXPECT_EQ(flagList.imageEdit()->text(), "");
     EXPECT_EQ(flagList.npcId(), std::nullopt);
     // Nothing goes to the server before the editor's Send.
     EXPECT_TRUE(npc.received.empty());

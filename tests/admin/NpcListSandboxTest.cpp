@@ -74,9 +74,9 @@ protected:
         context.addClass->showAddDialog(kind);
         context.addClass->Edit1->setText(name);
         context.addClass->Button1->click();
-        editor().Edit1->setText(image);
-        editor().Editor->setPlainText(script);
-        editor().Button3->click();
+        editor().imageEdit()->setText(image);
+        editor().textEdit()->setPlainText(script);
+        editor().sendButton()->click();
     }
 
     static bool Lists(const NameListModel& model, const std::string& name) {
@@ -141,7 +141,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     classes.Button2->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
-    EXPECT_EQ(editor().Editor->toPlainText(), "function onCreated() {\n}\n");
+    EXPECT_EQ(editor().textEdit()->toPlainText(), "function onCreated() {\n}\n");
 
     AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();
@@ -157,7 +157,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     weapons.Button3->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Weapon Crossbow");
-    EXPECT_EQ(editor().Edit1->text(), "crossbow.png");
+    EXPECT_EQ(editor().imageEdit()->text(), "crossbow.png");
 
     services.okCancelAnswers = {true};
     weapons.Button2->click();

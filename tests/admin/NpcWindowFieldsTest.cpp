@@ -61,21 +61,21 @@ public:
 
     void SendWeapon(const QString& image, const QString& script) {
         flagList.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
-        flagList.Edit1->setText(image);
-        flagList.Editor->setPlainText(script);
-        flagList.Button3->click();
+        flagList.imageEdit()->setText(image);
+        flagList.textEdit()->setPlainText(script);
+        flagList.sendButton()->click();
     }
 
     void AddNamed(int kind) {
         addClass.showAddDialog(kind);
         addClass.Edit1->setText(kPasted);
         addClass.Button1->click();
-        flagList.Edit1->setText("i.png");
-        flagList.Editor->setPlainText("x");
-        flagList.Button3->click();
+        flagList.imageEdit()->setText("i.png");
+        flagList.textEdit()->setPlainText("x");
+        flagList.sendButton()->click();
     }
 
-    TextEditorWindow flagList{context};
+    TextEditorWindow flagList{frame, frame, services, frame.npcs()};
     NpcListWindow npcList{context};
     AddNpcDialog addNpc{context};
     LocalNpcsDialog localNpcs{context};
@@ -164,15 +164,15 @@ TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
     const ServerNpc* bob = frame.FindNpcById(1000);
     flagList.showText(c.mode, nullptr, bob, {}, "door");
     const QString edited = IncompressibleText(240 * 1024);
-    flagList.Editor->setPlainText(edited);
-    flagList.Button3->click();
+    flagList.textEdit()->setPlainText(edited);
+    flagList.sendButton()->click();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Warning");
     EXPECT_EQ(services.boxes[0].text, QStringLiteral("This %1 is too large to send in one message (the limit "
                                                      "is 64 KB after compression).")
                                           .arg(QString::fromLatin1(c.what)));
     EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.Editor->toPlainText(), edited);
+    EXPECT_EQ(flagList.textEdit()->toPlainText(), edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,8 +189,8 @@ class NpcWindowsTest : public NpcWindowFieldsTest {};
 
 TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWindows) {
     flagList.showText(EditorMode::NpcLevelList, nullptr, nullptr, {}, {});
-    flagList.Editor->setPlainText("level.nw");
-    flagList.Button3->click();
+    flagList.textEdit()->setPlainText("level.nw");
+    flagList.sendButton()->click();
     addNpc.show();
     addNpc.Button1->click();
     localNpcs.show();
@@ -202,7 +202,7 @@ TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWi
         EXPECT_EQ(box.text, "The NPC server is not connected.");
     }
     EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.Editor->toPlainText(), "level.nw");
+    EXPECT_EQ(flagList.textEdit()->toPlainText(), "level.nw");
     EXPECT_TRUE(addNpc.isVisible());
     EXPECT_TRUE(localNpcs.isVisible());
 }
@@ -225,8 +225,8 @@ TEST_F(NpcWindowsTest, ACharacterWithoutAWindowsWesternByteIsRefusedAndNothingGo
     const QString omega = QString(QChar(0x03A9));
     // The euro sign has its byte, 0x80.
     SendWeapon(QString::fromUtf8("\xE2\x82\xAC.png"), "x");
-    flagList.Editor->setPlainText("say " + omega);
-    flagList.Button3->click();
+    flagList.textEdit()->setPlainText("say " + omega);
+    flagList.sendButton()->click();
     SendWeapon(omega + ".png", "x");
     addNpc.show();
     addNpc.Edit1->setText("Guard " + omega);
@@ -267,7 +267,7 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
         ASSERT_TRUE(QTest::qWaitFor([&] { return next.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
         SetNpc(1000, "Newcomer");
         services.boxes.clear();
-        flagList.Button3->click();
+        flagList.sendButton()->click();
         EXPECT_TRUE(flagList.isVisible());
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].text, "The NPC is no longer on the NPC server; nothing was sent.");
@@ -305,7 +305,7 @@ TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
     EXPECT_EQ(flagList.windowTitle(), "Script from NPC " + shown);
     frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1(hostile) + " " + EncodeStr1(hostile) + " " + EncodeNum2(0));
     EXPECT_EQ(flagList.windowTitle(), "Script from Weapon " + shown);
-    EXPECT_EQ(flagList.Edit1->text(), shown);
+    EXPECT_EQ(flagList.imageEdit()->text(), shown);
     ExpectNoRichLabelShows(flagList, shown);
 
     frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, hostile);

@@ -3,12 +3,11 @@
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
+#include "core/ServerSenders.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
-#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +81,7 @@ protected:
         const QPointer<FileBrowserWindow> browser = m_browser;
         if (!dragOut->downloaded && browser) {
             dragOut->downloaded = true;
-            browser->DragOutDownload(dragOut->files);
+            browser->dragOutDownload(dragOut->files);
         }
         return UriList(dragOut->paths, type);
     }
@@ -129,19 +128,19 @@ public:
             m_typed.clear();
         m_typed += search;
         m_typing.start();
-        m_browser.FindTypedText(m_typed);
+        m_browser.findTypedText(m_typed);
     }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-        if (index.isValid() && index.column() == 0 && trigger != NoEditTriggers && !m_browser.CanEditName())
+        if (index.isValid() && index.column() == 0 && trigger != NoEditTriggers && !m_browser.canEditName())
             return false;
         return QTreeView::edit(index, trigger, event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Delete && state() != EditingState) {
-            m_browser.DeleteClick();
+            m_browser.onDeleteClicked();
             event->accept();
             return;
         }
@@ -149,7 +148,7 @@ protected:
     }
 
     void startDrag(Qt::DropActions) override {
-        std::unique_ptr<QMimeData> data = m_browser.BeginDragOut();
+        std::unique_ptr<QMimeData> data = m_browser.beginDragOut();
         if (!data)
             return;
         auto* drag = new QDrag(this);
@@ -163,7 +162,7 @@ protected:
         AcceptOfferedFiles(event);
         // Our own drag dropped back on the list does nothing.
         if (event->isAccepted() && dynamic_cast<const DragOutMimeData*>(event->mimeData()) == nullptr)
-            m_browser.DropOnList(LocalPaths(event->mimeData()), event->dropAction());
+            m_browser.dropOnList(LocalPaths(event->mimeData()), event->dropAction());
     }
 
 private:
@@ -189,7 +188,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         QTreeWidget::mouseReleaseEvent(event);
-        m_browser.TreeView1Click();
+        m_browser.onFolderClicked();
     }
     void dragEnterEvent(QDragEnterEvent* event) override { AcceptOfferedFiles(event); }
     void dragMoveEvent(QDragMoveEvent* event) override {
@@ -204,7 +203,7 @@ protected:
     void dropEvent(QDropEvent* event) override {
         QTreeWidgetItem* item = itemAt(event->position().toPoint());
         const int node = item != nullptr ? PositionOf(item) : -1;
-        m_browser.DropOnTree(LocalPaths(event->mimeData()), node);
+        m_browser.dropOnTree(LocalPaths(event->mimeData()), node);
         event->setDropAction(Qt::IgnoreAction);
         event->accept();
     }
@@ -228,7 +227,7 @@ public:
         const QVariant icon = index.data(FileListModel::IconRole);
         if (icon.isValid()) {
             option->features |= QStyleOptionViewItem::HasDecoration;
-            option->icon = m_browser.ImageList2[static_cast<std::size_t>(icon.toInt())];
+            option->icon = m_browser.fileIcon(icon.toInt());
         }
     }
 
@@ -253,7 +252,7 @@ public:
         // After the editor has closed: a rejected name shows a box, and the retry opens a new editor.
         FileBrowserWindow* browser = &m_browser;
         QMetaObject::invokeMethod(
-            browser, [browser, row, oldName, typed] { browser->ListView1Edited(row, oldName, typed); },
+            browser, [browser, row, oldName, typed] { browser->onNameEdited(row, oldName, typed); },
             Qt::QueuedConnection);
     }
 
@@ -262,103 +261,106 @@ private:
     mutable std::optional<QString> m_retryText;
 };
 
-FileBrowserWindow::FileBrowserWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_downloadFolder(QDir::tempPath()), m_transfer(m_state, *this) {
+FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
+                                     QWidget* parent)
+    : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
+      m_transfer(m_state, *this) {
     setWindowTitle(QStringLiteral("File Browser"));
-    const QString session = m_downloadFolder.path().isEmpty() ? context.programFolder + QStringLiteral("downloads/")
+    const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
                                                               : m_downloadFolder.path();
     m_state.TempFolder = session + QStringLiteral("files/");
     m_state.piecesFolder = session + QStringLiteral("partial/");
     QDir().mkpath(m_state.TempFolder);
 
     QStyle* style = this->style();
-    ImageList1 = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
-    ImageList2 = {style->standardIcon(QStyle::SP_FileDialogDetailedView),
+    m_folderIcons = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
+    m_fileIcons = {style->standardIcon(QStyle::SP_FileDialogDetailedView),
                   style->standardIcon(QStyle::SP_FileDialogListView), style->standardIcon(QStyle::SP_FileIcon)};
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(QStringLiteral("Current folder:"), this);
+    m_folderLabel = new QLabel(QStringLiteral("Current folder:"), this);
     // It shows a folder name of the server's.
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(Label1);
+    m_folderLabel->setTextFormat(Qt::PlainText);
+    m_folderLabel->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(m_folderLabel);
 
-    Splitter2 = new QSplitter(Qt::Vertical, this);
-    Splitter1 = new QSplitter(Qt::Horizontal, Splitter2);
-    auto* tree = new FolderTreeView(*this, Splitter1);
-    TreeView1 = tree;
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView1->setIndentation(19);
-    TreeView1->setAcceptDrops(true);
-    TreeView1->viewport()->setAcceptDrops(true);
-    TreeView1->setDropIndicatorShown(false);
+    m_statusSplitter = new QSplitter(Qt::Vertical, this);
+    m_listSplitter = new QSplitter(Qt::Horizontal, m_statusSplitter);
+    auto* tree = new FolderTreeView(*this, m_listSplitter);
+    m_folderTree = tree;
+    m_folderTree->setHeaderHidden(true);
+    m_folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_folderTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_folderTree->setIndentation(19);
+    m_folderTree->setAcceptDrops(true);
+    m_folderTree->viewport()->setAcceptDrops(true);
+    m_folderTree->setDropIndicatorShown(false);
     // The selection stays visible while the list has the focus.
-    KeepSelectionVisible(*TreeView1);
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[1]); });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* item) { item->setIcon(0, ImageList1[0]); });
+    KeepSelectionVisible(*m_folderTree);
+    connect(m_folderTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { item->setIcon(0, m_folderIcons[1]); });
+    connect(m_folderTree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { item->setIcon(0, m_folderIcons[0]); });
 
-    ListView1 = new FileListView(*this, Splitter1);
-    ListView1->setModel(&m_model);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setItemsExpandable(false);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    ListView1->setDragEnabled(true);
-    ListView1->setAcceptDrops(true);
-    ListView1->viewport()->setAcceptDrops(true);
-    ListView1->setDropIndicatorShown(false);
-    ListView1->setDragDropMode(QAbstractItemView::DragDrop);
-    m_nameDelegate = new FileNameDelegate(*this, ListView1);
-    ListView1->setItemDelegate(m_nameDelegate);
-    ListView1->header()->setSectionsClickable(true);
+    m_fileList = new FileListView(*this, m_listSplitter);
+    m_fileList->setModel(&m_model);
+    m_fileList->setRootIsDecorated(false);
+    m_fileList->setUniformRowHeights(true);
+    m_fileList->setItemsExpandable(false);
+    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_fileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_fileList->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    m_fileList->setDragEnabled(true);
+    m_fileList->setAcceptDrops(true);
+    m_fileList->viewport()->setAcceptDrops(true);
+    m_fileList->setDropIndicatorShown(false);
+    m_fileList->setDragDropMode(QAbstractItemView::DragDrop);
+    m_nameDelegate = new FileNameDelegate(*this, m_fileList);
+    m_fileList->setItemDelegate(m_nameDelegate);
+    m_fileList->header()->setSectionsClickable(true);
     // "Modified" takes what room is left, so its date and time show whole.
-    ListView1->header()->setStretchLastSection(true);
-    ListView1->setColumnWidth(0, 175);
-    // Narrow enough that the four columns fit beside the tree without scrolling.
-    ListView1->setColumnWidth(1, 50);
-    ListView1->setColumnWidth(2, 60);
-    ListView1->setColumnWidth(3, 120);
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &FileBrowserWindow::ListView1ColumnClick);
-    connect(ListView1, &QAbstractItemView::doubleClicked, this, &FileBrowserWindow::EditClick);
-    Splitter1->addWidget(TreeView1);
-    Splitter1->addWidget(ListView1);
-    Splitter1->setStretchFactor(1, 1);
+    m_fileList->header()->setStretchLastSection(true);
+    // Rights and Size narrow enough that the four columns fit beside the tree without
+    // scrolling; at a larger font each widens to show its caption whole.
+    const std::array<int, 4> columnWidths{175, 50, 60, 120};
+    for (int column = 0; column < static_cast<int>(columnWidths.size()); ++column)
+        m_fileList->setColumnWidth(column, std::max(columnWidths[static_cast<std::size_t>(column)],
+                                                    m_fileList->header()->sectionSizeHint(column)));
+    connect(m_fileList->header(), &QHeaderView::sectionClicked, this, &FileBrowserWindow::onColumnClicked);
+    connect(m_fileList, &QAbstractItemView::doubleClicked, this, &FileBrowserWindow::onEditClicked);
+    m_listSplitter->addWidget(m_folderTree);
+    m_listSplitter->addWidget(m_fileList);
+    m_listSplitter->setStretchFactor(1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    QAction* edit = PopupMenu1->addAction(QStringLiteral("&Edit"), this, &FileBrowserWindow::EditClick);
-    PopupMenu1->setDefaultAction(edit);
-    PopupMenu1->addAction(QStringLiteral("&View"), this, &FileBrowserWindow::ViewClick);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::RenameClick);
-    PopupMenu1->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::DeleteClick);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
+    m_fileMenu = new QMenu(this);
+    QAction* edit = m_fileMenu->addAction(QStringLiteral("&Edit"), this, &FileBrowserWindow::onEditClicked);
+    m_fileMenu->setDefaultAction(edit);
+    m_fileMenu->addAction(QStringLiteral("&View"), this, &FileBrowserWindow::onViewClicked);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::onRenameClicked);
+    m_fileMenu->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
+    m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_fileList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { m_fileMenu->popup(m_fileList->viewport()->mapToGlobal(point)); });
 
-    RichEdit1 = new QPlainTextEdit(Splitter2);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setUndoRedoEnabled(false);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    WrapAtWordsOnly(*RichEdit1);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette statusPalette = RichEdit1->palette();
+    m_statusPane = new QPlainTextEdit(m_statusSplitter);
+    m_statusPane->setReadOnly(true);
+    m_statusPane->setUndoRedoEnabled(false);
+    m_statusPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    WrapAtWordsOnly(*m_statusPane);
+    m_statusPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_statusPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette statusPalette = m_statusPane->palette();
     statusPalette.setColor(QPalette::Base, statusPalette.color(QPalette::Button));
-    RichEdit1->setPalette(statusPalette);
-    Splitter2->addWidget(Splitter1);
-    Splitter2->addWidget(RichEdit1);
-    Splitter2->setStretchFactor(0, 1);
-    layout->addWidget(Splitter2, 1);
+    m_statusPane->setPalette(statusPalette);
+    m_statusSplitter->addWidget(m_listSplitter);
+    m_statusSplitter->addWidget(m_statusPane);
+    m_statusSplitter->setStretchFactor(0, 1);
+    layout->addWidget(m_statusSplitter, 1);
 
     resize(610, 445);
-    Splitter1->setSizes({160, 450});
-    Splitter2->setSizes({330, 90});
+    m_listSplitter->setSizes({160, 450});
+    m_statusSplitter->setSizes({330, 90});
     // Esc anywhere in the window, before the control that has the focus sees it.
     qApp->installEventFilter(this);
     m_lastStatus.start();
@@ -366,14 +368,8 @@ FileBrowserWindow::FileBrowserWindow(AppContext& context, QWidget* parent)
 
 FileBrowserWindow::~FileBrowserWindow() = default;
 
-SendResult FileBrowserWindow::SendToGame(int id, std::string_view payload) {
-    if (m_context.remoteFrame == nullptr)
-        return SendResult::NotConnected;
-    return m_context.remoteFrame->SendToGame(id, payload);
-}
-
-bool FileBrowserWindow::SendRequest(int id, std::string_view payload, const QString& what) {
-    return ConfirmSent(m_context.services, this, SendToGame(id, payload), TargetServer::Game, what);
+bool FileBrowserWindow::sendRequest(int id, std::string_view payload, const QString& what) {
+    return ConfirmSent(m_services, this, m_game.SendToGame(id, payload), TargetServer::Game, what);
 }
 
 void FileBrowserWindow::addStatusLine(std::string_view text) {
@@ -382,32 +378,32 @@ void FileBrowserWindow::addStatusLine(std::string_view text) {
 
 void FileBrowserWindow::AddStatusText(const QString& text) {
     m_lastStatus.restart();
-    QTextCursor end(RichEdit1->document());
+    QTextCursor end(m_statusPane->document());
     end.movePosition(QTextCursor::End);
-    if (!RichEdit1->document()->isEmpty())
+    if (!m_statusPane->document()->isEmpty())
         end.insertBlock();
     end.insertText(text);
-    RichEdit1->setTextCursor(end);
-    RichEdit1->ensureCursorVisible();
+    m_statusPane->setTextCursor(end);
+    m_statusPane->ensureCursorVisible();
 }
 
-std::string FileBrowserWindow::RightsFor(std::string_view folder, std::string_view fileName) const {
+std::string FileBrowserWindow::rightsFor(std::string_view folder, std::string_view fileName) const {
     return ::RightsFor(m_state.FolderRights, folder, fileName);
 }
 
 void FileBrowserWindow::rebuildTree() {
-    TreeView1->clear();
+    m_folderTree->clear();
     m_nodes.clear();
     for (const FolderNode& node : RebuildFolders(m_state.Folders)) {
-        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(m_folderTree)
                                                 : new QTreeWidgetItem(m_nodes[static_cast<std::size_t>(node.parent)]);
         item->setText(0, TextFromWire(node.caption));
-        item->setIcon(0, ImageList1[0]);
+        item->setIcon(0, m_folderIcons[0]);
         m_nodes.push_back(item);
     }
 }
 
-QTreeWidgetItem* FileBrowserWindow::NodeAt(int index) const {
+QTreeWidgetItem* FileBrowserWindow::nodeAt(int index) const {
     if (index < 0 || index >= static_cast<int>(m_nodes.size()))
         return nullptr;
     return m_nodes[static_cast<std::size_t>(index)];
@@ -423,80 +419,80 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
     m_model.SetFiles(std::move(files));
     // The server's answer, not a user's request: a lost connection has said so already.
     if (empty && folder.empty() && !m_state.Folders.empty())
-        SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+        m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
     else
         showFolder(folder);
 }
 
 void FileBrowserWindow::showFolder(const std::string& folder) {
     m_state.CurrentFolder = folder;
-    Label1->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
-    if (QTreeWidgetItem* node = NodeAt(IndexOfFolder(m_state.Folders, folder)))
-        TreeView1->setCurrentItem(node);
+    m_folderLabel->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
+    if (QTreeWidgetItem* node = nodeAt(IndexOfFolder(m_state.Folders, folder)))
+        m_folderTree->setCurrentItem(node);
     m_model.SortFiles();
     if (isVisible())
-        ListView1->viewport()->update();
+        m_fileList->viewport()->update();
     else
         show();
     raise();
     activateWindow();
 }
 
-void FileBrowserWindow::TreeView1Click() {
-    QTreeWidgetItem* selected = TreeView1->currentItem();
+void FileBrowserWindow::onFolderClicked() {
+    QTreeWidgetItem* selected = m_folderTree->currentItem();
     if (selected == nullptr || !selected->isSelected())
         return;
     const auto found = std::find(m_nodes.begin(), m_nodes.end(), selected);
     if (found == m_nodes.end())
         return;
-    SendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
+    sendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
                 QStringLiteral("file list request"));
 }
 
-void FileBrowserWindow::ListView1ColumnClick(int column) {
+void FileBrowserWindow::onColumnClicked(int column) {
     m_model.ClickColumn(column);
 }
 
-int FileBrowserWindow::FirstSelectedRow() const {
+int FileBrowserWindow::firstSelectedRow() const {
     int first = -1;
-    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : m_fileList->selectionModel()->selectedRows()) {
         if (first < 0 || index.row() < first)
             first = index.row();
     }
     return first;
 }
 
-void FileBrowserWindow::StartEditOrView(bool forEditing) {
+void FileBrowserWindow::startEditOrView(bool forEditing) {
     m_state.WatchedFile.clear();
-    const int row = FirstSelectedRow();
+    const int row = firstSelectedRow();
     if (row < 0)
         return;
     const FileAttributes& file = m_model.Files()[static_cast<std::size_t>(row)];
     const std::string name = file.Name;
     if (m_transfer.StartEditOrView(name, file.Size, forEditing) &&
-        !SendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
+        !sendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
         m_transfer.WithdrawDownload(name);
 }
 
-bool FileBrowserWindow::CanEditName() const {
-    const int row = FirstSelectedRow();
-    return row >= 0 && GrantsWrite(RightsFor(m_state.CurrentFolder, m_model.Files()[static_cast<std::size_t>(row)].Name));
+bool FileBrowserWindow::canEditName() const {
+    const int row = firstSelectedRow();
+    return row >= 0 && GrantsWrite(rightsFor(m_state.CurrentFolder, m_model.Files()[static_cast<std::size_t>(row)].Name));
 }
 
-void FileBrowserWindow::RenameClick() {
-    const int row = FirstSelectedRow();
+void FileBrowserWindow::onRenameClicked() {
+    const int row = firstSelectedRow();
     if (row >= 0)
-        ListView1->edit(m_model.index(row, 0));
+        m_fileList->edit(m_model.index(row, 0));
 }
 
-void FileBrowserWindow::ListView1Edited(int row, const std::string& oldName, const QString& typed) {
+void FileBrowserWindow::onNameEdited(int row, const std::string& oldName, const QString& typed) {
     // The list may have been replaced while the edit closed.
     if (row < 0 || row >= m_model.rowCount() || m_model.Files()[static_cast<std::size_t>(row)].Name != oldName)
         return;
     // A pasted line feed would end the message; a character the code page lacks is refused.
-    const std::optional<std::string> line = SingleLineForSending(m_context.services, this, typed);
+    const std::optional<std::string> line = SingleLineForSending(m_services, this, typed);
     if (!line) {
-        RetryRename(typed, row);
+        retryRename(typed, row);
         return;
     }
     const std::string newName = FileNameOfPath(*line);
@@ -508,47 +504,47 @@ void FileBrowserWindow::ListView1Edited(int row, const std::string& oldName, con
         problem = QStringLiteral("The new name is longer than 223 characters; nothing was sent.");
     else if (m_model.OtherFileNamed(newName, row))
         problem = QStringLiteral("A file with that name already exists");
-    else if (!GrantsWrite(RightsFor(folder, oldName)))
+    else if (!GrantsWrite(rightsFor(folder, oldName)))
         problem = QStringLiteral("No write rights for ") + TextFromWire(folder + oldName);
-    else if (!GrantsWrite(RightsFor(folder, newName)))
+    else if (!GrantsWrite(rightsFor(folder, newName)))
         problem = QStringLiteral("No write rights for ") + TextFromWire(folder + newName);
     if (!problem.isEmpty()) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
-        RetryRename(typed, row);
+        m_services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
+        retryRename(typed, row);
         return;
     }
-    if (!SendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
-        RetryRename(typed, row);
+    if (!sendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
+        retryRename(typed, row);
         return;
     }
     m_model.SetName(row, newName);
-    SendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
+    sendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
 }
 
-void FileBrowserWindow::RetryRename(const QString& typed, int row) {
-    const RenameRepeat info{typed, ListView1, row};
-    QMetaObject::invokeMethod(this, [this, info] { RepeatRename(info); }, Qt::QueuedConnection);
+void FileBrowserWindow::retryRename(const QString& typed, int row) {
+    const RenameRepeat info{typed, m_fileList, row};
+    QMetaObject::invokeMethod(this, [this, info] { repeatRename(info); }, Qt::QueuedConnection);
 }
 
-void FileBrowserWindow::RepeatRename(const RenameRepeat& info) {
-    if (info.Index >= m_model.rowCount())
+void FileBrowserWindow::repeatRename(const RenameRepeat& info) {
+    if (info.row >= m_model.rowCount())
         return;
-    m_nameDelegate->SetRetryText(info.Text);
-    info.ListView->edit(m_model.index(info.Index, 0));
+    m_nameDelegate->SetRetryText(info.text);
+    info.list->edit(m_model.index(info.row, 0));
     m_nameDelegate->ClearRetryText();
 }
 
-void FileBrowserWindow::DeleteClick() {
+void FileBrowserWindow::onDeleteClicked() {
     const auto& files = m_model.Files();
-    QItemSelectionModel* selection = ListView1->selectionModel();
+    QItemSelectionModel* selection = m_fileList->selectionModel();
     bool sent = false;
     for (int row = m_model.rowCount() - 1; row >= 0; --row) {
         if (!selection->isRowSelected(row, QModelIndex()))
             continue;
         const std::string& name = files[static_cast<std::size_t>(row)].Name;
-        if (GrantsWrite(RightsFor(m_state.CurrentFolder, name))) {
+        if (GrantsWrite(rightsFor(m_state.CurrentFolder, name))) {
             // One box for the first that cannot go; the rest would fail the same way.
-            if (!SendRequest(TO_GAME_DELETE_FILE, name, QStringLiteral("delete request")))
+            if (!sendRequest(TO_GAME_DELETE_FILE, name, QStringLiteral("delete request")))
                 break;
             selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
             sent = true;
@@ -557,21 +553,21 @@ void FileBrowserWindow::DeleteClick() {
         }
     }
     if (sent)
-        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
 }
 
-void FileBrowserWindow::EscapePressed() {
+void FileBrowserWindow::onEscapePressed() {
     m_transfer.ForgetPendingDownloads();
 }
 
-void FileBrowserWindow::DropOnList(const QStringList& paths, Qt::DropAction action) {
+void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction action) {
     if (action != Qt::CopyAction || paths.isEmpty())
         return;
     // The next poll sends them, in the same block as an upload step run now would.
     m_transfer.QueueDroppedFiles(paths);
 }
 
-void FileBrowserWindow::DropOnTree(const QStringList& paths, int node) {
+void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
     if (paths.isEmpty() || node < 0 || node >= static_cast<int>(m_state.Folders.size()))
         return;
     if (!std::all_of(paths.begin(), paths.end(),
@@ -588,21 +584,21 @@ void FileBrowserWindow::DropOnTree(const QStringList& paths, int node) {
     const std::string& destination = m_state.Folders[static_cast<std::size_t>(node)];
     std::vector<std::string> names;
     for (const std::string& name : dropped) {
-        if (!GrantsWrite(RightsFor(m_state.CurrentFolder, name)))
+        if (!GrantsWrite(rightsFor(m_state.CurrentFolder, name)))
             addStatusLine("No write rights for " + m_state.CurrentFolder + name);
-        else if (!GrantsWrite(RightsFor(destination, name)))
+        else if (!GrantsWrite(rightsFor(destination, name)))
             addStatusLine("No write rights for " + destination + name);
         else
             names.push_back(name);
     }
     if (names.empty())
         return;
-    if (SendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
-        SendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+    if (sendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
 }
 
-std::unique_ptr<QMimeData> FileBrowserWindow::BeginDragOut() {
-    if (m_state.DragOutBusy || FirstSelectedRow() < 0)
+std::unique_ptr<QMimeData> FileBrowserWindow::beginDragOut() {
+    if (m_state.DragOutBusy || firstSelectedRow() < 0)
         return nullptr;
     m_transfer.ForgetPendingDownloads();
     auto dragOut = std::make_shared<DragOut>();
@@ -610,7 +606,7 @@ std::unique_ptr<QMimeData> FileBrowserWindow::BeginDragOut() {
     for (int row = 0; row < m_model.rowCount(); ++row) {
         const FileAttributes& file = files[static_cast<std::size_t>(row)];
         // A name that could not be stored here is not offered at all.
-        if (ListView1->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(file.Name)) {
+        if (m_fileList->selectionModel()->isRowSelected(row, QModelIndex()) && IsSafeDownloadName(file.Name)) {
             dragOut->files.push_back({file.Name, file.Size});
             dragOut->paths.push_back(m_transfer.DownloadPath(file.Name));
         }
@@ -620,13 +616,13 @@ std::unique_ptr<QMimeData> FileBrowserWindow::BeginDragOut() {
     return std::make_unique<DragOutMimeData>(*this, std::move(dragOut));
 }
 
-void FileBrowserWindow::DragOutDownload(const std::vector<DraggedFile>& files) {
+void FileBrowserWindow::dragOutDownload(const std::vector<DraggedFile>& files) {
     if (m_state.DragOutBusy)
         return;
     for (const DraggedFile& file : files) {
         if (!m_transfer.AddPendingDownload(file.name, file.size))
             continue;
-        if (!SendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
+        if (!sendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
             // None of the rest would go either.
             m_transfer.WithdrawDownload(file.name);
             break;
@@ -650,15 +646,15 @@ void FileBrowserWindow::DragOutDownload(const std::vector<DraggedFile>& files) {
     QApplication::restoreOverrideCursor();
 }
 
-void FileBrowserWindow::FindTypedText(const QString& typed) {
-    const QModelIndex current = ListView1->currentIndex();
+void FileBrowserWindow::findTypedText(const QString& typed) {
+    const QModelIndex current = m_fileList->currentIndex();
     const std::optional<int> row =
         FindByTypedText(m_model.Files(), TextToWire(typed).bytes, current.isValid() ? current.row() : 0);
     if (!row)
         return;
     const QModelIndex found = m_model.index(*row, 0);
-    ListView1->setCurrentIndex(found);
-    ListView1->scrollTo(found);
+    m_fileList->setCurrentIndex(found);
+    m_fileList->scrollTo(found);
 }
 
 void FileBrowserWindow::HandleRawData(std::string_view block) {
@@ -691,20 +687,20 @@ void FileBrowserWindow::sessionClosed() {
 }
 
 void FileBrowserWindow::OpenWithDesktop(const QString& path) {
-    m_context.services.OpenWithDesktop(path);
+    m_services.OpenWithDesktop(path);
 }
 
 void FileBrowserWindow::UploadUnreadable(const QString& path) {
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
-                                      BoxIcon::Error);
+    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
+                              BoxIcon::Error);
 }
 
 void FileBrowserWindow::UploadRefused(const QString& text) {
-    m_context.services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+    m_services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
 }
 
 void FileBrowserWindow::UploadNotSent(SendResult result) {
-    ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("file"));
+    ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("file"));
 }
 
 void FileBrowserWindow::hideEvent(QHideEvent* event) {
@@ -713,7 +709,7 @@ void FileBrowserWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     // Also when the session has ended and hides the window: no box for a close that cannot go.
-    SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
     m_state.WatchedFile.clear();
 }
 
@@ -721,7 +717,7 @@ bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && (widget == this || isAncestorOf(widget)))
-            EscapePressed();
+            onEscapePressed();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-struct AppContext;
 class FileNameDelegate;
+class GameSender;
 class QHideEvent;
 class QLabel;
 class QMenu;
@@ -28,6 +28,7 @@ class QSplitter;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class UiServices;
 
 // One file a drag out of the list offers: its name and the size the list gives it.
 struct DraggedFile final {
@@ -37,9 +38,9 @@ struct DraggedFile final {
 
 // One rejected rename, handed to the retry that reopens its editor.
 struct RenameRepeat final {
-    QString Text;
-    QTreeView* ListView = nullptr;
-    int Index = 0;
+    QString text;
+    QTreeView* list = nullptr;
+    int row = 0;
 };
 
 class FileBrowserWindow final : public QWidget, private FileTransferEvents {
@@ -49,7 +50,10 @@ public:
     // The drag-out wait gives up after this long without any download news.
     static constexpr int kDragOutIdleLimitMs = 30000;
 
-    explicit FileBrowserWindow(AppContext& context, QWidget* parent = nullptr);
+    // programFolder: the per-user application folder, ending in "/"; the downloads go
+    // below it when the system has no temporary folder.
+    FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
+                      QWidget* parent = nullptr);
     ~FileBrowserWindow() override;
 
     // A line from the server.
@@ -57,7 +61,7 @@ public:
     void AddStatusText(const QString& text) override;
     void rebuildTree();
     void showFolder(const std::string& folder);
-    std::string RightsFor(std::string_view folder, std::string_view fileName) const;
+    std::string rightsFor(std::string_view folder, std::string_view fileName) const;
 
     // Incoming messages.
     void showFolderRights(const std::vector<std::string>& entries);
@@ -74,38 +78,36 @@ public:
     void sessionClosed();
 
     // User actions.
-    void TreeView1Click();
-    void ListView1ColumnClick(int column);
-    void StartEditOrView(bool forEditing);
-    void EditClick() { StartEditOrView(true); }
-    void ViewClick() { StartEditOrView(false); }
-    void RenameClick();
-    void DeleteClick();
-    void EscapePressed();
-    bool CanEditName() const;
-    void ListView1Edited(int row, const std::string& oldName, const QString& typed);
-    void DropOnList(const QStringList& paths, Qt::DropAction action);
-    void DropOnTree(const QStringList& paths, int node);
+    void onFolderClicked();
+    void onColumnClicked(int column);
+    void startEditOrView(bool forEditing);
+    void onEditClicked() { startEditOrView(true); }
+    void onViewClicked() { startEditOrView(false); }
+    void onRenameClicked();
+    void onDeleteClicked();
+    void onEscapePressed();
+    bool canEditName() const;
+    void onNameEdited(int row, const std::string& oldName, const QString& typed);
+    void dropOnList(const QStringList& paths, Qt::DropAction action);
+    void dropOnTree(const QStringList& paths, int node);
     // The data of a drag that starts now, or null when none may start.
-    std::unique_ptr<QMimeData> BeginDragOut();
-    void DragOutDownload(const std::vector<DraggedFile>& files);
-    void FindTypedText(const QString& typed);
+    std::unique_ptr<QMimeData> beginDragOut();
+    void dragOutDownload(const std::vector<DraggedFile>& files);
+    void findTypedText(const QString& typed);
 
     FileBrowserState& state() { return m_state; }
     FileListModel& model() { return m_model; }
     // -1 without a selected row.
-    int FirstSelectedRow() const;
-    QTreeWidgetItem* NodeAt(int index) const;
+    int firstSelectedRow() const;
+    QTreeWidgetItem* nodeAt(int index) const;
+    // index: FileListModel::IconRole of a row.
+    const QIcon& fileIcon(int index) const { return m_fileIcons[static_cast<std::size_t>(index)]; }
 
-    QLabel* Label1;
-    QTreeWidget* TreeView1;
-    QTreeView* ListView1;
-    QPlainTextEdit* RichEdit1;
-    QMenu* PopupMenu1;
-    QSplitter* Splitter1;
-    QSplitter* Splitter2;
-    std::array<QIcon, 2> ImageList1;
-    std::array<QIcon, 3> ImageList2;
+    QLabel* folderLabel() const { return m_folderLabel; }
+    QTreeWidget* folderTree() const { return m_folderTree; }
+    QTreeView* fileList() const { return m_fileList; }
+    QPlainTextEdit* statusPane() const { return m_statusPane; }
+    QMenu* fileMenu() const { return m_fileMenu; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -116,13 +118,13 @@ private:
     void UploadUnreadable(const QString& path) override;
     void UploadRefused(const QString& text) override;
     void UploadNotSent(SendResult result) override;
-    SendResult SendToGame(int id, std::string_view payload);
     // A user's request: false, after a "Warning" box that says why, when it could not go.
-    bool SendRequest(int id, std::string_view payload, const QString& what);
-    void RetryRename(const QString& typed, int row);
-    void RepeatRename(const RenameRepeat& info);
+    bool sendRequest(int id, std::string_view payload, const QString& what);
+    void retryRename(const QString& typed, int row);
+    void repeatRename(const RenameRepeat& info);
 
-    AppContext& m_context;
+    GameSender& m_game;
+    UiServices& m_services;
     DownloadFolder m_downloadFolder;
     FileBrowserState m_state;
     FileTransfer m_transfer;
@@ -130,4 +132,13 @@ private:
     FileNameDelegate* m_nameDelegate;
     std::vector<QTreeWidgetItem*> m_nodes;
     QElapsedTimer m_lastStatus;
+    std::array<QIcon, 2> m_folderIcons;
+    std::array<QIcon, 3> m_fileIcons;
+    QLabel* m_folderLabel;
+    QTreeWidget* m_folderTree;
+    QTreeView* m_fileList;
+    QPlainTextEdit* m_statusPane;
+    QMenu* m_fileMenu;
+    QSplitter* m_listSplitter;
+    QSplitter* m_statusSplitter;
 };

@@ -12,51 +12,51 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     setModal(false);
 
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
-    FindEdit = new QLineEdit(this);
-    label->setBuddy(FindEdit);
-    MatchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
-    WholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    FindButton = new QPushButton(QStringLiteral("&Find Next"), this);
-    FindButton->setDefault(true);
-    FindButton->setEnabled(false);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_findEdit = new QLineEdit(this);
+    label->setBuddy(m_findEdit);
+    m_matchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_wholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_findNextButton = new QPushButton(QStringLiteral("&Find Next"), this);
+    m_findNextButton->setDefault(true);
+    m_findNextButton->setEnabled(false);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(label);
-    searchRow->addWidget(FindEdit);
+    searchRow->addWidget(m_findEdit);
     auto* choices = new QVBoxLayout;
     choices->addLayout(searchRow);
-    choices->addWidget(WholeWordBox);
-    choices->addWidget(MatchCaseBox);
+    choices->addWidget(m_wholeWordBox);
+    choices->addWidget(m_matchCaseBox);
     choices->addStretch();
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(FindButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(m_findNextButton);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(choices);
     layout->addLayout(buttons);
 
-    connect(FindEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { FindButton->setEnabled(!text.isEmpty()); });
-    connect(FindButton, &QPushButton::clicked, this, &FindDialog::Find);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_findEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_findNextButton->setEnabled(!text.isEmpty()); });
+    connect(m_findNextButton, &QPushButton::clicked, this, &FindDialog::findRequested);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString FindDialog::FindText() const {
-    return FindEdit->text();
+QString FindDialog::findText() const {
+    return m_findEdit->text();
 }
 
-QTextDocument::FindFlags FindDialog::FindOptions() const {
+QTextDocument::FindFlags FindDialog::findOptions() const {
     QTextDocument::FindFlags options;
-    if (MatchCaseBox->isChecked())
+    if (m_matchCaseBox->isChecked())
         options |= QTextDocument::FindCaseSensitively;
-    if (WholeWordBox->isChecked())
+    if (m_wholeWordBox->isChecked())
         options |= QTextDocument::FindWholeWords;
     return options;
 }
 
 void FindDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    emit Closed();
+    emit closed();
 }

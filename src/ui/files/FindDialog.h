@@ -18,19 +18,26 @@ class FindDialog final : public QDialog {
 public:
     explicit FindDialog(QWidget* parent = nullptr);
 
-    QString FindText() const;
-    QTextDocument::FindFlags FindOptions() const;
+    QString findText() const;
+    QTextDocument::FindFlags findOptions() const;
 
-    QLineEdit* FindEdit;
-    QCheckBox* MatchCaseBox;
-    QCheckBox* WholeWordBox;
-    QPushButton* FindButton;
-    QPushButton* CancelButton;
+    QLineEdit* findEdit() const { return m_findEdit; }
+    QCheckBox* matchCaseBox() const { return m_matchCaseBox; }
+    QCheckBox* wholeWordBox() const { return m_wholeWordBox; }
+    QPushButton* findNextButton() const { return m_findNextButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
 signals:
-    void Find();
-    void Closed();
+    void findRequested();
+    void closed();
 
 protected:
     void hideEvent(QHideEvent* event) override;
+
+private:
+    QLineEdit* m_findEdit;
+    QCheckBox* m_matchCaseBox;
+    QCheckBox* m_wholeWordBox;
+    QPushButton* m_findNextButton;
+    QPushButton* m_cancelButton;
 };

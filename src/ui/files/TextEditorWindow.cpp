@@ -3,12 +3,12 @@
 #include "core/RtfWriter.h"
 #include "core/ServerNpc.h"
 #include "protocol/EditorRequest.h"
-#include "ui/common/AppContext.h"
+#include "core/NpcRoster.h"
+#include "core/ServerSenders.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FindDialog.h"
-#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -58,59 +59,65 @@ std::string RichTextOf(const std::string& text) {
 
 } // namespace
 
-TextEditorWindow::TextEditorWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiServices& services,
+                                   const NpcRoster& npcs, QWidget* parent)
+    : QWidget(parent), m_game(game), m_npcServer(npcServer), m_services(services), m_npcs(npcs) {
     setWindowTitle(QStringLiteral("Serverflag List"));
     resize(kWidth, kHeight);
 
-    Panel3 = new QWidget(this);
-    Label1 = new QLabel(QStringLiteral("Weapon image:"), Panel3);
-    Edit1 = new QLineEdit(Panel3);
-    Label1->setBuddy(Edit1);
-    auto* imageRow = new QHBoxLayout(Panel3);
-    imageRow->addWidget(Label1);
-    imageRow->addWidget(Edit1, 1);
-    Panel3->hide();
+    m_imagePanel = new QWidget(this);
+    m_imageLabel = new QLabel(QStringLiteral("Weapon image:"), m_imagePanel);
+    m_imageEdit = new QLineEdit(m_imagePanel);
+    m_imageLabel->setBuddy(m_imageEdit);
+    auto* imageRow = new QHBoxLayout(m_imagePanel);
+    imageRow->addWidget(m_imageLabel);
+    imageRow->addWidget(m_imageEdit, 1);
+    m_imagePanel->hide();
 
-    Editor = new QPlainTextEdit(this);
+    m_editor = new QPlainTextEdit(this);
     QFont font(QString::fromLatin1(kEditorFont));
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(kEditorPointSize);
-    Editor->setFont(font);
-    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setFont(font);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The found text stays marked while the find dialog has the focus.
-    KeepSelectionVisible(*Editor);
+    KeepSelectionVisible(*m_editor);
 
-    Panel1 = new QWidget(this);
-    Button2 = new QPushButton(QStringLiteral("&Find"), Panel1);
-    Button3 = new QPushButton(QStringLiteral("&Send"), Panel1);
-    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
-    auto* buttonRow = new QHBoxLayout(Panel1);
-    buttonRow->addWidget(Button2);
+    m_buttonPanel = new QWidget(this);
+    m_findButton = new QPushButton(QStringLiteral("&Find"), m_buttonPanel);
+    m_sendButton = new QPushButton(QStringLiteral("&Send"), m_buttonPanel);
+    m_closeButton = new QPushButton(QStringLiteral("&Close"), m_buttonPanel);
+    auto* buttonRow = new QHBoxLayout(m_buttonPanel);
+    buttonRow->addWidget(m_findButton);
     buttonRow->addStretch();
-    buttonRow->addWidget(Button3);
-    buttonRow->addWidget(Button1);
+    buttonRow->addWidget(m_sendButton);
+    buttonRow->addWidget(m_closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel3);
-    layout->addWidget(Editor, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(m_imagePanel);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_buttonPanel);
 
-    FindDialog1 = new FindDialog(this);
+    m_findDialog = new FindDialog(this);
 
-    connect(Button1, &QPushButton::clicked, this, &TextEditorWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TextEditorWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TextEditorWindow::Button3Click);
-    connect(FindDialog1, &FindDialog::Find, this, &TextEditorWindow::FindDialog1Find);
-    connect(FindDialog1, &FindDialog::Closed, this, &TextEditorWindow::FindDialog1Close);
+    connect(m_closeButton, &QPushButton::clicked, this, &TextEditorWindow::onCloseClicked);
+    connect(m_findButton, &QPushButton::clicked, this, &TextEditorWindow::onFindClicked);
+    connect(m_sendButton, &QPushButton::clicked, this, &TextEditorWindow::onSendClicked);
+    connect(m_findDialog, &FindDialog::findRequested, this, &TextEditorWindow::findNext);
+    connect(m_findDialog, &FindDialog::closed, this, &TextEditorWindow::onFindDialogClosed);
+
+    // Esc does what Close does: the text stays for the next show, nothing is sent.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TextEditorWindow::onCloseClicked);
 
     // The window sees every key first, so F3 works wherever the focus is.
-    for (QWidget* control : {static_cast<QWidget*>(Editor), static_cast<QWidget*>(Edit1),
-                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
-                             static_cast<QWidget*>(Button3)})
+    for (QWidget* control : {static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_imageEdit),
+                             static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_findButton),
+                             static_cast<QWidget*>(m_sendButton)})
         control->installEventFilter(this);
 }
 
@@ -125,20 +132,20 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
 
     setWindowTitle(TextFromWire(EditorCaption(mode, m_subjectName)));
     if (lines != nullptr)
-        Editor->setPlainText(TextFromWire(EditorText(*lines)));
+        m_editor->setPlainText(TextFromWire(EditorText(*lines)));
     else
-        Editor->clear();
+        m_editor->clear();
 
     const bool weapon = mode == EditorMode::WeaponScript;
     if (weapon)
-        Edit1->setText(TextFromWire(m_weaponImage));
-    Panel3->setVisible(weapon);
+        m_imageEdit->setText(TextFromWire(m_weaponImage));
+    m_imagePanel->setVisible(weapon);
 
     const bool readOnly = IsReadOnlyMode(mode);
-    Button3->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
-    Editor->setReadOnly(readOnly);
+    m_sendButton->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
+    m_editor->setReadOnly(readOnly);
     // A dump is only read; the editable texts keep their undo.
-    Editor->setUndoRedoEnabled(!readOnly);
+    m_editor->setUndoRedoEnabled(!readOnly);
 
     show();
     raise();
@@ -150,46 +157,49 @@ void TextEditorWindow::forgetNpc(std::int32_t npcId) {
         m_npcId.reset();
 }
 
-void TextEditorWindow::ForgetNpcs() {
+void TextEditorWindow::forgetAllNpcs() {
     m_npcId.reset();
 }
 
-void TextEditorWindow::Button1Click() {
+void TextEditorWindow::onCloseClicked() {
     hide();
 }
 
-void TextEditorWindow::Button2Click() {
-    FindDialog1->show();
-    FindDialog1->raise();
-    FindDialog1->activateWindow();
+void TextEditorWindow::onFindClicked() {
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
 }
 
-void TextEditorWindow::Button3Click() {
+void TextEditorWindow::onSendClicked() {
     if (IsReadOnlyMode(m_mode)) {
         QString selectedFilter = kRtfFilter;
         const QString path =
-            m_context.services.GetSaveFileName(this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
+            m_services.GetSaveFileName(this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
                                                kRtfFilter + ";;" + kTextFilter + ";;" + kAllFilesFilter,
                                                &selectedFilter);
-        if (!path.isEmpty() && !SaveToFile(WithChosenExtension(path, selectedFilter)))
+        if (!path.isEmpty() && !saveToFile(WithChosenExtension(path, selectedFilter)))
             return;
         hide();
         return;
     }
-    Send();
+    sendText();
 }
 
-void TextEditorWindow::Send() {
-    UiServices& services = m_context.services;
-    const std::optional<std::string> text = TextForSending(services, this, Editor->toPlainText());
+void TextEditorWindow::sendText() {
+    UiServices& services = m_services;
+    const std::optional<std::string> text = TextForSending(services, this, m_editor->toPlainText());
     if (!text)
         return;
     std::optional<std::string> image;
     if (m_mode == EditorMode::WeaponScript) {
-        image = SingleLineForSending(services, this, Edit1->text());
+        image = SingleLineForSending(services, this, m_imageEdit->text());
         if (!image)
             return;
     }
+    // An NPC that has left the session since its text came has nothing to receive it.
+    if (m_npcId && m_npcs.FindNpcById(*m_npcId) == nullptr)
+        m_npcId.reset();
     const EditorContent content{m_mode, *text, m_subjectName, image.value_or(std::string()), m_npcId};
     const EditorSendOutcome outcome = BuildEditorRequest(content);
     if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
@@ -198,10 +208,8 @@ void TextEditorWindow::Send() {
     }
     if (const auto* request = std::get_if<EditorRequest>(&outcome)) {
         const bool game = request->peer == EditorPeer::Game;
-        SendResult result = SendResult::NotConnected;
-        if (MainWindow* frame = m_context.remoteFrame)
-            result = game ? frame->SendToGame(request->id, request->payload)
-                          : frame->SendToNpc(request->id, request->payload);
+        const SendResult result = game ? m_game.SendToGame(request->id, request->payload)
+                                       : m_npcServer.SendToNpc(request->id, request->payload);
         // The window stays with the user's edits, to be sent again or saved elsewhere.
         if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
                          QString::fromLatin1(EditorTextName(m_mode))))
@@ -211,10 +219,10 @@ void TextEditorWindow::Send() {
         hide();
 }
 
-bool TextEditorWindow::SaveToFile(const QString& path) {
+bool TextEditorWindow::saveToFile(const QString& path) {
     // Only the read-only dumps are saved, and their text came from the wire, so every
     // character has its byte.
-    const std::string text = TextToWire(Editor->toPlainText()).bytes;
+    const std::string text = TextToWire(m_editor->toPlainText()).bytes;
     const std::string contents = QFileInfo(path).suffix().toLower() == QStringLiteral("rtf")
                                      ? RichTextOf(text)
                                      : text;
@@ -223,24 +231,24 @@ bool TextEditorWindow::SaveToFile(const QString& path) {
         file.write(contents.data(), static_cast<qint64>(contents.size())) == static_cast<qint64>(contents.size()) &&
         file.commit())
         return true;
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"),
+    m_services.ShowMessageBox(this, QStringLiteral("Error"),
                                       QStringLiteral("Cannot create file \"%1\". %2")
                                           .arg(QDir::toNativeSeparators(path), file.errorString()),
                                       BoxIcon::Error);
     return false;
 }
 
-void TextEditorWindow::FindDialog1Find() {
-    const QString searchText = FindDialog1->FindText();
+void TextEditorWindow::findNext() {
+    const QString searchText = m_findDialog->findText();
     if (searchText.isEmpty())
         return;
-    const QTextDocument::FindFlags options = FindDialog1->FindOptions();
-    QTextDocument* document = Editor->document();
-    QTextCursor found = document->find(searchText, Editor->textCursor().selectionEnd(), options);
+    const QTextDocument::FindFlags options = m_findDialog->findOptions();
+    QTextDocument* document = m_editor->document();
+    QTextCursor found = document->find(searchText, m_editor->textCursor().selectionEnd(), options);
     if (found.isNull())
         found = document->find(searchText, 0, options);
     if (found.isNull()) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Information"),
+        m_services.ShowMessageBox(this, QStringLiteral("Information"),
                                           QStringLiteral("Search string ") + searchText +
                                               QStringLiteral(" not found"),
                                           BoxIcon::Information);
@@ -249,37 +257,37 @@ void TextEditorWindow::FindDialog1Find() {
     QTextCursor selection(document);
     selection.setPosition(found.selectionStart());
     selection.setPosition(found.selectionStart() + static_cast<int>(searchText.size()), QTextCursor::KeepAnchor);
-    Editor->setTextCursor(selection);
-    Editor->ensureCursorVisible();
+    m_editor->setTextCursor(selection);
+    m_editor->ensureCursorVisible();
 }
 
-void TextEditorWindow::FindDialog1Close() {
+void TextEditorWindow::onFindDialogClosed() {
     if (isVisible())
-        Editor->setFocus();
+        m_editor->setFocus();
 }
 
-bool TextEditorWindow::FormKeyDown(QKeyEvent* event) {
+bool TextEditorWindow::takeFindKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_F3)
         return false;
-    if (FindDialog1->FindText().isEmpty())
-        Button2Click();
+    if (m_findDialog->findText().isEmpty())
+        onFindClicked();
     else
-        FindDialog1Find();
+        findNext();
     return true;
 }
 
 bool TextEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && takeFindKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TextEditorWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event))
+    if (!takeFindKey(event))
         QWidget::keyPressEvent(event);
 }
 
 void TextEditorWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FindDialog1->hide();
+    m_findDialog->hide();
 }

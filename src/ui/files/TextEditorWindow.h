@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
-struct AppContext;
 struct ServerNpc;
+class GameSender;
+class NpcRoster;
+class NpcSender;
 class QEvent;
 class QHideEvent;
 class QKeyEvent;
@@ -24,12 +26,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class FindDialog;
+class UiServices;
 
 class TextEditorWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TextEditorWindow(AppContext& context, QWidget* parent = nullptr);
+    // npcs: the session's NPCs, to check that the NPC of a script is still there.
+    TextEditorWindow(GameSender& game, NpcSender& npcServer, UiServices& services, const NpcRoster& npcs,
+                     QWidget* parent = nullptr);
     ~TextEditorWindow() override;
 
     // lines null: an empty text. npc: the NPC of a script or its flags, or null; only
@@ -41,29 +46,26 @@ public:
     // reach a later NPC that got its number.
     void forgetNpc(std::int32_t npcId);
     // The NPC session ended; the next one numbers its NPCs anew.
-    void ForgetNpcs();
+    void forgetAllNpcs();
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void FindDialog1Find();
-    void FindDialog1Close();
-    // F3, wherever the focus is in the window; true when the key was taken.
-    bool FormKeyDown(QKeyEvent* event);
+    void onCloseClicked();
+    void onFindClicked();
+    // Send, or Save in the read-only modes.
+    void onSendClicked();
+    void findNext();
 
     EditorMode mode() const { return m_mode; }
     const std::string& subjectName() const { return m_subjectName; }
     std::optional<std::int32_t> npcId() const { return m_npcId; }
 
-    QWidget* Panel1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QWidget* Panel3;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPlainTextEdit* Editor;
-    FindDialog* FindDialog1;
+    QPlainTextEdit* textEdit() const { return m_editor; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* findButton() const { return m_findButton; }
+    QPushButton* sendButton() const { return m_sendButton; }
+    QWidget* imagePanel() const { return m_imagePanel; }
+    QLabel* imageLabel() const { return m_imageLabel; }
+    QLineEdit* imageEdit() const { return m_imageEdit; }
+    FindDialog* findDialog() const { return m_findDialog; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,13 +73,28 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void Send();
+    void sendText();
     // False when the file could not be written; the user has been told.
-    bool SaveToFile(const QString& path);
+    bool saveToFile(const QString& path);
+    void onFindDialogClosed();
+    // F3, wherever the focus is in the window; true when the key was taken.
+    bool takeFindKey(QKeyEvent* event);
 
-    AppContext& m_context;
+    GameSender& m_game;
+    NpcSender& m_npcServer;
+    UiServices& m_services;
+    const NpcRoster& m_npcs;
     EditorMode m_mode = EditorMode::ServerFlags;
     std::string m_subjectName;
     std::string m_weaponImage;
     std::optional<std::int32_t> m_npcId;
+    QWidget* m_buttonPanel;
+    QPushButton* m_findButton;
+    QPushButton* m_sendButton;
+    QPushButton* m_closeButton;
+    QWidget* m_imagePanel;
+    QLabel* m_imageLabel;
+    QLineEdit* m_imageEdit;
+    QPlainTextEdit* m_editor;
+    FindDialog* m_findDialog;
 };

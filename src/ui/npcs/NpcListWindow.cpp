@@ -104,7 +104,7 @@ void NpcListWindow::RemoveNpcRow(const ServerNpc& npc) {
 void NpcListWindow::clearNpcRows() {
     m_model.Clear();
     if (m_context.flagList != nullptr)
-        m_context.flagList->ForgetNpcs();
+        m_context.flagList->forgetAllNpcs();
 }
 
 void NpcListWindow::SortNpcs() {

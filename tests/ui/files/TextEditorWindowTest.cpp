@@ -27,50 +27,50 @@ using Lines = std::vector<std::string>;
 
 constexpr int kNpcId = 70000;
 
-class FlagListTest : public NpcSessionTest {
+class TextEditorWindowTest : public NpcSessionTest {
 protected:
-    FlagListTest() {
-        context.flagList = &flagList;
+    TextEditorWindowTest() {
+        context.flagList = &editor;
         context.npcList = &npcList;
         context.classesList = &classesList;
         context.weaponsList = &weaponsList;
         context.addClass = &addClass;
     }
 
-    QString EditorText() const { return flagList.Editor->toPlainText(); }
-    void TypeText(const QString& text) { flagList.Editor->setPlainText(text); }
+    QString EditorText() const { return editor.textEdit()->toPlainText(); }
+    void TypeText(const QString& text) { editor.textEdit()->setPlainText(text); }
 
     // Selects the editor's text from..to as the user would.
     void Select(int from, int to) {
-        QTextCursor cursor = flagList.Editor->textCursor();
+        QTextCursor cursor = editor.textEdit()->textCursor();
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
-        flagList.Editor->setTextCursor(cursor);
+        editor.textEdit()->setTextCursor(cursor);
     }
-    int SelectionStart() const { return flagList.Editor->textCursor().selectionStart(); }
-    QString SelectedText() const { return flagList.Editor->textCursor().selectedText(); }
+    int SelectionStart() const { return editor.textEdit()->textCursor().selectionStart(); }
+    QString SelectedText() const { return editor.textEdit()->textCursor().selectedText(); }
 
-    void PressF3() { QTest::keyClick(flagList.Editor, Qt::Key_F3); }
+    void PressF3() { QTest::keyClick(editor.textEdit(), Qt::Key_F3); }
 
-    TextEditorWindow flagList{context};
+    TextEditorWindow editor{frame, frame, services, frame.npcs()};
     NpcListWindow npcList{context};
     ClassesWindow classesList{context};
     WeaponsWindow weaponsList{context};
     AddClassDialog addClass{context};
 };
 
-TEST_F(FlagListTest, StartsHiddenWithItsCaptionAndSize) {
-    EXPECT_FALSE(flagList.isVisible());
-    EXPECT_EQ(flagList.windowTitle(), "Serverflag List");
-    EXPECT_EQ(flagList.size(), QSize(488, 384));
-    EXPECT_EQ(flagList.Button1->text(), "&Close");
-    EXPECT_EQ(flagList.Button2->text(), "&Find");
-    EXPECT_EQ(flagList.Label1->text(), "Weapon image:");
-    EXPECT_EQ(flagList.Editor->font().family(), "Courier New");
-    EXPECT_EQ(flagList.Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+TEST_F(TextEditorWindowTest, StartsHiddenWithItsCaptionAndSize) {
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Serverflag List");
+    EXPECT_EQ(editor.size(), QSize(488, 384));
+    EXPECT_EQ(editor.closeButton()->text(), "&Close");
+    EXPECT_EQ(editor.findButton()->text(), "&Find");
+    EXPECT_EQ(editor.imageLabel()->text(), "Weapon image:");
+    EXPECT_EQ(editor.textEdit()->font().family(), "Courier New");
+    EXPECT_EQ(editor.textEdit()->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
-TEST_F(FlagListTest, ShowTextSetsUpEachMode) {
+TEST_F(TextEditorWindowTest, ShowTextSetsUpEachMode) {
     ServerNpc bob{"Bob", "", kNpcId, ""};
     struct Case {
         EditorMode mode;
@@ -95,38 +95,38 @@ TEST_F(FlagListTest, ShowTextSetsUpEachMode) {
     const Lines lines{"first", "", "third"};
     for (const Case& c : cases) {
         const int mode = static_cast<int>(c.mode);
-        flagList.hide();
-        flagList.showText(c.mode, &lines, c.npc, "bow.png", "door");
-        EXPECT_TRUE(flagList.isVisible()) << mode;
-        EXPECT_EQ(flagList.mode(), c.mode) << mode;
-        EXPECT_EQ(flagList.windowTitle(), c.caption) << mode;
-        EXPECT_EQ(flagList.Button3->text(), c.button) << mode;
-        EXPECT_EQ(flagList.Editor->isReadOnly(), c.readOnly) << mode;
-        EXPECT_EQ(flagList.Panel3->isVisible(), c.imagePanel) << mode;
-        EXPECT_EQ(flagList.npcId().has_value(), c.npc != nullptr) << mode;
+        editor.hide();
+        editor.showText(c.mode, &lines, c.npc, "bow.png", "door");
+        EXPECT_TRUE(editor.isVisible()) << mode;
+        EXPECT_EQ(editor.mode(), c.mode) << mode;
+        EXPECT_EQ(editor.windowTitle(), c.caption) << mode;
+        EXPECT_EQ(editor.sendButton()->text(), c.button) << mode;
+        EXPECT_EQ(editor.textEdit()->isReadOnly(), c.readOnly) << mode;
+        EXPECT_EQ(editor.imagePanel()->isVisible(), c.imagePanel) << mode;
+        EXPECT_EQ(editor.npcId().has_value(), c.npc != nullptr) << mode;
         EXPECT_EQ(EditorText(), "first\n\nthird\n") << mode;
         if (c.imagePanel) {
-            EXPECT_EQ(flagList.Edit1->text(), "bow.png");
+            EXPECT_EQ(editor.imageEdit()->text(), "bow.png");
         }
     }
-    flagList.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "empty");
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "empty");
     EXPECT_EQ(EditorText(), "");
 }
 
-TEST_F(FlagListTest, ServerTextsOpenTheEditorSortedAndWhole) {
+TEST_F(TextEditorWindowTest, ServerTextsOpenTheEditorSortedAndWhole) {
     frame.HandleGameMessage(FROM_GAME_SERVER_FLAGS,
                             EncodeNum2(3) + EncodeStr1("flag") + EncodeStr1("Flag") + EncodeStr1("a=1"));
-    EXPECT_EQ(flagList.mode(), EditorMode::ServerFlags);
+    EXPECT_EQ(editor.mode(), EditorMode::ServerFlags);
     EXPECT_EQ(EditorText(), "a=1\nflag\nFlag\n");
     frame.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "\"name=Quarv Sandbox\",maxplayers=10");
-    EXPECT_EQ(flagList.mode(), EditorMode::ServerOptions);
+    EXPECT_EQ(editor.mode(), EditorMode::ServerOptions);
     EXPECT_EQ(EditorText(), "name=Quarv Sandbox\nmaxplayers=10\n");
     frame.HandleGameMessage(FROM_GAME_FOLDER_CONFIG, "\"file levels/*.quarv\"");
-    EXPECT_EQ(flagList.mode(), EditorMode::FolderConfiguration);
+    EXPECT_EQ(editor.mode(), EditorMode::FolderConfiguration);
     EXPECT_EQ(EditorText(), "file levels/*.quarv\n");
 }
 
-TEST_F(FlagListTest, NpcMessagesReachTheirWindows) {
+TEST_F(TextEditorWindowTest, NpcMessagesReachTheirWindows) {
     SetNpc(kNpcId, "Bob", "OBJECT", "start.quarv");
     ASSERT_EQ(frame.npcs().size(), 1u);
     EXPECT_EQ(npcList.model().rowCount(), 1);
@@ -140,20 +140,20 @@ TEST_F(FlagListTest, NpcMessagesReachTheirWindows) {
     EXPECT_EQ(npcList.model().RowAt(0).texts.at(0), "Bobby");
 
     frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "say,hi");
-    EXPECT_EQ(flagList.windowTitle(), "Script from NPC Bobby");
-    EXPECT_EQ(flagList.npcId(), kNpcId);
+    EXPECT_EQ(editor.windowTitle(), "Script from NPC Bobby");
+    EXPECT_EQ(editor.npcId(), kNpcId);
     EXPECT_EQ(EditorText(), "say\nhi\n");
     frame.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId) + "f=1");
-    EXPECT_EQ(flagList.windowTitle(), "Flags from NPC Bobby");
+    EXPECT_EQ(editor.windowTitle(), "Flags from NPC Bobby");
 
     frame.HandleNpcMessage(FROM_NPC_CLASS, EncodeStr1("door") + "open");
-    EXPECT_EQ(flagList.windowTitle(), "Script from Class door");
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door");
     frame.HandleNpcMessage(FROM_NPC_NPC_ATTRIBUTES, "\"name: Bob\"");
-    EXPECT_EQ(flagList.mode(), EditorMode::NpcAttributes);
+    EXPECT_EQ(editor.mode(), EditorMode::NpcAttributes);
     frame.HandleNpcMessage(FROM_NPC_LEVEL_ATTRIBUTES, "a");
-    EXPECT_EQ(flagList.mode(), EditorMode::LevelAttributes);
+    EXPECT_EQ(editor.mode(), EditorMode::LevelAttributes);
     frame.HandleNpcMessage(FROM_NPC_LEVEL_LIST, "b,A,c");
-    EXPECT_EQ(flagList.mode(), EditorMode::NpcLevelList);
+    EXPECT_EQ(editor.mode(), EditorMode::NpcLevelList);
     EXPECT_EQ(EditorText(), "A\nb\nc\n");
 
     frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, "door");
@@ -172,37 +172,37 @@ TEST_F(FlagListTest, NpcMessagesReachTheirWindows) {
     EXPECT_EQ(npcList.model().rowCount(), 0);
 }
 
-TEST_F(FlagListTest, MessagesForUnknownNpcsChangeNothing) {
+TEST_F(TextEditorWindowTest, MessagesForUnknownNpcsChangeNothing) {
     SetNpc(kNpcId, "Bob");
     frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
     frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId + 1) + "x");
     frame.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId + 1) + "x");
     EXPECT_EQ(frame.npcs().size(), 1u);
     EXPECT_EQ(npcList.model().rowCount(), 1);
-    EXPECT_FALSE(flagList.isVisible());
+    EXPECT_FALSE(editor.isVisible());
 }
 
-TEST_F(FlagListTest, WeaponsOpenWithTheirImageUnlessCutShort) {
+TEST_F(TextEditorWindowTest, WeaponsOpenWithTheirImageUnlessCutShort) {
     frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(9) +
                                                 "abc");
-    EXPECT_FALSE(flagList.isVisible());
+    EXPECT_FALSE(editor.isVisible());
     frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(0));
-    EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.windowTitle(), "Script from Weapon bow");
-    EXPECT_EQ(flagList.Edit1->text(), "bow.png");
-    EXPECT_TRUE(flagList.Panel3->isVisible());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Script from Weapon bow");
+    EXPECT_EQ(editor.imageEdit()->text(), "bow.png");
+    EXPECT_TRUE(editor.imagePanel()->isVisible());
     EXPECT_EQ(EditorText(), "");
 }
 
-TEST_F(FlagListTest, ASecondTextReplacesTheEditedOne) {
+TEST_F(TextEditorWindowTest, ASecondTextReplacesTheEditedOne) {
     const Lines script{"x"};
-    flagList.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
+    editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
     TypeText("half done");
     frame.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "a");
-    EXPECT_EQ(flagList.mode(), EditorMode::ServerOptions);
-    EXPECT_EQ(flagList.windowTitle(), "Server options");
+    EXPECT_EQ(editor.mode(), EditorMode::ServerOptions);
+    EXPECT_EQ(editor.windowTitle(), "Server options");
     EXPECT_EQ(EditorText(), "a\n");
-    EXPECT_FALSE(flagList.Panel3->isVisible());
+    EXPECT_FALSE(editor.imagePanel()->isVisible());
 }
 
 struct SendCase {
@@ -215,23 +215,23 @@ struct SendCase {
     bool staysOpen;
 };
 
-class FlagListSends : public FlagListTest, public testing::WithParamInterface<SendCase> {};
+class TextEditorSends : public TextEditorWindowTest, public testing::WithParamInterface<SendCase> {};
 
-TEST_P(FlagListSends, TheMessageOfItsMode) {
+TEST_P(TextEditorSends, TheMessageOfItsMode) {
     StartSessions();
     SetNpc(kNpcId, "Bob");
     const SendCase& c = GetParam();
-    flagList.showText(c.mode, nullptr, frame.FindNpcById(kNpcId), "bow.png", "door");
+    editor.showText(c.mode, nullptr, frame.FindNpcById(kNpcId), "bow.png", "door");
     TypeText(QString::fromLatin1(c.typed));
-    flagList.Button3Click();
+    editor.onSendClicked();
     const std::vector<std::string> sent = Received(c.toNpc ? npc : game, c.id, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent.front()), EscapeBytes(c.payload));
-    EXPECT_EQ(flagList.isVisible(), c.staysOpen);
+    EXPECT_EQ(editor.isVisible(), c.staysOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FlagListSends,
+    Table, TextEditorSends,
     testing::Values(
         SendCase{"Flags", EditorMode::ServerFlags, "b\nA\n", false, TO_GAME_SET_SERVER_FLAGS,
                  EncodeNum2(2) + EncodeStr1("b") + EncodeStr1("A"), false},
@@ -251,34 +251,34 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlagListTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
+TEST_F(TextEditorWindowTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
     StartSessions();
     addClass.showAddDialog(AddClassDialog::ClassKind);
     addClass.Edit1->setText(" gate ");
     addClass.Button1Click();
-    ASSERT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Script from Class gate");
     TypeText("open\nclose\n");
-    flagList.Button3Click();
+    editor.onSendClicked();
     const std::vector<std::string> sent = Received(npc, TO_NPC_SET_CLASS, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front(), EncodeStr1("gate") + "open,close");
-    EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Script from Class gate");
 }
 
-TEST_F(FlagListTest, SendWithoutImageOrNpcIsAWarningAndTheWindowStays) {
+TEST_F(TextEditorWindowTest, SendWithoutImageOrNpcIsAWarningAndTheWindowStays) {
     StartSessions();
-    flagList.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
-    flagList.Edit1->setText("  ");
+    editor.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
+    editor.imageEdit()->setText("  ");
     TypeText("script");
-    flagList.Button3Click();
-    EXPECT_TRUE(flagList.isVisible());
-    flagList.showText(EditorMode::NpcScript, nullptr, nullptr, {}, "Bob");
-    flagList.Button3Click();
-    flagList.showText(EditorMode::NpcFlags, nullptr, nullptr, {}, "Bob");
-    flagList.Button3Click();
-    EXPECT_TRUE(flagList.isVisible());
+    editor.onSendClicked();
+    EXPECT_TRUE(editor.isVisible());
+    editor.showText(EditorMode::NpcScript, nullptr, nullptr, {}, "Bob");
+    editor.onSendClicked();
+    editor.showText(EditorMode::NpcFlags, nullptr, nullptr, {}, "Bob");
+    editor.onSendClicked();
+    EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_WEAPON).empty());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_FLAGS).empty());
@@ -289,16 +289,16 @@ TEST_F(FlagListTest, SendWithoutImageOrNpcIsAWarningAndTheWindowStays) {
     EXPECT_EQ(services.boxes[2].text, "The NPC is no longer on the NPC server; nothing was sent.");
 }
 
-TEST_F(FlagListTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {
+TEST_F(TextEditorWindowTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {
     StartSessions();
     for (const int id : {FROM_NPC_NPC_SCRIPT, FROM_NPC_NPC_FLAGS}) {
         SetNpc(kNpcId, "Bob");
         frame.HandleNpcMessage(id, EncodeNum3(kNpcId) + "old");
         frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
         SetNpc(kNpcId, "Newcomer");
-        flagList.Button3Click();
-        EXPECT_FALSE(flagList.npcId().has_value()) << id;
-        EXPECT_TRUE(flagList.isVisible()) << id;
+        editor.onSendClicked();
+        EXPECT_FALSE(editor.npcId().has_value()) << id;
+        EXPECT_TRUE(editor.isVisible()) << id;
         frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
     }
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
@@ -308,46 +308,69 @@ TEST_F(FlagListTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumber) {
     SetNpc(kNpcId + 1, "Other");
     frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "kept");
     frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
-    EXPECT_EQ(flagList.npcId(), kNpcId);
+    EXPECT_EQ(editor.npcId(), kNpcId);
 }
 
-TEST_F(FlagListTest, AFlagTooLongForItsLengthIsRefusedNotCut) {
+// Without the NPC list's word that the NPC left, Send itself asks the session's NPCs.
+TEST_F(TextEditorWindowTest, SendChecksThatItsNpcIsStillInTheSession) {
     StartSessions();
-    flagList.showText(EditorMode::ServerFlags, nullptr, nullptr, {}, {});
+    TextEditorWindow unwired{frame, frame, services, frame.npcs()};
+    SetNpc(kNpcId, "Bob");
+    unwired.showText(EditorMode::NpcScript, nullptr, frame.FindNpcById(kNpcId), {}, "Bob");
+    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+    ASSERT_EQ(unwired.npcId(), kNpcId);
+    unwired.textEdit()->setPlainText("script");
+    unwired.onSendClicked();
+    EXPECT_FALSE(unwired.npcId().has_value());
+    EXPECT_TRUE(unwired.isVisible());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes.front().text, "The NPC is no longer on the NPC server; nothing was sent.");
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
+}
+
+TEST_F(TextEditorWindowTest, AFlagTooLongForItsLengthIsRefusedNotCut) {
+    StartSessions();
+    editor.showText(EditorMode::ServerFlags, nullptr, nullptr, {}, {});
     TypeText("short\n" + QString(224, 'f'));
-    flagList.Button3Click();
+    editor.onSendClicked();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.front().title, "Warning");
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Warning);
-    EXPECT_TRUE(flagList.isVisible());
+    EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_FLAGS).empty());
 }
 
-TEST_F(FlagListTest, CloseAndTheSessionsEndHideTheWindow) {
+TEST_F(TextEditorWindowTest, CloseAndTheSessionsEndHideTheWindow) {
     StartSessions();
     const Lines lines{"a"};
-    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
-    flagList.Button1Click();
-    EXPECT_FALSE(flagList.isVisible());
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.onCloseClicked();
+    EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
-    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.activateWindow();
+    QTest::keyClick(editor.textEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    EXPECT_EQ(EditorText(), "a\n");
     frame.closeSession();
-    EXPECT_FALSE(flagList.isVisible());
+    EXPECT_FALSE(editor.isVisible());
 }
 
-TEST_F(FlagListTest, AnNpcServerLogLineReachesTheLog) {
+TEST_F(TextEditorWindowTest, AnNpcServerLogLineReachesTheLog) {
     StartSessions();
     npc.Send({{74, "NPC-Server: hello"}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.LogView->toPlainText().contains("NPC-Server: hello"); }, 5000));
 }
 
-TEST_F(FlagListTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
+TEST_F(TextEditorWindowTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
     const Lines lines{"one apple", "two Apple", "three apple"};
-    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     PressF3();
-    EXPECT_TRUE(flagList.FindDialog1->isVisible());
-    flagList.FindDialog1->FindEdit->setText("apple");
-    flagList.FindDialog1->FindButton->click();
+    EXPECT_TRUE(editor.findDialog()->isVisible());
+    editor.findDialog()->findEdit()->setText("apple");
+    editor.findDialog()->findNextButton()->click();
     EXPECT_EQ(SelectionStart(), 4);
     EXPECT_EQ(SelectedText(), "apple");
     PressF3();
@@ -358,8 +381,8 @@ TEST_F(FlagListTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
     PressF3();
     EXPECT_EQ(SelectionStart(), 4);
 
-    flagList.FindDialog1->MatchCaseBox->setChecked(true);
-    flagList.FindDialog1->FindEdit->setText("Apple");
+    editor.findDialog()->matchCaseBox()->setChecked(true);
+    editor.findDialog()->findEdit()->setText("Apple");
     PressF3();
     EXPECT_EQ(SelectionStart(), 14);
     PressF3();
@@ -367,17 +390,17 @@ TEST_F(FlagListTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(FlagListTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
+TEST_F(TextEditorWindowTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
     const Lines lines{"pineapple apple"};
-    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
-    flagList.FindDialog1->WholeWordBox->setChecked(true);
-    flagList.FindDialog1->FindEdit->setText("apple");
-    flagList.FindDialog1Find();
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.findDialog()->wholeWordBox()->setChecked(true);
+    editor.findDialog()->findEdit()->setText("apple");
+    editor.findNext();
     EXPECT_EQ(SelectionStart(), 10);
 
     Select(0, 4);
-    flagList.FindDialog1->FindEdit->setText("pear");
-    flagList.FindDialog1Find();
+    editor.findDialog()->findEdit()->setText("pear");
+    editor.findNext();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.front().title, "Information");
     EXPECT_EQ(services.boxes.front().text, "Search string pear not found");
@@ -385,22 +408,38 @@ TEST_F(FlagListTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
     EXPECT_EQ(SelectedText(), "pine");
 }
 
-TEST_F(FlagListTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
+TEST_F(TextEditorWindowTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
     const Lines lines{"a"};
-    flagList.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
-    flagList.activateWindow();
-    flagList.Button2Click();
-    ASSERT_TRUE(flagList.FindDialog1->isVisible());
-    flagList.FindDialog1->CancelButton->click();
-    EXPECT_FALSE(flagList.FindDialog1->isVisible());
-    EXPECT_EQ(flagList.focusWidget(), flagList.Editor);
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.activateWindow();
+    editor.onFindClicked();
+    ASSERT_TRUE(editor.findDialog()->isVisible());
+    editor.findDialog()->cancelButton()->click();
+    EXPECT_FALSE(editor.findDialog()->isVisible());
+    EXPECT_EQ(editor.focusWidget(), editor.textEdit());
 }
 
-class FlagListSaves : public FlagListTest {
+TEST_F(TextEditorWindowTest, EnterInTheFindDialogFindsAndEscapeClosesIt) {
+    const Lines lines{"one apple", "two apple"};
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    editor.onFindClicked();
+    FindDialog& find = *editor.findDialog();
+    find.findEdit()->setText("apple");
+    QTest::keyClick(find.findEdit(), Qt::Key_Return);
+    EXPECT_EQ(SelectionStart(), 4);
+    QTest::keyClick(find.findEdit(), Qt::Key_Enter);
+    EXPECT_EQ(SelectionStart(), 14);
+    EXPECT_TRUE(find.isVisible());
+    QTest::keyClick(find.findEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(find.isVisible());
+    EXPECT_TRUE(editor.isVisible());
+}
+
+class TextEditorSaves : public TextEditorWindowTest {
 protected:
     void ShowDump() {
         const Lines lines{"name: {Bob}", "x: 3"};
-        flagList.showText(EditorMode::NpcAttributes, &lines, nullptr, {}, {});
+        editor.showText(EditorMode::NpcAttributes, &lines, nullptr, {}, {});
     }
     QByteArray Written(const QString& path) {
         QFile file(path);
@@ -409,7 +448,7 @@ protected:
     QString PathIn(const char* name) const { return home.path() + '/' + name; }
 };
 
-TEST_F(FlagListSaves, ByTheExtensionInLowerCase) {
+TEST_F(TextEditorSaves, ByTheExtensionInLowerCase) {
     struct Case {
         const char* name;
         bool rich;
@@ -418,8 +457,8 @@ TEST_F(FlagListSaves, ByTheExtensionInLowerCase) {
     for (const Case& c : cases) {
         ShowDump();
         services.saveFileAnswers.push_back(PathIn(c.name));
-        flagList.Button3Click();
-        EXPECT_FALSE(flagList.isVisible()) << c.name;
+        editor.onSendClicked();
+        EXPECT_FALSE(editor.isVisible()) << c.name;
         const QByteArray written = Written(PathIn(c.name));
         if (c.rich) {
             EXPECT_TRUE(written.startsWith("{\\rtf1")) << c.name;
@@ -430,31 +469,31 @@ TEST_F(FlagListSaves, ByTheExtensionInLowerCase) {
     }
 }
 
-TEST_F(FlagListSaves, ANameWithoutExtensionGetsTheChosenType) {
+TEST_F(TextEditorSaves, ANameWithoutExtensionGetsTheChosenType) {
     ShowDump();
     services.saveFileAnswers.push_back(PathIn("plain"));
     services.saveFileFilterAnswer = "Text file (*.txt)";
-    flagList.Button3Click();
+    editor.onSendClicked();
     EXPECT_EQ(Written(PathIn("plain.txt")), "name: {Bob}\nx: 3\n");
 }
 
-TEST_F(FlagListSaves, ACancelledDialogWritesNothingAndHides) {
+TEST_F(TextEditorSaves, ACancelledDialogWritesNothingAndHides) {
     ShowDump();
     services.saveFileAnswers.push_back(QString());
-    flagList.Button3Click();
-    EXPECT_FALSE(flagList.isVisible());
+    editor.onSendClicked();
+    EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(FlagListSaves, AFileThatCannotBeWrittenIsReportedAndTheWindowStays) {
+TEST_F(TextEditorSaves, AFileThatCannotBeWrittenIsReportedAndTheWindowStays) {
     ShowDump();
     const QString path = PathIn("missing/dump.txt");
     services.saveFileAnswers.push_back(path);
-    flagList.Button3Click();
+    editor.onSendClicked();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes.front().title, "Error");
     EXPECT_TRUE(services.boxes.front().text.startsWith("Cannot create file"));
-    EXPECT_TRUE(flagList.isVisible());
+    EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(QFile::exists(path));
 }
 

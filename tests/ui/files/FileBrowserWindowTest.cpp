@@ -53,9 +53,9 @@ struct OwnTemporaryFolder {
     QTemporaryDir folder;
 };
 
-class FileBrowserTest : public ::testing::Test {
+class FileBrowserWindowTest : public ::testing::Test {
 protected:
-    FileBrowserTest() {
+    FileBrowserWindowTest() {
         context.remoteFrame = &frame;
         context.fileBrowser = &browser;
     }
@@ -76,15 +76,15 @@ protected:
     }
 
     void SelectRows(std::initializer_list<int> rows) {
-        browser.ListView1->clearSelection();
+        browser.fileList()->clearSelection();
         for (int row : rows)
-            browser.ListView1->selectionModel()->select(browser.model().index(row, 0),
+            browser.fileList()->selectionModel()->select(browser.model().index(row, 0),
                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     std::vector<std::string> Sent(int id, std::size_t atLeast) { return Received(game, id, atLeast); }
 
-    QStringList StatusLines() const { return browser.RichEdit1->toPlainText().split('\n', Qt::SkipEmptyParts); }
+    QStringList StatusLines() const { return browser.statusPane()->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
     OwnTemporaryFolder temporary;
     QTemporaryDir home;
@@ -92,15 +92,15 @@ protected:
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
-    FileBrowserWindow browser{context};
+    FileBrowserWindow browser{frame, services, home.path() + "/"};
     FakeServerPeer game;
 };
 
-TEST_F(FileBrowserTest, RightsAndAListOpenTheWindowOnTheFolder) {
+TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
     frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw a/b/c/*", "rw levels", "nospace"}));
-    ASSERT_EQ(browser.TreeView1->topLevelItemCount(), 2);
-    EXPECT_EQ(browser.TreeView1->topLevelItem(0)->text(0), "");
-    QTreeWidgetItem* a = browser.TreeView1->topLevelItem(1);
+    ASSERT_EQ(browser.folderTree()->topLevelItemCount(), 2);
+    EXPECT_EQ(browser.folderTree()->topLevelItem(0)->text(0), "");
+    QTreeWidgetItem* a = browser.folderTree()->topLevelItem(1);
     EXPECT_EQ(a->text(0), "a");
     ASSERT_EQ(a->childCount(), 1);
     EXPECT_EQ(a->child(0)->text(0), "b");
@@ -111,8 +111,8 @@ TEST_F(FileBrowserTest, RightsAndAListOpenTheWindowOnTheFolder) {
                                                      Entry("y.txt", "r", 3, 0) + "\x21");
     EXPECT_TRUE(browser.isVisible());
     EXPECT_EQ(browser.windowTitle(), "File Browser");
-    EXPECT_EQ(browser.Label1->text(), "Current folder: a/b/");
-    EXPECT_EQ(browser.TreeView1->currentItem(), a->child(0));
+    EXPECT_EQ(browser.folderLabel()->text(), "Current folder: a/b/");
+    EXPECT_EQ(browser.folderTree()->currentItem(), a->child(0));
     ASSERT_EQ(browser.model().rowCount(), 2);
     EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2k");
 
@@ -121,36 +121,51 @@ TEST_F(FileBrowserTest, RightsAndAListOpenTheWindowOnTheFolder) {
     EXPECT_EQ(StatusLines(), (QStringList{"Deleted a/b/x.nw", "second"}));
 }
 
-TEST_F(FileBrowserTest, TheFourColumnsFitBesideTheTree) {
+TEST_F(FileBrowserWindowTest, TheFourColumnsFitBesideTheTree) {
     frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/") + Entry("x.nw", "rw", 2048, 0));
     ASSERT_TRUE(browser.isVisible());
     QApplication::processEvents();
-    EXPECT_EQ(browser.ListView1->columnWidth(0), 175);
-    EXPECT_GE(browser.ListView1->columnWidth(3), 120);
-    EXPECT_LE(browser.ListView1->header()->length(), browser.ListView1->viewport()->width());
+    EXPECT_EQ(browser.fileList()->columnWidth(0), 175);
+    EXPECT_GE(browser.fileList()->columnWidth(3), 120);
+    EXPECT_LE(browser.fileList()->header()->length(), browser.fileList()->viewport()->width());
 }
 
-TEST_F(FileBrowserTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
+TEST_F(FileBrowserWindowTest, AtALargerFontEveryColumnCaptionShowsWhole) {
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    FileBrowserWindow large{frame, services, home.path() + "/"};
+    QApplication::setFont(normal);
+    QHeaderView* header = large.fileList()->header();
+    for (int column = 0; column < header->count(); ++column) {
+        const QString caption = large.model().headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption)) << column;
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    }
+}
+
+TEST_F(FileBrowserWindowTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
     StartSession();
     frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw scripts/*", "r levels/*"}));
     frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(""));
     EXPECT_FALSE(browser.isVisible());
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     // A click on a node asks for its folder.
-    browser.TreeView1->setCurrentItem(browser.NodeAt(1));
-    browser.TreeView1Click();
+    browser.folderTree()->setCurrentItem(browser.nodeAt(1));
+    browser.onFolderClicked();
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 2), (std::vector<std::string>{"levels/", "scripts/"}));
 }
 
-TEST_F(FileBrowserTest, DeleteGoesFromTheBottomUpAndRefusesWithoutTheRight) {
+TEST_F(FileBrowserWindowTest, DeleteGoesFromTheBottomUpAndRefusesWithoutTheRight) {
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.nw", "c.txt", "d.nw"});
     SelectRows({0, 2, 3, 1});
-    QTest::keyClick(browser.ListView1, Qt::Key_Delete);
+    QTest::keyClick(browser.fileList(), Qt::Key_Delete);
     EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, 3), (std::vector<std::string>{"d.nw", "b.nw", "a.nw"}));
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/c.txt"});
-    EXPECT_EQ(browser.ListView1->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(browser.fileList()->selectionModel()->selectedRows().size(), 1);
 }
 
 struct RenameCase {
@@ -158,7 +173,7 @@ struct RenameCase {
     std::string box;
 };
 
-TEST_F(FileBrowserTest, ARenameThatFailsAChecksReopensTheEditorWithTheTypedText) {
+TEST_F(FileBrowserWindowTest, ARenameThatFailsAChecksReopensTheEditorWithTheTypedText) {
     OpenFolder("levels/", {"a.nw", "b.nw", "c.txt"});
     browser.show();
     const RenameCase cases[] = {
@@ -170,7 +185,7 @@ TEST_F(FileBrowserTest, ARenameThatFailsAChecksReopensTheEditorWithTheTypedText)
     for (const RenameCase& row : cases) {
         services.boxes.clear();
         SelectRows({0});
-        browser.ListView1Edited(0, "a.nw", row.typed);
+        browser.onNameEdited(0, "a.nw", row.typed);
         ASSERT_EQ(services.boxes.size(), 1u) << row.typed;
         EXPECT_EQ(services.boxes[0].title, "Warning");
         EXPECT_EQ(services.boxes[0].text, QString::fromStdString(row.box));
@@ -189,16 +204,16 @@ TEST_F(FileBrowserTest, ARenameThatFailsAChecksReopensTheEditorWithTheTypedText)
     }
     // The old name decides as well.
     services.boxes.clear();
-    browser.ListView1Edited(2, "c.txt", "c.nw");
+    browser.onNameEdited(2, "c.txt", "c.nw");
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "No write rights for levels/c.txt");
 }
 
-TEST_F(FileBrowserTest, ARenameSendsTheBareNewNameAndShowsItAtOnce) {
+TEST_F(FileBrowserWindowTest, ARenameSendsTheBareNewNameAndShowsItAtOnce) {
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.nw"});
-    browser.ListView1Edited(0, "a.nw", "sub\\new.nw ");
-    browser.ListView1Edited(1, "b.nw", "b.nw");
+    browser.onNameEdited(0, "a.nw", "sub\\new.nw ");
+    browser.onNameEdited(1, "b.nw", "b.nw");
     EXPECT_EQ(Sent(TO_GAME_RENAME_FILE, 2), (std::vector<std::string>{EncodeStr1("a.nw") + EncodeStr1("new.nw"),
                                                                         EncodeStr1("b.nw") + EncodeStr1("b.nw")}));
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 2), (std::vector<std::string>{"levels/", "levels/"}));
@@ -206,45 +221,45 @@ TEST_F(FileBrowserTest, ARenameSendsTheBareNewNameAndShowsItAtOnce) {
     EXPECT_TRUE(services.boxes.empty());
     // Only a file the account may write is opened for editing.
     SelectRows({0});
-    EXPECT_TRUE(browser.CanEditName());
+    EXPECT_TRUE(browser.canEditName());
     frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("logs/") + Entry("server.log", "r", 1, 1));
     SelectRows({0});
-    EXPECT_FALSE(browser.CanEditName());
+    EXPECT_FALSE(browser.canEditName());
 }
 
-TEST_F(FileBrowserTest, FilesDraggedOntoAFolderMoveThere) {
+TEST_F(FileBrowserWindowTest, FilesDraggedOntoAFolderMoveThere) {
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.txt", "c.nw"});
     const QString own = browser.state().TempFolder;
     const int uploads = 2;
     ASSERT_EQ(browser.state().Folders[uploads], "uploads/");
-    browser.DropOnTree({own + "a.nw", own + "b.txt", own + "c.nw"}, uploads);
+    browser.dropOnTree({own + "a.nw", own + "b.txt", own + "c.nw"}, uploads);
     EXPECT_EQ(Sent(TO_GAME_MOVE_FILES, 1), std::vector<std::string>{EncodeStr1("uploads/") + "a.nw,c.nw"});
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/b.txt"});
     // Into a folder without the right, from outside the download folder, or onto no node: nothing.
-    browser.DropOnTree({own + "a.nw"}, 1);
-    browser.DropOnTree({home.path() + "/a.nw"}, uploads);
-    browser.DropOnTree({own + "a.nw"}, -1);
+    browser.dropOnTree({own + "a.nw"}, 1);
+    browser.dropOnTree({home.path() + "/a.nw"}, uploads);
+    browser.dropOnTree({own + "a.nw"}, -1);
     EXPECT_EQ(StatusLines().back(), "No write rights for logs/a.nw");
     QTest::qWait(300);
     EXPECT_EQ(Sent(TO_GAME_MOVE_FILES, 1).size(), 1u);
 }
 
-TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
+TEST_F(FileBrowserWindowTest, ADragOutWaitsForEveryFileItOffers) {
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.nw", "c.nw"});
     browser.show();
     SelectRows({0, 2});
     browser.state().PendingDownloads = {"left.over"};
-    std::unique_ptr<QMimeData> data = browser.BeginDragOut();
+    std::unique_ptr<QMimeData> data = browser.beginDragOut();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(browser.state().PendingDownloads.empty());
     EXPECT_TRUE(data->hasUrls());
     // The server answers while the drop waits.
     QTimer::singleShot(200, &browser, [&] {
         EXPECT_TRUE(browser.state().DragOutBusy);
-        EXPECT_EQ(browser.BeginDragOut(), nullptr) << "a second drag may not start";
+        EXPECT_EQ(browser.beginDragOut(), nullptr) << "a second drag may not start";
         frame.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
         frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     });
@@ -258,13 +273,13 @@ TEST_F(FileBrowserTest, ADragOutWaitsForEveryFileItOffers) {
     EXPECT_TRUE(services.openedWithDesktop.isEmpty());
 }
 
-TEST_F(FileBrowserTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
+TEST_F(FileBrowserWindowTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
     StartSession();
     OpenFolder("levels/", {"a.nw"});
     browser.show();
     SelectRows({0});
-    auto* drag = new QDrag(browser.ListView1);
-    drag->setMimeData(browser.BeginDragOut().release());
+    auto* drag = new QDrag(browser.fileList());
+    drag->setMimeData(browser.beginDragOut().release());
     const QPointer<QMimeData> data = drag->mimeData();
     ASSERT_NE(data, nullptr);
     // As the platform gives up on a drop transaction that has waited some seconds.
@@ -277,7 +292,7 @@ TEST_F(FileBrowserTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
     EXPECT_FALSE(browser.state().DragOutBusy);
 }
 
-TEST_F(FileBrowserTest, AFileOfferedAsAMoveIsTakenAsACopy) {
+TEST_F(FileBrowserWindowTest, AFileOfferedAsAMoveIsTakenAsACopy) {
     StartSession();
     OpenFolder("uploads/", {});
     QFile local(home.filePath("up.nw"));
@@ -288,7 +303,7 @@ TEST_F(FileBrowserTest, AFileOfferedAsAMoveIsTakenAsACopy) {
     offered.setUrls({QUrl::fromLocalFile(local.fileName())});
     const QPointF at(10, 10);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QWidget* target = browser.ListView1->viewport();
+    QWidget* target = browser.fileList()->viewport();
 
     QDragEnterEvent enter(at.toPoint(), actions, &offered, Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
@@ -306,23 +321,23 @@ TEST_F(FileBrowserTest, AFileOfferedAsAMoveIsTakenAsACopy) {
     EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{local.fileName()});
 }
 
-TEST_F(FileBrowserTest, ServerNamesShowAsTheTextTheyAre) {
+TEST_F(FileBrowserWindowTest, ServerNamesShowAsTheTextTheyAre) {
     const std::string hostile = "<img src=/dev/zero>";
     // With the browser closed, as the server may send it at any time.
-    ASSERT_EQ(browser.Label1->textFormat(), Qt::PlainText);
+    ASSERT_EQ(browser.folderLabel()->textFormat(), Qt::PlainText);
     frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw " + hostile + "/*"}));
     frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(hostile + "/") + Entry("<b>x</b>", "rw", 1, 0));
     frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "<a href=\"file:/etc\">" + hostile + "</a>\x80");
     QApplication::processEvents();
-    EXPECT_EQ(browser.Label1->text(), QString::fromStdString("Current folder: " + hostile + "/"));
+    EXPECT_EQ(browser.folderLabel()->text(), QString::fromStdString("Current folder: " + hostile + "/"));
     // The folder's "/" make it a path: "<img src=", "dev", "zero>".
-    EXPECT_EQ(browser.TreeView1->topLevelItem(0)->text(0), "<img src=");
+    EXPECT_EQ(browser.folderTree()->topLevelItem(0)->text(0), "<img src=");
     EXPECT_EQ(browser.model().data(browser.model().index(0, 0)).toString(), "<b>x</b>");
     EXPECT_EQ(StatusLines().back(), QString::fromStdString("<a href=\"file:/etc\">" + hostile + "</a>") + QChar(0x20AC));
     for (const QLabel* label : browser.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     // The status pane keeps no undo copy of everything the server said.
-    EXPECT_FALSE(browser.RichEdit1->isUndoRedoEnabled());
+    EXPECT_FALSE(browser.statusPane()->isUndoRedoEnabled());
 }
 
 struct RenameInputCase {
@@ -332,7 +347,7 @@ struct RenameInputCase {
     std::string sent;
 };
 
-TEST_F(FileBrowserTest, ARenameTakesTheFirstLineAndRefusesWhatCannotGo) {
+TEST_F(FileBrowserWindowTest, ARenameTakesTheFirstLineAndRefusesWhatCannotGo) {
     StartSession();
     OpenFolder("levels/", {"a.nw"});
     const RenameInputCase cases[] = {
@@ -346,7 +361,7 @@ TEST_F(FileBrowserTest, ARenameTakesTheFirstLineAndRefusesWhatCannotGo) {
     for (const RenameInputCase& row : cases) {
         services.boxes.clear();
         const std::string before = browser.model().Files()[0].Name;
-        browser.ListView1Edited(0, before, row.typed);
+        browser.onNameEdited(0, before, row.typed);
         if (row.sent.empty()) {
             ASSERT_EQ(services.boxes.size(), 1u) << row.what;
             EXPECT_EQ(services.boxes[0].title, "Warning") << row.what;
@@ -362,51 +377,51 @@ TEST_F(FileBrowserTest, ARenameTakesTheFirstLineAndRefusesWhatCannotGo) {
     EXPECT_EQ(Sent(TO_GAME_RENAME_FILE, renames).size(), renames);
 }
 
-TEST_F(FileBrowserTest, ARequestThatCannotGoSaysSoOnce) {
+TEST_F(FileBrowserWindowTest, ARequestThatCannotGoSaysSoOnce) {
     OpenFolder("levels/", {"a.nw", "b.nw"});
     // No game connection.
     SelectRows({0, 1});
-    browser.DeleteClick();
+    browser.onDeleteClicked();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "The game server is not connected.");
-    EXPECT_EQ(browser.ListView1->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(browser.fileList()->selectionModel()->selectedRows().size(), 2);
 
     services.boxes.clear();
-    browser.ListView1Edited(0, "a.nw", "c.nw");
+    browser.onNameEdited(0, "a.nw", "c.nw");
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(browser.model().Files()[0].Name, "a.nw");
 
     services.boxes.clear();
     SelectRows({0});
-    browser.EditClick();
+    browser.onEditClicked();
     EXPECT_EQ(services.boxes.size(), 1u);
     EXPECT_TRUE(browser.state().PendingDownloads.empty());
     EXPECT_TRUE(browser.state().OpenAfterDownload.empty());
 }
 
-TEST_F(FileBrowserTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
+TEST_F(FileBrowserWindowTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
     StartSession();
     OpenFolder("levels/", {"a.nw"});
     browser.show();
     SelectRows({0});
-    std::unique_ptr<QMimeData> data = browser.BeginDragOut();
-    QTimer::singleShot(100, &browser, [&] { QTest::keyClick(browser.RichEdit1, Qt::Key_Escape); });
+    std::unique_ptr<QMimeData> data = browser.beginDragOut();
+    QTimer::singleShot(100, &browser, [&] { QTest::keyClick(browser.statusPane(), Qt::Key_Escape); });
     (void)data->urls();
     EXPECT_TRUE(browser.state().PendingDownloads.empty());
     EXPECT_TRUE(browser.isVisible());
 
-    data = browser.BeginDragOut();
+    data = browser.beginDragOut();
     QTimer::singleShot(100, &browser, [&] { frame.closeSession(); });
     (void)data->urls();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(browser.state().DragOutBusy);
 }
 
-TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
+TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
     StartSession();
     OpenFolder("levels/", {"a.nw"});
     SelectRows({0});
-    browser.EditClick();
+    browser.onEditClicked();
     EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 1), std::vector<std::string>{"a.nw"});
     frame.HandleRawData(FileData(1000, "a.nw", kLevel));
     EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"});
@@ -422,19 +437,19 @@ TEST_F(FileBrowserTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
     EXPECT_FALSE(browser.isVisible());
 }
 
-TEST_F(FileBrowserTest, TypingJumpsToTheNextNameThatBeginsWithIt) {
+TEST_F(FileBrowserWindowTest, TypingJumpsToTheNextNameThatBeginsWithIt) {
     // Sorted by name: Abc.nw, aBx.nw, xyz.nw.
     OpenFolder("levels/", {"xyz.nw", "Abc.nw", "aBx.nw"});
     browser.show();
-    browser.ListView1->setFocus();
-    browser.ListView1->setCurrentIndex(browser.model().index(2, 0));
-    QTest::keyClicks(browser.ListView1, "ab");
-    EXPECT_EQ(browser.ListView1->currentIndex().row(), 0);
-    QTest::keyClicks(browser.ListView1, "X");
-    EXPECT_EQ(browser.ListView1->currentIndex().row(), 1);
+    browser.fileList()->setFocus();
+    browser.fileList()->setCurrentIndex(browser.model().index(2, 0));
+    QTest::keyClicks(browser.fileList(), "ab");
+    EXPECT_EQ(browser.fileList()->currentIndex().row(), 0);
+    QTest::keyClicks(browser.fileList(), "X");
+    EXPECT_EQ(browser.fileList()->currentIndex().row(), 1);
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(browser.ListView1, "q");
-    EXPECT_EQ(browser.ListView1->currentIndex().row(), 1);
+    QTest::keyClicks(browser.fileList(), "q");
+    EXPECT_EQ(browser.fileList()->currentIndex().row(), 1);
 }
 
 } // namespace

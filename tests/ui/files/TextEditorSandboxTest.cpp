@@ -23,7 +23,7 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 // Every window of a run, logged in to the sandbox's game and NPC servers.
-class FlagListWithSandbox : public testing::Test {
+class TextEditorWithSandbox : public testing::Test {
 protected:
     void LogIn() {
         settings.Nickname = "tester";
@@ -57,27 +57,27 @@ protected:
     ProgramWindows windows;
 };
 
-TEST_F(FlagListWithSandbox, ServerFlagsComeBackAsSent) {
+TEST_F(TextEditorWithSandbox, ServerFlagsComeBackAsSent) {
     LogIn();
     const auto askFlags = [&] { emit frame().Button6->clicked(); };
     ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
     EXPECT_EQ(editor().windowTitle(), "Server. script flags");
-    const QString before = editor().Editor->toPlainText();
+    const QString before = editor().textEdit()->toPlainText();
     EXPECT_TRUE(before.contains("server.motd=Welcome to the sandbox\n"));
 
-    editor().Editor->setPlainText(before + "Admora.Test=1\nadmora.test=1\n");
-    editor().Button3Click();
+    editor().textEdit()->setPlainText(before + "Admora.Test=1\nadmora.test=1\n");
+    editor().onSendClicked();
     EXPECT_FALSE(editor().isVisible());
     ASSERT_TRUE(LogShows("Server: 6 server flags saved"));
 
     ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
-    const QString after = editor().Editor->toPlainText();
+    const QString after = editor().textEdit()->toPlainText();
     EXPECT_TRUE(after.contains("Admora.Test=1\nadmora.test=1\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("weather=rain\n"));
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(FlagListWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
+TEST_F(TextEditorWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     LogIn();
     NpcListWindow& npcList = *context.npcList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().FindNpcById(1000) != nullptr; }, kWaitMs));
@@ -92,15 +92,15 @@ TEST_F(FlagListWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     };
     ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
     EXPECT_EQ(editor().windowTitle(), "Script from NPC Guard");
-    EXPECT_EQ(editor().Editor->toPlainText(), "if (playerenters) {\n  message Hello;\n}\n");
+    EXPECT_EQ(editor().textEdit()->toPlainText(), "if (playerenters) {\n  message Hello;\n}\n");
 
-    editor().Editor->setPlainText("if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
-    editor().Button3Click();
+    editor().textEdit()->setPlainText("if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    editor().onSendClicked();
     EXPECT_TRUE(editor().isVisible());
     ASSERT_TRUE(LogShows("NPC-Server: script of Guard saved"));
 
     ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
-    EXPECT_EQ(editor().Editor->toPlainText(), "if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    EXPECT_EQ(editor().textEdit()->toPlainText(), "if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
     EXPECT_TRUE(services.boxes.empty());
 }
 

@@ -53,8 +53,8 @@ protected:
     void Open(const std::string& folder) {
         const int node = IndexOfFolder(browser().state().Folders, folder);
         ASSERT_GE(node, 0) << folder;
-        browser().TreeView1->setCurrentItem(browser().NodeAt(node));
-        browser().TreeView1Click();
+        browser().folderTree()->setCurrentItem(browser().nodeAt(node));
+        browser().onFolderClicked();
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser().state().CurrentFolder == folder; }, kWaitMs));
     }
 
@@ -62,8 +62,8 @@ protected:
         const auto& files = browser().model().Files();
         for (std::size_t row = 0; row < files.size(); ++row) {
             if (files[row].Name == name) {
-                browser().ListView1->clearSelection();
-                browser().ListView1->selectionModel()->select(
+                browser().fileList()->clearSelection();
+                browser().fileList()->selectionModel()->select(
                     browser().model().index(static_cast<int>(row), 0),
                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
                 return;
@@ -72,7 +72,7 @@ protected:
         FAIL() << name << " is not listed";
     }
 
-    bool StatusShows(const QString& text) { return browser().RichEdit1->toPlainText().contains(text); }
+    bool StatusShows(const QString& text) { return browser().statusPane()->toPlainText().contains(text); }
 
     OwnTemporaryFolder temporary;
     SandboxProcess sandbox;
@@ -89,12 +89,12 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
     emit context.remoteFrame->Button4->clicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
     EXPECT_FALSE(browser().state().CurrentFolder.empty());
-    EXPECT_GT(browser().TreeView1->topLevelItemCount(), 0);
+    EXPECT_GT(browser().folderTree()->topLevelItemCount(), 0);
 
     // A small file: Edit downloads it with the server's time and opens it.
     Open("scripts/");
     Select("readme.txt");
-    browser().EditClick();
+    browser().onEditClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.openedWithDesktop.isEmpty(); }, kWaitMs));
     const QString local = services.openedWithDesktop.back();
     const std::string served = (sandbox.filesDir() / "scripts/readme.txt").string();
@@ -115,7 +115,7 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
     // A large file arrives in pieces.
     Open("images/");
     Select("banner.png");
-    browser().ViewClick();
+    browser().onViewClicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return services.openedWithDesktop.size() == 2; }, kWaitMs));
     EXPECT_EQ(ReadAll(services.openedWithDesktop.back().toStdString()),
               ReadAll((sandbox.filesDir() / "images/banner.png").string()));
@@ -130,7 +130,7 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(std::string("one\0two", 7).c_str(), 7);
     }
-    browser().DropOnList({upload}, Qt::CopyAction);
+    browser().dropOnList({upload}, Qt::CopyAction);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ReadAll((sandbox.filesDir() / "uploads/notes.txt").string()) == std::string("one\0two", 7); },
         kWaitMs));
@@ -144,8 +144,8 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
     // Writing where the account may only read is refused before anything is sent.
     Open("logs/");
     Select("server.log");
-    browser().DeleteClick();
-    browser().DropOnList({upload}, Qt::CopyAction);
+    browser().onDeleteClicked();
+    browser().dropOnList({upload}, Qt::CopyAction);
     EXPECT_TRUE(StatusShows("No write rights for logs/server.log"));
     EXPECT_TRUE(StatusShows("No write rights for logs/notes.txt"));
     QTest::qWait(500);
