@@ -3,6 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
+#include "core/UpdateLevels.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -363,7 +364,7 @@ void PlayerListWindow::UpdateLevelClick() {
         return;
     const std::string_view level = TrimControl(player->level);
     if (!level.empty())
-        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+        SendUpdateLevels(*m_context.remoteFrame, {std::string(level)});
 }
 
 void PlayerListWindow::ResetClick() {
