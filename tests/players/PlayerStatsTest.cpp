@@ -9,12 +9,14 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,10 @@ protected:
         context.remoteFrame = &frame;
         context.playerStats = &stats;
         context.rtfMessage = &history;
+        // Waiting messages are cleared only once a reader has shown them.
+        QObject::connect(&stats, &PlayerListWindow::receivedMessagesRequested, &history, [this](const Player& player) {
+            history.editors().takeEditor(&stats)->showReceived(&player);
+        });
     }
 
     void StartSession() {
@@ -63,9 +69,9 @@ protected:
     }
 
     void SelectRows(std::initializer_list<int> rows) {
-        stats.ListView1->clearSelection();
+        stats.playerView()->clearSelection();
         for (int row : rows)
-            stats.ListView1->selectionModel()->select(stats.model().index(row, 0),
+            stats.playerView()->selectionModel()->select(stats.model().index(row, 0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
@@ -86,7 +92,7 @@ protected:
     }
 
     QAction* MenuItem(const char* caption) {
-        for (QAction* action : stats.PopupMenu1->actions())
+        for (QAction* action : stats.playerMenu()->actions())
             if (action->text() == QString::fromLatin1(caption))
                 return action;
         return nullptr;
@@ -97,8 +103,7 @@ protected:
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
-    PlayerListWindow stats{context};
-    // Waiting messages are cleared only once they have been shown.
+    PlayerListWindow stats{frame, frame.players(), settings, services};
     HistoryViewer history{context};
     FakeServerPeer game;
 };
@@ -106,18 +111,18 @@ protected:
 TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(stats.windowTitle(), "Player statistics");
     EXPECT_EQ(stats.size(), QSize(437, 356));
-    const QAbstractItemModel* model = stats.ListView1->model();
+    const QAbstractItemModel* model = stats.playerView()->model();
     const QStringList captions = {"", "Nickname", "Account", "Level", "ID"};
     for (int column = 0; column < captions.size(); ++column)
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), captions[column]);
-    EXPECT_EQ(stats.ListView1->columnWidth(0), 20);
-    EXPECT_EQ(stats.ListView1->columnWidth(3), 116);
-    EXPECT_EQ(stats.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(stats.ComboBox1->count(), 3);
-    EXPECT_EQ(stats.ComboBox1->currentText(), "Online");
-    EXPECT_EQ(stats.ImageList1[0].pixmap(16, 16).size(), QSize(16, 16));
+    EXPECT_EQ(stats.playerView()->columnWidth(0), 20);
+    EXPECT_EQ(stats.playerView()->columnWidth(3), 116);
+    EXPECT_EQ(stats.playerView()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(stats.statusBox()->count(), 3);
+    EXPECT_EQ(stats.statusBox()->currentText(), "Online");
+    EXPECT_EQ(stats.rowImages()[0].pixmap(16, 16).size(), QSize(16, 16));
     QStringList items;
-    for (const QAction* action : stats.PopupMenu1->actions())
+    for (const QAction* action : stats.playerMenu()->actions())
         if (!action->isSeparator())
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
@@ -128,14 +133,14 @@ TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
 TEST_F(PlayerStatsTest, TheAllButtonsFollowWhetherThereArePlayers) {
     StartSession();
     stats.show();
-    EXPECT_FALSE(stats.Button6->isEnabled());
-    EXPECT_FALSE(stats.Button2->isEnabled());
+    EXPECT_FALSE(stats.adminMessageToAllButton()->isEnabled());
+    EXPECT_FALSE(stats.privateMessageToAllButton()->isEnabled());
     Arrive(5, "ann");
-    EXPECT_TRUE(stats.Button6->isEnabled());
-    EXPECT_TRUE(stats.Button2->isEnabled());
+    EXPECT_TRUE(stats.adminMessageToAllButton()->isEnabled());
+    EXPECT_TRUE(stats.privateMessageToAllButton()->isEnabled());
     frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(5));
-    EXPECT_FALSE(stats.Button6->isEnabled());
-    EXPECT_FALSE(stats.Button2->isEnabled());
+    EXPECT_FALSE(stats.adminMessageToAllButton()->isEnabled());
+    EXPECT_FALSE(stats.privateMessageToAllButton()->isEnabled());
 }
 
 TEST_F(PlayerStatsTest, DeleteDisconnectsTheFirstSelectedEvenFromTheStatusBox) {
@@ -146,8 +151,8 @@ TEST_F(PlayerStatsTest, DeleteDisconnectsTheFirstSelectedEvenFromTheStatusBox) {
     Arrive(9, "emil");
     const std::vector<int> ids = RowIds();
     SelectRows({2, 1});
-    stats.ComboBox1->setFocus();
-    QTest::keyClick(stats.ComboBox1, Qt::Key_Delete);
+    stats.statusBox()->setFocus();
+    QTest::keyClick(stats.statusBox(), Qt::Key_Delete);
     const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], EncodeNum2(ids[1]));
@@ -158,7 +163,7 @@ TEST_F(PlayerStatsTest, HeaderClickSortsByIdAsFiveDigitTexts) {
     stats.show();
     for (int id : {100, 9, 10})
         Arrive(id, "p" + std::to_string(id));
-    QHeaderView* header = stats.ListView1->header();
+    QHeaderView* header = stats.playerView()->header();
     const QPoint idHeader(header->sectionViewportPosition(4) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
     EXPECT_EQ(RowIds(), (std::vector<int>{9, 10, 100}));
@@ -181,27 +186,27 @@ TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
         return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
     };
 
-    stats.Timer1Timer();
+    stats.onBlinkTimeout();
     ASSERT_TRUE(stats.blink());
     EXPECT_EQ(image(0), 1);
     EXPECT_EQ(image(1), 0);
     EXPECT_EQ(settings.TrayIconIndex, 1);
-    stats.Timer1Timer();
+    stats.onBlinkTimeout();
     EXPECT_EQ(image(0), 0);
     EXPECT_EQ(settings.TrayIconIndex, 0);
-    stats.Timer1Timer();
+    stats.onBlinkTimeout();
     EXPECT_EQ(image(0), 1);
 
     services.fakeClock.now += 5000;
     SelectRows({0});
-    stats.ListView1->setFocus();
-    QTest::keyClick(stats.ListView1, Qt::Key_Return);
+    stats.playerView()->setFocus();
+    QTest::keyClick(stats.playerView(), Qt::Key_Return);
     Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     EXPECT_TRUE(writer->pendingMessages.empty());
     EXPECT_EQ(writer->lastActivity, services.fakeClock.now);
     for (int tick = 0; tick < 3; ++tick) {
-        stats.Timer1Timer();
+        stats.onBlinkTimeout();
         EXPECT_EQ(image(stats.model().RowOf(*writer)), 0);
         EXPECT_EQ(settings.TrayIconIndex, 0);
     }
@@ -216,7 +221,7 @@ TEST_F(PlayerStatsTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) 
     frame.BlockHandled();
     Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
-    stats.Timer1Timer();
+    stats.onBlinkTimeout();
     const auto image = [&](int row) {
         return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
     };
@@ -225,29 +230,29 @@ TEST_F(PlayerStatsTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) 
     SelectRows({1 - writerRow});
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
-    const QPoint centre = stats.ListView1->visualRect(stats.model().index(writerRow, 1)).center();
+    const QPoint centre = stats.playerView()->visualRect(stats.model().index(writerRow, 1)).center();
     // A double click is a click and then the second press, here with Ctrl held.
-    QTest::mouseClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
-    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTest::mouseClick(stats.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTest::mouseDClick(stats.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
     EXPECT_TRUE(writer->pendingMessages.empty());
     const int rowNow = stats.model().RowOf(*writer);
     EXPECT_EQ(image(rowNow), 0);
-    const QItemSelectionModel* selection = stats.ListView1->selectionModel();
+    const QItemSelectionModel* selection = stats.playerView()->selectionModel();
     EXPECT_TRUE(selection->isRowSelected(rowNow));
     EXPECT_TRUE(selection->isRowSelected(stats.model().RowOf(*frame.FindPlayerById(3))));
 
     // Below the last row there is no row: nothing happens.
-    const QPoint empty(5, stats.ListView1->viewport()->height() - 3);
-    ASSERT_FALSE(stats.ListView1->indexAt(empty).isValid());
-    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, empty);
-    EXPECT_EQ(stats.ListView1->selectionModel()->selectedRows().size(), 2);
+    const QPoint empty(5, stats.playerView()->viewport()->height() - 3);
+    ASSERT_FALSE(stats.playerView()->indexAt(empty).isValid());
+    QTest::mouseDClick(stats.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, empty);
+    EXPECT_EQ(stats.playerView()->selectionModel()->selectedRows().size(), 2);
 }
 
 TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
     StartSession();
     Arrive(4, "writer");
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
-    stats.Timer1Timer();
+    stats.onBlinkTimeout();
     EXPECT_EQ(settings.TrayIconIndex, 1);
     EXPECT_EQ(stats.model().data(stats.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
@@ -305,23 +310,91 @@ TEST_F(PlayerStatsTest, EveryMenuItemSendsItsRequestForTheSelectedPlayer) {
     }
 }
 
+// The items that other windows carry out name the selected player to them, and nobody without a selection.
+TEST_F(PlayerStatsTest, ItemsForOtherWindowsAskForTheSelectedPlayer) {
+    StartSession();
+    stats.show();
+    Arrive(12, "gina", "gin");
+    Arrive(13, "hugo", "hug");
+    std::vector<std::string> asked;
+    const auto record = [&asked](const char* what) {
+        return [&asked, what](const Player& player) {
+            std::string entry = what;
+            entry += ' ';
+            entry += player.account;
+            asked.push_back(entry);
+        };
+    };
+    QObject::connect(&stats, &PlayerListWindow::historyRequested, &stats, record("history"));
+    QObject::connect(&stats, &PlayerListWindow::warpRequested, &stats, record("warp"));
+    QObject::connect(&stats, &PlayerListWindow::adminMessageRequested, &stats, record("admin"));
+    const char* const items[] = {"&History", "&Warp", "Admin &Message"};
+    for (const char* item : items)
+        MenuItem(item)->trigger();
+    EXPECT_TRUE(asked.empty());
+    SelectRows({1, 0});
+    for (const char* item : items)
+        MenuItem(item)->trigger();
+    const std::string first = stats.model().PlayerAt(0)->account;
+    EXPECT_EQ(asked, (std::vector<std::string>{"history " + first, "warp " + first, "admin " + first}));
+}
+
+TEST_F(PlayerStatsTest, WritersAreAskedForTheSelectionOrForAll) {
+    StartSession();
+    stats.show();
+    Arrive(12, "gina");
+    Arrive(13, "hugo");
+    QSignalSpy writers(&stats, &PlayerListWindow::writerRequested);
+    QSignalSpy toAll(&stats, &PlayerListWindow::adminMessageToAllRequested);
+    SelectRows({1});
+    MenuItem("&Private Message")->trigger();
+    SelectRows({0, 1});
+    MenuItem("&Private Message")->trigger();
+    stats.privateMessageToAllButton()->click();
+    stats.adminMessageToAllButton()->click();
+    ASSERT_EQ(writers.size(), 3);
+    const int second = stats.model().PlayerAt(1)->id;
+    EXPECT_EQ(EscapeBytes(writers[0][0].value<std::string>()), EscapeBytes(EncodeNum2(1) + EncodeNum2(second)));
+    EXPECT_EQ(writers[0][1].toString(), QString::fromStdString(stats.model().PlayerAt(1)->nickname));
+    EXPECT_EQ(writers[1][1].toString(), "to selected");
+    EXPECT_EQ(writers[1][0].value<std::string>().size(), 6u);
+    EXPECT_EQ(writers[2][1].toString(), "to all");
+    EXPECT_EQ(toAll.size(), 1);
+}
+
+TEST_F(PlayerStatsTest, TheTrayIsToldOnlyWhenItsImageChanges) {
+    StartSession();
+    Arrive(4, "writer");
+    QSignalSpy tray(&stats, &PlayerListWindow::trayImageChanged);
+    stats.onBlinkTimeout();
+    stats.onBlinkTimeout();
+    EXPECT_EQ(tray.size(), 0);
+    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    for (int tick = 0; tick < 3; ++tick)
+        stats.onBlinkTimeout();
+    ASSERT_EQ(tray.size(), 3);
+    EXPECT_EQ(tray[0][0].toInt(), 1);
+    EXPECT_EQ(tray[1][0].toInt(), 0);
+    EXPECT_EQ(tray[2][0].toInt(), 1);
+}
+
 TEST_F(PlayerStatsTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
     settings.AttachAway = true;
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Busy,Away");
     StartSession();
     // The login's own attributes carry the away entry, since the list starts hidden.
     EXPECT_EQ(game.Find(TO_GAME_SET_OWN_ATTRIBUTES)->payload.back(), static_cast<char>(32 + 2));
-    const auto shown = [&] { return stats.ComboBox1->currentText(); };
+    const auto shown = [&] { return stats.statusBox()->currentText(); };
     stats.show();
     EXPECT_EQ(shown(), "Online");
     stats.hide();
     EXPECT_EQ(shown(), "Away");
     stats.show();
-    stats.ComboBox1->setCurrentIndex(1);
-    stats.ComboBox1Change();
+    stats.statusBox()->setCurrentIndex(1);
+    emit stats.statusBox()->activated(1);
     stats.hide();
     EXPECT_EQ(shown(), "Away");
-    stats.ComboBox1->setCurrentIndex(1);
+    stats.statusBox()->setCurrentIndex(1);
     stats.show();
     EXPECT_EQ(shown(), "Busy");
     // Login, show, hide, show, pick, hide, show: each sends the own status.
@@ -338,10 +411,10 @@ TEST_F(PlayerStatsTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
     settings.AttachAway = true;
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,DND");
     StartSession();
-    stats.ComboBox1->setCurrentIndex(1);
+    stats.statusBox()->setCurrentIndex(1);
     stats.show();
     stats.hide();
-    EXPECT_EQ(stats.ComboBox1->currentText(), "DND");
+    EXPECT_EQ(stats.statusBox()->currentText(), "DND");
     const std::vector<std::string> sent = SentPayloads(TO_GAME_SET_OWN_ATTRIBUTES, 3);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1], "U" + EncodeNum1(1));
@@ -349,14 +422,14 @@ TEST_F(PlayerStatsTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
 }
 
 TEST_F(PlayerStatsTest, AStatusListKeepsTheShownEntryWhenItCan) {
-    stats.ComboBox1->setCurrentIndex(2);
+    stats.statusBox()->setCurrentIndex(2);
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away,DND,Busy");
-    EXPECT_EQ(stats.ComboBox1->count(), 4);
-    EXPECT_EQ(stats.ComboBox1->currentText(), "DND");
+    EXPECT_EQ(stats.statusBox()->count(), 4);
+    EXPECT_EQ(stats.statusBox()->currentText(), "DND");
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away");
-    EXPECT_EQ(stats.ComboBox1->currentText(), "Online");
+    EXPECT_EQ(stats.statusBox()->currentText(), "Online");
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "");
-    EXPECT_EQ(stats.ComboBox1->count(), 0);
+    EXPECT_EQ(stats.statusBox()->count(), 0);
     EXPECT_EQ(stats.OwnStatus(), 0);
 }
 
@@ -371,10 +444,10 @@ TEST_F(PlayerStatsTest, TheEndOfTheSessionHidesTheListAndEmptiesIt) {
 
 TEST_F(PlayerStatsTest, EscapeHidesTheWindowAndCloseToo) {
     stats.show();
-    QTest::keyClick(stats.ListView1, Qt::Key_Escape);
+    QTest::keyClick(stats.playerView(), Qt::Key_Escape);
     EXPECT_FALSE(stats.isVisible());
     stats.show();
-    QTest::mouseClick(stats.Button1, Qt::LeftButton);
+    QTest::mouseClick(stats.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(stats.isVisible());
     emit frame.Button1->clicked();
     EXPECT_TRUE(stats.isVisible());
