@@ -17,10 +17,10 @@
 #include "core/Player.h"
 #include "core/PlayerListModel.h"
 #include "core/PlayerRoster.h"
-#include "players/PlayerTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
+#include "support/PlayerTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -82,7 +82,7 @@ bool MainWindowReady(DemoRun& run) {
 
 bool PlayerListReady(DemoRun& run) {
     const PlayerListWindow* list = run.context.playerStats;
-    return Shown(list) && list->ListView1->model()->rowCount() >= DemoShots::kPlayerRowsWanted;
+    return Shown(list) && list->model().rowCount() >= DemoShots::kPlayerRowsWanted;
 }
 
 bool ToallReady(DemoRun& run) {
@@ -115,7 +115,7 @@ bool OpenWaitingMessage(DemoRun& run) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (!rows.PlayerAt(row)->pendingMessages.empty()) {
             run.messageSender = rows.PlayerAt(row)->account;
-            list->ListView1DblClick(rows.index(row, 0));
+            emit list->playerView()->doubleClicked(rows.index(row, 0));
             return true;
         }
     }
@@ -130,8 +130,8 @@ bool OpenSendersHistory(DemoRun& run) {
     if (list == nullptr || sender == nullptr)
         return false;
     const QModelIndex row = list->model().index(list->model().RowOf(*sender), 0);
-    list->ListView1->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    for (QAction* item : list->PopupMenu1->actions()) {
+    list->playerView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (QAction* item : list->playerMenu()->actions()) {
         if (item->text() == QLatin1String("&History")) {
             item->trigger();
             return true;

@@ -27,6 +27,7 @@
 #include "ui/main/OptionsDialog.h"
 #include "ui/messages/AdminMessageDialog.h"
 #include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
 #include "ui/messages/WarpDialog.h"
 #include "ui/npcs/AddNpcDialog.h"
@@ -36,6 +37,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -69,7 +71,8 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.startFrame = new LoginDialog(context, login);
     windows.Adopt(context.startFrame);
 
-    context.playerStats = new PlayerListWindow(context);
+    context.playerStats = new PlayerListWindow(*context.remoteFrame, context.remoteFrame->players(),
+                                               context.settings, context.services);
     windows.Adopt(context.playerStats);
 
     context.editAccountPlayer = new PlayerAttributesEditor(context);
@@ -140,6 +143,28 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
 
     context.shortMessage = new ProgressNote();
     windows.Adopt(context.shortMessage);
+
+    // The player list asks the message, history and warp windows and the tray through signals.
+    PlayerListWindow* playerList = context.playerStats;
+    HistoryViewer* history = context.rtfMessage;
+    MainWindow* mainWindow = context.remoteFrame;
+    QObject::connect(playerList, &PlayerListWindow::historyRequested, history, &HistoryViewer::showHistory);
+    QObject::connect(playerList, &PlayerListWindow::adminMessageRequested, context.sendFrame,
+                     &AdminMessageDialog::openForPlayer);
+    QObject::connect(playerList, &PlayerListWindow::adminMessageToAllRequested, context.sendFrame,
+                     &AdminMessageDialog::openForAll);
+    QObject::connect(playerList, &PlayerListWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
+    QObject::connect(playerList, &PlayerListWindow::writerRequested, history,
+                     [history, playerList](const std::string& recipients, const QString& label) {
+                         history->editors().openWriter(recipients, label, playerList);
+                     });
+    QObject::connect(playerList, &PlayerListWindow::receivedMessagesRequested, history,
+                     [history, playerList](const Player& player) {
+                         history->editors().takeEditor(playerList)->showReceived(&player);
+                     });
+    QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
+        mainWindow->TrayIcon->setIcon(mainWindow->trayIcons()[image]);
+    });
 }
 
 void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {

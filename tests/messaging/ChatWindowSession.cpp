@@ -30,6 +30,10 @@ ChatWindowSession::ChatWindowSession() {
     context.chatWindow = &chatWindow;
     context.optionsFrame = &optionsFrame;
     context.warpFrame = &warpFrame;
+    // As the program start wires them.
+    QObject::connect(&playerStats, &PlayerListWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);
+    QObject::connect(&playerStats, &PlayerListWindow::adminMessageToAllRequested, &sendFrame, &AdminMessageDialog::openForAll);
+    QObject::connect(&playerStats, &PlayerListWindow::warpRequested, &warpFrame, &WarpDialog::openForPlayer);
 }
 
 void ChatWindowSession::StartSession() {

@@ -47,7 +47,7 @@ protected:
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
     LoginDialog startFrame{context};
-    PlayerListWindow playerStats{context};
+    PlayerListWindow playerStats{frame, frame.players(), settings, services};
     AdminMessageDialog sendFrame{context};
     ToallWindow chatWindow{context};
     OptionsDialog optionsFrame{context};

@@ -22,16 +22,16 @@ namespace {
 class MessageEditorTest : public MessagingSession {
 protected:
     QAction* MenuItem(const char* caption) {
-        for (QAction* action : playerStats.PopupMenu1->actions())
+        for (QAction* action : playerStats.playerMenu()->actions())
             if (action->text() == QString::fromLatin1(caption))
                 return action;
         return nullptr;
     }
 
     void SelectRowsOf(std::initializer_list<int> ids) {
-        playerStats.ListView1->clearSelection();
+        playerStats.playerView()->clearSelection();
         for (int id : ids)
-            playerStats.ListView1->selectionModel()->select(
+            playerStats.playerView()->selectionModel()->select(
                 playerStats.model().index(playerStats.model().RowOf(*frame.FindPlayerById(id)), 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
@@ -97,21 +97,21 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
 
 TEST_F(MessageEditorTest, ThePrivateMessageItemIsTheMenusFirstAndDefault) {
     StartSession();
-    const QList<QAction*> actions = playerStats.PopupMenu1->actions();
+    const QList<QAction*> actions = playerStats.playerMenu()->actions();
     ASSERT_GE(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), "&Private Message");
     EXPECT_EQ(actions[1]->text(), "&History");
     EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(playerStats.PopupMenu1->defaultAction(), actions[0]);
+    EXPECT_EQ(playerStats.playerMenu()->defaultAction(), actions[0]);
 }
 
 TEST_F(MessageEditorTest, ToAllWritesToEveryRowSelectedOrNot) {
     StartSession();
-    EXPECT_FALSE(playerStats.Button2->isEnabled());
+    EXPECT_FALSE(playerStats.privateMessageToAllButton()->isEnabled());
     Arrive(3, "alice", "alice");
     Arrive(4, "bob", "bob");
     SelectRowsOf({4});
-    playerStats.Button2->click();
+    playerStats.privateMessageToAllButton()->click();
     PrivateMessageWindow* writer = OnlyWriter();
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(writer->Label1->text(), "to all");
@@ -260,8 +260,8 @@ TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyA
     EXPECT_NE(file.find("):\r\n\r\nhello\r\n\r\n---\r\nOpposite ("), std::string::npos) << EscapeBytes(file);
 
     SelectRowsOf({4});
-    playerStats.ListView1->setFocus();
-    QTest::keyClick(playerStats.ListView1, Qt::Key_Return);
+    playerStats.playerView()->setFocus();
+    QTest::keyClick(playerStats.playerView(), Qt::Key_Return);
     EXPECT_TRUE(bob.pendingMessages.empty());
     const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
@@ -285,7 +285,7 @@ TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {
     StartSession();
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "a,<b>x</b>");
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
     EXPECT_EQ(readers.front()->browser, nullptr);
@@ -303,7 +303,7 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     Player& bob = Arrive(4, "bob", "bob");
     Player& carl = Arrive(5, "carl", "carl");
     Receive(4, "first");
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
     PrivateMessageWindow* reader = readers.front();
@@ -319,7 +319,7 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     EXPECT_EQ(writer->pos(), editors().editorBounds().topLeft());
 
     Receive(5, "second");
-    playerStats.OpenPendingMessages(&carl);
+    playerStats.openPendingMessages(&carl);
     EXPECT_TRUE(editors().editorPool().empty());
     EXPECT_TRUE(reader->isVisible());
     EXPECT_EQ(reader->pos(), where);
@@ -332,7 +332,7 @@ TEST_F(MessageEditorTest, ReplyWritesToTheSenderInTheSameWindow) {
     StartSession();
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "question");
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     reader->Button4->click();
     EXPECT_TRUE(reader->writing);
@@ -350,7 +350,7 @@ TEST_F(MessageEditorTest, TheHistoryButtonShowsTheHistoryWhileThePlayerIsThere) 
     StartSession();
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "hi");
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     reader->Button3->click();
     EXPECT_TRUE(history.isVisible());
@@ -370,7 +370,7 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     Receive(4, ToCommaList({std::string("see www.q <img src=\"file://")
                                 .append(image.toStdString())
                                 .append("\"> <a href=\"file:///etc/passwd\">x</a>")}));
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     ASSERT_NE(reader->browser, nullptr);
     // Empty but not null, or Qt reads the file itself.
@@ -397,7 +397,7 @@ TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
     Receive(4, ToCommaList({tables, "<table background=/dev/zero><tr><td>bg</table>",
                             "<p style=\"background-image:url(/dev/zero)\">css</p><style>@import url(/dev/zero)</style>",
                             std::string(1024 * 1024, 'w')}));
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
     ASSERT_NE(reader->browser, nullptr);
     reader->browser->document()->documentLayout()->documentSize();
@@ -409,11 +409,11 @@ TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
 }
 
 TEST_F(MessageEditorTest, WithoutTheViewerTheMessagesKeepWaiting) {
-    context.rtfMessage = nullptr;
+    QObject::disconnect(&playerStats, &PlayerListWindow::receivedMessagesRequested, nullptr, nullptr);
     StartSession();
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "keep me");
-    playerStats.OpenPendingMessages(&bob);
+    playerStats.openPendingMessages(&bob);
     EXPECT_EQ(bob.pendingMessages, "keep me");
 }
 

@@ -11,7 +11,7 @@
 
 class MessagingSession : public ChatWindowSession {
 protected:
-    MessagingSession() { context.rtfMessage = &history; }
+    MessagingSession();
 
     // The history file of an account as it is on disk; empty when there is none.
     std::string HistoryFileOf(const std::string& account) const;

@@ -152,13 +152,13 @@ TEST_F(OptionsTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
 
 TEST_F(OptionsTest, AwayModeOnWhileThePlayerListIsShownKeepsThePlayerOnline) {
     StartSession();
-    ASSERT_EQ(playerStats.ComboBox1->currentIndex(), 1);
+    ASSERT_EQ(playerStats.statusBox()->currentIndex(), 1);
     settings.AttachAway = false;
     playerStats.show();
     optionsFrame.show();
     optionsFrame.CheckBox4->setChecked(true);
     QTest::mouseClick(optionsFrame.Button1, Qt::LeftButton);
-    EXPECT_EQ(playerStats.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(playerStats.statusBox()->currentIndex(), 0);
     EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"U "});
 }
 

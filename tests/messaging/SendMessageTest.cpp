@@ -15,14 +15,14 @@ namespace {
 class SendMessageTest : public ChatWindowSession {
 protected:
     QAction* PlayerListItem(const char* caption) {
-        for (QAction* action : playerStats.PopupMenu1->actions())
+        for (QAction* action : playerStats.playerMenu()->actions())
             if (action->text() == QString::fromLatin1(caption))
                 return action;
         return nullptr;
     }
 
     void SelectFirstRow() {
-        playerStats.ListView1->selectionModel()->select(playerStats.model().index(0, 0),
+        playerStats.playerView()->selectionModel()->select(playerStats.model().index(0, 0),
                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 };
@@ -107,7 +107,7 @@ TEST_F(SendMessageTest, OpeningEmptiesTheLineAndFocusesIt) {
 
 TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
     StartSession();
-    QTest::mouseClick(playerStats.Button6, Qt::LeftButton);
+    QTest::mouseClick(playerStats.adminMessageToAllButton(), Qt::LeftButton);
     EXPECT_FALSE(sendFrame.isVisible()) << "no players, no message to all";
 
     Player& ann = Arrive(5, "Annie", "ann");
@@ -125,7 +125,7 @@ TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
     EXPECT_FALSE(sendFrame.ToAll());
 
     sendFrame.hide();
-    QTest::mouseClick(playerStats.Button6, Qt::LeftButton);
+    QTest::mouseClick(playerStats.adminMessageToAllButton(), Qt::LeftButton);
     EXPECT_TRUE(sendFrame.isVisible());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
     EXPECT_TRUE(sendFrame.ToAll());

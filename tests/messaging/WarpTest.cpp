@@ -133,13 +133,13 @@ TEST_F(WarpTest, ThePlayerListWarpsItsSelectedPlayer) {
     Player& ann = Arrive(5, "Annie", "ann");
     playerStats.show();
     QAction* warp = nullptr;
-    for (QAction* action : playerStats.PopupMenu1->actions())
+    for (QAction* action : playerStats.playerMenu()->actions())
         if (action->text() == "&Warp")
             warp = action;
     ASSERT_NE(warp, nullptr);
     warp->trigger();
     EXPECT_FALSE(warpFrame.isVisible()) << "no selection, no dialog";
-    playerStats.ListView1->selectionModel()->select(playerStats.model().index(0, 0),
+    playerStats.playerView()->selectionModel()->select(playerStats.model().index(0, 0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     warp->trigger();
     EXPECT_TRUE(warpFrame.isVisible());

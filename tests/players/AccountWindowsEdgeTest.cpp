@@ -67,7 +67,7 @@ public:
     CommentsEditor comments{context};
     BanEditor ban{context};
     AccountsListWindow accounts{context};
-    PlayerListWindow stats{context};
+    PlayerListWindow stats{frame, frame.players(), settings, services};
 };
 
 // ---- Single-line fields: a pasted second line never goes out.
@@ -359,10 +359,10 @@ TEST_P(HostileNameTest, ANicknameShowsLiterallyInThePlayerList) {
         SCOPED_TRACE(column);
         EXPECT_EQ(stats.model().data(stats.model().index(0, column), Qt::DisplayRole).toString(), shown);
     }
-    stats.ListView1->selectionModel()->select(stats.model().index(0, 0),
+    stats.playerView()->selectionModel()->select(stats.model().index(0, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     services.okCancelAnswers = {false};
-    for (QAction* action : stats.PopupMenu1->actions())
+    for (QAction* action : stats.playerMenu()->actions())
         if (action->text() == "Re&set")
             action->trigger();
     ASSERT_EQ(services.boxes.size(), 1u);

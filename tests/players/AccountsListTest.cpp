@@ -96,7 +96,7 @@ protected:
                                                  QItemSelectionModel::ClearAndSelect);
     }
 
-    PlayerListWindow stats{context};
+    PlayerListWindow stats{frame, frame.players(), settings, services};
     AccountsListWindow list{context};
     AccountsQueryDialog query{context};
     RightsEditor rights{context};

@@ -3,12 +3,12 @@
 #include "core/EditorTexts.h"
 #include "core/Player.h"
 #include "core/StoredAttributes.h"
-#include "players/PlayerTestSupport.h"
 #include "protocol/AccountAttributes.h"
 #include "protocol/AccountRecord.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "AccountEditorsTestSupport.h"
-#include "PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/FromGameIds.h"

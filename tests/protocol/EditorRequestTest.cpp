@@ -1,10 +1,10 @@
 #include "protocol/EditorRequest.h"
 
-#include "players/PlayerTestSupport.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

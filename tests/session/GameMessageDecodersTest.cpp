@@ -1,9 +1,9 @@
 #include "protocol/GameMessageDecoders.h"
 
-#include "players/PlayerTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>

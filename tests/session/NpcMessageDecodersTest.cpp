@@ -1,9 +1,9 @@
 #include "protocol/NpcMessageDecoders.h"
 
-#include "players/PlayerTestSupport.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

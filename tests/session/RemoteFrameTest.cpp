@@ -1,4 +1,5 @@
 #include "core/ClientSettings.h"
+#include "core/UpdateLevels.h"
 #include "FakeServerPeer.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
@@ -479,10 +480,10 @@ TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
 TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
     frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
     frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
-    frame.SendUpdateLevels({"a.quarv"});
+    SendUpdateLevels(frame, {"a.quarv"});
     StartSession();
-    frame.SendUpdateLevels({});
-    frame.SendUpdateLevels({"a.quarv", "cave.quarv"});
+    SendUpdateLevels(frame, {});
+    SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
     frame.SendPrivateMessage(EncodeNum2(1) + EncodeNum2(3) + "\"hi\"");
     QTest::mouseClick(frame.Button7, Qt::LeftButton);
     QTest::mouseClick(frame.NButton2, Qt::LeftButton);

@@ -588,15 +588,6 @@ SendResult MainWindow::SendPrivateMessage(std::string_view payload) {
     return result;
 }
 
-SendResult MainWindow::SendUpdateLevels(const std::vector<std::string>& levels) {
-    if (levels.empty())
-        return SendResult::Queued;
-    std::string payload = EncodeNum2(static_cast<std::int64_t>(levels.size()));
-    for (const std::string& level : levels)
-        payload += EncodeStr1(level);
-    return SendToGame(TO_GAME_UPDATE_LEVELS, payload);
-}
-
 void MainWindow::HandleRawData(std::string_view rawMessage) {
     if (m_context.fileBrowser != nullptr)
         m_context.fileBrowser->HandleRawData(rawMessage);

@@ -69,8 +69,6 @@ public:
     // payload: Num2 count, that many player ids, the message.
     // The history is written only for a message that was queued.
     SendResult SendPrivateMessage(std::string_view payload);
-    // An empty list has nothing to send and counts as queued.
-    SendResult SendUpdateLevels(const std::vector<std::string>& levels);
     void UpdatePlayerCount() override;
     void AddPlayer(Player& player) override;
     void RefreshPlayer(Player& player, int aspect) override;

@@ -3,6 +3,7 @@
 #include "core/ChatLineRules.h"
 #include "core/ClientSettings.h"
 #include "core/Player.h"
+#include "core/UpdateLevels.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -256,7 +257,7 @@ void ToallWindow::UpdateLevel1Click() {
         return;
     const std::string_view level = TrimControl(player->level);
     if (!level.empty())
-        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+        SendUpdateLevels(*m_context.remoteFrame, {std::string(level)});
 }
 
 void ToallWindow::Disconnect1Click() {

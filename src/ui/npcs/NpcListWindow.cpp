@@ -1,6 +1,7 @@
 #include "ui/npcs/NpcListWindow.h"
 
 #include "core/ServerNpc.h"
+#include "core/UpdateLevels.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/AppContext.h"
@@ -172,7 +173,7 @@ void NpcListWindow::UpdateLevelClick() {
         return;
     const std::string_view level = TrimControl(npc->NpcLevel);
     if (!level.empty())
-        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+        SendUpdateLevels(*m_context.remoteFrame, {std::string(level)});
 }
 
 void NpcListWindow::DeleteClick() {

@@ -3,33 +3,27 @@
 #include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
+#include "core/UpdateLevels.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
-#include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
-#include "ui/main/MainWindow.h"
-#include "ui/messages/AdminMessageDialog.h"
-#include "ui/messages/HistoryViewer.h"
-#include "ui/messages/PrivateMessageWindow.h"
-#include "ui/messages/WarpDialog.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -40,7 +34,10 @@ namespace {
 
 constexpr int kClientWidth = 437;
 constexpr int kClientHeight = 356;
-constexpr int kPanelHeight = 65;
+// The widths the controls had in the form; larger fonts widen them.
+constexpr int kStatusBoxWidth = 145;
+constexpr int kAllPlayersButtonWidth = 150;
+constexpr int kCloseButtonWidth = 80;
 constexpr int kBlinkMilliseconds = 500;
 constexpr int kImageSize = 16;
 constexpr std::array<int, 4> kColumnWidths = {20, 120, 100, 116};
@@ -114,148 +111,129 @@ std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vect
     return players;
 }
 
-void OpenWriterFor(AppContext& context, const std::vector<const Player*>& players, const QString& label,
-                   QWidget* owner) {
-    if (players.empty() || context.rtfMessage == nullptr)
-        return;
-    std::vector<int> ids;
-    for (const Player* player : players)
-        ids.push_back(player->id);
-    context.rtfMessage->editors().openWriter(MakeRecipients(ids), label, owner);
-}
-
-void WriteToSelection(PlayerListWindow& stats, AppContext& context) {
-    std::vector<int> rows;
-    for (const QModelIndex& index : stats.ListView1->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    const std::vector<const Player*> players = PlayersOfRows(stats.model(), rows);
-    if (players.empty())
-        return;
-    const QString label =
-        players.size() > 1 ? QStringLiteral("to selected") : TextFromWire(players.front()->nickname);
-    OpenWriterFor(context, players, label, &stats);
-}
-
-void WriteToAll(PlayerListWindow& stats, AppContext& context) {
-    std::vector<int> rows(static_cast<std::size_t>(stats.model().rowCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    OpenWriterFor(context, PlayersOfRows(stats.model(), rows), QStringLiteral("to all"), &stats);
+int FirstRow(const QModelIndexList& rows) {
+    return std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+               return a.row() < b.row();
+           })->row();
 }
 
 } // namespace
 
-PlayerListWindow::PlayerListWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
+                                   UiServices& services, QWidget* parent)
+    : QWidget(parent), m_game(game), m_roster(roster), m_settings(settings), m_services(services) {
     setWindowTitle(QStringLiteral("Player statistics"));
-    ImageList1 = {DrawPlainRowImage(), DrawNewMessageRowImage()};
+    m_rowImages = {DrawPlainRowImage(), DrawNewMessageRowImage()};
 
-    ListView1 = new QTreeView(this);
-    ListView1->setModel(&m_model);
-    ListView1->setItemDelegate(new RowImageDelegate(ImageList1, ListView1));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setIconSize(QSize(kImageSize, kImageSize));
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView* header = ListView1->header();
+    m_playerView = new QTreeView(this);
+    m_playerView->setModel(&m_model);
+    m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
+    m_playerView->setRootIsDecorated(false);
+    m_playerView->setItemsExpandable(false);
+    m_playerView->setUniformRowHeights(true);
+    m_playerView->setAllColumnsShowFocus(true);
+    m_playerView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_playerView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_playerView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_playerView->setIconSize(QSize(kImageSize, kImageSize));
+    m_playerView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView* header = m_playerView->header();
     // The image column is narrower than a header section usually may be.
     header->setMinimumSectionSize(kColumnWidths[0]);
     for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
-        ListView1->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+        m_playerView->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(true);
     // The selection stays visible while the status box has the focus.
-    KeepSelectionVisible(*ListView1);
-    connect(header, &QHeaderView::sectionClicked, this, &PlayerListWindow::ListView1ColumnClick);
-    connect(ListView1, &QTreeView::doubleClicked, this, &PlayerListWindow::ListView1DblClick);
-    connect(ListView1, &QTreeView::customContextMenuRequested, this, &PlayerListWindow::ListView1ContextPopup);
+    KeepSelectionVisible(*m_playerView);
+    connect(header, &QHeaderView::sectionClicked, this, &PlayerListWindow::onHeaderClicked);
+    connect(m_playerView, &QTreeView::doubleClicked, this, &PlayerListWindow::onRowDoubleClicked);
+    connect(m_playerView, &QTreeView::customContextMenuRequested, this, &PlayerListWindow::onContextMenuRequested);
 
-    Panel1 = new QWidget(this);
-    Label1 = new QLabel(QStringLiteral("Status:"), Panel1);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(8, 8, 40, 21);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setEditable(false);
-    ComboBox1->setGeometry(52, 8, 145, 21);
-    connect(ComboBox1, &QComboBox::activated, this, &PlayerListWindow::ComboBox1Change);
-    Button6 = new QPushButton(QStringLiteral("&Admin Message To All"), Panel1);
-    Button6->setGeometry(8, 36, 150, 25);
-    Button2 = new QPushButton(QStringLiteral("&Private Message To All"), Panel1);
-    Button2->setGeometry(164, 36, 150, 25);
-    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
-    Button1->setGeometry(kClientWidth - 88, 36, 80, 25);
-    ListView1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
-    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    connect(Button1, &QPushButton::clicked, this, &PlayerListWindow::Button1Click);
-    connect(Button6, &QPushButton::clicked, this, [this] {
-        const PlayerRoster* roster = Roster();
-        if (roster != nullptr && roster->Count() > 0 && m_context.sendFrame != nullptr)
-            m_context.sendFrame->openForAll();
-    });
-    connect(Button2, &QPushButton::clicked, this, [this] { WriteToAll(*this, m_context); });
+    auto* statusLabel = new QLabel(QStringLiteral("Status:"), this);
+    statusLabel->setTextFormat(Qt::PlainText);
+    m_statusBox = new QComboBox(this);
+    m_statusBox->setEditable(false);
+    m_statusBox->setMinimumWidth(kStatusBoxWidth);
+    statusLabel->setBuddy(m_statusBox);
+    connect(m_statusBox, &QComboBox::activated, this, &PlayerListWindow::onStatusActivated);
+    m_adminMessageToAllButton = new QPushButton(QStringLiteral("&Admin Message To All"), this);
+    m_adminMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
+    m_privateMessageToAllButton = new QPushButton(QStringLiteral("&Private Message To All"), this);
+    m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
+    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_closeButton->setMinimumWidth(kCloseButtonWidth);
+    connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
+    connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
+    connect(m_privateMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::writeToAll);
+
+    // The gaps the form had between its controls.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(4);
+    statusRow->addWidget(statusLabel);
+    statusRow->addWidget(m_statusBox);
+    statusRow->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(6);
+    buttonRow->addWidget(m_adminMessageToAllButton);
+    buttonRow->addWidget(m_privateMessageToAllButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_closeButton);
+    auto* panel = new QVBoxLayout;
+    panel->setContentsMargins(8, 8, 8, 4);
+    panel->setSpacing(7);
+    panel->addLayout(statusRow);
+    panel->addLayout(buttonRow);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_playerView, 1);
+    layout->addLayout(panel);
 
     // The form sees every key first.
-    for (QWidget* control : std::initializer_list<QWidget*>{ListView1, ComboBox1, Button6, Button2, Button1})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_playerView, m_statusBox, m_adminMessageToAllButton,
+                                                            m_privateMessageToAllButton, m_closeButton})
         control->installEventFilter(this);
 
-    CreatePopupMenu();
-    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::UpdateButtons);
-    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &PlayerListWindow::UpdateButtons);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::UpdateButtons);
+    createPlayerMenu();
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::updateAllPlayersButtons);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &PlayerListWindow::updateAllPlayersButtons);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateAllPlayersButtons);
 
     SetStatusNames(kDefaultStatusNames);
-    UpdateButtons();
+    updateAllPlayersButtons();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kBlinkMilliseconds);
-    connect(Timer1, &QTimer::timeout, this, &PlayerListWindow::Timer1Timer);
-    Timer1->start();
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(kBlinkMilliseconds);
+    connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
+    m_blinkTimer->start();
 
     resize(kClientWidth, kClientHeight);
 }
 
 PlayerListWindow::~PlayerListWindow() = default;
 
-void PlayerListWindow::CreatePopupMenu() {
-    PopupMenu1 = new QMenu(this);
+void PlayerListWindow::createPlayerMenu() {
+    m_playerMenu = new QMenu(this);
     const auto add = [this](const char* caption, auto handler) {
-        connect(PopupMenu1->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, handler);
+        connect(m_playerMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, handler);
     };
-    add("&Private Message", [this] { WriteToSelection(*this, m_context); });
-    add("&History", [this] {
-        const Player* player = SelectedPlayer();
-        if (player != nullptr && m_context.rtfMessage != nullptr)
-            m_context.rtfMessage->showHistory(*player);
-    });
-    PopupMenu1->setDefaultAction(PopupMenu1->actions().front());
-    PopupMenu1->addSeparator();
-    add("&Edit Attributes", [this] { SendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
-    add("Edit &Rights", [this] { SendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
-    add("Edit &Comments", [this] { SendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
-    add("Edit &Ban", [this] { SendForSelected(TO_GAME_GET_BAN, AccountOf); });
-    add("Re&set", [this] { ResetClick(); });
-    add("Edit &Account", [this] { SendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
-    PopupMenu1->addSeparator();
-    add("&Warp", [this] {
-        Player* player = SelectedPlayer();
-        if (player != nullptr && m_context.warpFrame != nullptr)
-            m_context.warpFrame->openForPlayer(*player);
-    });
-    add("&Update Level", [this] { UpdateLevelClick(); });
-    add("Admin &Message", [this] {
-        Player* player = SelectedPlayer();
-        if (player != nullptr && m_context.sendFrame != nullptr)
-            m_context.sendFrame->openForPlayer(*player);
-    });
-    add("&Disconnect", [this] { SendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
-}
-
-PlayerRoster* PlayerListWindow::Roster() const {
-    return m_context.remoteFrame != nullptr ? &m_context.remoteFrame->players() : nullptr;
+    add("&Private Message", &PlayerListWindow::writeToSelection);
+    add("&History", &PlayerListWindow::onHistoryTriggered);
+    m_playerMenu->setDefaultAction(m_playerMenu->actions().front());
+    m_playerMenu->addSeparator();
+    add("&Edit Attributes", [this] { sendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
+    add("Edit &Rights", [this] { sendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
+    add("Edit &Comments", [this] { sendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
+    add("Edit &Ban", [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
+    add("Re&set", &PlayerListWindow::onResetTriggered);
+    add("Edit &Account", [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    m_playerMenu->addSeparator();
+    add("&Warp", &PlayerListWindow::onWarpTriggered);
+    add("&Update Level", &PlayerListWindow::onUpdateLevelTriggered);
+    add("Admin &Message", &PlayerListWindow::onAdminMessageTriggered);
+    add("&Disconnect", [this] { sendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
 }
 
 void PlayerListWindow::AddPlayer(Player& player) {
@@ -282,13 +260,13 @@ void PlayerListWindow::SetStatusNames(std::string_view text) {
     try {
         std::vector<std::string> names = ParseStatusNames(text);
         // The shown entry came from the server's names, so it converts back whole.
-        const int selected = StatusIndexAfterReplace(names, TextToWire(ComboBox1->currentText()).bytes);
+        const int selected = StatusIndexAfterReplace(names, TextToWire(m_statusBox->currentText()).bytes);
         QStringList entries;
         for (const std::string& name : names)
             entries.append(TextFromWire(name));
-        ComboBox1->clear();
-        ComboBox1->addItems(entries);
-        ComboBox1->setCurrentIndex(selected);
+        m_statusBox->clear();
+        m_statusBox->addItems(entries);
+        m_statusBox->setCurrentIndex(selected);
         m_model.SetStatusNames(std::move(names));
     } catch (const std::exception&) {
         // The box keeps what it has.
@@ -296,37 +274,30 @@ void PlayerListWindow::SetStatusNames(std::string_view text) {
 }
 
 void PlayerListWindow::SetAway(bool goAway) {
-    ComboBox1->setCurrentIndex(StatusIndexAfterSetAway(m_model.StatusNames(), ComboBox1->currentIndex(), goAway));
+    m_statusBox->setCurrentIndex(StatusIndexAfterSetAway(m_model.StatusNames(), m_statusBox->currentIndex(), goAway));
 }
 
 int PlayerListWindow::OwnStatus() const {
-    return std::max(0, ComboBox1->currentIndex());
+    return std::max(0, m_statusBox->currentIndex());
 }
 
-SendResult PlayerListWindow::SendOwnStatus() {
-    if (m_context.remoteFrame == nullptr)
-        return SendResult::NotConnected;
-    return m_context.remoteFrame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
+SendResult PlayerListWindow::sendOwnStatus() {
+    return m_game.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
 }
 
-Player* PlayerListWindow::SelectedPlayer() const {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return nullptr;
-    const auto first = std::min_element(rows.begin(), rows.end(),
-                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return m_model.PlayerAt(first->row());
+Player* PlayerListWindow::selectedPlayer() const {
+    const QModelIndexList rows = m_playerView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_model.PlayerAt(FirstRow(rows));
 }
 
-void PlayerListWindow::OpenPendingMessages(Player* player) {
-    // Without the window that shows them, the messages keep waiting.
-    if (player == nullptr || m_context.rtfMessage == nullptr)
+void PlayerListWindow::openPendingMessages(Player* player) {
+    // Without a window that shows them, the messages keep waiting.
+    if (player == nullptr || !isSignalConnected(QMetaMethod::fromSignal(&PlayerListWindow::receivedMessagesRequested)))
         return;
-    m_context.rtfMessage->editors().takeEditor(this)->showReceived(player);
+    emit receivedMessagesRequested(*player);
     // Reading the messages may run other handlers, which can remove the player.
-    PlayerRoster* roster = Roster();
-    if (roster != nullptr && roster->Contains(player))
-        roster->MarkMessagesRead(*player);
+    if (m_roster.Contains(player))
+        m_roster.MarkMessagesRead(*player);
     if (NeedsResort())
         SortPlayers();
 }
@@ -336,8 +307,8 @@ bool PlayerListWindow::openFirstPendingMessages() {
         Player* player = m_model.PlayerAt(row);
         if (player->pendingMessages.empty())
             continue;
-        OpenPendingMessages(player);
-        if (Roster() != nullptr && Roster()->Contains(player))
+        openPendingMessages(player);
+        if (m_roster.Contains(player))
             m_model.SetRowImage(m_model.RowOf(*player), 0);
         return true;
     }
@@ -347,131 +318,171 @@ bool PlayerListWindow::openFirstPendingMessages() {
 void PlayerListWindow::confirmReset(const std::string& account) {
     const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
                              TextFromWire(account) + "\" ?";
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_context, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
+    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+        ConfirmSent(m_services, this, m_game.SendToGame(TO_GAME_RESET_ATTRIBUTES, account), TargetServer::Game,
+                    QStringLiteral("request"));
 }
 
-void PlayerListWindow::SendForSelected(int id, std::string (*payload)(const Player&)) {
-    const Player* player = SelectedPlayer();
+void PlayerListWindow::sendForSelected(int id, std::string (*payload)(const Player&)) {
+    const Player* player = selectedPlayer();
     if (player != nullptr)
-        SendToGameConfirmed(m_context, this, id, payload(*player), QStringLiteral("request"));
+        ConfirmSent(m_services, this, m_game.SendToGame(id, payload(*player)), TargetServer::Game,
+                    QStringLiteral("request"));
 }
 
-void PlayerListWindow::UpdateLevelClick() {
-    const Player* player = SelectedPlayer();
-    if (player == nullptr || m_context.remoteFrame == nullptr)
+void PlayerListWindow::writeTo(const std::vector<const Player*>& players, const QString& label) {
+    if (players.empty())
         return;
-    const std::string_view level = TrimControl(player->level);
-    if (!level.empty())
-        m_context.remoteFrame->SendUpdateLevels({std::string(level)});
+    std::vector<int> ids;
+    for (const Player* player : players)
+        ids.push_back(player->id);
+    emit writerRequested(MakeRecipients(ids), label);
 }
 
-void PlayerListWindow::ResetClick() {
+void PlayerListWindow::writeToSelection() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    const std::vector<const Player*> players = PlayersOfRows(m_model, rows);
+    if (players.empty())
+        return;
+    writeTo(players, players.size() > 1 ? QStringLiteral("to selected") : TextFromWire(players.front()->nickname));
+}
+
+void PlayerListWindow::writeToAll() {
+    std::vector<int> rows(static_cast<std::size_t>(m_model.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    writeTo(PlayersOfRows(m_model, rows), QStringLiteral("to all"));
+}
+
+void PlayerListWindow::onHistoryTriggered() {
+    if (const Player* player = selectedPlayer())
+        emit historyRequested(*player);
+}
+
+void PlayerListWindow::onResetTriggered() {
     // The account is copied: the box runs the message loop, and the record may go meanwhile.
-    if (const Player* player = SelectedPlayer())
+    if (const Player* player = selectedPlayer())
         confirmReset(std::string(player->account));
 }
 
-void PlayerListWindow::Timer1Timer() {
+void PlayerListWindow::onWarpTriggered() {
+    if (Player* player = selectedPlayer())
+        emit warpRequested(*player);
+}
+
+void PlayerListWindow::onUpdateLevelTriggered() {
+    const Player* player = selectedPlayer();
+    if (player == nullptr)
+        return;
+    const std::string_view level = TrimControl(player->level);
+    if (!level.empty())
+        ConfirmSent(m_services, this, SendUpdateLevels(m_game, {std::string(level)}), TargetServer::Game,
+                    QStringLiteral("request"));
+}
+
+void PlayerListWindow::onAdminMessageTriggered() {
+    if (Player* player = selectedPlayer())
+        emit adminMessageRequested(*player);
+}
+
+void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const PlayerRoster* roster = Roster();
-    if (roster == nullptr)
-        return;
-    const bool waiting = std::any_of(roster->begin(), roster->end(),
+    const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
                                      [](const Player& player) { return !player.pendingMessages.empty(); });
     const int trayImage = waiting && m_blink ? 1 : 0;
-    ClientSettings& settings = m_context.settings;
-    if (trayImage != settings.TrayIconIndex) {
-        settings.TrayIconIndex = trayImage;
-        m_context.remoteFrame->TrayIcon->setIcon(m_context.remoteFrame->trayIcons()[trayImage]);
+    if (trayImage != m_settings.TrayIconIndex) {
+        m_settings.TrayIconIndex = trayImage;
+        emit trayImageChanged(trayImage);
     }
 }
 
-void PlayerListWindow::Button1Click() {
+void PlayerListWindow::onCloseClicked() {
     hide();
 }
 
-void PlayerListWindow::ComboBox1Change() {
-    ConfirmSent(m_context.services, this, SendOwnStatus(), TargetServer::Game, QStringLiteral("status"));
+void PlayerListWindow::onAdminMessageToAllClicked() {
+    if (m_roster.Count() > 0)
+        emit adminMessageToAllRequested();
 }
 
-void PlayerListWindow::ListView1ColumnClick(int column) {
+void PlayerListWindow::onStatusActivated() {
+    ConfirmSent(m_services, this, sendOwnStatus(), TargetServer::Game, QStringLiteral("status"));
+}
+
+void PlayerListWindow::onHeaderClicked(int column) {
     m_model.sort(column);
 }
 
-void PlayerListWindow::ListView1KeyDown(QKeyEvent* event) {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+void PlayerListWindow::onListEnterPressed() {
+    const QModelIndexList rows = m_playerView->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return;
-    const int row =
-        std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
-            return a.row() < b.row();
-        })->row();
+    const int row = FirstRow(rows);
     Player* player = m_model.PlayerAt(row);
-    event->accept();
     if (player != nullptr && !player->pendingMessages.empty()) {
         m_model.SetRowImage(row, 0);
-        OpenPendingMessages(player);
+        openPendingMessages(player);
     } else {
-        WriteToSelection(*this, m_context);
+        writeToSelection();
     }
 }
 
-void PlayerListWindow::ListView1DblClick(const QModelIndex& index) {
+void PlayerListWindow::onRowDoubleClicked(const QModelIndex& index) {
     Player* player = m_model.PlayerAt(index.row());
     if (player == nullptr)
         return;
-    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_playerView->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (player->pendingMessages.empty()) {
-        WriteToSelection(*this, m_context);
+        writeToSelection();
         return;
     }
-    OpenPendingMessages(player);
-    if (Roster() != nullptr && Roster()->Contains(player))
+    openPendingMessages(player);
+    if (m_roster.Contains(player))
         m_model.SetRowImage(m_model.RowOf(*player), 0);
 }
 
-void PlayerListWindow::ListView1ContextPopup(const QPoint& position) {
-    if (ListView1->indexAt(position).isValid())
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(position));
+void PlayerListWindow::onContextMenuRequested(const QPoint& position) {
+    if (m_playerView->indexAt(position).isValid())
+        m_playerMenu->popup(m_playerView->viewport()->mapToGlobal(position));
 }
 
-bool PlayerListWindow::FormKeyDown(QKeyEvent* event) {
+bool PlayerListWindow::handleWindowKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         hide();
         return true;
     case Qt::Key_Delete:
-        SendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf);
+        sendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf);
         return true;
     default:
         return false;
     }
 }
 
-void PlayerListWindow::UpdateButtons() {
+void PlayerListWindow::updateAllPlayersButtons() {
     const bool anyPlayer = m_model.rowCount() > 0;
-    Button6->setEnabled(anyPlayer);
-    Button2->setEnabled(anyPlayer);
+    m_adminMessageToAllButton->setEnabled(anyPlayer);
+    m_privateMessageToAllButton->setEnabled(anyPlayer);
 }
 
 bool PlayerListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (FormKeyDown(key))
+    if (handleWindowKey(key))
         return true;
-    if (watched == ListView1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        ListView1KeyDown(key);
+    if (watched == m_playerView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        onListEnterPressed();
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void PlayerListWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event))
+    if (!handleWindowKey(event))
         QWidget::keyPressEvent(event);
 }
 
@@ -482,25 +493,17 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
         return;
     if (NeedsResort())
         SortPlayers();
-    if (m_context.settings.AttachAway) {
+    if (m_settings.AttachAway) {
         SetAway(false);
-        SendOwnStatus();
+        sendOwnStatus();
     }
-    UpdateButtons();
+    updateAllPlayersButtons();
 }
 
 void PlayerListWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_context.settings.AttachAway)
+    if (event->spontaneous() || !m_settings.AttachAway)
         return;
     SetAway(true);
-    SendOwnStatus();
-}
-
-void PlayerListWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int panelTop = std::max(0, height() - kPanelHeight);
-    ListView1->setGeometry(0, 0, width(), panelTop);
-    Panel1->setGeometry(0, panelTop, width(), kPanelHeight);
-    Button1->move(std::max(Button2->geometry().right() + 8, width() - 88), Button1->y());
+    sendOwnStatus();
 }

@@ -3,7 +3,8 @@
 // The player list window: every player of the session with its image, nickname,
 // account, level and id, the blinking of unread private messages, the client's own
 // status, and the actions on the selected players. It only reads the session's
-// records; the main window tells it of arrivals, changes and departures.
+// records; the main window tells it of arrivals, changes and departures. What other
+// windows do for it (messages, history, warp, the tray) it asks for by its signals.
 
 #include "core/PlayerListModel.h"
 #include "protocol/SendResult.h"
@@ -13,28 +14,30 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct AppContext;
+class GameSender;
+class Player;
 class PlayerRoster;
 class QComboBox;
 class QHideEvent;
 class QKeyEvent;
-class QLabel;
 class QMenu;
 class QModelIndex;
 class QPoint;
 class QPushButton;
-class QResizeEvent;
 class QShowEvent;
 class QTimer;
 class QTreeView;
-class Player;
+class UiServices;
+struct ClientSettings;
 
 class PlayerListWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PlayerListWindow(AppContext& context, QWidget* parent = nullptr);
+    explicit PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
+                              UiServices& services, QWidget* parent = nullptr);
     ~PlayerListWindow() override;
 
     void AddPlayer(Player& player);
@@ -50,56 +53,83 @@ public:
     // the server knows no status -1.
     int OwnStatus() const;
     // The window's own showing and hiding send it too, unasked, and say nothing when it cannot go.
-    SendResult SendOwnStatus();
-    Player* SelectedPlayer() const;
-    void OpenPendingMessages(Player* player);
+    SendResult sendOwnStatus();
+    Player* selectedPlayer() const;
+    void openPendingMessages(Player* player);
     // The tray's double click: the first row in row order with unread messages is
     // opened; false when there is none.
     bool openFirstPendingMessages();
     void confirmReset(const std::string& account);
 
-    void Timer1Timer();
-    void Button1Click();
-    void ComboBox1Change();
-    void ListView1ColumnClick(int column);
-    void ListView1KeyDown(QKeyEvent* event);
-    void ListView1DblClick(const QModelIndex& index);
-    void ListView1ContextPopup(const QPoint& position);
-    // Escape and Delete, wherever the focus is; true when the key was taken.
-    bool FormKeyDown(QKeyEvent* event);
-
     const PlayerListModel& model() const { return m_model; }
     bool blink() const { return m_blink; }
-
-    QTreeView* ListView1;
-    QWidget* Panel1;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QPushButton* Button6;
-    QPushButton* Button2;
-    QPushButton* Button1;
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
     // 0 the plain row image, 1 the new-message image.
-    std::array<QIcon, 2> ImageList1;
+    const std::array<QIcon, 2>& rowImages() const { return m_rowImages; }
+    QTreeView* playerView() const { return m_playerView; }
+    QMenu* playerMenu() const { return m_playerMenu; }
+    QComboBox* statusBox() const { return m_statusBox; }
+    QPushButton* adminMessageToAllButton() const { return m_adminMessageToAllButton; }
+    QPushButton* privateMessageToAllButton() const { return m_privateMessageToAllButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+
+public slots:
+    // Every 500 ms: rows with unread messages and the tray blink.
+    void onBlinkTimeout();
+
+signals:
+    void historyRequested(const Player& player);
+    void adminMessageRequested(Player& player);
+    void adminMessageToAllRequested();
+    void warpRequested(Player& player);
+    // A writer for these recipients, shown or made; label says whom it goes to.
+    void writerRequested(const std::string& recipients, const QString& label);
+    // A reader of the player's waiting messages; they count as read once it has returned.
+    void receivedMessagesRequested(const Player& player);
+    // 1 shows the new-message image in the tray, 0 the plain one.
+    void trayImageChanged(int image);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CreatePopupMenu();
-    void UpdateButtons();
+    void createPlayerMenu();
+    void updateAllPlayersButtons();
     // The selected player's value for a request, or nothing without a selection.
-    void SendForSelected(int id, std::string (*payload)(const Player&));
-    void UpdateLevelClick();
-    void ResetClick();
-    PlayerRoster* Roster() const;
+    void sendForSelected(int id, std::string (*payload)(const Player&));
+    void writeToSelection();
+    void writeToAll();
+    void writeTo(const std::vector<const Player*>& players, const QString& label);
+    // Escape and Delete, wherever the focus is; true when the key was taken.
+    bool handleWindowKey(QKeyEvent* event);
 
-    AppContext& m_context;
+    void onCloseClicked();
+    void onAdminMessageToAllClicked();
+    void onStatusActivated();
+    void onHeaderClicked(int column);
+    void onListEnterPressed();
+    void onRowDoubleClicked(const QModelIndex& index);
+    void onContextMenuRequested(const QPoint& position);
+    void onHistoryTriggered();
+    void onResetTriggered();
+    void onWarpTriggered();
+    void onUpdateLevelTriggered();
+    void onAdminMessageTriggered();
+
+    GameSender& m_game;
+    PlayerRoster& m_roster;
+    ClientSettings& m_settings;
+    UiServices& m_services;
     PlayerListModel m_model;
     bool m_blink = false;
+    std::array<QIcon, 2> m_rowImages;
+    QTreeView* m_playerView;
+    QComboBox* m_statusBox;
+    QPushButton* m_adminMessageToAllButton;
+    QPushButton* m_privateMessageToAllButton;
+    QPushButton* m_closeButton;
+    QTimer* m_blinkTimer;
+    QMenu* m_playerMenu;
 };

@@ -1,7 +1,7 @@
 #include "core/ClientSettings.h"
-#include "PlayerTestSupport.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::string EncodedList(const Player& player) {
     return list;
 }
 
-TEST(ServerPlayer, CreationHoldsTheDefaults) {
+TEST(Player, CreationHoldsTheDefaults) {
     const Player player = NewPlayer(300);
     EXPECT_EQ(player.id, 300);
     EXPECT_EQ(player.lastActivity, 1000);

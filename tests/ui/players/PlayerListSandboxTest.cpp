@@ -36,11 +36,11 @@ protected:
     }
 
     MainWindow& frame() { return *context.remoteFrame; }
-    PlayerListWindow& stats() { return *context.playerStats; }
+    PlayerListWindow& playerList() { return *context.playerStats; }
 
     // The list holds exactly the session's records, and after the block it is sorted.
     bool ListFollowsTheRecords() {
-        const PlayerListModel& model = stats().model();
+        const PlayerListModel& model = playerList().model();
         if (model.rowCount() != static_cast<int>(frame().players().Count()))
             return false;
         for (int row = 0; row < model.rowCount(); ++row)
@@ -67,7 +67,7 @@ protected:
 TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     CreateWindows(context, windows, {});
     frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
-    stats().show();
+    playerList().show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().players().Count() >= 6; }, kWaitMs));
 
     std::set<int> seen;
@@ -100,7 +100,7 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     ASSERT_TRUE(followed);
 
     // Visible, so sorted after every block: by rank, newest activity, then nickname.
-    const PlayerListModel& model = stats().model();
+    const PlayerListModel& model = playerList().model();
     if (!model.NeedsResort()) {
         for (int row = 1; row < model.rowCount(); ++row) {
             PlayerRow before{model.PlayerAt(row - 1), {}, 0};

@@ -5,11 +5,11 @@
 #include "core/PlayerListModel.h"
 #include "core/PlayerListRules.h"
 #include "core/PlayerRoster.h"
-#include "players/PlayerTestSupport.h"
 #include "protocol/StatusNames.h"
 #include "protocol/TextOrder.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/PlayerTestSupport.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -9,12 +9,14 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,13 +35,17 @@ std::string Attribute(int index, const std::string& value) {
     return static_cast<char>(index + 32) + value;
 }
 
-class PlayerStatsTest : public testing::Test {
+class PlayerListWindowTest : public testing::Test {
 protected:
-    PlayerStatsTest() {
+    PlayerListWindowTest() {
         settings.Nickname = "Keeper";
         context.remoteFrame = &frame;
-        context.playerStats = &stats;
+        context.playerStats = &playerList;
         context.rtfMessage = &history;
+        // Waiting messages are cleared only once a reader has shown them.
+        QObject::connect(&playerList, &PlayerListWindow::receivedMessagesRequested, &history, [this](const Player& player) {
+            history.editors().takeEditor(&playerList)->showReceived(&player);
+        });
     }
 
     void StartSession() {
@@ -57,15 +63,15 @@ protected:
 
     std::vector<int> RowIds() const {
         std::vector<int> ids;
-        for (int row = 0; row < stats.model().rowCount(); ++row)
-            ids.push_back(stats.model().PlayerAt(row)->id);
+        for (int row = 0; row < playerList.model().rowCount(); ++row)
+            ids.push_back(playerList.model().PlayerAt(row)->id);
         return ids;
     }
 
     void SelectRows(std::initializer_list<int> rows) {
-        stats.ListView1->clearSelection();
+        playerList.playerView()->clearSelection();
         for (int row : rows)
-            stats.ListView1->selectionModel()->select(stats.model().index(row, 0),
+            playerList.playerView()->selectionModel()->select(playerList.model().index(row, 0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
@@ -86,7 +92,7 @@ protected:
     }
 
     QAction* MenuItem(const char* caption) {
-        for (QAction* action : stats.PopupMenu1->actions())
+        for (QAction* action : playerList.playerMenu()->actions())
             if (action->text() == QString::fromLatin1(caption))
                 return action;
         return nullptr;
@@ -97,27 +103,26 @@ protected:
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
-    PlayerListWindow stats{context};
-    // Waiting messages are cleared only once they have been shown.
+    PlayerListWindow playerList{frame, frame.players(), settings, services};
     HistoryViewer history{context};
     FakeServerPeer game;
 };
 
-TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
-    EXPECT_EQ(stats.windowTitle(), "Player statistics");
-    EXPECT_EQ(stats.size(), QSize(437, 356));
-    const QAbstractItemModel* model = stats.ListView1->model();
+TEST_F(PlayerListWindowTest, TheWindowIsMadeAsItsFormSays) {
+    EXPECT_EQ(playerList.windowTitle(), "Player statistics");
+    EXPECT_EQ(playerList.size(), QSize(437, 356));
+    const QAbstractItemModel* model = playerList.playerView()->model();
     const QStringList captions = {"", "Nickname", "Account", "Level", "ID"};
     for (int column = 0; column < captions.size(); ++column)
         EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), captions[column]);
-    EXPECT_EQ(stats.ListView1->columnWidth(0), 20);
-    EXPECT_EQ(stats.ListView1->columnWidth(3), 116);
-    EXPECT_EQ(stats.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(stats.ComboBox1->count(), 3);
-    EXPECT_EQ(stats.ComboBox1->currentText(), "Online");
-    EXPECT_EQ(stats.ImageList1[0].pixmap(16, 16).size(), QSize(16, 16));
+    EXPECT_EQ(playerList.playerView()->columnWidth(0), 20);
+    EXPECT_EQ(playerList.playerView()->columnWidth(3), 116);
+    EXPECT_EQ(playerList.playerView()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(playerList.statusBox()->count(), 3);
+    EXPECT_EQ(playerList.statusBox()->currentText(), "Online");
+    EXPECT_EQ(playerList.rowImages()[0].pixmap(16, 16).size(), QSize(16, 16));
     QStringList items;
-    for (const QAction* action : stats.PopupMenu1->actions())
+    for (const QAction* action : playerList.playerMenu()->actions())
         if (!action->isSeparator())
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
@@ -125,52 +130,52 @@ TEST_F(PlayerStatsTest, TheWindowIsMadeAsItsFormSays) {
                                   "&Update Level", "Admin &Message", "&Disconnect"}));
 }
 
-TEST_F(PlayerStatsTest, TheAllButtonsFollowWhetherThereArePlayers) {
+TEST_F(PlayerListWindowTest, TheAllButtonsFollowWhetherThereArePlayers) {
     StartSession();
-    stats.show();
-    EXPECT_FALSE(stats.Button6->isEnabled());
-    EXPECT_FALSE(stats.Button2->isEnabled());
+    playerList.show();
+    EXPECT_FALSE(playerList.adminMessageToAllButton()->isEnabled());
+    EXPECT_FALSE(playerList.privateMessageToAllButton()->isEnabled());
     Arrive(5, "ann");
-    EXPECT_TRUE(stats.Button6->isEnabled());
-    EXPECT_TRUE(stats.Button2->isEnabled());
+    EXPECT_TRUE(playerList.adminMessageToAllButton()->isEnabled());
+    EXPECT_TRUE(playerList.privateMessageToAllButton()->isEnabled());
     frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(5));
-    EXPECT_FALSE(stats.Button6->isEnabled());
-    EXPECT_FALSE(stats.Button2->isEnabled());
+    EXPECT_FALSE(playerList.adminMessageToAllButton()->isEnabled());
+    EXPECT_FALSE(playerList.privateMessageToAllButton()->isEnabled());
 }
 
-TEST_F(PlayerStatsTest, DeleteDisconnectsTheFirstSelectedEvenFromTheStatusBox) {
+TEST_F(PlayerListWindowTest, DeleteDisconnectsTheFirstSelectedEvenFromTheStatusBox) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(7, "carl");
     Arrive(8, "dora");
     Arrive(9, "emil");
     const std::vector<int> ids = RowIds();
     SelectRows({2, 1});
-    stats.ComboBox1->setFocus();
-    QTest::keyClick(stats.ComboBox1, Qt::Key_Delete);
+    playerList.statusBox()->setFocus();
+    QTest::keyClick(playerList.statusBox(), Qt::Key_Delete);
     const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], EncodeNum2(ids[1]));
 }
 
-TEST_F(PlayerStatsTest, HeaderClickSortsByIdAsFiveDigitTexts) {
+TEST_F(PlayerListWindowTest, HeaderClickSortsByIdAsFiveDigitTexts) {
     StartSession();
-    stats.show();
+    playerList.show();
     for (int id : {100, 9, 10})
         Arrive(id, "p" + std::to_string(id));
-    QHeaderView* header = stats.ListView1->header();
+    QHeaderView* header = playerList.playerView()->header();
     const QPoint idHeader(header->sectionViewportPosition(4) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
     EXPECT_EQ(RowIds(), (std::vector<int>{9, 10, 100}));
     // The same header again sorts the same way: there is no descending order.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
     EXPECT_EQ(RowIds(), (std::vector<int>{9, 10, 100}));
-    EXPECT_EQ(stats.model().SortColumn(), 4);
+    EXPECT_EQ(playerList.model().SortColumn(), 4);
 }
 
-TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
+TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(3, "quiet");
     Arrive(4, "writer");
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
@@ -178,78 +183,78 @@ TEST_F(PlayerStatsTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     // The newest activity with unread messages heads the list.
     ASSERT_EQ(RowIds().front(), 4);
     const auto image = [&](int row) {
-        return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
+        return playerList.model().data(playerList.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
     };
 
-    stats.Timer1Timer();
-    ASSERT_TRUE(stats.blink());
+    playerList.onBlinkTimeout();
+    ASSERT_TRUE(playerList.blink());
     EXPECT_EQ(image(0), 1);
     EXPECT_EQ(image(1), 0);
     EXPECT_EQ(settings.TrayIconIndex, 1);
-    stats.Timer1Timer();
+    playerList.onBlinkTimeout();
     EXPECT_EQ(image(0), 0);
     EXPECT_EQ(settings.TrayIconIndex, 0);
-    stats.Timer1Timer();
+    playerList.onBlinkTimeout();
     EXPECT_EQ(image(0), 1);
 
     services.fakeClock.now += 5000;
     SelectRows({0});
-    stats.ListView1->setFocus();
-    QTest::keyClick(stats.ListView1, Qt::Key_Return);
+    playerList.playerView()->setFocus();
+    QTest::keyClick(playerList.playerView(), Qt::Key_Return);
     Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     EXPECT_TRUE(writer->pendingMessages.empty());
     EXPECT_EQ(writer->lastActivity, services.fakeClock.now);
     for (int tick = 0; tick < 3; ++tick) {
-        stats.Timer1Timer();
-        EXPECT_EQ(image(stats.model().RowOf(*writer)), 0);
+        playerList.onBlinkTimeout();
+        EXPECT_EQ(image(playerList.model().RowOf(*writer)), 0);
         EXPECT_EQ(settings.TrayIconIndex, 0);
     }
 }
 
-TEST_F(PlayerStatsTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) {
+TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(3, "quiet");
     Arrive(4, "writer");
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
     frame.BlockHandled();
     Player* writer = frame.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
-    stats.Timer1Timer();
+    playerList.onBlinkTimeout();
     const auto image = [&](int row) {
-        return stats.model().data(stats.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
+        return playerList.model().data(playerList.model().index(row, 0), PlayerListModel::RowImageRole).toInt();
     };
-    const int writerRow = stats.model().RowOf(*writer);
+    const int writerRow = playerList.model().RowOf(*writer);
     ASSERT_EQ(image(writerRow), 1);
     SelectRows({1 - writerRow});
 
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stats));
-    const QPoint centre = stats.ListView1->visualRect(stats.model().index(writerRow, 1)).center();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&playerList));
+    const QPoint centre = playerList.playerView()->visualRect(playerList.model().index(writerRow, 1)).center();
     // A double click is a click and then the second press, here with Ctrl held.
-    QTest::mouseClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
-    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
+    QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
     EXPECT_TRUE(writer->pendingMessages.empty());
-    const int rowNow = stats.model().RowOf(*writer);
+    const int rowNow = playerList.model().RowOf(*writer);
     EXPECT_EQ(image(rowNow), 0);
-    const QItemSelectionModel* selection = stats.ListView1->selectionModel();
+    const QItemSelectionModel* selection = playerList.playerView()->selectionModel();
     EXPECT_TRUE(selection->isRowSelected(rowNow));
-    EXPECT_TRUE(selection->isRowSelected(stats.model().RowOf(*frame.FindPlayerById(3))));
+    EXPECT_TRUE(selection->isRowSelected(playerList.model().RowOf(*frame.FindPlayerById(3))));
 
     // Below the last row there is no row: nothing happens.
-    const QPoint empty(5, stats.ListView1->viewport()->height() - 3);
-    ASSERT_FALSE(stats.ListView1->indexAt(empty).isValid());
-    QTest::mouseDClick(stats.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, empty);
-    EXPECT_EQ(stats.ListView1->selectionModel()->selectedRows().size(), 2);
+    const QPoint empty(5, playerList.playerView()->viewport()->height() - 3);
+    ASSERT_FALSE(playerList.playerView()->indexAt(empty).isValid());
+    QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, empty);
+    EXPECT_EQ(playerList.playerView()->selectionModel()->selectedRows().size(), 2);
 }
 
-TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
+TEST_F(PlayerListWindowTest, TheTrayBlinksWhileTheListIsHidden) {
     StartSession();
     Arrive(4, "writer");
     frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
-    stats.Timer1Timer();
+    playerList.onBlinkTimeout();
     EXPECT_EQ(settings.TrayIconIndex, 1);
-    EXPECT_EQ(stats.model().data(stats.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
+    EXPECT_EQ(playerList.model().data(playerList.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
     frame.hide();
     frame.TrayIconDoubleClick();
@@ -259,9 +264,9 @@ TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
     EXPECT_TRUE(frame.isVisible());
 }
 
-TEST_F(PlayerStatsTest, ResetAsksFirstAndSendsOnlyOnOk) {
+TEST_F(PlayerListWindowTest, ResetAsksFirstAndSendsOnlyOnOk) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(6, "fred", "Fred\"s");
     SelectRows({0});
     services.okCancelAnswers = {false, true};
@@ -275,9 +280,9 @@ TEST_F(PlayerStatsTest, ResetAsksFirstAndSendsOnlyOnOk) {
     EXPECT_EQ(sent, std::vector<std::string>{"Fred\"s"});
 }
 
-TEST_F(PlayerStatsTest, EveryMenuItemSendsItsRequestForTheSelectedPlayer) {
+TEST_F(PlayerListWindowTest, EveryMenuItemSendsItsRequestForTheSelectedPlayer) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(12, "gina", "gin");
     frame.HandleGameMessage(FROM_GAME_PLAYER_ATTRIBUTES, EncodeNum2(12) + Attribute(20, EncodeStr1("  cave.quarv ")));
     // Nothing is selected: nothing is sent.
@@ -305,24 +310,92 @@ TEST_F(PlayerStatsTest, EveryMenuItemSendsItsRequestForTheSelectedPlayer) {
     }
 }
 
-TEST_F(PlayerStatsTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
+// The items that other windows carry out name the selected player to them, and nobody without a selection.
+TEST_F(PlayerListWindowTest, ItemsForOtherWindowsAskForTheSelectedPlayer) {
+    StartSession();
+    playerList.show();
+    Arrive(12, "gina", "gin");
+    Arrive(13, "hugo", "hug");
+    std::vector<std::string> asked;
+    const auto record = [&asked](const char* what) {
+        return [&asked, what](const Player& player) {
+            std::string entry = what;
+            entry += ' ';
+            entry += player.account;
+            asked.push_back(entry);
+        };
+    };
+    QObject::connect(&playerList, &PlayerListWindow::historyRequested, &playerList, record("history"));
+    QObject::connect(&playerList, &PlayerListWindow::warpRequested, &playerList, record("warp"));
+    QObject::connect(&playerList, &PlayerListWindow::adminMessageRequested, &playerList, record("admin"));
+    const char* const items[] = {"&History", "&Warp", "Admin &Message"};
+    for (const char* item : items)
+        MenuItem(item)->trigger();
+    EXPECT_TRUE(asked.empty());
+    SelectRows({1, 0});
+    for (const char* item : items)
+        MenuItem(item)->trigger();
+    const std::string first = playerList.model().PlayerAt(0)->account;
+    EXPECT_EQ(asked, (std::vector<std::string>{"history " + first, "warp " + first, "admin " + first}));
+}
+
+TEST_F(PlayerListWindowTest, WritersAreAskedForTheSelectionOrForAll) {
+    StartSession();
+    playerList.show();
+    Arrive(12, "gina");
+    Arrive(13, "hugo");
+    QSignalSpy writers(&playerList, &PlayerListWindow::writerRequested);
+    QSignalSpy toAll(&playerList, &PlayerListWindow::adminMessageToAllRequested);
+    SelectRows({1});
+    MenuItem("&Private Message")->trigger();
+    SelectRows({0, 1});
+    MenuItem("&Private Message")->trigger();
+    playerList.privateMessageToAllButton()->click();
+    playerList.adminMessageToAllButton()->click();
+    ASSERT_EQ(writers.size(), 3);
+    const int second = playerList.model().PlayerAt(1)->id;
+    EXPECT_EQ(EscapeBytes(writers[0][0].value<std::string>()), EscapeBytes(EncodeNum2(1) + EncodeNum2(second)));
+    EXPECT_EQ(writers[0][1].toString(), QString::fromStdString(playerList.model().PlayerAt(1)->nickname));
+    EXPECT_EQ(writers[1][1].toString(), "to selected");
+    EXPECT_EQ(writers[1][0].value<std::string>().size(), 6u);
+    EXPECT_EQ(writers[2][1].toString(), "to all");
+    EXPECT_EQ(toAll.size(), 1);
+}
+
+TEST_F(PlayerListWindowTest, TheTrayIsToldOnlyWhenItsImageChanges) {
+    StartSession();
+    Arrive(4, "writer");
+    QSignalSpy tray(&playerList, &PlayerListWindow::trayImageChanged);
+    playerList.onBlinkTimeout();
+    playerList.onBlinkTimeout();
+    EXPECT_EQ(tray.size(), 0);
+    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    for (int tick = 0; tick < 3; ++tick)
+        playerList.onBlinkTimeout();
+    ASSERT_EQ(tray.size(), 3);
+    EXPECT_EQ(tray[0][0].toInt(), 1);
+    EXPECT_EQ(tray[1][0].toInt(), 0);
+    EXPECT_EQ(tray[2][0].toInt(), 1);
+}
+
+TEST_F(PlayerListWindowTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
     settings.AttachAway = true;
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Busy,Away");
     StartSession();
     // The login's own attributes carry the away entry, since the list starts hidden.
     EXPECT_EQ(game.Find(TO_GAME_SET_OWN_ATTRIBUTES)->payload.back(), static_cast<char>(32 + 2));
-    const auto shown = [&] { return stats.ComboBox1->currentText(); };
-    stats.show();
+    const auto shown = [&] { return playerList.statusBox()->currentText(); };
+    playerList.show();
     EXPECT_EQ(shown(), "Online");
-    stats.hide();
+    playerList.hide();
     EXPECT_EQ(shown(), "Away");
-    stats.show();
-    stats.ComboBox1->setCurrentIndex(1);
-    stats.ComboBox1Change();
-    stats.hide();
+    playerList.show();
+    playerList.statusBox()->setCurrentIndex(1);
+    emit playerList.statusBox()->activated(1);
+    playerList.hide();
     EXPECT_EQ(shown(), "Away");
-    stats.ComboBox1->setCurrentIndex(1);
-    stats.show();
+    playerList.statusBox()->setCurrentIndex(1);
+    playerList.show();
     EXPECT_EQ(shown(), "Busy");
     // Login, show, hide, show, pick, hide, show: each sends the own status.
     const std::vector<std::string> sent = SentPayloads(TO_GAME_SET_OWN_ATTRIBUTES, 7);
@@ -334,50 +407,50 @@ TEST_F(PlayerStatsTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
                                                   "U" + EncodeNum1(1)}));
 }
 
-TEST_F(PlayerStatsTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
+TEST_F(PlayerListWindowTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
     settings.AttachAway = true;
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,DND");
     StartSession();
-    stats.ComboBox1->setCurrentIndex(1);
-    stats.show();
-    stats.hide();
-    EXPECT_EQ(stats.ComboBox1->currentText(), "DND");
+    playerList.statusBox()->setCurrentIndex(1);
+    playerList.show();
+    playerList.hide();
+    EXPECT_EQ(playerList.statusBox()->currentText(), "DND");
     const std::vector<std::string> sent = SentPayloads(TO_GAME_SET_OWN_ATTRIBUTES, 3);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1], "U" + EncodeNum1(1));
     EXPECT_EQ(sent[2], "U" + EncodeNum1(1));
 }
 
-TEST_F(PlayerStatsTest, AStatusListKeepsTheShownEntryWhenItCan) {
-    stats.ComboBox1->setCurrentIndex(2);
+TEST_F(PlayerListWindowTest, AStatusListKeepsTheShownEntryWhenItCan) {
+    playerList.statusBox()->setCurrentIndex(2);
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away,DND,Busy");
-    EXPECT_EQ(stats.ComboBox1->count(), 4);
-    EXPECT_EQ(stats.ComboBox1->currentText(), "DND");
+    EXPECT_EQ(playerList.statusBox()->count(), 4);
+    EXPECT_EQ(playerList.statusBox()->currentText(), "DND");
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away");
-    EXPECT_EQ(stats.ComboBox1->currentText(), "Online");
+    EXPECT_EQ(playerList.statusBox()->currentText(), "Online");
     frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "");
-    EXPECT_EQ(stats.ComboBox1->count(), 0);
-    EXPECT_EQ(stats.OwnStatus(), 0);
+    EXPECT_EQ(playerList.statusBox()->count(), 0);
+    EXPECT_EQ(playerList.OwnStatus(), 0);
 }
 
-TEST_F(PlayerStatsTest, TheEndOfTheSessionHidesTheListAndEmptiesIt) {
+TEST_F(PlayerListWindowTest, TheEndOfTheSessionHidesTheListAndEmptiesIt) {
     StartSession();
-    stats.show();
+    playerList.show();
     Arrive(1, "ann");
     frame.closeSession();
-    EXPECT_FALSE(stats.isVisible());
-    EXPECT_EQ(stats.model().rowCount(), 0);
+    EXPECT_FALSE(playerList.isVisible());
+    EXPECT_EQ(playerList.model().rowCount(), 0);
 }
 
-TEST_F(PlayerStatsTest, EscapeHidesTheWindowAndCloseToo) {
-    stats.show();
-    QTest::keyClick(stats.ListView1, Qt::Key_Escape);
-    EXPECT_FALSE(stats.isVisible());
-    stats.show();
-    QTest::mouseClick(stats.Button1, Qt::LeftButton);
-    EXPECT_FALSE(stats.isVisible());
+TEST_F(PlayerListWindowTest, EscapeHidesTheWindowAndCloseToo) {
+    playerList.show();
+    QTest::keyClick(playerList.playerView(), Qt::Key_Escape);
+    EXPECT_FALSE(playerList.isVisible());
+    playerList.show();
+    QTest::mouseClick(playerList.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(playerList.isVisible());
     emit frame.Button1->clicked();
-    EXPECT_TRUE(stats.isVisible());
+    EXPECT_TRUE(playerList.isVisible());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "PlayerTestSupport.h"
 #include "protocol/WireCodec.h"
+#include "support/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
 
