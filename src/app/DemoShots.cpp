@@ -225,7 +225,7 @@ void DemoShots::WatchServerList() {
     // The picked server is connected right after the rows come in; the picture is
     // taken in between, once the whole list is filled and sorted.
     connect(
-        list->ListView1->model(), &QAbstractItemModel::rowsInserted, this,
+        list->serverView()->model(), &QAbstractItemModel::rowsInserted, this,
         [this] {
             if (m_serverListTaken)
                 return;

@@ -68,7 +68,7 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.remoteFrame = new MainWindow(context);
     windows.Adopt(context.remoteFrame);
 
-    context.startFrame = new LoginDialog(context, login);
+    context.startFrame = new LoginDialog(context.settings, context.services, context.programFolder, login);
     windows.Adopt(context.startFrame);
 
     context.playerStats = new PlayerListWindow(*context.remoteFrame, context.remoteFrame->players(),
@@ -136,10 +136,11 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.weaponsList = new WeaponsWindow(context);
     windows.Adopt(context.weaponsList);
 
-    context.serverList = new ServerListWindow(context);
+    MainWindow* mainWindow = context.remoteFrame;
+    context.serverList = new ServerListWindow(
+        context.settings, context.services, [mainWindow] { return mainWindow->hasGameConnection(); },
+        context.autoConnectServer);
     windows.Adopt(context.serverList);
-    QObject::connect(context.startFrame, &LoginDialog::LoginConfirmed, context.serverList,
-                     &ServerListWindow::showAndFetchServerList);
 
     context.shortMessage = new ProgressNote();
     windows.Adopt(context.shortMessage);
@@ -147,7 +148,6 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     // The player list asks the message, history and warp windows and the tray through signals.
     PlayerListWindow* playerList = context.playerStats;
     HistoryViewer* history = context.rtfMessage;
-    MainWindow* mainWindow = context.remoteFrame;
     QObject::connect(playerList, &PlayerListWindow::historyRequested, history, &HistoryViewer::showHistory);
     QObject::connect(playerList, &PlayerListWindow::adminMessageRequested, context.sendFrame,
                      &AdminMessageDialog::openForPlayer);
@@ -165,13 +165,26 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
         mainWindow->TrayIcon->setIcon(mainWindow->trayIcons()[image]);
     });
+
+    // The login dialog, the server list and its note reach each other and the main window through signals.
+    ServerListWindow* serverList = context.serverList;
+    ProgressNote* note = context.shortMessage;
+    QObject::connect(context.startFrame, &LoginDialog::loginConfirmed, serverList,
+                     &ServerListWindow::showAndFetchServerList);
+    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, mainWindow, &MainWindow::closeSession);
+    QObject::connect(serverList, &ServerListWindow::connectRequested, mainWindow, &MainWindow::connectGameServer);
+    QObject::connect(serverList, &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
+    QObject::connect(serverList, &ServerListWindow::loggedOut, context.startFrame, &QWidget::show);
+    QObject::connect(serverList, &ServerListWindow::progressStarted, note, &ProgressNote::showProgress);
+    QObject::connect(serverList, &ServerListWindow::progressChanged, note, &ProgressNote::setText);
+    QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
 void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
     context.startFrame->show();
     if (!context.autoConnectServer.isEmpty())
-        QTimer::singleShot(0, context.startFrame, &LoginDialog::OKButtonClick);
+        QTimer::singleShot(0, context.startFrame, &LoginDialog::onOkClicked);
 }
 
 void UseDotDecimalSeparator() {

@@ -213,7 +213,7 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
     LoginOverrides login;
     login.accountName = "boss";
     StartProgram(context, windows, login);
-    QSignalSpy confirmed(context.startFrame, &LoginDialog::LoginConfirmed);
+    QSignalSpy confirmed(context.startFrame, &LoginDialog::loginConfirmed);
     EXPECT_TRUE(confirmed.wait(2000));
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(settings.AccountName, "boss");
@@ -223,7 +223,7 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
 TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {
     ProgramWindows windows;
     StartProgram(context, windows, {});
-    QSignalSpy confirmed(context.startFrame, &LoginDialog::LoginConfirmed);
+    QSignalSpy confirmed(context.startFrame, &LoginDialog::loginConfirmed);
     EXPECT_FALSE(confirmed.wait(100));
     EXPECT_TRUE(context.startFrame->isVisible());
 }

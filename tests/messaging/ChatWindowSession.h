@@ -46,7 +46,7 @@ protected:
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
-    LoginDialog startFrame{context};
+    LoginDialog startFrame{settings, services, context.programFolder};
     PlayerListWindow playerStats{frame, frame.players(), settings, services};
     AdminMessageDialog sendFrame{context};
     ToallWindow chatWindow{context};

@@ -101,7 +101,8 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    std::unique_ptr<LoginDialog> startFrame = std::make_unique<LoginDialog>(context);
+    std::unique_ptr<LoginDialog> startFrame =
+        std::make_unique<LoginDialog>(settings, services, context.programFolder);
     MainWindow frame{context};
     FakeServerPeer game;
 };
@@ -198,7 +199,7 @@ TEST_F(RemoteFrameTest, TheWindowSeesEscapeAndF8BeforeItsControls) {
     SilentListener listServer;
     settings.ListServerPort = listServer.port();
     settings.ConnectTimeoutMs = 300;
-    ServerListWindow serverList(context);
+    ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
     context.serverList = &serverList;
     const std::pair<const char*, QWidget*> targets[] = {
         {"command line", frame.Edit1}, {"log", frame.LogView}, {"window", &frame}};
@@ -359,7 +360,7 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
 }
 
 TEST_F(RemoteFrameTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
-    ServerListWindow serverList(context);
+    ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
     context.serverList = &serverList;
     StartSession();
     game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")}});
@@ -662,7 +663,7 @@ TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     settings.AccountName = "super";
     ModalUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    LoginDialog startFrame(context);
+    LoginDialog startFrame(settings, services, context.programFolder);
     context.startFrame = &startFrame;
     auto frame = std::make_unique<MainWindow>(context);
     context.remoteFrame = frame.get();

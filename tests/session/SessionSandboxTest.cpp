@@ -66,12 +66,12 @@ protected:
     void LogInThroughTheServerList() {
         StartProgram(context, windows, login);
         ASSERT_TRUE(context.startFrame->isVisible());
-        context.startFrame->OKButtonClick();
+        context.startFrame->onOkClicked();
         ServerListWindow* list = context.serverList;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return list->ListView1->topLevelItemCount() > 0 && !list->fetching(); }, kWaitMs));
+            [&] { return list->serverView()->topLevelItemCount() > 0 && !list->fetching(); }, kWaitMs));
         ASSERT_EQ(list->selectedServerName(), "Quarv Sandbox");
-        list->ConnectSelectedServer();
+        list->connectSelectedServer();
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
     }

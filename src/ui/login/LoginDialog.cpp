@@ -4,20 +4,23 @@
 #include "core/OptionsFile.h"
 #include "core/StoredCredentials.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
+constexpr int kButtonWidth = 84;
 
 void UseAccountWhenNicknameBlank(ClientSettings& settings) {
     if (TrimControl(settings.Nickname).empty())
@@ -26,88 +29,112 @@ void UseAccountWhenNicknameBlank(ClientSettings& settings) {
 
 } // namespace
 
-LoginDialog::LoginDialog(AppContext& context, const LoginOverrides& overrides, QWidget* parent)
-    : QWidget(parent), m_context(context) {
+LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
+                         const LoginOverrides& overrides, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_services(services), m_programFolder(programFolder) {
     setWindowTitle(QStringLiteral("Start Quarv Server Admora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Options"), this);
-    GroupBox1->setGeometry(8, 4, 345, 131);
-    const auto addRow = [this](const char* caption, int top, QLabel*& label, QLineEdit*& edit) {
-        label = new QLabel(QString::fromLatin1(caption), GroupBox1);
-        label->setGeometry(12, top, 96, 21);
-        edit = new QLineEdit(GroupBox1);
-        edit->setGeometry(112, top, 221, 21);
+    auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+    optionsBox->setObjectName(QStringLiteral("optionsBox"));
+    auto* fields = new QFormLayout(optionsBox);
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    fields->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto addField = [&](const char* caption, const char* name) {
+        auto* edit = new QLineEdit(optionsBox);
+        edit->setObjectName(QString::fromLatin1(name));
+        auto* label = new QLabel(QString::fromLatin1(caption), optionsBox);
         label->setBuddy(edit);
+        fields->addRow(label, edit);
+        return edit;
     };
-    addRow("Nickname:", 24, Label9, Edit9);
-    addRow("Account name:", 58, Label7, Edit7);
-    addRow("Password:", 92, Label8, Edit8);
-    Edit8->setEchoMode(QLineEdit::Password);
-    Edit8->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    m_nicknameEdit = addField("Nickname:", "nicknameEdit");
+    m_accountEdit = addField("Account name:", "accountEdit");
+    m_passwordEdit = addField("Password:", "passwordEdit");
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setGeometry(365, 12, 84, 27);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelButton->setGeometry(365, 46, 84, 27);
-    connect(OKButton, &QPushButton::clicked, this, &LoginDialog::OKButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &LoginDialog::CancelButtonClick);
+    auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(okButton, &QPushButton::clicked, this, &LoginDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
 
-    m_credentials = StoredCredentials::Open(m_context.programFolder);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 8, 0, 0);
+    for (QPushButton* button : {okButton, cancelButton}) {
+        button->setMinimumWidth(kButtonWidth);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->setSpacing(12);
+    layout->addWidget(optionsBox, 1);
+    layout->addLayout(buttons);
+
+    m_credentials = StoredCredentials::Open(m_programFolder);
     LoadOptions();
-    ClientSettings& settings = m_context.settings;
     if (overrides.nickname)
-        settings.Nickname = *overrides.nickname;
+        m_settings.Nickname = *overrides.nickname;
     if (overrides.accountName)
-        settings.AccountName = *overrides.accountName;
+        m_settings.AccountName = *overrides.accountName;
     if (overrides.password)
-        settings.Password = *overrides.password;
-    UseAccountWhenNicknameBlank(settings);
-    Edit9->setText(TextFromWire(settings.Nickname));
-    Edit7->setText(TextFromWire(settings.AccountName));
-    Edit8->setText(TextFromWire(settings.Password));
+        m_settings.Password = *overrides.password;
+    UseAccountWhenNicknameBlank(m_settings);
+    m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
+    m_accountEdit->setText(TextFromWire(m_settings.AccountName));
+    m_passwordEdit->setText(TextFromWire(m_settings.Password));
 
-    setFixedSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
 }
 
 LoginDialog::~LoginDialog() = default;
 
 void LoginDialog::LoadOptions() {
-    ::LoadOptions(m_context.settings, m_context.programFolder, m_credentials.get());
+    ::LoadOptions(m_settings, m_programFolder, m_credentials.get());
 }
 
 void LoginDialog::SaveOptions() {
-    ::SaveOptions(m_context.settings, m_context.programFolder, m_credentials.get());
+    ::SaveOptions(m_settings, m_programFolder, m_credentials.get());
 }
 
-void LoginDialog::OKButtonClick() {
+void LoginDialog::onOkClicked() {
     // Each field as typed, but only up to its first line: a password pasted with its line
     // feed would otherwise end the login message early. Nothing is trimmed.
-    std::optional<std::string> nickname = SingleLineForSending(m_context.services, this, Edit9->text(), Trim::No);
+    std::optional<std::string> nickname =
+        SingleLineForSending(m_services, this, m_nicknameEdit->text(), Trim::No);
     if (!nickname)
         return;
-    std::optional<std::string> account = SingleLineForSending(m_context.services, this, Edit7->text(), Trim::No);
+    std::optional<std::string> account =
+        SingleLineForSending(m_services, this, m_accountEdit->text(), Trim::No);
     if (!account)
         return;
-    std::optional<std::string> password = SingleLineForSending(m_context.services, this, Edit8->text(), Trim::No);
+    std::optional<std::string> password =
+        SingleLineForSending(m_services, this, m_passwordEdit->text(), Trim::No);
     if (!password)
         return;
-    ClientSettings& settings = m_context.settings;
-    settings.Nickname = std::move(*nickname);
-    settings.AccountName = std::move(*account);
-    UseAccountWhenNicknameBlank(settings);
-    settings.Password = std::move(*password);
+    m_settings.Nickname = std::move(*nickname);
+    m_settings.AccountName = std::move(*account);
+    UseAccountWhenNicknameBlank(m_settings);
+    m_settings.Password = std::move(*password);
     SaveOptions();
-    emit LoginConfirmed();
+    emit loginConfirmed();
     hide();
 }
 
-void LoginDialog::CancelButtonClick() {
-    m_context.services.ExitApplication(0);
+void LoginDialog::reject() {
+    onCancelClicked();
+}
+
+void LoginDialog::onCancelClicked() {
+    m_services.ExitApplication(0);
 }
 
 void LoginDialog::closeEvent(QCloseEvent* event) {
-    m_context.services.ExitApplication(0);
+    m_services.ExitApplication(0);
     event->accept();
 }

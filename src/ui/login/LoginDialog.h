@@ -1,56 +1,54 @@
 #pragma once
 
 // The login dialog: who the user is, loaded from and saved to the options file and
-// the stored credentials. OK hands over to the server list through LoginConfirmed.
+// the stored credentials. OK hands over to the server list through loginConfirmed.
 
 #include "core/StartOptions.h"
 
-#include <QWidget>
+#include <QDialog>
+#include <QString>
 #include <memory>
 
-struct AppContext;
+struct ClientSettings;
 class StoredCredentials;
+class UiServices;
 class QCloseEvent;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class LoginDialog final : public QWidget {
+class LoginDialog final : public QDialog {
     Q_OBJECT
 
 public:
     // Command-line values replace what the options file and the store gave.
-    explicit LoginDialog(AppContext& context, const LoginOverrides& overrides = {},
-                         QWidget* parent = nullptr);
+    LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
+                const LoginOverrides& overrides = {}, QWidget* parent = nullptr);
     ~LoginDialog() override;
 
     void LoadOptions();
     // Also called by the options dialog when it is closed with its Close button.
     void SaveOptions();
 
-    void OKButtonClick();
-    void CancelButtonClick();
-
-    QGroupBox* GroupBox1;
-    QLabel* Label9;
-    QLineEdit* Edit9;
-    QLabel* Label7;
-    QLineEdit* Edit7;
-    QLabel* Label8;
-    QLineEdit* Edit8;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    // OK, and what the program start presses by itself for --connect.
+    void onOkClicked();
+    // Escape, like Cancel, ends the application.
+    void reject() override;
 
 signals:
     // The user confirmed the dialog; the server list shows itself and fetches the list.
-    void LoginConfirmed();
+    void loginConfirmed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    AppContext& m_context;
+    void onCancelClicked();
+
+    ClientSettings& m_settings;
+    UiServices& m_services;
+    const QString m_programFolder;
     // None when the store could not be opened: credentials are then off for the run.
     std::unique_ptr<StoredCredentials> m_credentials;
+    QLineEdit* m_nicknameEdit;
+    QLineEdit* m_accountEdit;
+    QLineEdit* m_passwordEdit;
 };

@@ -6,12 +6,14 @@
 #include <QPaintEvent>
 #include <QPalette>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr int kClientWidth = 274;
 constexpr int kClientHeight = 100;
-constexpr int kPanelBorder = 20;
+constexpr int kBorder = 20;
+constexpr int kPaintTimeoutMs = 1000;
 
 } // namespace
 
@@ -24,36 +26,48 @@ ProgressNote::ProgressNote(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
     setAutoFillBackground(true);
 
-    Panel1 = new QWidget(this);
-    auto* panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
-    Label1 = new QLabel(Panel1);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    panelLayout->addWidget(Label1);
-
-    auto* windowLayout = new QHBoxLayout(this);
-    windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->addWidget(Panel1);
-    setFixedSize(kClientWidth, kClientHeight);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("textLabel"));
+    m_textLabel->setTextFormat(Qt::PlainText);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    layout->addWidget(m_textLabel);
+    resize(kClientWidth, kClientHeight);
 }
 
-void ProgressNote::ShowUntilPainted(int timeoutMs) {
-    Painted = false;
+void ProgressNote::showProgress(const QString& caption, const QString& text) {
+    setWindowTitle(caption);
+    setText(text);
+    showUntilPainted(kPaintTimeoutMs);
+}
+
+void ProgressNote::setText(const QString& text) {
+    m_textLabel->setText(text);
+    // A large font wraps the text to more lines than the note's height holds.
+    resize(width(), std::max(height(), heightForWidth(width())));
+}
+
+QString ProgressNote::text() const {
+    return m_textLabel->text();
+}
+
+void ProgressNote::showUntilPainted(int timeoutMs) {
+    m_painted = false;
     show();
     raise();
     QEventLoop waitLoop;
     m_waitLoop = &waitLoop;
     QTimer::singleShot(timeoutMs, &waitLoop, &QEventLoop::quit);
-    if (!Painted)
+    if (!m_painted)
         waitLoop.exec();
     m_waitLoop = nullptr;
 }
 
 void ProgressNote::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    Painted = true;
+    m_painted = true;
     if (m_waitLoop)
         m_waitLoop->quit();
 }

@@ -3,22 +3,20 @@
 #include "core/ClientSettings.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
-#include "ui/login/LoginDialog.h"
-#include "ui/login/ProgressNote.h"
-#include "ui/main/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -27,8 +25,8 @@ namespace {
 // The outer size 298 x 292 less a classic dialog frame and caption.
 constexpr int kClientWidth = 290;
 constexpr int kClientHeight = 265;
+constexpr int kButtonWidth = 85;
 constexpr int kPollIntervalMs = 50;
-constexpr int kNotePaintTimeoutMs = 1000;
 constexpr int kNameColumn = 0;
 constexpr int kPlayersColumn = 1;
 constexpr int kImageSize = 16;
@@ -80,246 +78,257 @@ QIcon DrawServerTypeIcon(const QColor& fill, QChar letter) {
 
 } // namespace
 
-ServerListWindow::ServerListWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& services,
+                                   GameSessionQuery hasGameSession, const QString& autoConnectServer,
+                                   QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_services(services),
+      m_hasGameSession(std::move(hasGameSession)), m_autoConnectServer(autoConnectServer) {
     setWindowTitle(QStringLiteral("Server List"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    ImageList1 = {DrawServerTypeIcon(QColor(32, 96, 200), QLatin1Char('P')),
-                  DrawServerTypeIcon(QColor(210, 120, 0), QLatin1Char('U'))};
     QPixmap blank(kImageSize, kImageSize);
     blank.fill(Qt::transparent);
-    m_noImage = QIcon(blank);
+    m_typeIcons = {QIcon(blank), DrawServerTypeIcon(QColor(32, 96, 200), QLatin1Char('P')),
+                   DrawServerTypeIcon(QColor(210, 120, 0), QLatin1Char('U'))};
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Active Servers "), this);
-    GroupBox1->setGeometry(8, 4, 274, 218);
-    ListView1 = new QTreeWidget(GroupBox1);
-    ListView1->setGeometry(10, 20, 254, 188);
-    ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Players")});
-    ListView1->headerItem()->setTextAlignment(kPlayersColumn, Qt::AlignCenter);
-    ListView1->setColumnWidth(kNameColumn, 148);
-    ListView1->setColumnWidth(kPlayersColumn, 73);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setIconSize(QSize(kImageSize, kImageSize));
-    ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSectionsMovable(false);
+    auto* serversBox = new QGroupBox(QStringLiteral(" Active Servers "), this);
+    serversBox->setObjectName(QStringLiteral("serversBox"));
+    m_serverView = new QTreeWidget(serversBox);
+    m_serverView->setObjectName(QStringLiteral("serverView"));
+    m_serverView->setColumnCount(2);
+    m_serverView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Players")});
+    m_serverView->headerItem()->setTextAlignment(kPlayersColumn, Qt::AlignCenter);
+    m_serverView->setColumnWidth(kNameColumn, 148);
+    // Wider only where a large font needs it for the caption.
+    m_serverView->setColumnWidth(kPlayersColumn,
+                                 std::max(73, m_serverView->header()->sectionSizeHint(kPlayersColumn)));
+    m_serverView->setRootIsDecorated(false);
+    m_serverView->setItemsExpandable(false);
+    m_serverView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_serverView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_serverView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_serverView->setIconSize(QSize(kImageSize, kImageSize));
+    m_serverView->header()->setSectionsClickable(true);
+    m_serverView->header()->setSectionsMovable(false);
     // The chosen server stays marked while the buttons have the focus.
-    QPalette colours = ListView1->palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    QPalette colours = m_serverView->palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(colours);
+    m_serverView->setPalette(colours);
+    auto* boxLayout = new QVBoxLayout(serversBox);
+    boxLayout->setContentsMargins(10, 4, 10, 10);
+    boxLayout->addWidget(m_serverView);
 
-    Button1 = new QPushButton(QStringLiteral("&Connect"), this);
-    Button1->setGeometry(56, 230, 85, 27);
-    Button2 = new QPushButton(QStringLiteral("C&ancel"), this);
-    Button2->setGeometry(149, 230, 85, 27);
+    m_connectButton = new QPushButton(QStringLiteral("&Connect"), this);
+    m_connectButton->setObjectName(QStringLiteral("connectButton"));
+    m_connectButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    for (QPushButton* button : {m_connectButton, cancelButton}) {
+        button->setMinimumWidth(kButtonWidth);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(serversBox, 1);
+    layout->addLayout(buttons);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kPollIntervalMs);
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    m_pollTimer->setInterval(kPollIntervalMs);
 
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &ServerListWindow::ListView1ColumnClick);
-    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &ServerListWindow::ListView1SelectItem);
-    connect(Button1, &QPushButton::clicked, this, &ServerListWindow::ConnectSelectedServer);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
-    connect(Timer1, &QTimer::timeout, this, &ServerListWindow::Timer1Timer);
-    for (QWidget* control : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(Button1),
-                             static_cast<QWidget*>(Button2)})
+    connect(m_serverView->header(), &QHeaderView::sectionClicked, this, &ServerListWindow::onHeaderClicked);
+    connect(m_serverView, &QTreeWidget::itemSelectionChanged, this, &ServerListWindow::onSelectionChanged);
+    connect(m_connectButton, &QPushButton::clicked, this, &ServerListWindow::connectSelectedServer);
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_pollTimer, &QTimer::timeout, this, &ServerListWindow::onPollTimeout);
+    for (QWidget* control : {static_cast<QWidget*>(m_serverView), static_cast<QWidget*>(m_connectButton),
+                             static_cast<QWidget*>(cancelButton)})
         control->installEventFilter(this);
 
-    m_autoConnectDue = !m_context.autoConnectServer.isEmpty();
-    setFixedSize(kClientWidth, kClientHeight);
+    m_autoConnectDue = !m_autoConnectServer.isEmpty();
+    resize(kClientWidth, kClientHeight);
 }
 
 ServerListWindow::~ServerListWindow() = default;
+
+const QIcon& ServerListWindow::typeIcon(ServerType type) const {
+    return m_typeIcons[static_cast<std::size_t>(type)];
+}
 
 void ServerListWindow::showAndFetchServerList() {
     show();
     raise();
     activateWindow();
-    FetchServerList();
+    fetchServerList();
 }
 
-void ServerListWindow::FetchServerList() {
-    if (ListConnection)
+void ServerListWindow::fetchServerList() {
+    if (m_connection)
         return;
-    ListConnection = std::make_unique<ListServerConnection>(static_cast<ListServerEvents&>(*this));
-    if (ProgressNote* note = m_context.shortMessage) {
-        note->setWindowTitle(QStringLiteral("Quarv Server List"));
-        note->Label1->setText(QStringLiteral("Connecting to server ..."));
-        note->ShowUntilPainted(kNotePaintTimeoutMs);
-    }
-    const ClientSettings& settings = m_context.settings;
+    m_connection = std::make_unique<ListServerConnection>(static_cast<ListServerEvents&>(*this));
+    emit progressStarted(QStringLiteral("Quarv Server List"), QStringLiteral("Connecting to server ..."));
     try {
-        ListConnection->Connect(settings.ListServerHost, settings.ListServerPort, settings.ConnectTimeoutMs);
+        m_connection->Connect(m_settings.ListServerHost, m_settings.ListServerPort,
+                              m_settings.ConnectTimeoutMs);
     } catch (const std::exception&) {
-        ListConnectionFailed();
+        onConnectionFailed();
         return;
     }
     // The connect finishes in the background; the poll queues the login once it is up,
     // so a slow or silent host never freezes the window.
     m_connecting = true;
-    Timer1->start();
+    m_pollTimer->start();
 }
 
-void ServerListWindow::ConnectionEstablished() {
+void ServerListWindow::onConnectionEstablished() {
     m_connecting = false;
-    const ClientSettings& settings = m_context.settings;
-    SendResult result = ListConnection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");
+    SendResult result = m_connection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");
     if (result == SendResult::Queued)
-        result = ListConnection->QueueMessage(TO_LIST_LOGIN,
-                                              EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
+        result = m_connection->QueueMessage(TO_LIST_LOGIN, EncodeStr1(m_settings.AccountName) +
+                                                               EncodeStr1(m_settings.Password));
     // Without its login the list server would never answer.
-    if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("login"))) {
-        ListConnectionFailed();
+    if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("login"))) {
+        onConnectionFailed();
         return;
     }
-    if (ProgressNote* note = m_context.shortMessage)
-        note->Label1->setText(QStringLiteral("Getting server list ..."));
+    emit progressChanged(QStringLiteral("Getting server list ..."));
 }
 
-void ServerListWindow::ListConnectionFailed() {
-    ListConnection.reset();
+void ServerListWindow::onConnectionFailed() {
+    m_connection.reset();
     m_connecting = false;
-    Timer1->stop();
-    if (ProgressNote* note = m_context.shortMessage)
-        note->hide();
-    if (HasGameSession())
+    m_pollTimer->stop();
+    emit progressEnded();
+    if (m_hasGameSession())
         return;
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"),
-                                      QStringLiteral("The connection could not be established!"), BoxIcon::Error);
-    m_context.services.ExitApplication(1);
+    m_services.ShowMessageBox(this, QStringLiteral("Error"),
+                              QStringLiteral("The connection could not be established!"), BoxIcon::Error);
+    m_services.ExitApplication(1);
 }
 
-void ServerListWindow::Timer1Timer() {
-    if (!ListConnection) {
-        Timer1->stop();
+void ServerListWindow::onPollTimeout() {
+    if (!m_connection) {
+        m_pollTimer->stop();
         return;
     }
     if (m_connecting) {
-        switch (ListConnection->PollConnect()) {
+        switch (m_connection->PollConnect()) {
         case FramedConnection::ConnectState::Connecting:
             return;
         case FramedConnection::ConnectState::Failed:
-            ListConnectionFailed();
+            onConnectionFailed();
             return;
         case FramedConnection::ConnectState::Connected:
-            ConnectionEstablished();
+            onConnectionEstablished();
             break;
         }
     }
-    ListConnection->SendPending();
-    ListConnection->ReceivePending();
-    if (ListConnection->closed())
-        ListConnectionClosed();
+    m_connection->SendPending();
+    m_connection->ReceivePending();
+    if (m_connection->closed())
+        onConnectionClosed();
 }
 
-void ServerListWindow::ListConnectionClosed() {
-    if (ProgressNote* note = m_context.shortMessage)
-        note->hide();
-    Timer1->stop();
-    const std::string errorText = ListConnection->errorText();
+void ServerListWindow::onConnectionClosed() {
+    emit progressEnded();
+    m_pollTimer->stop();
+    const std::string errorText = m_connection->errorText();
     if (!errorText.empty()) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Error"), TextFromWire(errorText), BoxIcon::Error);
-        if (HasGameSession())
+        m_services.ShowMessageBox(this, QStringLiteral("Error"), TextFromWire(errorText), BoxIcon::Error);
+        if (m_hasGameSession())
             hide();
         else
-            LogOut();
+            logOut();
     }
-    ListConnection.reset();
+    m_connection.reset();
 }
 
 void ServerListWindow::SetServerList(std::vector<ServerRecord> records) {
-    ServerRecords = std::move(records);
-    FillServerRows();
+    m_serverRecords = std::move(records);
+    fillServerRows();
     int selected = -1;
-    for (int i = 0; i < ListView1->topLevelItemCount() && selected < 0; ++i)
-        if (RowAt(ListView1, i)->caption() == SelectedServerName)
+    for (int i = 0; i < m_serverView->topLevelItemCount() && selected < 0; ++i)
+        if (RowAt(m_serverView, i)->caption() == m_selectedServerName)
             selected = i;
-    if (selected < 0 && ListView1->topLevelItemCount() > 0) {
-        SelectedServerName = RowAt(ListView1, 0)->caption();
+    if (selected < 0 && m_serverView->topLevelItemCount() > 0) {
+        m_selectedServerName = RowAt(m_serverView, 0)->caption();
         selected = 0;
     }
     if (selected >= 0)
-        SelectRow(selected);
-    if (ProgressNote* note = m_context.shortMessage)
-        note->hide();
+        selectRow(selected);
+    emit progressEnded();
     if (m_autoConnectDue) {
         m_autoConnectDue = false;
         // Out of the connection's handler: Connect may open boxes of its own.
-        QTimer::singleShot(0, this, &ServerListWindow::AutoConnect);
+        QTimer::singleShot(0, this, &ServerListWindow::autoConnect);
     }
 }
 
-void ServerListWindow::FillServerRows() {
+void ServerListWindow::fillServerRows() {
     // Emptying the rows is no choice of the user's: the selected name must survive it.
-    const QSignalBlocker quiet(ListView1);
-    ListView1->clear();
-    for (const ServerRecord& record : ServerRecords)
-        AddServerRow(record);
-    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+    const QSignalBlocker quiet(m_serverView);
+    m_serverView->clear();
+    for (const ServerRecord& record : m_serverRecords)
+        addServerRow(record);
+    m_serverView->sortItems(m_serverSortColumn, Qt::AscendingOrder);
 }
 
-void ServerListWindow::AddServerRow(const ServerRecord& record) {
+void ServerListWindow::addServerRow(const ServerRecord& record) {
     if (record.size() < kServerFieldsToShow)
         return;
     const std::string& name = record[kServerNameField];
     auto* row = new ServerRow(std::string(ServerCaption(name)), record[kServerPlayersField]);
-    switch (ServerTypeOf(name)) {
-    case ServerType::P:
-        row->setIcon(kNameColumn, ImageList1[0]);
-        break;
-    case ServerType::U:
-        row->setIcon(kNameColumn, ImageList1[1]);
-        break;
-    case ServerType::None:
-        row->setIcon(kNameColumn, m_noImage);
-        break;
-    }
-    ListView1->addTopLevelItem(row);
+    row->setIcon(kNameColumn, typeIcon(ServerTypeOf(name)));
+    m_serverView->addTopLevelItem(row);
 }
 
 void ServerListWindow::AddServer(ServerRecord record) {
-    ServerRecords.push_back(std::move(record));
-    AddServerRow(ServerRecords.back());
-    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+    m_serverRecords.push_back(std::move(record));
+    addServerRow(m_serverRecords.back());
+    m_serverView->sortItems(m_serverSortColumn, Qt::AscendingOrder);
     // Connect then uses the only server, though its row is not highlighted.
-    if (ServerRecords.size() == 1 && ListView1->topLevelItemCount() > 0)
-        SelectedServerName = RowAt(ListView1, 0)->caption();
+    if (m_serverRecords.size() == 1 && m_serverView->topLevelItemCount() > 0)
+        m_selectedServerName = RowAt(m_serverView, 0)->caption();
 }
 
 void ServerListWindow::DecompressionError() {
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
-                                      BoxIcon::Error);
+    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+                              BoxIcon::Error);
 }
 
-void ServerListWindow::SelectRow(int index) { ListView1->setCurrentItem(ListView1->topLevelItem(index)); }
-
-void ServerListWindow::ListView1ColumnClick(int column) {
-    ServerSortColumn = column;
-    ListView1->sortItems(ServerSortColumn, Qt::AscendingOrder);
+void ServerListWindow::selectRow(int index) {
+    m_serverView->setCurrentItem(m_serverView->topLevelItem(index));
 }
 
-void ServerListWindow::ListView1SelectItem() {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+void ServerListWindow::onHeaderClicked(int column) {
+    m_serverSortColumn = column;
+    m_serverView->sortItems(m_serverSortColumn, Qt::AscendingOrder);
+}
+
+void ServerListWindow::onSelectionChanged() {
+    const QList<QTreeWidgetItem*> selected = m_serverView->selectedItems();
     if (!selected.isEmpty()) {
-        SelectedServerName = static_cast<const ServerRow*>(selected.front())->caption();
+        m_selectedServerName = static_cast<const ServerRow*>(selected.front())->caption();
         return;
     }
-    if (ListView1->topLevelItemCount() == 0)
-        SelectedServerName.clear();
+    if (m_serverView->topLevelItemCount() == 0)
+        m_selectedServerName.clear();
     else
-        SelectRow(0);
+        selectRow(0);
 }
 
-void ServerListWindow::ConnectSelectedServer() {
+void ServerListWindow::connectSelectedServer() {
     const ServerRecord* chosen = nullptr;
-    for (const ServerRecord& record : ServerRecords) {
-        if (!record.empty() && ServerCaption(record[kServerNameField]) == SelectedServerName) {
+    for (const ServerRecord& record : m_serverRecords) {
+        if (!record.empty() && ServerCaption(record[kServerNameField]) == m_selectedServerName) {
             chosen = &record;
             break;
         }
@@ -328,64 +337,58 @@ void ServerListWindow::ConnectSelectedServer() {
         return;
     // Boxes on the way run the poll, which may replace the records; keep a copy.
     const ServerRecord server = *chosen;
-    MainWindow* mainWindow = m_context.remoteFrame;
-    if (mainWindow)
-        mainWindow->closeSession();
-    ClientSettings& settings = m_context.settings;
-    settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
-    settings.ServerHost = server[kServerHostField];
-    settings.ServerPort = server[kServerPortField];
-    if (mainWindow)
-        mainWindow->connectGameServer(settings.ServerHost, settings.ServerPort);
+    emit closeSessionRequested();
+    m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
+    m_settings.ServerHost = server[kServerHostField];
+    m_settings.ServerPort = server[kServerPortField];
+    emit connectRequested(m_settings.ServerHost, m_settings.ServerPort);
 }
 
-void ServerListWindow::AutoConnect() {
-    const WireTextResult wanted = TextToWire(m_context.autoConnectServer);
-    for (int i = 0; wanted.ok() && i < ListView1->topLevelItemCount(); ++i) {
-        if (RowAt(ListView1, i)->caption() == wanted.bytes) {
-            SelectRow(i);
-            Button1->click();
+void ServerListWindow::autoConnect() {
+    const WireTextResult wanted = TextToWire(m_autoConnectServer);
+    for (int i = 0; wanted.ok() && i < m_serverView->topLevelItemCount(); ++i) {
+        if (RowAt(m_serverView, i)->caption() == wanted.bytes) {
+            selectRow(i);
+            m_connectButton->click();
             return;
         }
     }
-    m_context.services.ShowMessageBox(
+    m_services.ShowMessageBox(
         this, QStringLiteral("Warning"),
-        QStringLiteral("The server \"%1\" is not in the server list.").arg(m_context.autoConnectServer),
+        QStringLiteral("The server \"%1\" is not in the server list.").arg(m_autoConnectServer),
         BoxIcon::Warning);
 }
 
-void ServerListWindow::LogOut() {
-    if (MainWindow* mainWindow = m_context.remoteFrame) {
-        mainWindow->closeSession();
-        mainWindow->hide();
-    }
+void ServerListWindow::logOut() {
+    emit closeSessionRequested();
     hide();
-    if (m_context.startFrame)
-        m_context.startFrame->show();
+    emit loggedOut();
 }
 
-bool ServerListWindow::HasGameSession() const { return m_context.remoteFrame && m_context.remoteFrame->hasGameConnection(); }
+void ServerListWindow::reject() {
+    close();
+}
 
-bool ServerListWindow::FormKeyDown(int key) {
+bool ServerListWindow::handleWindowKey(int key) {
     if (key != Qt::Key_F8)
         return false;
-    LogOut();
+    logOut();
     return true;
 }
 
 bool ServerListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress && handleWindowKey(static_cast<QKeyEvent*>(event)->key()))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void ServerListWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event->key()))
-        QWidget::keyPressEvent(event);
+    if (!handleWindowKey(event->key()))
+        QDialog::keyPressEvent(event);
 }
 
 void ServerListWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!HasGameSession())
-        m_context.services.ExitApplication(0);
+    if (!m_hasGameSession())
+        m_services.ExitApplication(0);
 }

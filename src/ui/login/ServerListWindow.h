@@ -1,60 +1,68 @@
 #pragma once
 
 // The list of active game servers: fetches it from the list server, shows it sorted,
-// and hands the chosen server to the main window.
+// and asks for a game session with the chosen server.
 
 #include "protocol/ListServerConnection.h"
 
+#include <QDialog>
 #include <QIcon>
-#include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct AppContext;
+struct ClientSettings;
+class UiServices;
 class QCloseEvent;
-class QGroupBox;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
 
-class ServerListWindow final : public QWidget, private ListServerEvents {
+// Whether a game session is open: it decides whether a failed fetch or closing the
+// list ends the application.
+using GameSessionQuery = std::function<bool()>;
+
+class ServerListWindow final : public QDialog, private ListServerEvents {
     Q_OBJECT
 
 public:
-    explicit ServerListWindow(AppContext& context, QWidget* parent = nullptr);
+    // autoConnectServer, from --connect: the server to pick as soon as the list has arrived.
+    ServerListWindow(ClientSettings& settings, UiServices& services, GameSessionQuery hasGameSession,
+                     const QString& autoConnectServer = {}, QWidget* parent = nullptr);
     ~ServerListWindow() override;
 
     // Shows the window in front and fetches; what the login dialog's OK and F8 in the
     // main window lead to.
     void showAndFetchServerList();
-    void FetchServerList();
+    void fetchServerList();
     void SetServerList(std::vector<ServerRecord> records) override;
-    void FillServerRows();
-    void AddServerRow(const ServerRecord& record);
-    void ConnectSelectedServer();
-    void LogOut();
+    // Connect: the chosen server's record into the settings, then a session with it.
+    void connectSelectedServer();
 
-    void Timer1Timer();
-    void ListView1ColumnClick(int column);
-    void ListView1SelectItem();
-    // True when the key was the window's own (F8).
-    bool FormKeyDown(int key);
+    const std::vector<ServerRecord>& serverRecords() const { return m_serverRecords; }
+    const std::string& selectedServerName() const { return m_selectedServerName; }
+    int serverSortColumn() const { return m_serverSortColumn; }
+    bool fetching() const { return m_connection != nullptr; }
+    QTreeWidget* serverView() const { return m_serverView; }
+    // The icon of a row of the type; a blank one for untyped servers.
+    const QIcon& typeIcon(ServerType type) const;
 
-    const std::vector<ServerRecord>& serverRecords() const { return ServerRecords; }
-    const std::string& selectedServerName() const { return SelectedServerName; }
-    int serverSortColumn() const { return ServerSortColumn; }
-    bool fetching() const { return ListConnection != nullptr; }
+    // Escape, like Cancel, closes the window.
+    void reject() override;
 
-    QGroupBox* GroupBox1;
-    QTreeWidget* ListView1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QTimer* Timer1;
-    // Image 0 marks "P " servers, image 1 "U " servers.
-    std::array<QIcon, 2> ImageList1;
+signals:
+    // Connect and log out end the running game session first.
+    void closeSessionRequested();
+    void connectRequested(const std::string& host, const std::string& port);
+    // The session is closed and this list hidden; the login dialog is next.
+    void loggedOut();
+    // For the progress note while the list is fetched.
+    void progressStarted(const QString& caption, const QString& text);
+    void progressChanged(const QString& text);
+    void progressEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,22 +73,35 @@ private:
     void AddServer(ServerRecord record) override;
     void DecompressionError() override;
 
-    bool HasGameSession() const;
-    void ConnectionEstablished();
-    void ListConnectionFailed();
-    void ListConnectionClosed();
-    void SelectRow(int index);
-    void AutoConnect();
+    void fillServerRows();
+    void addServerRow(const ServerRecord& record);
+    void onPollTimeout();
+    void onHeaderClicked(int column);
+    void onSelectionChanged();
+    // True when the key was the window's own (F8).
+    bool handleWindowKey(int key);
+    void logOut();
+    void onConnectionEstablished();
+    void onConnectionFailed();
+    void onConnectionClosed();
+    void selectRow(int index);
+    void autoConnect();
 
-    AppContext& m_context;
-    std::unique_ptr<ListServerConnection> ListConnection;
-    std::vector<ServerRecord> ServerRecords;
-    std::string SelectedServerName;
-    int ServerSortColumn = 1;
+    ClientSettings& m_settings;
+    UiServices& m_services;
+    const GameSessionQuery m_hasGameSession;
+    const QString m_autoConnectServer;
+    QTreeWidget* m_serverView;
+    QPushButton* m_connectButton;
+    QTimer* m_pollTimer;
+    // Marks "P " servers, "U " servers, and the blank that lines untyped captions up.
+    std::array<QIcon, 3> m_typeIcons;
+    std::unique_ptr<ListServerConnection> m_connection;
+    std::vector<ServerRecord> m_serverRecords;
+    std::string m_selectedServerName;
+    int m_serverSortColumn = 1;
     // The login is queued once the background connect has come up.
     bool m_connecting = false;
-    // Blank, so captions without a type mark line up with the marked ones.
-    QIcon m_noImage;
     // The server named on the command line is still to be picked.
     bool m_autoConnectDue = false;
 };

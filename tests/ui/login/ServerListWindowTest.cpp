@@ -1,17 +1,15 @@
 #include "ui/login/ServerListWindow.h"
 
+#include "LoginTestSupport.h"
 #include "core/ClientSettings.h"
-#include "LoopbackPeer.h"
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"
+#include "protocol/LoopbackPeer.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
-#include "ServerListTestSupport.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
-#include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 
 #include <QElapsedTimer>
@@ -19,15 +17,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,7 +61,9 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-void PrintTo(const Message& message, std::ostream* out) { *out << message.id << ":" << EscapeBytes(message.payload); }
+void PrintTo(const Message& message, std::ostream* out) {
+    *out << message.id << ":" << EscapeBytes(message.payload);
+}
 
 // A list server of our own: reads the client's lines, and once the login is in answers
 // with the scripted bytes, then maybe hangs up.
@@ -134,11 +134,32 @@ void ClickHeader(QTreeWidget* list, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
 }
 
+template <typename Control> Control* Find(const QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+QPushButton* ConnectButton(const QWidget& window) {
+    return Find<QPushButton>(window, "connectButton");
+}
+QPushButton* CancelButton(const QWidget& window) {
+    return Find<QPushButton>(window, "cancelButton");
+}
+QTimer* PollTimer(const QWidget& window) {
+    return Find<QTimer>(window, "pollTimer");
+}
+
+// What the list asked of the windows around it, in order.
+struct Requests {
+    std::vector<std::string> log;
+    // The login dialog, shown after a log-out.
+    QWidget loginDialog;
+};
+
 class ServerListWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        context.startFrame = &startFrame;
-        context.shortMessage = &note;
         settings.ListServerPort = server.port();
         settings.AccountName = "staff";
         settings.Password = "secret";
@@ -146,27 +167,42 @@ protected:
     }
 
     ServerListWindow& MakeList(const QString& autoConnect = {}) {
-        context.autoConnectServer = autoConnect;
-        list = std::make_unique<ServerListWindow>(context);
-        context.serverList = list.get();
+        list = std::make_unique<ServerListWindow>(
+            settings, services, [this] { return gameSession; }, autoConnect);
+        Watch(*list);
         return *list;
+    }
+
+    void Watch(ServerListWindow& window) {
+        ShowProgressIn(window, note);
+        QObject::connect(&window, &ServerListWindow::closeSessionRequested,
+                         [this] { requests.log.push_back("close session"); });
+        QObject::connect(&window, &ServerListWindow::connectRequested,
+                         [this](const std::string& host, const std::string& port) {
+                             requests.log.push_back("connect " + host + ":" + port);
+                         });
+        QObject::connect(&window, &ServerListWindow::loggedOut, [this] {
+            requests.log.push_back("logged out");
+            requests.loginDialog.show();
+        });
     }
 
     // As after the login dialog's OK: the window shown, then the fetch.
     ServerListWindow& Fetch(const QString& autoConnect = {}) {
         ServerListWindow& window = MakeList(autoConnect);
-        startFrame.hide();
+        requests.loginDialog.hide();
         window.showAndFetchServerList();
         return window;
     }
 
-    bool WaitForFetchToEnd() { return QTest::qWaitFor([&] { return !list->fetching(); }, kWaitMs); }
+    bool WaitForFetchToEnd() {
+        return QTest::qWaitFor([&] { return !list->fetching(); }, kWaitMs);
+    }
 
-    QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
-    LoginDialog startFrame{context};
+    bool gameSession = false;
+    Requests requests;
     ProgressNote note;
     FakeListServer server;
     std::unique_ptr<ServerListWindow> list;
@@ -175,21 +211,22 @@ protected:
 TEST_F(ServerListWindowTest, IsLaidOutAsTheServerList) {
     ServerListWindow& window = MakeList();
     EXPECT_EQ(window.windowTitle(), "Server List");
-    EXPECT_EQ(window.GroupBox1->title(), " Active Servers ");
-    EXPECT_EQ(window.ListView1->headerItem()->text(0), "Name");
-    EXPECT_EQ(window.ListView1->headerItem()->text(1), "Players");
-    EXPECT_EQ(window.ListView1->columnWidth(0), 148);
-    EXPECT_EQ(window.ListView1->columnWidth(1), 73);
-    EXPECT_EQ(window.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(window.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(window.Button1->text(), "&Connect");
-    EXPECT_EQ(window.Button2->text(), "C&ancel");
-    EXPECT_EQ(window.Timer1->interval(), 50);
-    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(Find<QGroupBox>(window, "serversBox")->title(), " Active Servers ");
+    EXPECT_EQ(window.serverView()->headerItem()->text(0), "Name");
+    EXPECT_EQ(window.serverView()->headerItem()->text(1), "Players");
+    EXPECT_EQ(window.serverView()->columnWidth(0), 148);
+    EXPECT_EQ(window.serverView()->columnWidth(1), 73);
+    EXPECT_EQ(window.serverView()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(window.serverView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(ConnectButton(window)->text(), "&Connect");
+    EXPECT_EQ(CancelButton(window)->text(), "C&ancel");
+    EXPECT_EQ(PollTimer(window)->interval(), 50);
+    EXPECT_FALSE(PollTimer(window)->isActive());
     EXPECT_EQ(window.serverSortColumn(), 1);
     EXPECT_TRUE(window.selectedServerName().empty());
     // The two type marks are told apart.
-    EXPECT_NE(window.ImageList1[0].pixmap(16).toImage(), window.ImageList1[1].pixmap(16).toImage());
+    EXPECT_NE(window.typeIcon(ServerType::P).pixmap(16).toImage(),
+              window.typeIcon(ServerType::U).pixmap(16).toImage());
 }
 
 TEST_F(ServerListWindowTest, FetchLogsInAndShowsTheServersByPlayersThenByName) {
@@ -198,39 +235,43 @@ TEST_F(ServerListWindowTest, FetchLogsInAndShowsTheServersByPlayersThenByName) {
     // The connect runs in the background: the window is back at once, with the note up.
     EXPECT_TRUE(note.isVisible());
     EXPECT_EQ(note.windowTitle(), "Quarv Server List");
-    EXPECT_EQ(note.Label1->text(), "Connecting to server ...");
-    EXPECT_TRUE(note.Painted);
+    EXPECT_EQ(note.text(), "Connecting to server ...");
+    EXPECT_TRUE(note.painted());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 3; }, kWaitMs));
-    EXPECT_EQ(server.received, (std::vector<Message>{{TO_LIST_SET_CLIENT_KIND, "zc"},
-                                                     {TO_LIST_LOGIN, EncodeStr1("staff") + EncodeStr1("secret")}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverView()->topLevelItemCount() == 3; }, kWaitMs));
+    EXPECT_EQ(server.received,
+              (std::vector<Message>{{TO_LIST_SET_CLIENT_KIND, "zc"},
+                                    {TO_LIST_LOGIN, EncodeStr1("staff") + EncodeStr1("secret")}}));
     EXPECT_FALSE(note.isVisible());
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
-    QTreeWidgetItem* alpha = RowWithCaption(window.ListView1, "Alpha");
-    QTreeWidgetItem* beta = RowWithCaption(window.ListView1, "Beta");
-    EXPECT_EQ(alpha->icon(0).cacheKey(), window.ImageList1[0].cacheKey());
-    EXPECT_EQ(RowWithCaption(window.ListView1, "Seven")->icon(0).cacheKey(), window.ImageList1[1].cacheKey());
-    EXPECT_NE(beta->icon(0).cacheKey(), window.ImageList1[0].cacheKey());
-    EXPECT_NE(beta->icon(0).cacheKey(), window.ImageList1[1].cacheKey());
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
+    QTreeWidgetItem* alpha = RowWithCaption(window.serverView(), "Alpha");
+    QTreeWidgetItem* beta = RowWithCaption(window.serverView(), "Beta");
+    EXPECT_EQ(alpha->icon(0).cacheKey(), window.typeIcon(ServerType::P).cacheKey());
+    EXPECT_EQ(RowWithCaption(window.serverView(), "Seven")->icon(0).cacheKey(),
+              window.typeIcon(ServerType::U).cacheKey());
+    EXPECT_NE(beta->icon(0).cacheKey(), window.typeIcon(ServerType::P).cacheKey());
+    EXPECT_NE(beta->icon(0).cacheKey(), window.typeIcon(ServerType::U).cacheKey());
+    EXPECT_EQ(beta->icon(0).cacheKey(), window.typeIcon(ServerType::None).cacheKey());
     EXPECT_EQ(alpha->text(1), "5");
     EXPECT_EQ(alpha->textAlignment(1), Qt::AlignCenter);
-    EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
+    EXPECT_EQ(SelectedCaption(window.serverView()), "Beta");
     EXPECT_EQ(window.selectedServerName(), "Beta");
     EXPECT_TRUE(services.boxes.empty());
 
-    ClickHeader(window.ListView1, 0);
+    ClickHeader(window.serverView(), 0);
     EXPECT_EQ(window.serverSortColumn(), 0);
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Alpha", "Beta", "Seven"}));
-    ClickHeader(window.ListView1, 1);
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Alpha", "Beta", "Seven"}));
+    ClickHeader(window.serverView(), 1);
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Beta", "Alpha", "Seven"}));
     // Sorting keeps the user's choice.
     EXPECT_EQ(window.selectedServerName(), "Beta");
 }
 
 TEST_F(ServerListWindowTest, PlayersSortAsZeroPaddedCounts) {
     ServerListWindow& window = MakeList();
-    window.SetServerList({{"Nine", "", "", "", "", "9"}, {"Ten", "", "", "", "", "10"}, {"Many", "", "", "", "", "100"}});
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Many", "Ten", "Nine"}));
+    window.SetServerList(
+        {{"Nine", "", "", "", "", "9"}, {"Ten", "", "", "", "", "10"}, {"Many", "", "", "", "", "100"}});
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Many", "Ten", "Nine"}));
 }
 
 struct SelectionCase {
@@ -246,11 +287,11 @@ TEST_P(ServerListSelection, ANewListKeepsTheChosenServerWhenItIsStillThere) {
     const SelectionCase& c = GetParam();
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma});
-    window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.chosenBefore));
+    window.serverView()->setCurrentItem(RowWithCaption(window.serverView(), c.chosenBefore));
     ASSERT_EQ(window.selectedServerName(), c.chosenBefore.toStdString());
 
     window.SetServerList(c.newList);
-    EXPECT_EQ(SelectedCaption(window.ListView1), c.expectedSelected);
+    EXPECT_EQ(SelectedCaption(window.serverView()), c.expectedSelected);
     EXPECT_EQ(window.selectedServerName(), c.expectedSelected.toStdString());
 }
 
@@ -258,7 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, ServerListSelection,
     testing::Values(SelectionCase{"StillThere", "Alpha", {kBeta, kGamma, kAlpha}, "Alpha"},
                     SelectionCase{"GoneFirstRowTaken", "Alpha", {kGamma, kBeta}, "Beta"},
-                    SelectionCase{"MarkDroppedStillSameCaption", "Alpha", {{"U Alpha", "", "", "", "", "2"}, kBeta},
+                    SelectionCase{"MarkDroppedStillSameCaption",
+                                  "Alpha",
+                                  {{"U Alpha", "", "", "", "", "2"}, kBeta},
                                   "Alpha"},
                     SelectionCase{"ShortRecordsAreNotRows", "X Gamma", {kFive, kAlpha}, "Alpha"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.label); });
@@ -266,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerListWindowTest, ClearingTheSelectionSelectsTheFirstRow) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
-    window.ListView1->clearSelection();
-    EXPECT_EQ(SelectedCaption(window.ListView1), "Beta");
+    window.serverView()->clearSelection();
+    EXPECT_EQ(SelectedCaption(window.serverView()), "Beta");
     EXPECT_EQ(window.selectedServerName(), "Beta");
 }
 
@@ -287,8 +330,8 @@ TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
     settings.ServerPort = "unchanged";
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
-    window.ListView1->setCurrentItem(RowWithCaption(window.ListView1, c.row));
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    window.serverView()->setCurrentItem(RowWithCaption(window.serverView(), c.row));
+    QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
     EXPECT_EQ(settings.ServerName, c.serverName);
     EXPECT_EQ(settings.ServerHost, c.host);
     EXPECT_EQ(settings.ServerPort, c.port);
@@ -306,10 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
     server.Reply(FROM_LIST_ADD_SERVER, Record(kGamma));
     ServerListWindow& window = Fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
-    EXPECT_TRUE(window.ListView1->selectedItems().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverView()->topLevelItemCount() == 1; }, kWaitMs));
+    EXPECT_TRUE(window.serverView()->selectedItems().isEmpty());
     EXPECT_EQ(window.selectedServerName(), "X Gamma");
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
     EXPECT_EQ(settings.ServerHost, "10.0.0.3");
 }
 
@@ -319,7 +362,7 @@ TEST_F(ServerListWindowTest, AddedServersJoinTheListInOrderAndShortOnesStayHidde
     server.Reply(FROM_LIST_ADD_SERVER, Record(kBeta));
     ServerListWindow& window = Fetch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverRecords().size() == 3; }, kWaitMs));
-    EXPECT_EQ(Captions(window.ListView1), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(window.selectedServerName(), "Alpha");
 }
 
@@ -329,8 +372,8 @@ TEST_F(ServerListWindowTest, AListServerThatHangsUpLeavesTheListForTheUser) {
     ServerListWindow& window = Fetch();
     ASSERT_TRUE(WaitForFetchToEnd());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.ListView1->topLevelItemCount(), 2);
-    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(window.serverView()->topLevelItemCount(), 2);
+    EXPECT_FALSE(PollTimer(window)->isActive());
     EXPECT_FALSE(note.isVisible());
     EXPECT_TRUE(services.boxes.empty());
     EXPECT_TRUE(services.exitCodes.empty());
@@ -345,7 +388,7 @@ TEST_F(ServerListWindowTest, AnErrorFromTheListServerIsShownAndLeadsBackToTheLog
     EXPECT_EQ(services.boxes[0].text, QString::fromLatin1("Wrong password for \xC4nne."));
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(startFrame.isVisible());
+    EXPECT_TRUE(requests.loginDialog.isVisible());
     EXPECT_FALSE(note.isVisible());
     EXPECT_TRUE(services.exitCodes.empty());
 }
@@ -370,7 +413,8 @@ public:
             whileUp();
         m_recorder.ShowMessageBox(parent, title, text, icon);
     }
-    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override {
+    void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text,
+                             BoxIcon icon) override {
         ShowMessageBox(parent, title, text, icon);
     }
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override {
@@ -403,9 +447,8 @@ TEST_F(ServerListWindowTest, TheConnectionOutlivesABoxOpenedByItsOwnHandler) {
     server.Reply(FROM_LIST_CLOSE, "");
     server.rawReply = std::string("\x00\x04junk", 6);
     LoopingServices looping(services);
-    AppContext loopingContext{settings, looping, home.path() + '/', {}};
-    loopingContext.startFrame = &startFrame;
-    ServerListWindow window(loopingContext);
+    ServerListWindow window(settings, looping, [] { return false; });
+    Watch(window);
     std::vector<bool> fetchingWhileUp;
     looping.whileUp = [&] { fetchingWhileUp.push_back(window.fetching()); };
     window.showAndFetchServerList();
@@ -422,7 +465,8 @@ struct UnreachableCase {
     std::string port;
 };
 
-class ServerListUnreachable : public ServerListWindowTest, public testing::WithParamInterface<UnreachableCase> {};
+class ServerListUnreachable : public ServerListWindowTest,
+                              public testing::WithParamInterface<UnreachableCase> {};
 
 TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
     const UnreachableCase& c = GetParam();
@@ -436,21 +480,22 @@ TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds)
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
     EXPECT_EQ(services.exitCodes, std::vector<int>{1});
     EXPECT_FALSE(note.isVisible());
-    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_FALSE(PollTimer(window)->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, ServerListUnreachable,
-    testing::Values(UnreachableCase{"Refused", "127.0.0.1", ""},
-                    UnreachableCase{"PortNotANumber", "127.0.0.1", "list"},
-                    UnreachableCase{"PortOutOfRange", "127.0.0.1", "70000"}),
-    [](const testing::TestParamInfo<UnreachableCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Hosts, ServerListUnreachable,
+                         testing::Values(UnreachableCase{"Refused", "127.0.0.1", ""},
+                                         UnreachableCase{"PortNotANumber", "127.0.0.1", "list"},
+                                         UnreachableCase{"PortOutOfRange", "127.0.0.1", "70000"}),
+                         [](const testing::TestParamInfo<UnreachableCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ServerListWindowTest, ASecondFetchWhileOneRunsDoesNothing) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha}));
     ServerListWindow& window = Fetch();
-    window.FetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ListView1->topLevelItemCount() == 1; }, kWaitMs));
+    window.fetchServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.serverView()->topLevelItemCount() == 1; }, kWaitMs));
     QTest::qWait(200);
     EXPECT_EQ(server.received.size(), 2u);
 }
@@ -459,7 +504,7 @@ TEST_F(ServerListWindowTest, TheCommandLineServerIsPickedAndConnectedOnceTheList
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
     ServerListWindow& window = Fetch(QStringLiteral("Alpha"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.ServerHost == "10.0.0.1"; }, kWaitMs));
-    EXPECT_EQ(SelectedCaption(window.ListView1), "Alpha");
+    EXPECT_EQ(SelectedCaption(window.serverView()), "Alpha");
     EXPECT_EQ(settings.ServerName, "Alpha");
     EXPECT_EQ(settings.ServerPort, "14801");
     EXPECT_TRUE(services.boxes.empty());
@@ -480,49 +525,78 @@ TEST_F(ServerListWindowTest, AnUnknownCommandLineServerIsAWarningAndTheListStays
 TEST_F(ServerListWindowTest, F8LogsOutWhereverTheFocusIs) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha});
-    for (QWidget* target : {static_cast<QWidget*>(window.ListView1), static_cast<QWidget*>(window.Button1),
-                            static_cast<QWidget*>(&window)}) {
+    for (QWidget* target : {static_cast<QWidget*>(window.serverView()),
+                            static_cast<QWidget*>(ConnectButton(window)), static_cast<QWidget*>(&window)}) {
         window.show();
-        startFrame.hide();
+        requests.loginDialog.hide();
         QTest::keyClick(target, Qt::Key_F8);
         EXPECT_FALSE(window.isVisible()) << target->metaObject()->className();
-        EXPECT_TRUE(startFrame.isVisible()) << target->metaObject()->className();
+        EXPECT_TRUE(requests.loginDialog.isVisible()) << target->metaObject()->className();
     }
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindowTest, CancelWithoutASessionEndsTheApplication) {
+TEST_F(ServerListWindowTest, CancelAndEscapeWithoutASessionEndTheApplication) {
     ServerListWindow& window = MakeList();
     window.show();
-    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    QTest::mouseClick(CancelButton(window), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+    window.show();
+    QTest::keyClick(window.serverView(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(services.exitCodes, (std::vector<int>{0, 0}));
 }
 
-TEST(ShortMessage, IsTheGreenNoteAndItsWaitIsBounded) {
-    ProgressNote note;
-    EXPECT_EQ(note.windowTitle(), "Short Message");
-    EXPECT_EQ(note.size(), QSize(274, 100));
-    EXPECT_TRUE(note.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(note.Label1->wordWrap());
-    EXPECT_FALSE(note.Painted);
+TEST_F(ServerListWindowTest, DuringASessionCancelAndEscapeOnlyHideTheList) {
+    gameSession = true;
+    ServerListWindow& window = MakeList();
+    window.show();
+    QTest::mouseClick(CancelButton(window), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    QTest::keyClick(window.serverView(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+}
 
-    QElapsedTimer clock;
-    clock.start();
-    note.ShowUntilPainted(3000);
-    EXPECT_TRUE(note.Painted);
-    EXPECT_LT(clock.elapsed(), 3000);
-    const QImage shot = note.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 128, 0));
-    note.hide();
+TEST_F(ServerListWindowTest, EnterConnectsAfterEndingTheRunningSession) {
+    ServerListWindow& window = MakeList();
+    window.SetServerList({kAlpha, kBeta});
+    window.show();
+    EXPECT_TRUE(ConnectButton(window)->isDefault());
+    QTest::keyClick(window.serverView(), Qt::Key_Return);
+    EXPECT_EQ(requests.log, (std::vector<std::string>{"close session", "connect 10.0.0.2:14802"}));
+    EXPECT_EQ(settings.ServerName, "Beta");
+}
 
-    // A note that never paints costs the bound, not a hang.
-    note.setUpdatesEnabled(false);
-    clock.restart();
-    note.ShowUntilPainted(200);
-    EXPECT_FALSE(note.Painted);
-    EXPECT_GE(clock.elapsed(), 150);
-    EXPECT_LT(clock.elapsed(), 3000);
+TEST_F(ServerListWindowTest, LogOutEndsTheSessionBeforeTheLoginDialogComes) {
+    ServerListWindow& window = MakeList();
+    window.show();
+    QTest::keyClick(&window, Qt::Key_F8);
+    EXPECT_EQ(requests.log, (std::vector<std::string>{"close session", "logged out"}));
+}
+
+TEST_F(ServerListWindowTest, StartsAtItsSizeAndTheListGrowsWithTheWindow) {
+    ServerListWindow& window = MakeList();
+    window.show();
+    EXPECT_EQ(window.size(), QSize(290, 265));
+    const QSize before = window.serverView()->size();
+    window.resize(400, 500);
+    EXPECT_EQ(window.serverView()->size(), before + QSize(110, 235));
+}
+
+TEST_F(ServerListWindowTest, EveryCaptionShowsWholeAtALargerFont) {
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const ScaledApplicationFont font(scale);
+        ServerListWindow& window = MakeList();
+        window.show();
+        EXPECT_EQ(CutCaptions(window), QStringList());
+        const QHeaderView* header = window.serverView()->header();
+        for (int column = 0; column < 2; ++column)
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    }
 }
 
 } // namespace

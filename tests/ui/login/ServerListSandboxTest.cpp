@@ -1,13 +1,12 @@
-#include "ui/login/ServerListWindow.h"
-
+#include "LoginTestSupport.h"
 #include "core/ClientSettings.h"
-#include "LoopbackPeer.h"
-#include "ServerListTestSupport.h"
+#include "protocol/LoopbackPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
 #include "ui/common/AppContext.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
+#include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
 
 #include <QHeaderView>
@@ -16,7 +15,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,15 +35,23 @@ protected:
     }
 
     void MakeWindows(const QString& autoConnect = {}) {
-        context.autoConnectServer = autoConnect;
         remoteFrame = std::make_unique<MainWindow>(context);
         context.remoteFrame = remoteFrame.get();
-        startFrame = std::make_unique<LoginDialog>(context);
+        startFrame = std::make_unique<LoginDialog>(settings, services, context.programFolder);
         context.startFrame = startFrame.get();
-        serverList = std::make_unique<ServerListWindow>(context);
+        MainWindow* mainWindow = remoteFrame.get();
+        serverList = std::make_unique<ServerListWindow>(
+            settings, services, [mainWindow] { return mainWindow->hasGameConnection(); }, autoConnect);
         context.serverList = serverList.get();
         note = std::make_unique<ProgressNote>();
         context.shortMessage = note.get();
+        ShowProgressIn(*serverList, *note);
+        QObject::connect(serverList.get(), &ServerListWindow::closeSessionRequested, mainWindow,
+                         &MainWindow::closeSession);
+        QObject::connect(serverList.get(), &ServerListWindow::connectRequested, mainWindow,
+                         &MainWindow::connectGameServer);
+        QObject::connect(serverList.get(), &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
+        QObject::connect(serverList.get(), &ServerListWindow::loggedOut, startFrame.get(), &QWidget::show);
         // Whatever the login dialog loaded, this run logs in as the sandbox's staff.
         UseSandboxLogin();
     }
@@ -57,7 +63,8 @@ protected:
     }
 
     bool WaitForRows(int count) {
-        return QTest::qWaitFor([&] { return serverList->ListView1->topLevelItemCount() == count; }, kWaitMs);
+        return QTest::qWaitFor([&] { return serverList->serverView()->topLevelItemCount() == count; },
+                               kWaitMs);
     }
 
     SandboxProcess sandbox;
@@ -77,13 +84,13 @@ TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
     ASSERT_TRUE(WaitForRows(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serverList->fetching(); }, kWaitMs));
     EXPECT_TRUE(services.boxes.empty());
-    QTest::mouseClick(serverList->ListView1->header()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, serverList->ListView1->header()->height() / 2));
-    EXPECT_EQ(Captions(serverList->ListView1),
+    QTest::mouseClick(serverList->serverView()->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(20, serverList->serverView()->header()->height() / 2));
+    EXPECT_EQ(Captions(serverList->serverView()),
               (std::vector<std::string>{"Quarv Classic", "Quarv Sandbox", "Quarv Underground"}));
     EXPECT_EQ(serverList->selectedServerName(), "Quarv Sandbox");
 
-    QTest::mouseClick(serverList->Button1, Qt::LeftButton);
+    QTest::mouseClick(serverList->findChild<QPushButton*>("connectButton"), Qt::LeftButton);
     EXPECT_TRUE(remoteFrame->hasGameConnection());
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_EQ(settings.ServerName, "Quarv Sandbox");
@@ -147,7 +154,7 @@ TEST_F(ServerListWithSandbox, LogOutEndsTheSessionAndShowsTheLogin) {
     serverList->showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
     serverList->show();
-    QTest::keyClick(serverList->ListView1, Qt::Key_F8);
+    QTest::keyClick(serverList->serverView(), Qt::Key_F8);
     EXPECT_FALSE(remoteFrame->hasGameConnection());
     EXPECT_FALSE(remoteFrame->isVisible());
     EXPECT_FALSE(serverList->isVisible());

@@ -1,0 +1,275 @@
+#include "ui/login/LoginDialog.h"
+
+#include "LoginTestSupport.h"
+#include "app/AppTestFiles.h"
+#include "core/ClientSettings.h"
+#include "core/OptionsFile.h"
+#include "core/ProgramSettings.h"
+#include "support/FakeUiServices.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+template <typename Control> Control* Find(const QWidget& dialog, const char* name) {
+    auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+QLineEdit* NicknameEdit(const QWidget& dialog) {
+    return Find<QLineEdit>(dialog, "nicknameEdit");
+}
+QLineEdit* AccountEdit(const QWidget& dialog) {
+    return Find<QLineEdit>(dialog, "accountEdit");
+}
+QLineEdit* PasswordEdit(const QWidget& dialog) {
+    return Find<QLineEdit>(dialog, "passwordEdit");
+}
+QPushButton* OkButton(const QWidget& dialog) {
+    return Find<QPushButton>(dialog, "okButton");
+}
+QPushButton* CancelButton(const QWidget& dialog) {
+    return Find<QPushButton>(dialog, "cancelButton");
+}
+
+class LoginDialogTest : public ::testing::Test {
+protected:
+    std::unique_ptr<LoginDialog> MakeFrame(const LoginOverrides& overrides = {}) {
+        return std::make_unique<LoginDialog>(settings, services, home.folder(), overrides);
+    }
+
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    void StoreCredentials(const std::string& account, const std::string& password) {
+        ClientSettings stored;
+        stored.AccountName = account;
+        stored.Password = password;
+        home.SaveCredentials(stored);
+    }
+
+    TestHome home;
+    ClientSettings settings;
+    FakeUiServices services;
+};
+
+TEST_F(LoginDialogTest, ANewUserSeesTheDialogWithSuperAndAnEmptyPassword) {
+    const auto frame = MakeFrame();
+    EXPECT_EQ(frame->windowTitle(), "Start Quarv Server Admora");
+    EXPECT_EQ(frame->size(), QSize(457, 143));
+    const Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    const auto* optionsBox = Find<QGroupBox>(*frame, "optionsBox");
+    EXPECT_EQ(optionsBox->title(), "Options");
+    EXPECT_EQ(OkButton(*frame)->text(), "&OK");
+    EXPECT_EQ(CancelButton(*frame)->text(), "&Cancel");
+    EXPECT_EQ(PasswordEdit(*frame)->echoMode(), QLineEdit::Password);
+
+    const std::pair<QLineEdit*, const char*> fields[] = {{NicknameEdit(*frame), "Nickname:"},
+                                                         {AccountEdit(*frame), "Account name:"},
+                                                         {PasswordEdit(*frame), "Password:"}};
+    for (const auto& [edit, caption] : fields) {
+        EXPECT_TRUE(optionsBox->isAncestorOf(edit)) << caption;
+        const auto labels = optionsBox->findChildren<QLabel*>();
+        const auto label =
+            std::find_if(labels.begin(), labels.end(), [edit](QLabel* l) { return l->buddy() == edit; });
+        ASSERT_NE(label, labels.end()) << caption;
+        EXPECT_EQ((*label)->text(), caption);
+    }
+    EXPECT_EQ(NicknameEdit(*frame)->text(), "super");
+    EXPECT_EQ(AccountEdit(*frame)->text(), "super");
+    EXPECT_EQ(PasswordEdit(*frame)->text(), "");
+}
+
+TEST_F(LoginDialogTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
+    const auto frame = MakeFrame();
+    frame->show();
+    QSignalSpy confirmed(frame.get(), &LoginDialog::loginConfirmed);
+    Type(NicknameEdit(*frame), " Nick ");
+    Type(AccountEdit(*frame), "boss");
+    Type(PasswordEdit(*frame), "pa ss");
+    // Key clicks know ASCII only; the Latin-1 byte comes in as pasted text.
+    PasswordEdit(*frame)->insert(QString::fromLatin1("\xe9"));
+    QTest::mouseClick(OkButton(*frame), Qt::LeftButton);
+
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+    EXPECT_EQ(settings.Nickname, " Nick ");
+    EXPECT_EQ(settings.AccountName, "boss");
+    EXPECT_EQ(settings.Password, "pa ss\xe9");
+    EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
+              "nickname= Nick "
+              "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+    EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
+
+    ClientSettings stored;
+    home.LoadCredentials(stored);
+    EXPECT_EQ(stored.AccountName, "boss");
+    EXPECT_EQ(stored.Password, "pa ss\xe9");
+}
+
+TEST_F(LoginDialogTest, ASecondStartShowsTheStoredValues) {
+    {
+        const auto first = MakeFrame();
+        Type(NicknameEdit(*first), "Nick");
+        Type(AccountEdit(*first), "boss");
+        Type(PasswordEdit(*first), "secret");
+        first->onOkClicked();
+    }
+    ClientSettings freshSettings;
+    const LoginDialog second(freshSettings, services, home.folder());
+    EXPECT_EQ(NicknameEdit(second)->text(), "Nick");
+    EXPECT_EQ(AccountEdit(second)->text(), "boss");
+    EXPECT_EQ(PasswordEdit(second)->text(), "secret");
+}
+
+TEST_F(LoginDialogTest, ABlankNicknameBecomesTheAccountNameAtCreationAndOnOk) {
+    for (const char* blank : {"", "   ", "\t \x01"}) {
+        SCOPED_TRACE(testing::PrintToString(blank));
+        ClientSettings runSettings;
+        home.Write(kOptionsFileName, QByteArray("nickname=") + blank + "\r\n");
+        StoreCredentials("stored", "");
+        LoginDialog frame(runSettings, services, home.folder());
+        EXPECT_EQ(NicknameEdit(frame)->text(), "stored");
+
+        NicknameEdit(frame)->setText(QString::fromLatin1(blank));
+        Type(AccountEdit(frame), "typed");
+        frame.onOkClicked();
+        EXPECT_EQ(runSettings.Nickname, "typed");
+        EXPECT_TRUE(home.Read(kOptionsFileName).startsWith("nickname=typed\r\n"));
+    }
+}
+
+TEST_F(LoginDialogTest, CommandLineValuesReplaceWhatTheDialogLoads) {
+    home.Write(kOptionsFileName, "nickname=\r\n");
+    StoreCredentials("stored", "storedpw");
+    LoginOverrides overrides;
+    overrides.accountName = "cli";
+    overrides.password = "clipw";
+    const auto frame = MakeFrame(overrides);
+    EXPECT_EQ(NicknameEdit(*frame)->text(), "cli");
+    EXPECT_EQ(AccountEdit(*frame)->text(), "cli");
+    EXPECT_EQ(PasswordEdit(*frame)->text(), "clipw");
+
+    overrides.nickname = "Nick";
+    ClientSettings runSettings;
+    const LoginDialog withNickname(runSettings, services, home.folder(), overrides);
+    EXPECT_EQ(NicknameEdit(withNickname)->text(), "Nick");
+}
+
+TEST_F(LoginDialogTest, CancelAndClosingEndTheApplication) {
+    const auto frame = MakeFrame();
+    frame->show();
+    QTest::mouseClick(CancelButton(*frame), Qt::LeftButton);
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+    frame->close();
+    EXPECT_EQ(services.exitCodes, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(home.Read(kOptionsFileName).isEmpty());
+}
+
+TEST_F(LoginDialogTest, WithoutAStoreTheOptionsStillWork) {
+    ASSERT_TRUE(QDir(home.folder()).mkdir(kSettingsFileName));
+    home.Write(kOptionsFileName, "nickname=Bob\r\n");
+    const auto frame = MakeFrame();
+    EXPECT_EQ(NicknameEdit(*frame)->text(), "Bob");
+    EXPECT_EQ(AccountEdit(*frame)->text(), "super");
+    Type(NicknameEdit(*frame), "Ann");
+    frame->onOkClicked();
+    EXPECT_TRUE(home.Read(kOptionsFileName).startsWith("nickname=Ann\r\n"));
+}
+
+TEST_F(LoginDialogTest, EnterIsOkAndEscapeIsCancel) {
+    const auto frame = MakeFrame();
+    frame->show();
+    QSignalSpy confirmed(frame.get(), &LoginDialog::loginConfirmed);
+    EXPECT_TRUE(OkButton(*frame)->isDefault());
+    QTest::keyClick(PasswordEdit(*frame), Qt::Key_Return);
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(services.exitCodes.empty());
+
+    frame->show();
+    QTest::keyClick(NicknameEdit(*frame), Qt::Key_Escape);
+    EXPECT_EQ(services.exitCodes, std::vector<int>{0});
+    EXPECT_EQ(confirmed.count(), 1);
+}
+
+// The dialog starts at its size and grows where a large font needs more room.
+TEST_F(LoginDialogTest, EveryCaptionShowsWholeAtALargerFont) {
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const ScaledApplicationFont font(scale);
+        const auto frame = MakeFrame();
+        frame->show();
+        EXPECT_GE(frame->width(), 457);
+        EXPECT_GE(frame->height(), 143);
+        EXPECT_EQ(CutCaptions(*frame), QStringList());
+    }
+}
+
+// A field pasted with its line break keeps only its first line, untrimmed; what the
+// servers' code page cannot carry is refused, and the dialog stays with the typing.
+struct PastedLogin {
+    const char* name;
+    QString nickname;
+    QString account;
+    QString password;
+    bool accepted;
+    std::string wantNickname;
+    std::string wantAccount;
+    std::string wantPassword;
+};
+
+class LoginDialogFields : public LoginDialogTest, public ::testing::WithParamInterface<PastedLogin> {};
+
+TEST_P(LoginDialogFields, OkTakesTheFirstLineOfEachField) {
+    const PastedLogin& row = GetParam();
+    const auto frame = MakeFrame();
+    frame->show();
+    QSignalSpy confirmed(frame.get(), &LoginDialog::loginConfirmed);
+    NicknameEdit(*frame)->setText(row.nickname);
+    AccountEdit(*frame)->setText(row.account);
+    PasswordEdit(*frame)->setText(row.password);
+    frame->onOkClicked();
+    EXPECT_EQ(confirmed.count(), row.accepted ? 1 : 0);
+    EXPECT_EQ(frame->isVisible(), !row.accepted);
+    if (!row.accepted) {
+        ASSERT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.boxes[0].title, "Warning");
+        EXPECT_EQ(PasswordEdit(*frame)->text(), row.password);
+        return;
+    }
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(settings.Nickname, row.wantNickname);
+    EXPECT_EQ(settings.AccountName, row.wantAccount);
+    EXPECT_EQ(settings.Password, row.wantPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LoginDialogFields,
+    ::testing::Values(
+        PastedLogin{"PasswordWithItsLineFeed", "Nick", "boss", "secret\n", true, "Nick", "boss", "secret"},
+        PastedLogin{"EveryFieldTwoLines", " Nick \r\nsecond", "boss\n52", " pw \rnext", true, " Nick ",
+                    "boss", " pw "},
+        PastedLogin{"WindowsWesternCharacters", QStringLiteral("\u20ACuro"), "boss",
+                    QStringLiteral("pw\u2014x"), true, "\x80uro", "boss", "pw\x97x"},
+        PastedLogin{"UnsendableCharacter", "Nick", "boss", QStringLiteral("pw\u2192"), false, "", "", ""}),
+    [](const ::testing::TestParamInfo<PastedLogin>& info) { return std::string(info.param.name); });
+
+} // namespace
