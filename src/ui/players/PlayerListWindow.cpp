@@ -348,13 +348,13 @@ void PlayerListWindow::confirmReset(const std::string& account) {
     const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
                              TextFromWire(account) + "\" ?";
     if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_context, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
+        SendToGameConfirmed(*m_context.remoteFrame, m_context.services, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
 }
 
 void PlayerListWindow::SendForSelected(int id, std::string (*payload)(const Player&)) {
     const Player* player = SelectedPlayer();
     if (player != nullptr)
-        SendToGameConfirmed(m_context, this, id, payload(*player), QStringLiteral("request"));
+        SendToGameConfirmed(*m_context.remoteFrame, m_context.services, this, id, payload(*player), QStringLiteral("request"));
 }
 
 void PlayerListWindow::UpdateLevelClick() {

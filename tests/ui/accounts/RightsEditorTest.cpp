@@ -1,5 +1,4 @@
 #include "AccountEditorsTestSupport.h"
-#include "PlayerTestSupport.h"
 
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/FromGameIds.h"
@@ -110,9 +109,9 @@ TEST(SetRightsPayloadTest, FolderRightsBeyondTheLengthFieldAreNotSentCut) {
     }
 }
 
-class EditRightsTest : public AccountEditorsTest {
+class RightsEditorTest : public AccountEditorsTest {
 protected:
-    EditRightsTest() { context.editRights = &rights; }
+    RightsEditorTest() { context.editRights = &rights; }
 
     void ReceiveRights(const std::string& account, std::uint32_t bits, const std::string& ipRange,
                        const std::string& folderRights) {
@@ -124,57 +123,70 @@ protected:
     std::uint32_t CheckedBoxes() const {
         std::uint32_t bits = 0;
         for (int bit = 0; bit < kRightBitCount; ++bit)
-            if (rights.CheckBoxes[static_cast<std::size_t>(bit)]->isChecked())
+            if (rights.rightBox(bit)->isChecked())
                 bits |= 1u << bit;
         return bits;
     }
 
-    RightsEditor rights{context};
+    RightsEditor rights{frame, services};
 };
 
-TEST_F(EditRightsTest, TheWindowIsMadeAsItsFormSays) {
+TEST_F(RightsEditorTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(rights.windowTitle(), "Edit Rights");
     EXPECT_EQ(rights.size(), QSize(452, 501));
-    EXPECT_TRUE(rights.Edit1->isReadOnly());
-    EXPECT_EQ(rights.Edit2->text(), "*.*.*.*");
-    EXPECT_EQ(rights.CheckBoxes[0]->objectName(), "CheckBox1");
-    EXPECT_EQ(rights.CheckBoxes[0]->text(), "Warpto x y");
-    EXPECT_EQ(rights.CheckBoxes[19]->text(), "NPC-Control");
+    EXPECT_TRUE(rights.accountEdit()->isReadOnly());
+    EXPECT_EQ(rights.ipRangeEdit()->text(), "*.*.*.*");
+    EXPECT_EQ(rights.rightBox(0)->objectName(), "rightBit0");
+    EXPECT_EQ(rights.rightBox(0)->text(), "Warpto x y");
+    EXPECT_EQ(rights.rightBox(19)->text(), "NPC-Control");
     for (int bit = 0; bit < kRightBitCount; ++bit)
-        EXPECT_EQ(rights.CheckBoxes[static_cast<std::size_t>(bit)]->isEnabled(), bit != 13) << bit;
-    EXPECT_EQ(rights.CheckBoxes[13]->text(), "Invisble on playerlist");
+        EXPECT_EQ(rights.rightBox(bit)->isEnabled(), bit != 13) << bit;
+    EXPECT_EQ(rights.rightBox(13)->text(), "Invisble on playerlist");
     for (int level = 1; level <= 4; ++level)
-        EXPECT_EQ(rights.PresetButtons[static_cast<std::size_t>(level - 1)]->text(), QString::number(level));
-    EXPECT_EQ(rights.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(rights.RichEdit1->font().family(), "Courier New");
-    EXPECT_EQ(rights.Button1->text(), "&Apply");
-    EXPECT_EQ(rights.Button2->text(), "&Cancel");
+        EXPECT_EQ(rights.presetButton(level)->text(), QString::number(level));
+    EXPECT_EQ(rights.folderRightsView()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(rights.folderRightsView()->font().family(), "Courier New");
+    EXPECT_EQ(rights.applyButton()->text(), "&Apply");
+    EXPECT_EQ(rights.cancelButton()->text(), "&Cancel");
 }
 
-TEST_F(EditRightsTest, EveryCaptionShowsWholeInsideItsBox) {
+TEST_F(RightsEditorTest, EveryCaptionShowsWholeInsideItsBox) {
     ExpectControlsFit(rights);
+    ExpectControlsFitAtLargerFont(rights);
 }
 
-TEST_F(EditRightsTest, TheServersRightsFillTheWindowAndShowIt) {
+TEST_F(RightsEditorTest, TheFolderRightsGrowWithTheWindowAndEscapeCancels) {
+    ExpectGrowsWithWindow(rights, *rights.folderRightsView());
+    StartSession();
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
+    QTest::keyClick(rights.ipRangeEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(rights.isVisible());
+    ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
+    QTest::keyClick(rights.ipRangeEdit(), Qt::Key_Return);
+    EXPECT_FALSE(rights.isVisible());
+    EXPECT_EQ(SentSoFar(TO_GAME_SET_RIGHTS).size(), 1u);
+}
+
+TEST_F(RightsEditorTest, TheServersRightsFillTheWindowAndShowIt) {
     ReceiveRights("Quill", 0x9BFF | 0x2000 | 0xFFF00000u, "127.*.*.*", "\"rw levels/*\",\"r scripts/*\"");
     EXPECT_TRUE(rights.isVisible());
-    EXPECT_EQ(rights.EditedAccount(), "Quill");
-    EXPECT_EQ(rights.Edit1->text(), "Quill");
-    EXPECT_EQ(rights.Edit2->text(), "127.*.*.*");
+    EXPECT_EQ(rights.editedAccount(), "Quill");
+    EXPECT_EQ(rights.accountEdit()->text(), "Quill");
+    EXPECT_EQ(rights.ipRangeEdit()->text(), "127.*.*.*");
     EXPECT_EQ(CheckedBoxes(), 0x9BFFu | 0x2000u);
-    EXPECT_EQ(rights.RichEdit1->toPlainText(), "rw levels/*\nr scripts/*");
+    EXPECT_EQ(rights.folderRightsView()->toPlainText(), "rw levels/*\nr scripts/*");
 }
 
-TEST_F(EditRightsTest, TruncatedRightsOpenNothing) {
+TEST_F(RightsEditorTest, TruncatedRightsOpenNothing) {
     for (const std::string& payload : {std::string(), EncodeStr1("Quill") + "     ", std::string("\x21")}) {
         SCOPED_TRACE(EscapeBytes(payload));
         frame.HandleGameMessage(FROM_GAME_RIGHTS, payload);
         EXPECT_FALSE(rights.isVisible());
-        EXPECT_TRUE(rights.EditedAccount().empty());
+        EXPECT_TRUE(rights.editedAccount().empty());
     }
 }
 
-TEST_F(EditRightsTest, ApplySendsTheBoxesRangeAndFolderRightsAndHides) {
+TEST_F(RightsEditorTest, ApplySendsTheBoxesRangeAndFolderRightsAndHides) {
     StartSession();
     const struct {
         const char* name;
@@ -192,8 +204,8 @@ TEST_F(EditRightsTest, ApplySendsTheBoxesRangeAndFolderRightsAndHides) {
         SCOPED_TRACE(row.name);
         ReceiveRights("Tobin", row.received, "*.*.*.*", "");
         if (row.preset > 0)
-            rights.PresetButtons[static_cast<std::size_t>(row.preset - 1)]->click();
-        rights.Button1->click();
+            rights.presetButton(row.preset)->click();
+        rights.applyButton()->click();
         EXPECT_FALSE(rights.isVisible());
         const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_RIGHTS);
         ASSERT_EQ(sent.size(), sentBefore + 1);
@@ -203,13 +215,13 @@ TEST_F(EditRightsTest, ApplySendsTheBoxesRangeAndFolderRightsAndHides) {
     }
 }
 
-TEST_F(EditRightsTest, TheEditedRangeAndFolderRightsGoBackUnderTheReceivedName) {
+TEST_F(RightsEditorTest, TheEditedRangeAndFolderRightsGoBackUnderTheReceivedName) {
     StartSession();
     ReceiveRights("Tobin", 0x8B, "*.*.*.*", "\"r levels/*\"");
-    rights.Edit1->setText("Somebody");
-    rights.Edit2->setText("  10.0.*.*  ");
-    rights.RichEdit1->setPlainText("r levels/*\nrw uploads/*\n");
-    rights.Button1->click();
+    rights.accountEdit()->setText("Somebody");
+    rights.ipRangeEdit()->setText("  10.0.*.*  ");
+    rights.folderRightsView()->setPlainText("r levels/*\nrw uploads/*\n");
+    rights.applyButton()->click();
     const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_RIGHTS);
     ASSERT_EQ(sent.size(), 1u);
     const std::string folder = "\"r levels/*\",\"rw uploads/*\"";
@@ -217,33 +229,33 @@ TEST_F(EditRightsTest, TheEditedRangeAndFolderRightsGoBackUnderTheReceivedName) 
                                                 EncodeNum2(static_cast<std::int64_t>(folder.size())) + folder));
 }
 
-TEST_F(EditRightsTest, CancelHidesAndSendsNothing) {
+TEST_F(RightsEditorTest, CancelHidesAndSendsNothing) {
     StartSession();
     ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
-    rights.Button2->click();
+    rights.cancelButton()->click();
     EXPECT_FALSE(rights.isVisible());
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_RIGHTS).empty());
 }
 
-TEST_F(EditRightsTest, ANewShowReplacesWhatTheOpenWindowHeld) {
+TEST_F(RightsEditorTest, ANewShowReplacesWhatTheOpenWindowHeld) {
     ReceiveRights("Tobin", 0x8B, "*.*.*.*", "\"r levels/*\"");
-    rights.PresetButtons[3]->click();
-    rights.Edit2->setText("typed");
+    rights.presetButton(4)->click();
+    rights.ipRangeEdit()->setText("typed");
     ReceiveRights("Quill", 0x1, "127.*.*.*", "");
-    EXPECT_EQ(rights.EditedAccount(), "Quill");
-    EXPECT_EQ(rights.Edit1->text(), "Quill");
-    EXPECT_EQ(rights.Edit2->text(), "127.*.*.*");
+    EXPECT_EQ(rights.editedAccount(), "Quill");
+    EXPECT_EQ(rights.accountEdit()->text(), "Quill");
+    EXPECT_EQ(rights.ipRangeEdit()->text(), "127.*.*.*");
     EXPECT_EQ(CheckedBoxes(), 0x1u);
-    EXPECT_TRUE(rights.RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(rights.folderRightsView()->toPlainText().isEmpty());
 }
 
-TEST_F(EditRightsTest, FolderRightsTooLongToSendAreKeptWithAWarning) {
+TEST_F(RightsEditorTest, FolderRightsTooLongToSendAreKeptWithAWarning) {
     StartSession();
     ReceiveRights("Tobin", 0x8B, "*.*.*.*", "");
-    rights.RichEdit1->setPlainText(QString(16384, 'r'));
-    rights.Button1->click();
+    rights.folderRightsView()->setPlainText(QString(16384, 'r'));
+    rights.applyButton()->click();
     EXPECT_TRUE(rights.isVisible());
-    EXPECT_EQ(rights.RichEdit1->toPlainText().size(), 16384);
+    EXPECT_EQ(rights.folderRightsView()->toPlainText().size(), 16384);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Warning");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);

@@ -3,7 +3,6 @@
 #include "core/EditorTexts.h"
 #include "core/Player.h"
 #include "core/StoredAttributes.h"
-#include "players/PlayerTestSupport.h"
 #include "protocol/AccountAttributes.h"
 #include "protocol/AccountRecord.h"
 #include "protocol/GameMessageDecoders.h"
