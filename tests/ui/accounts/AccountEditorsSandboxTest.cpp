@@ -2,6 +2,7 @@
 
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
+#include "core/PlayerRoster.h"
 #include "core/StartOptions.h"
 #include "protocol/AccountAttributes.h"
 #include "protocol/AccountRecord.h"
@@ -40,15 +41,15 @@ protected:
     AccountEditor& accountEditor() { return *context.editAccount; }
     PlayerAttributesEditor& attributeEditor() { return *context.editAccountPlayer; }
 
-    // Asks until the reply has opened the editor: the first request may go before the login is through.
+    // One request once the login is through (the server has sent its players), and its
+    // reply opens the editor. Asking again on a slow reply would let a stale second reply
+    // reopen the editor with the record as it was before an apply.
     template <typename Editor> bool Fetch(Editor& editor, int id, const std::string& payload) {
-        return QTest::qWaitFor(
-            [&] {
-                if (!editor.isVisible())
-                    frame().SendToGame(id, payload);
-                return QTest::qWaitFor([&] { return editor.isVisible(); }, 500);
-            },
-            kWaitMs);
+        if (!QTest::qWaitFor([&] { return frame().players().Count() > 0; }, kWaitMs))
+            return false;
+        editor.hide();
+        frame().SendToGame(id, payload);
+        return QTest::qWaitFor([&] { return editor.isVisible(); }, kWaitMs);
     }
 
     SandboxProcess sandbox;

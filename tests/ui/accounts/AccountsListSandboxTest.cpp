@@ -4,6 +4,7 @@
 #include "protocol/RightsBits.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/accounts/BanEditor.h"
@@ -84,6 +85,24 @@ protected:
     AppContext context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
+
+TEST_F(AccountsWithSandbox, TheProgramStartLeadsTheListsButtonsToTheirWindows) {
+    context.getAccountsList->hide();
+    list().getListButton()->click();
+    EXPECT_TRUE(context.getAccountsList->isVisible());
+
+    list().addButton()->click();
+    ASSERT_TRUE(context.editAccount->isVisible());
+    EXPECT_TRUE(context.editAccount->isNewRecord());
+    EXPECT_EQ(context.editAccount->adminWorldsEdit()->text(), "all");
+
+    ASSERT_FALSE(Query("%", "").empty());
+    Select("Tobin");
+    services.okCancelAnswers = {false};
+    list().resetAction()->trigger();
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().text, "Do you really want to reset the attributes of \"Tobin\" ?");
+}
 
 TEST_F(AccountsWithSandbox, PatternsAndConditionsChooseTheAccountsInNameOrder) {
     const struct {

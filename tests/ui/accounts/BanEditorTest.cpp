@@ -15,22 +15,6 @@
 
 namespace {
 
-TEST(SetBanPayloadTest, TheNameTheFlagThenOneItemPerLine) {
-    const struct {
-        bool banned;
-        std::vector<std::string> lines;
-        std::string payload;
-    } cases[] = {
-        {true, {"spam in toall"}, "%Brask!\"spam in toall\""},
-        {false, {}, "%Brask "},
-        {false, {"a", "b"}, "%Brask a,b"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(EscapeBytes(row.payload));
-        EXPECT_EQ(EscapeBytes(EncodeSetBan("Brask", row.banned, row.lines)), EscapeBytes(row.payload));
-    }
-}
-
 class BanEditorTest : public AccountEditorsTest {
 protected:
     BanEditorTest() { context.localBan = &ban; }

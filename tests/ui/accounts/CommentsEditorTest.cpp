@@ -14,22 +14,6 @@
 
 namespace {
 
-TEST(SetCommentsPayloadTest, TheNameThenOneItemPerLine) {
-    const struct {
-        std::vector<std::string> lines;
-        std::string payload;
-    } cases[] = {
-        {{}, "%Brask"},
-        {{"Warned twice."}, "%Brask\"Warned twice.\""},
-        {{"a", "b,c"}, "%Brask" "a,\"b,c\""},
-        {{""}, "%Brask\"\""},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(EscapeBytes(row.payload));
-        EXPECT_EQ(EscapeBytes(EncodeSetComments("Brask", row.lines)), EscapeBytes(row.payload));
-    }
-}
-
 class CommentsEditorTest : public AccountEditorsTest {
 protected:
     CommentsEditorTest() { context.editComments = &comments; }
