@@ -160,8 +160,8 @@ bool OpenAccountsQuery(DemoRun& run) {
     ClickMainButton<&MainWindow::Button2>(run);
     if (run.context.dbAccountsList == nullptr || run.context.getAccountsList == nullptr)
         return false;
-    run.context.dbAccountsList->Button5->click();
-    run.context.getAccountsList->Edit1->setText(QStringLiteral("%"));
+    run.context.dbAccountsList->getListButton()->click();
+    run.context.getAccountsList->patternEdit()->setText(QStringLiteral("%"));
     return true;
 }
 
@@ -170,7 +170,7 @@ bool AccountsQueryReady(DemoRun& run) {
 }
 
 bool SendAccountsQuery(DemoRun& run) {
-    run.context.getAccountsList->Button1->click();
+    run.context.getAccountsList->getListButton()->click();
     return true;
 }
 

@@ -75,7 +75,7 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
                                                context.settings, context.services);
     windows.Adopt(context.playerStats);
 
-    context.editAccountPlayer = new PlayerAttributesEditor(context);
+    context.editAccountPlayer = new PlayerAttributesEditor(*context.remoteFrame, context.services, context.settings);
     windows.Adopt(context.editAccountPlayer);
 
     context.sendFrame = new AdminMessageDialog(context);
@@ -91,13 +91,13 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.rtfMessage = new HistoryViewer(context);
     windows.Adopt(context.rtfMessage);
 
-    context.dbAccountsList = new AccountsListWindow(context);
+    context.dbAccountsList = new AccountsListWindow(*context.remoteFrame, context.services);
     windows.Adopt(context.dbAccountsList);
 
-    context.getAccountsList = new AccountsQueryDialog(context);
+    context.getAccountsList = new AccountsQueryDialog(*context.remoteFrame, context.services);
     windows.Adopt(context.getAccountsList);
 
-    context.editAccount = new AccountEditor(context);
+    context.editAccount = new AccountEditor(*context.remoteFrame, context.services);
     windows.Adopt(context.editAccount);
 
     context.optionsFrame = new OptionsDialog(context);
@@ -106,14 +106,22 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.warpFrame = new WarpDialog(context);
     windows.Adopt(context.warpFrame);
 
-    context.editRights = new RightsEditor(context);
+    context.editRights = new RightsEditor(*context.remoteFrame, context.services);
     windows.Adopt(context.editRights);
 
-    context.editComments = new CommentsEditor(context);
+    context.editComments = new CommentsEditor(*context.remoteFrame, context.services);
     windows.Adopt(context.editComments);
 
-    context.localBan = new BanEditor(context);
+    context.localBan = new BanEditor(*context.remoteFrame, context.services);
     windows.Adopt(context.localBan);
+
+    // The accounts windows ask other windows through signals.
+    QObject::connect(context.dbAccountsList, &AccountsListWindow::accountsQueryRequested, context.getAccountsList,
+                     &AccountsQueryDialog::showQuery);
+    QObject::connect(context.dbAccountsList, &AccountsListWindow::newAccountRequested, context.editAccount,
+                     &AccountEditor::showNewAccount);
+    QObject::connect(context.dbAccountsList, &AccountsListWindow::resetRequested, context.playerStats,
+                     &PlayerListWindow::confirmReset);
 
     context.fileBrowser = new FileBrowserWindow(*context.remoteFrame, context.services, context.programFolder);
     windows.Adopt(context.fileBrowser);

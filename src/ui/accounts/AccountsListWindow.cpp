@@ -1,31 +1,28 @@
 #include "ui/accounts/AccountsListWindow.h"
 
-#include "core/AccountForm.h"
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
-#include "protocol/AccountRecord.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/AccountEditor.h"
-#include "ui/accounts/AccountsQueryDialog.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
-#include "ui/players/PlayerListWindow.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
-constexpr int kClientWidth = 602;
-constexpr int kClientHeight = 378;
+constexpr int kWidth = 602;
+constexpr int kHeight = 378;
 constexpr int kPanelHeight = 49;
 constexpr int kImageSize = 16;
 
@@ -69,72 +66,82 @@ void AccountImageDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
 
 } // namespace
 
-AccountsListWindow::AccountsListWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_sender(sender), m_services(services), m_accountImage(DrawAccountImage()) {
     setWindowTitle(QStringLiteral("DB Accounts List"));
-    AccountImage = DrawAccountImage();
 
-    ListView1 = new QListView(this);
-    ListView1->setModel(&m_model);
-    ListView1->setItemDelegate(new AccountImageDelegate(AccountImage, ListView1));
+    m_accountView = new QListView(this);
+    m_accountView->setModel(&m_model);
+    m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
-    ListView1->setViewMode(QListView::ListMode);
-    ListView1->setFlow(QListView::TopToBottom);
-    ListView1->setWrapping(true);
-    ListView1->setResizeMode(QListView::Adjust);
-    ListView1->setIconSize(QSize(kImageSize, kImageSize));
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    KeepSelectionVisible(*ListView1);
-    ListView1->installEventFilter(this);
-    ListView1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
-    connect(ListView1, &QListView::doubleClicked, this, &AccountsListWindow::EditAttributes1Click);
-    connect(ListView1, &QListView::customContextMenuRequested, this, &AccountsListWindow::ListView1ContextPopup);
+    m_accountView->setViewMode(QListView::ListMode);
+    m_accountView->setFlow(QListView::TopToBottom);
+    m_accountView->setWrapping(true);
+    m_accountView->setResizeMode(QListView::Adjust);
+    m_accountView->setIconSize(QSize(kImageSize, kImageSize));
+    m_accountView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_accountView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_accountView->setContextMenuPolicy(Qt::CustomContextMenu);
+    KeepSelectionVisible(*m_accountView);
+    m_accountView->installEventFilter(this);
+    connect(m_accountView, &QListView::doubleClicked, this, &AccountsListWindow::requestAttributes);
+    connect(m_accountView, &QListView::customContextMenuRequested, this, &AccountsListWindow::onContextMenuRequested);
     // Keeps the button right however the selection moves, by mouse, by key or by a new answer.
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &AccountsListWindow::UpdateDeleteButton);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::UpdateDeleteButton);
+    connect(m_accountView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &AccountsListWindow::updateDeleteButton);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
 
-    Panel1 = new QWidget(this);
-    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    Button5 = new QPushButton(QStringLiteral("&Get Accounts List"), Panel1);
-    Button5->setGeometry(8, 12, 120, 25);
-    Button2 = new QPushButton(QStringLiteral("&Add"), Panel1);
-    Button2->setGeometry(136, 12, 80, 25);
-    Button3 = new QPushButton(QStringLiteral("&Delete"), Panel1);
-    Button3->setGeometry(224, 12, 80, 25);
-    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
-    Button1->setGeometry(kClientWidth - 88, 12, 80, 25);
-    connect(Button5, &QPushButton::clicked, this, &AccountsListWindow::Button5Click);
-    connect(Button2, &QPushButton::clicked, this, &AccountsListWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &AccountsListWindow::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &AccountsListWindow::Button1Click);
+    auto* panel = new QWidget(this);
+    panel->setMinimumHeight(kPanelHeight);
+    m_getListButton = new QPushButton(QStringLiteral("&Get Accounts List"), panel);
+    m_addButton = new QPushButton(QStringLiteral("&Add"), panel);
+    m_deleteButton = new QPushButton(QStringLiteral("&Delete"), panel);
+    m_closeButton = new QPushButton(QStringLiteral("&Close"), panel);
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(8, 0, 8, 0);
+    buttons->addWidget(m_getListButton);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addStretch();
+    buttons->addWidget(m_closeButton);
+    connect(m_getListButton, &QPushButton::clicked, this, &AccountsListWindow::accountsQueryRequested);
+    connect(m_addButton, &QPushButton::clicked, this, &AccountsListWindow::newAccountRequested);
+    connect(m_deleteButton, &QPushButton::clicked, this, &AccountsListWindow::onDeleteClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
+    // A window, not a dialog, but Escape closes it as "&Close" does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::hide);
 
-    PopupMenu1 = new QMenu(this);
-    const auto add = [this](const char* caption, void (AccountsListWindow::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_accountView, 1);
+    layout->addWidget(panel);
+
+    m_accountMenu = new QMenu(this);
+    const auto add = [this](const char* caption, auto handler) {
+        QAction* action = m_accountMenu->addAction(QString::fromUtf8(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    EditAccount1 = add("&Edit Account", &AccountsListWindow::EditAccount1Click);
-    PopupMenu1->setDefaultAction(EditAccount1);
-    PopupMenu1->addSeparator();
-    EditAttributes1 = add("Edit &Attributes", &AccountsListWindow::EditAttributes1Click);
-    EditRights1 = add("Edit &Rights", &AccountsListWindow::EditRights1Click);
-    EditComments1 = add("Edit &Comments", &AccountsListWindow::EditComments1Click);
-    Editban1 = add("Edit &Ban", &AccountsListWindow::Editban1Click);
-    Reset1 = add("Re&set", &AccountsListWindow::Reset1Click);
+    m_editAccountAction = add("&Edit Account", [this] { sendForSelected(TO_GAME_GET_ACCOUNT); });
+    m_accountMenu->setDefaultAction(m_editAccountAction);
+    m_accountMenu->addSeparator();
+    m_editAttributesAction = add("Edit &Attributes", [this] { requestAttributes(); });
+    m_editRightsAction = add("Edit &Rights", [this] { sendForSelected(TO_GAME_GET_RIGHTS); });
+    m_editCommentsAction = add("Edit &Comments", [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
+    m_editBanAction = add("Edit &Ban", [this] { sendForSelected(TO_GAME_GET_BAN); });
+    m_resetAction = add("Re&set", [this] { onResetTriggered(); });
 
-    UpdateDeleteButton();
-    resize(kClientWidth, kClientHeight);
+    updateDeleteButton();
+    resize(kWidth, kHeight);
 }
 
 void AccountsListWindow::showAccountList(std::vector<std::string> names) {
     m_model.SetAccountNames(std::move(names));
 }
 
-std::optional<std::string> AccountsListWindow::SelectedAccountItem() const {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedIndexes();
+std::optional<std::string> AccountsListWindow::selectedAccount() const {
+    const QModelIndexList rows = m_accountView->selectionModel()->selectedIndexes();
     if (rows.isEmpty())
         return std::nullopt;
     const auto first = std::min_element(rows.begin(), rows.end(),
@@ -142,89 +149,55 @@ std::optional<std::string> AccountsListWindow::SelectedAccountItem() const {
     return m_model.accountNames().at(static_cast<std::size_t>(first->row()));
 }
 
-void AccountsListWindow::UpdateDeleteButton() {
-    Button3->setEnabled(ListView1->selectionModel()->hasSelection());
+void AccountsListWindow::updateDeleteButton() {
+    m_deleteButton->setEnabled(m_accountView->selectionModel()->hasSelection());
 }
 
 void AccountsListWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    UpdateDeleteButton();
+    updateDeleteButton();
 }
 
 bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_accountView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EditAttributes1Click();
+            requestAttributes();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void AccountsListWindow::SendForSelected(int id) {
-    const std::optional<std::string> account = SelectedAccountItem();
+void AccountsListWindow::sendForSelected(int id) {
+    const std::optional<std::string> account = selectedAccount();
     if (account)
-        SendToGameConfirmed(m_context, this, id, *account, kRequest);
+        SendToGameConfirmed(m_sender, m_services, this, id, *account, kRequest);
 }
 
-void AccountsListWindow::Button5Click() {
-    if (m_context.getAccountsList == nullptr)
-        return;
-    m_context.getAccountsList->show();
-    m_context.getAccountsList->raise();
-    m_context.getAccountsList->activateWindow();
-}
-
-void AccountsListWindow::Button2Click() {
-    if (m_context.editAccount == nullptr)
-        return;
-    m_context.editAccount->showAccount(std::make_unique<AccountRecord>(NewAccount()), true);
-}
-
-void AccountsListWindow::Button3Click() {
-    const std::optional<std::string> account = SelectedAccountItem();
+void AccountsListWindow::onDeleteClicked() {
+    const std::optional<std::string> account = selectedAccount();
     if (!account)
         return;
     const QString question = QStringLiteral("Do you really want to delete the account \"") +
                              TextFromWire(*account) + QStringLiteral("\" ?");
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_context, this, TO_GAME_DELETE_ACCOUNT, *account, kRequest);
+    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_DELETE_ACCOUNT, *account, kRequest);
 }
 
-void AccountsListWindow::Button1Click() {
-    hide();
-}
-
-void AccountsListWindow::EditAccount1Click() {
-    SendForSelected(TO_GAME_GET_ACCOUNT);
-}
-
-void AccountsListWindow::EditAttributes1Click() {
-    const std::optional<std::string> account = SelectedAccountItem();
+void AccountsListWindow::requestAttributes() {
+    const std::optional<std::string> account = selectedAccount();
     if (account)
-        SendToGameConfirmed(m_context, this, TO_GAME_GET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributesRequest(*account),
-                            kRequest);
+        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_GET_ACCOUNT_ATTRIBUTES,
+                            EncodeAccountAttributesRequest(*account), kRequest);
 }
 
-void AccountsListWindow::EditRights1Click() {
-    SendForSelected(TO_GAME_GET_RIGHTS);
+void AccountsListWindow::onResetTriggered() {
+    const std::optional<std::string> account = selectedAccount();
+    if (account)
+        emit resetRequested(*account);
 }
 
-void AccountsListWindow::EditComments1Click() {
-    SendForSelected(TO_GAME_GET_COMMENTS);
-}
-
-void AccountsListWindow::Editban1Click() {
-    SendForSelected(TO_GAME_GET_BAN);
-}
-
-void AccountsListWindow::Reset1Click() {
-    const std::optional<std::string> account = SelectedAccountItem();
-    if (account && m_context.playerStats != nullptr)
-        m_context.playerStats->confirmReset(*account);
-}
-
-void AccountsListWindow::ListView1ContextPopup(const QPoint& position) {
-    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(position));
+void AccountsListWindow::onContextMenuRequested(const QPoint& position) {
+    m_accountMenu->popup(m_accountView->viewport()->mapToGlobal(position));
 }

@@ -11,66 +11,78 @@
 #include <string>
 #include <vector>
 
-struct AppContext;
+class GameSender;
 class QAction;
 class QListView;
 class QMenu;
 class QPoint;
 class QPushButton;
 class QShowEvent;
+class UiServices;
 
 class AccountsListWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AccountsListWindow(AppContext& context, QWidget* parent = nullptr);
+    AccountsListWindow(GameSender& sender, UiServices& services, QWidget* parent = nullptr);
 
     // FROM_GAME_ACCOUNT_LIST: the names, sorted already, replace the rows. The
     // window is not shown by this.
     void showAccountList(std::vector<std::string> names);
     // The first selected row's name, or none.
-    std::optional<std::string> SelectedAccountItem() const;
-    void UpdateDeleteButton();
-
-    void Button5Click();
-    // A new account with the defaults: empty texts, no flags, level 0, every world.
-    void Button2Click();
-    void Button3Click();
-    void Button1Click();
-    void EditAccount1Click();
-    void EditAttributes1Click();
-    void EditRights1Click();
-    void EditComments1Click();
-    void Editban1Click();
-    void Reset1Click();
-    void ListView1ContextPopup(const QPoint& position);
+    std::optional<std::string> selectedAccount() const;
 
     const AccountListModel& model() const { return m_model; }
-
-    QListView* ListView1;
-    QWidget* Panel1;
-    QPushButton* Button5;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button1;
-    QMenu* PopupMenu1;
-    QAction* EditAccount1;
-    QAction* EditAttributes1;
-    QAction* EditRights1;
-    QAction* EditComments1;
-    QAction* Editban1;
-    QAction* Reset1;
+    QListView* accountView() const { return m_accountView; }
+    QPushButton* getListButton() const { return m_getListButton; }
+    QPushButton* addButton() const { return m_addButton; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QMenu* accountMenu() const { return m_accountMenu; }
+    QAction* editAccountAction() const { return m_editAccountAction; }
+    QAction* editAttributesAction() const { return m_editAttributesAction; }
+    QAction* editRightsAction() const { return m_editRightsAction; }
+    QAction* editCommentsAction() const { return m_editCommentsAction; }
+    QAction* editBanAction() const { return m_editBanAction; }
+    QAction* resetAction() const { return m_resetAction; }
     // The list's image 3: every row is an account.
-    QIcon AccountImage;
+    const QIcon& accountImage() const { return m_accountImage; }
+
+signals:
+    // "&Get Accounts List": the query dialog is to show.
+    void accountsQueryRequested();
+    // "&Add": the account editor is to show a new account.
+    void newAccountRequested();
+    // "Re&set": the player list asks its question and sends the reset.
+    void resetRequested(const std::string& account);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void updateDeleteButton();
+    void onDeleteClicked();
+    void requestAttributes();
+    void onResetTriggered();
+    void onContextMenuRequested(const QPoint& position);
     // The selected name as the whole payload of a request.
-    void SendForSelected(int id);
+    void sendForSelected(int id);
 
-    AppContext& m_context;
+    GameSender& m_sender;
+    UiServices& m_services;
     AccountListModel m_model;
+    QIcon m_accountImage;
+    QListView* m_accountView;
+    QPushButton* m_getListButton;
+    QPushButton* m_addButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_closeButton;
+    QMenu* m_accountMenu;
+    QAction* m_editAccountAction;
+    QAction* m_editAttributesAction;
+    QAction* m_editRightsAction;
+    QAction* m_editCommentsAction;
+    QAction* m_editBanAction;
+    QAction* m_resetAction;
 };

@@ -3,10 +3,11 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
+#include "ui/accounts/EditorButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,68 +16,86 @@
 
 namespace {
 
-constexpr int kClientWidth = 454;
-constexpr int kClientHeight = 260;
+constexpr int kWidth = 454;
+constexpr int kHeight = 260;
 
-QLabel* MakeLabel(const char* text, QWidget* parent, const QRect& geometry) {
+QLabel* MakeLabel(const char* text, QWidget* parent, const QString& name = {}) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
+    label->setObjectName(name);
     return label;
 }
 
 // A Str1 carries no more; a longer text would go out cut without a word.
-QLineEdit* MakeQueryEdit(QWidget* parent, const QRect& geometry) {
+QLineEdit* MakeQueryEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    edit->setGeometry(geometry);
     edit->setMaxLength(static_cast<int>(kMaxStr1Length));
     return edit;
 }
 
 } // namespace
 
-AccountsQueryDialog::AccountsQueryDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+AccountsQueryDialog::AccountsQueryDialog(GameSender& sender, UiServices& services, QWidget* parent)
+    : QDialog(parent), m_sender(sender), m_services(services) {
     setWindowTitle(QStringLiteral("Get Accounts List"));
-    GroupBox1 = new QGroupBox(QStringLiteral(" Account specification "), this);
-    GroupBox1->setGeometry(8, 8, kClientWidth - 16, 200);
+    auto* group = new QGroupBox(QStringLiteral(" Account specification "), this);
+    m_patternEdit = MakeQueryEdit(group);
+    m_conditionsEdit = MakeQueryEdit(group);
+    m_variablesHint = MakeLabel("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', "
+                                "onyload=1, blocked=1",
+                                group, QStringLiteral("variablesHint"));
+    m_variablesHint->setWordWrap(true);
+    m_variablesHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_variablesHint->installEventFilter(this);
     // Each hint under its box, where a long example has the whole width.
-    Label1 = MakeLabel("Account name description:", GroupBox1, QRect(16, 24, 172, 21));
-    Edit1 = MakeQueryEdit(GroupBox1, QRect(192, 24, 230, 21));
-    Label3 = MakeLabel("example: Varn%", GroupBox1, QRect(192, 46, 230, 17));
-    Label2 = MakeLabel("Conditions:", GroupBox1, QRect(16, 74, 172, 21));
-    Edit2 = MakeQueryEdit(GroupBox1, QRect(192, 74, 230, 21));
-    Label4 = MakeLabel("example: adminlevel>0", GroupBox1, QRect(192, 96, 230, 17));
-    Label5 = MakeLabel("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', onyload=1, "
-                       "blocked=1",
-                       GroupBox1, QRect(16, 128, kClientWidth - 48, 60));
-    Label5->setWordWrap(true);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Button1 = new QPushButton(QStringLiteral("&Get List"), this);
-    Button1->setGeometry(kClientWidth - 176, 220, 80, 25);
-    Button2 = new QPushButton(QStringLiteral("&Close"), this);
-    Button2->setGeometry(kClientWidth - 88, 220, 80, 25);
-    connect(Button1, &QPushButton::clicked, this, &AccountsQueryDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &AccountsQueryDialog::Button2Click);
-    resize(kClientWidth, kClientHeight);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(MakeLabel("Account name description:", group), 0, 0);
+    grid->addWidget(m_patternEdit, 0, 1);
+    grid->addWidget(MakeLabel("example: Varn%", group, QStringLiteral("patternHint")), 1, 1);
+    grid->setRowMinimumHeight(2, 8);
+    grid->addWidget(MakeLabel("Conditions:", group), 3, 0);
+    grid->addWidget(m_conditionsEdit, 3, 1);
+    grid->addWidget(MakeLabel("example: adminlevel>0", group, QStringLiteral("conditionsHint")), 4, 1);
+    grid->setRowMinimumHeight(5, 8);
+    grid->addWidget(m_variablesHint, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(1, 1);
+
+    const EditorButtons buttons =
+        AddEditorButtons(*this, group, QStringLiteral("&Close"), QStringLiteral("&Get List"));
+    m_getListButton = buttons.apply;
+    m_closeButton = buttons.cancel;
+    connect(m_getListButton, &QPushButton::clicked, this, &AccountsQueryDialog::requestAccountList);
+    resize(kWidth, kHeight);
+}
+
+void AccountsQueryDialog::showQuery() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool AccountsQueryDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A window's least size knows nothing of wrapped lines: the hint asks for the height
+    // its lines take at the width it got, so that a larger font never cuts its last line.
+    if (watched == m_variablesHint && event->type() == QEvent::Resize)
+        m_variablesHint->setMinimumHeight(m_variablesHint->heightForWidth(m_variablesHint->width()));
+    return QDialog::eventFilter(watched, event);
 }
 
 void AccountsQueryDialog::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    Edit1->setFocus();
+    QDialog::showEvent(event);
+    m_patternEdit->setFocus();
 }
 
-void AccountsQueryDialog::Button1Click() {
-    const std::optional<std::string> pattern = SingleLineForSending(m_context.services, this, Edit1->text());
+void AccountsQueryDialog::requestAccountList() {
+    const std::optional<std::string> pattern = SingleLineForSending(m_services, this, m_patternEdit->text());
     if (!pattern)
         return;
-    const std::optional<std::string> conditions = SingleLineForSending(m_context.services, this, Edit2->text());
+    const std::optional<std::string> conditions = SingleLineForSending(m_services, this, m_conditionsEdit->text());
     if (!conditions)
         return;
-    if (SendToGameConfirmed(m_context, this, TO_GAME_GET_ACCOUNT_LIST, EncodeAccountListQuery(*pattern, *conditions),
-                            QStringLiteral("query")))
+    if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_GET_ACCOUNT_LIST,
+                            EncodeAccountListQuery(*pattern, *conditions), QStringLiteral("query")))
         hide();
-}
-
-void AccountsQueryDialog::Button2Click() {
-    hide();
 }

@@ -3,38 +3,41 @@
 // The query dialog of the accounts list: a name pattern and a condition, both the
 // server's to understand; the answer fills the accounts list.
 
-#include <QWidget>
+#include <QDialog>
 
-struct AppContext;
-class QGroupBox;
+class GameSender;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class UiServices;
 
-class AccountsQueryDialog final : public QWidget {
+class AccountsQueryDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AccountsQueryDialog(AppContext& context, QWidget* parent = nullptr);
+    AccountsQueryDialog(GameSender& sender, UiServices& services, QWidget* parent = nullptr);
 
-    void Button1Click();
-    void Button2Click();
+    // Shows the dialog in front with the texts of the last time.
+    void showQuery();
+    // "&Get List": sends the query and hides; the texts stay for the next time.
+    void requestAccountList();
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* Edit2;
-    QLabel* Label4;
-    QLabel* Label5;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLineEdit* patternEdit() const { return m_patternEdit; }
+    QLineEdit* conditionsEdit() const { return m_conditionsEdit; }
+    QPushButton* getListButton() const { return m_getListButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppContext& m_context;
+    GameSender& m_sender;
+    UiServices& m_services;
+    QLineEdit* m_patternEdit;
+    QLineEdit* m_conditionsEdit;
+    QLabel* m_variablesHint;
+    QPushButton* m_getListButton;
+    QPushButton* m_closeButton;
 };

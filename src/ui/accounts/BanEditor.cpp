@@ -3,7 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
-#include "ui/common/AppContext.h"
+#include "ui/accounts/EditorButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/LinesView.h"
 
@@ -12,56 +12,58 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kClientWidth = 414;
-constexpr int kClientHeight = 318;
+constexpr int kWidth = 414;
+constexpr int kHeight = 318;
 
 } // namespace
 
-BanEditor::BanEditor(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
+    : QDialog(parent), m_sender(sender), m_services(services) {
     setWindowTitle(QStringLiteral("Local Ban"));
-    GroupBox1 = new QGroupBox(QStringLiteral(" Ban Options "), this);
-    GroupBox1->setGeometry(8, 8, 385, 233);
-    CheckBox1 = new QCheckBox(QStringLiteral("Banned"), GroupBox1);
-    CheckBox1->setGeometry(16, 24, 150, 17);
-    Label1 = new QLabel(QStringLiteral("Ban reasons:"), GroupBox1);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(16, 52, 150, 17);
-    ReasonsView = MakeLinesView(GroupBox1, QRect(16, 72, 353, 145));
-    Button1 = new QPushButton(QStringLiteral("&Apply"), this);
-    Button1->setGeometry(228, 252, 80, 25);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(313, 252, 80, 25);
-    setTabOrder(CheckBox1, ReasonsView);
-    setTabOrder(ReasonsView, Button1);
-    setTabOrder(Button1, Button2);
-    connect(Button1, &QPushButton::clicked, this, &BanEditor::ApplyBan);
-    connect(Button2, &QPushButton::clicked, this, &BanEditor::Button2Click);
-    resize(kClientWidth, kClientHeight);
+    auto* group = new QGroupBox(QStringLiteral(" Ban Options "), this);
+    m_bannedBox = new QCheckBox(QStringLiteral("Banned"), group);
+    m_bannedBox->setObjectName(QStringLiteral("bannedBox"));
+    auto* reasonsCaption = new QLabel(QStringLiteral("Ban reasons:"), group);
+    reasonsCaption->setTextFormat(Qt::PlainText);
+    m_reasonsView = MakeLinesView(group);
+    m_reasonsView->setObjectName(QStringLiteral("reasonsView"));
+    reasonsCaption->setBuddy(m_reasonsView);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_bannedBox);
+    groupLayout->addSpacing(6);
+    groupLayout->addWidget(reasonsCaption);
+    groupLayout->addWidget(m_reasonsView, 1);
+
+    const EditorButtons buttons = AddEditorButtons(*this, group, QStringLiteral("&Cancel"));
+    m_applyButton = buttons.apply;
+    m_cancelButton = buttons.cancel;
+    setTabOrder(m_bannedBox, m_reasonsView);
+    setTabOrder(m_reasonsView, m_applyButton);
+    setTabOrder(m_applyButton, m_cancelButton);
+    connect(m_applyButton, &QPushButton::clicked, this, &BanEditor::applyBan);
+    resize(kWidth, kHeight);
 }
 
 void BanEditor::showBan(const std::string& account, bool banned, std::string_view reasons) {
-    editedAccount = account;
+    m_editedAccount = account;
     setWindowTitle(QStringLiteral("Local Ban of account ") + TextFromWire(account));
-    CheckBox1->setChecked(banned);
-    ShowCommaList(*ReasonsView, reasons);
+    m_bannedBox->setChecked(banned);
+    ShowCommaList(*m_reasonsView, reasons);
     show();
     raise();
     activateWindow();
-    ReasonsView->setFocus();
+    m_reasonsView->setFocus();
 }
 
-void BanEditor::ApplyBan() {
+void BanEditor::applyBan() {
     const std::optional<std::vector<std::string>> reasons =
-        LinesForSending(m_context.services, this, ReasonsView->toPlainText());
-    if (reasons && SendToGameConfirmed(m_context, this, TO_GAME_SET_BAN,
-                                       EncodeSetBan(editedAccount, CheckBox1->isChecked(), *reasons),
+        LinesForSending(m_services, this, m_reasonsView->toPlainText());
+    if (reasons && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_BAN,
+                                       EncodeSetBan(m_editedAccount, m_bannedBox->isChecked(), *reasons),
                                        QStringLiteral("ban text")))
         hide();
-}
-
-void BanEditor::Button2Click() {
-    hide();
 }

@@ -2,38 +2,39 @@
 
 // The local ban editor: whether the server bans one account, and why.
 
-#include <QWidget>
+#include <QDialog>
 #include <string>
 #include <string_view>
 
-struct AppContext;
+class GameSender;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class UiServices;
 
-class BanEditor final : public QWidget {
+class BanEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit BanEditor(AppContext& context, QWidget* parent = nullptr);
+    BanEditor(GameSender& sender, UiServices& services, QWidget* parent = nullptr);
 
     void showBan(const std::string& account, bool banned, std::string_view reasons);
-    void ApplyBan();
-    void Button2Click();
+    // "&Apply": sends the flag and the reasons and hides; a send that cannot go keeps the edits.
+    void applyBan();
 
-    const std::string& EditedAccount() const { return editedAccount; }
-
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox1;
-    QLabel* Label1;
-    QPlainTextEdit* ReasonsView;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    const std::string& editedAccount() const { return m_editedAccount; }
+    QCheckBox* bannedBox() const { return m_bannedBox; }
+    QPlainTextEdit* reasonsView() const { return m_reasonsView; }
+    QPushButton* applyButton() const { return m_applyButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
 private:
-    AppContext& m_context;
+    GameSender& m_sender;
+    UiServices& m_services;
+    QCheckBox* m_bannedBox;
+    QPlainTextEdit* m_reasonsView;
+    QPushButton* m_applyButton;
+    QPushButton* m_cancelButton;
     // The name as received; the one sent back, whatever the user does.
-    std::string editedAccount;
+    std::string m_editedAccount;
 };

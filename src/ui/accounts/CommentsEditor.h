@@ -2,34 +2,36 @@
 
 // The comments editor: the free-text comments the server keeps for one account.
 
-#include <QWidget>
+#include <QDialog>
 #include <string>
 #include <string_view>
 
-struct AppContext;
-class QGroupBox;
+class GameSender;
 class QPlainTextEdit;
 class QPushButton;
+class UiServices;
 
-class CommentsEditor final : public QWidget {
+class CommentsEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CommentsEditor(AppContext& context, QWidget* parent = nullptr);
+    CommentsEditor(GameSender& sender, UiServices& services, QWidget* parent = nullptr);
 
     void showComments(const std::string& account, std::string_view comments);
-    void ApplyComments();
-    void Button2Click();
+    // "&Apply": sends the comments and hides; a send that cannot go keeps the edits.
+    void applyComments();
 
-    const std::string& EditedAccount() const { return editedAccount; }
-
-    QGroupBox* GroupBox1;
-    QPlainTextEdit* CommentsView;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    const std::string& editedAccount() const { return m_editedAccount; }
+    QPlainTextEdit* commentsView() const { return m_commentsView; }
+    QPushButton* applyButton() const { return m_applyButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
 private:
-    AppContext& m_context;
+    GameSender& m_sender;
+    UiServices& m_services;
+    QPlainTextEdit* m_commentsView;
+    QPushButton* m_applyButton;
+    QPushButton* m_cancelButton;
     // The name as received; the one sent back, whatever the user does.
-    std::string editedAccount;
+    std::string m_editedAccount;
 };

@@ -7,7 +7,7 @@
 #include "protocol/AccountAttributes.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
-#include "ui/common/AppContext.h"
+#include "ui/accounts/EditorButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -15,21 +15,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kWidth = 689;
 constexpr int kHeight = 516;
-constexpr int kRowHeight = 21;
-constexpr int kRowStep = 24;
+// The weapons text over the flags text, in the heights they first had.
+constexpr int kWeaponsStretch = 161;
+constexpr int kFlagsStretch = 213;
+// Rows as close as the form had them, so that the first size holds every field.
+constexpr int kRowSpacing = 2;
 
 QLabel* AddCaption(QWidget* group, const char* text) {
     auto* caption = new QLabel(QString::fromUtf8(text), group);
@@ -37,40 +43,51 @@ QLabel* AddCaption(QWidget* group, const char* text) {
     return caption;
 }
 
-QLineEdit* AddField(QWidget* group, const char* label, int x, int y, int labelWidth, int editWidth) {
-    QLabel* caption = AddCaption(group, label);
-    caption->setGeometry(x, y, labelWidth, kRowHeight);
+QLineEdit* MakeEdit(QWidget* group, const char* name) {
     auto* edit = new QLineEdit(group);
-    edit->setGeometry(x + labelWidth, y, editWidth, kRowHeight);
+    edit->setObjectName(QString::fromUtf8(name));
     return edit;
 }
 
-QLineEdit* AddShownField(QWidget* group, const char* label, int y) {
-    QLineEdit* edit = AddField(group, label, 8, y, 80, 120);
+QLineEdit* AddFormField(QFormLayout& form, QWidget* group, const char* label, const char* name) {
+    QLineEdit* edit = MakeEdit(group, name);
+    form.addRow(AddCaption(group, label), edit);
+    return edit;
+}
+
+QLineEdit* AddShownField(QFormLayout& form, QWidget* group, const char* label, const char* name) {
+    QLineEdit* edit = AddFormField(form, group, label, name);
     edit->setReadOnly(true);
     return edit;
 }
 
-QComboBox* AddColourBox(QWidget* group, const char* label, int y) {
-    QLabel* caption = AddCaption(group, label);
-    caption->setGeometry(8, y, 80, kRowHeight);
+// A caption and its edit in two cells of a row of the properties grid.
+QLineEdit* AddGridField(QGridLayout& grid, QWidget* group, const char* label, const char* name, int row, int column) {
+    QLineEdit* edit = MakeEdit(group, name);
+    grid.addWidget(AddCaption(group, label), row, column);
+    grid.addWidget(edit, row, column + 1);
+    return edit;
+}
+
+QComboBox* AddColourBox(QFormLayout& form, QWidget* group, const char* label, const char* name) {
     auto* box = new QComboBox(group);
+    box->setObjectName(QString::fromUtf8(name));
     box->setEditable(false);
-    for (const std::string_view name : kColourNames)
-        box->addItem(TextFromWire(name));
-    box->setGeometry(88, y, 120, kRowHeight);
+    for (const std::string_view colour : kColourNames)
+        box->addItem(TextFromWire(colour));
+    form.addRow(AddCaption(group, label), box);
     return box;
 }
 
 // A multi-line box of one entry per line that keeps long lines whole.
-QPlainTextEdit* AddListText(QWidget* group, const char* label, int x, int y, int height) {
-    QLabel* caption = AddCaption(group, label);
-    caption->setGeometry(x, y, 185, 16);
+QPlainTextEdit* AddListText(QVBoxLayout& column, QWidget* group, const char* label, const char* name, int stretch) {
     auto* text = new QPlainTextEdit(group);
+    text->setObjectName(QString::fromUtf8(name));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text->setGeometry(x, y + 18, 185, height);
+    column.addWidget(AddCaption(group, label));
+    column.addWidget(text, stretch);
     return text;
 }
 
@@ -90,98 +107,121 @@ std::optional<std::vector<std::string>> SortedLines(UiServices& services, QWidge
 
 } // namespace
 
-PlayerAttributesEditor::PlayerAttributesEditor(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context) {
+PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& services,
+                                               const ClientSettings& settings, QWidget* parent)
+    : QDialog(parent), m_sender(sender), m_services(services), m_settings(settings) {
     setWindowTitle(QStringLiteral("Edit Account"));
-    CreateStats();
-    CreateLook();
-    CreateProperties();
+    auto* content = new QWidget(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(createStats());
+    left->addWidget(createLook(), 1);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addLayout(left);
+    columns->addWidget(createProperties(), 1);
 
-    Button1 = new QPushButton(QStringLiteral("&Apply"), this);
-    Button1->setGeometry(kWidth - 176, kHeight - 36, 80, 25);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(kWidth - 88, kHeight - 36, 80, 25);
-    connect(Button1, &QPushButton::clicked, this, &PlayerAttributesEditor::SendAccountAttributes);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::hide);
-    // The form sees every key first, whichever control has the focus.
-    installEventFilter(this);
-    for (QWidget* control : findChildren<QWidget*>())
-        control->installEventFilter(this);
-
+    const EditorButtons buttons = AddEditorButtons(*this, content, QStringLiteral("&Cancel"));
+    connect(buttons.apply, &QPushButton::clicked, this, &PlayerAttributesEditor::sendAccountAttributes);
     resize(kWidth, kHeight);
 }
 
 PlayerAttributesEditor::~PlayerAttributesEditor() = default;
 
-void PlayerAttributesEditor::CreateStats() {
-    StatsGroup = new QGroupBox(QStringLiteral(" Stats "), this);
-    StatsGroup->setGeometry(8, 8, 225, 196);
-    Edit1 = AddField(StatsGroup, "Name:", 8, 20, 80, 120);
-    Edit17 = AddShownField(StatsGroup, "Last IP:", 20 + kRowStep);
-    Edit24 = AddShownField(StatsGroup, "Kills:", 20 + 2 * kRowStep);
-    Edit25 = AddShownField(StatsGroup, "Deaths:", 20 + 3 * kRowStep);
-    Edit26 = AddShownField(StatsGroup, "Online secs:", 20 + 4 * kRowStep);
-    Edit9 = AddShownField(StatsGroup, "Rating:", 20 + 5 * kRowStep);
-    Edit12 = AddShownField(StatsGroup, "Ratingdev.:", 20 + 6 * kRowStep);
+QWidget* PlayerAttributesEditor::createStats() {
+    auto* group = new QGroupBox(QStringLiteral(" Stats "), this);
+    auto* form = new QFormLayout(group);
+    form->setVerticalSpacing(kRowSpacing);
+    m_nameEdit = AddFormField(*form, group, "Name:", "nameEdit");
+    m_lastIpEdit = AddShownField(*form, group, "Last IP:", "lastIpEdit");
+    m_killsEdit = AddShownField(*form, group, "Kills:", "killsEdit");
+    m_deathsEdit = AddShownField(*form, group, "Deaths:", "deathsEdit");
+    m_onlineSecondsEdit = AddShownField(*form, group, "Online secs:", "onlineSecondsEdit");
+    m_ratingEdit = AddShownField(*form, group, "Rating:", "ratingEdit");
+    m_ratingDeviationEdit = AddShownField(*form, group, "Ratingdev.:", "ratingDeviationEdit");
+    return group;
 }
 
-void PlayerAttributesEditor::CreateLook() {
-    LookGroup = new QGroupBox(QStringLiteral(" Player look "), this);
-    LookGroup->setGeometry(8, 212, 225, 252);
-    Edit15 = AddField(LookGroup, "Head image:", 8, 20, 80, 120);
-    Edit22 = AddField(LookGroup, "Body image:", 8, 20 + kRowStep, 80, 120);
-    Edit23 = AddField(LookGroup, "Animation:", 8, 20 + 2 * kRowStep, 80, 120);
-    ComboBox1 = AddColourBox(LookGroup, "Skincolor:", 20 + 3 * kRowStep);
-    ComboBox2 = AddColourBox(LookGroup, "Coatcolor:", 20 + 4 * kRowStep);
-    ComboBox3 = AddColourBox(LookGroup, "Sleevecolor:", 20 + 5 * kRowStep);
-    ComboBox4 = AddColourBox(LookGroup, "Shoecolor:", 20 + 6 * kRowStep);
-    ComboBox5 = AddColourBox(LookGroup, "Beltcolor:", 20 + 7 * kRowStep);
+QWidget* PlayerAttributesEditor::createLook() {
+    auto* group = new QGroupBox(QStringLiteral(" Player look "), this);
+    auto* form = new QFormLayout(group);
+    form->setVerticalSpacing(kRowSpacing);
+    m_headImageEdit = AddFormField(*form, group, "Head image:", "headImageEdit");
+    m_bodyImageEdit = AddFormField(*form, group, "Body image:", "bodyImageEdit");
+    m_animationEdit = AddFormField(*form, group, "Animation:", "animationEdit");
+    m_colourBoxes = {
+        AddColourBox(*form, group, "Skincolor:", "skinColourBox"),
+        AddColourBox(*form, group, "Coatcolor:", "coatColourBox"),
+        AddColourBox(*form, group, "Sleevecolor:", "sleeveColourBox"),
+        AddColourBox(*form, group, "Shoecolor:", "shoeColourBox"),
+        AddColourBox(*form, group, "Beltcolor:", "beltColourBox"),
+    };
+    return group;
 }
 
-void PlayerAttributesEditor::CreateProperties() {
-    PropertiesGroup = new QGroupBox(QStringLiteral(" Player properties "), this);
-    PropertiesGroup->setGeometry(240, 8, 441, 456);
-    QWidget* group = PropertiesGroup;
-    const auto row = [](int number) { return 20 + number * kRowStep; };
-    Edit18 = AddField(group, "Level:", 8, row(0), 60, 172);
-    Edit19 = AddField(group, "x:", 8, row(1), 60, 50);
-    Edit20 = AddField(group, "y:", 122, row(1), 68, 50);
-    Edit3 = AddField(group, "Hearts:", 8, row(2), 60, 50);
-    Edit4 = AddField(group, "Fullhearts:", 122, row(2), 68, 50);
-    Edit21 = AddField(group, "AP:", 8, row(3), 60, 50);
-    Edit16 = AddField(group, "MP:", 122, row(3), 68, 50);
-    Edit5 = AddField(group, "Quarvins:", 8, row(4), 60, 50);
-    Edit8 = AddField(group, "Glove:", 122, row(4), 68, 50);
-    Edit7 = AddField(group, "Bombs:", 8, row(5), 60, 50);
-    Edit6 = AddField(group, "Arrows:", 122, row(5), 68, 50);
-    Edit10 = AddField(group, "Sword:", 8, row(6), 60, 50);
-    Edit13 = AddField(group, "img:", 122, row(6), 30, 88);
-    Edit11 = AddField(group, "Shield:", 8, row(7), 60, 50);
-    Edit14 = AddField(group, "img:", 122, row(7), 30, 88);
-    CheckBox1 = new QCheckBox(QStringLiteral("male"), group);
-    CheckBox1->setGeometry(8, row(8), 70, kRowHeight);
-    CheckBox4 = new QCheckBox(QStringLiteral("Weapons enabled"), group);
-    CheckBox4->setGeometry(80, row(8), 150, kRowHeight);
-    CheckBox3 = new QCheckBox(QStringLiteral("Spin attack"), group);
-    CheckBox3->setGeometry(8, row(9), 150, kRowHeight);
+QWidget* PlayerAttributesEditor::createProperties() {
+    auto* group = new QGroupBox(QStringLiteral(" Player properties "), this);
+    auto* grid = new QGridLayout;
+    m_levelEdit = MakeEdit(group, "levelEdit");
+    grid->addWidget(AddCaption(group, "Level:"), 0, 0);
+    grid->addWidget(m_levelEdit, 0, 1, 1, 3);
+    m_xEdit = AddGridField(*grid, group, "x:", "xEdit", 1, 0);
+    m_yEdit = AddGridField(*grid, group, "y:", "yEdit", 1, 2);
+    m_heartsEdit = AddGridField(*grid, group, "Hearts:", "heartsEdit", 2, 0);
+    m_fullHeartsEdit = AddGridField(*grid, group, "Fullhearts:", "fullHeartsEdit", 2, 2);
+    m_apEdit = AddGridField(*grid, group, "AP:", "apEdit", 3, 0);
+    m_mpEdit = AddGridField(*grid, group, "MP:", "mpEdit", 3, 2);
+    m_quarvinsEdit = AddGridField(*grid, group, "Quarvins:", "quarvinsEdit", 4, 0);
+    m_gloveEdit = AddGridField(*grid, group, "Glove:", "gloveEdit", 4, 2);
+    m_bombsEdit = AddGridField(*grid, group, "Bombs:", "bombsEdit", 5, 0);
+    m_arrowsEdit = AddGridField(*grid, group, "Arrows:", "arrowsEdit", 5, 2);
+    m_swordPowerEdit = AddGridField(*grid, group, "Sword:", "swordPowerEdit", 6, 0);
+    m_swordImageEdit = AddGridField(*grid, group, "img:", "swordImageEdit", 6, 2);
+    m_shieldPowerEdit = AddGridField(*grid, group, "Shield:", "shieldPowerEdit", 7, 0);
+    m_shieldImageEdit = AddGridField(*grid, group, "img:", "shieldImageEdit", 7, 2);
+    grid->setVerticalSpacing(kRowSpacing);
+    // The image names want more room than the numbers beside them.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 2);
 
-    QLabel* chests = AddCaption(group, "Opened chests:");
-    chests->setGeometry(8, row(10), 150, 16);
-    ListView1 = new QListWidget(group);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setGeometry(8, row(10) + 18, 232, 144);
-    Button3 = new QPushButton(QStringLiteral("'fill' selected chests"), group);
-    Button3->setGeometry(8, row(10) + 168, 232, 25);
-    connect(Button3, &QPushButton::clicked, this, &PlayerAttributesEditor::Button3Click);
+    m_maleBox = new QCheckBox(QStringLiteral("male"), group);
+    m_maleBox->setObjectName(QStringLiteral("maleBox"));
+    m_weaponsEnabledBox = new QCheckBox(QStringLiteral("Weapons enabled"), group);
+    m_weaponsEnabledBox->setObjectName(QStringLiteral("weaponsEnabledBox"));
+    m_spinAttackBox = new QCheckBox(QStringLiteral("Spin attack"), group);
+    m_spinAttackBox->setObjectName(QStringLiteral("spinAttackBox"));
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(m_maleBox);
+    flags->addWidget(m_weaponsEnabledBox);
+    flags->addStretch();
 
-    WeaponsText = AddListText(group, "Weapons:", 248, 16, 161);
-    FlagsText = AddListText(group, "NPC script flags:", 248, 16 + 18 + 161 + 8, 213);
-}
+    m_chestList = new QListWidget(group);
+    m_chestList->setObjectName(QStringLiteral("chestList"));
+    m_chestList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_chestList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_chestList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fillChestsButton = new QPushButton(QStringLiteral("'fill' selected chests"), group);
+    m_fillChestsButton->setObjectName(QStringLiteral("fillChestsButton"));
+    // Enter belongs to "&Apply", not to the button that last had the focus.
+    m_fillChestsButton->setAutoDefault(false);
+    connect(m_fillChestsButton, &QPushButton::clicked, this, &PlayerAttributesEditor::onFillChestsClicked);
 
-std::array<QComboBox*, 5> PlayerAttributesEditor::ColourBoxes() const {
-    return {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(kRowSpacing + 2);
+    fields->addLayout(grid);
+    fields->addLayout(flags);
+    fields->addWidget(m_spinAttackBox);
+    fields->addWidget(AddCaption(group, "Opened chests:"));
+    fields->addWidget(m_chestList, 1);
+    fields->addWidget(m_fillChestsButton);
+
+    auto* texts = new QVBoxLayout;
+    m_weaponsText = AddListText(*texts, group, "Weapons:", "weaponsText", kWeaponsStretch);
+    m_flagsText = AddListText(*texts, group, "NPC script flags:", "flagsText", kFlagsStretch);
+
+    auto* layout = new QHBoxLayout(group);
+    layout->addLayout(fields, 5);
+    layout->addLayout(texts, 4);
+    return group;
 }
 
 void PlayerAttributesEditor::showAccountAttributes(std::unique_ptr<AccountAttributes> record) {
@@ -189,104 +229,110 @@ void PlayerAttributesEditor::showAccountAttributes(std::unique_ptr<AccountAttrib
         return;
     m_record = std::move(record);
     const AccountAttributes& shown = *m_record;
-    Edit1->setText(TextFromWire(shown.account));
+    m_nameEdit->setText(TextFromWire(shown.account));
     setWindowTitle(QStringLiteral("Edit Account on server ") + TextFromWire(shown.account));
 
-    FlagsText->setPlainText(JoinedLines(shown.scriptFlags));
-    WeaponsText->setPlainText(JoinedLines(shown.weapons));
-    shownChests = shown.openedChests;
-    ListView1->clear();
-    for (const std::string& chest : shownChests)
+    m_flagsText->setPlainText(JoinedLines(shown.scriptFlags));
+    m_weaponsText->setPlainText(JoinedLines(shown.weapons));
+    m_shownChests = shown.openedChests;
+    m_chestList->clear();
+    for (const std::string& chest : m_shownChests)
         if (const std::optional<std::string> caption = ChestCaption(chest))
-            ListView1->addItem(TextFromWire(*caption));
+            m_chestList->addItem(TextFromWire(*caption));
 
-    const Player scratch = DecodedScratch(shown.attributeText);
-    Edit17->setText(TextFromWire(DottedAddress(scratch.lastIp)));
-    Edit24->setText(QString::number(scratch.kills));
-    Edit25->setText(QString::number(scratch.deaths));
-    Edit26->setText(QString::number(scratch.onlineSeconds));
-    Edit9->setText(QString::number(scratch.rating));
-    Edit12->setText(QString::number(scratch.ratingDeviation));
-    FillForm(FormOfPlayer(scratch, QLocale()));
+    const Player scratch = decodedScratch(shown.attributeText);
+    m_lastIpEdit->setText(TextFromWire(DottedAddress(scratch.lastIp)));
+    m_killsEdit->setText(QString::number(scratch.kills));
+    m_deathsEdit->setText(QString::number(scratch.deaths));
+    m_onlineSecondsEdit->setText(QString::number(scratch.onlineSeconds));
+    m_ratingEdit->setText(QString::number(scratch.rating));
+    m_ratingDeviationEdit->setText(QString::number(scratch.ratingDeviation));
+    fillForm(FormOfPlayer(scratch, QLocale()));
 
-    Edit1->setEnabled(false);
+    m_nameEdit->setEnabled(false);
     show();
     raise();
     activateWindow();
-    Edit18->setFocus();
+    m_levelEdit->setFocus();
 }
 
-std::array<std::pair<QLineEdit*, std::string StoredAttributeForm::*>, 18> PlayerAttributesEditor::FormFields() const {
+std::array<std::pair<QLineEdit*, std::string StoredAttributeForm::*>, 18> PlayerAttributesEditor::formFields() const {
     return {{
-        {Edit18, &StoredAttributeForm::level},       {Edit19, &StoredAttributeForm::x},
-        {Edit20, &StoredAttributeForm::y},           {Edit3, &StoredAttributeForm::hearts},
-        {Edit4, &StoredAttributeForm::fullHearts},   {Edit21, &StoredAttributeForm::ap},
-        {Edit16, &StoredAttributeForm::mp},          {Edit5, &StoredAttributeForm::quarvins},
-        {Edit8, &StoredAttributeForm::glovePower},   {Edit7, &StoredAttributeForm::bombs},
-        {Edit6, &StoredAttributeForm::arrows},       {Edit10, &StoredAttributeForm::swordPower},
-        {Edit13, &StoredAttributeForm::swordImage},  {Edit11, &StoredAttributeForm::shieldPower},
-        {Edit14, &StoredAttributeForm::shieldImage}, {Edit15, &StoredAttributeForm::headImage},
-        {Edit22, &StoredAttributeForm::bodyImage},   {Edit23, &StoredAttributeForm::animation},
+        {m_levelEdit, &StoredAttributeForm::level},
+        {m_xEdit, &StoredAttributeForm::x},
+        {m_yEdit, &StoredAttributeForm::y},
+        {m_heartsEdit, &StoredAttributeForm::hearts},
+        {m_fullHeartsEdit, &StoredAttributeForm::fullHearts},
+        {m_apEdit, &StoredAttributeForm::ap},
+        {m_mpEdit, &StoredAttributeForm::mp},
+        {m_quarvinsEdit, &StoredAttributeForm::quarvins},
+        {m_gloveEdit, &StoredAttributeForm::glovePower},
+        {m_bombsEdit, &StoredAttributeForm::bombs},
+        {m_arrowsEdit, &StoredAttributeForm::arrows},
+        {m_swordPowerEdit, &StoredAttributeForm::swordPower},
+        {m_swordImageEdit, &StoredAttributeForm::swordImage},
+        {m_shieldPowerEdit, &StoredAttributeForm::shieldPower},
+        {m_shieldImageEdit, &StoredAttributeForm::shieldImage},
+        {m_headImageEdit, &StoredAttributeForm::headImage},
+        {m_bodyImageEdit, &StoredAttributeForm::bodyImage},
+        {m_animationEdit, &StoredAttributeForm::animation},
     }};
 }
 
-Player PlayerAttributesEditor::DecodedScratch(const std::string& attributeText) const {
+Player PlayerAttributesEditor::decodedScratch(const std::string& attributeText) const {
     // Id 0 and outside the session's list: nobody hears of its changes.
-    Player scratch(0, m_context.services.clock().UtcMillisecondsNow(), m_context.settings);
+    Player scratch(0, m_services.clock().UtcMillisecondsNow(), m_settings);
     scratch.ApplyAttributes(attributeText, nullptr);
     return scratch;
 }
 
-void PlayerAttributesEditor::FillForm(const StoredAttributeForm& form) {
-    for (const auto& [edit, text] : FormFields())
+void PlayerAttributesEditor::fillForm(const StoredAttributeForm& form) {
+    for (const auto& [edit, text] : formFields())
         edit->setText(TextFromWire(form.*text));
-    const std::array<QComboBox*, 5> boxes = ColourBoxes();
-    for (std::size_t box = 0; box < boxes.size(); ++box)
-        boxes[box]->setCurrentIndex(form.colors[box]);
-    CheckBox1->setChecked(form.male);
-    CheckBox4->setChecked(form.weaponsEnabled);
-    CheckBox3->setChecked(form.spinAttack);
+    for (std::size_t box = 0; box < m_colourBoxes.size(); ++box)
+        m_colourBoxes[box]->setCurrentIndex(form.colors[box]);
+    m_maleBox->setChecked(form.male);
+    m_weaponsEnabledBox->setChecked(form.weaponsEnabled);
+    m_spinAttackBox->setChecked(form.spinAttack);
 }
 
-std::optional<StoredAttributeForm> PlayerAttributesEditor::TypedForm() {
+std::optional<StoredAttributeForm> PlayerAttributesEditor::typedForm() {
     StoredAttributeForm form;
     // Trimming, where a field has it, is the form rules' to do.
-    for (const auto& [edit, text] : FormFields()) {
-        std::optional<std::string> typed = SingleLineForSending(m_context.services, this, edit->text(), Trim::No);
+    for (const auto& [edit, text] : formFields()) {
+        std::optional<std::string> typed = SingleLineForSending(m_services, this, edit->text(), Trim::No);
         if (!typed)
             return std::nullopt;
         form.*text = std::move(*typed);
     }
-    const std::array<QComboBox*, 5> boxes = ColourBoxes();
-    for (std::size_t box = 0; box < boxes.size(); ++box)
-        form.colors[box] = boxes[box]->currentIndex();
-    form.male = CheckBox1->isChecked();
-    form.weaponsEnabled = CheckBox4->isChecked();
-    form.spinAttack = CheckBox3->isChecked();
+    for (std::size_t box = 0; box < m_colourBoxes.size(); ++box)
+        form.colors[box] = m_colourBoxes[box]->currentIndex();
+    form.male = m_maleBox->isChecked();
+    form.weaponsEnabled = m_weaponsEnabledBox->isChecked();
+    form.spinAttack = m_spinAttackBox->isChecked();
     return form;
 }
 
-void PlayerAttributesEditor::SendAccountAttributes() {
+void PlayerAttributesEditor::sendAccountAttributes() {
     if (!m_record) {
         hide();
         return;
     }
-    UiServices& services = m_context.services;
-    const std::optional<StoredAttributeForm> form = TypedForm();
+    const std::optional<StoredAttributeForm> form = typedForm();
     if (!form)
         return;
-    std::optional<std::vector<std::string>> flags = SortedLines(services, this, FlagsText);
+    std::optional<std::vector<std::string>> flags = SortedLines(m_services, this, m_flagsText);
     if (!flags)
         return;
-    std::optional<std::vector<std::string>> weapons = SortedLines(services, this, WeaponsText);
+    std::optional<std::vector<std::string>> weapons = SortedLines(m_services, this, m_weaponsText);
     if (!weapons)
         return;
     // Built apart, so that a record refused for its size is still the one received.
     AccountAttributes edited = *m_record;
     edited.scriptFlags = std::move(*flags);
     edited.weapons = std::move(*weapons);
-    edited.openedChests = shownChests;
-    Player scratch = DecodedScratch(edited.attributeText);
+    edited.openedChests = m_shownChests;
+    Player scratch = decodedScratch(edited.attributeText);
     TakeForm(scratch, *form, QLocale());
     edited.attributeText = EncodeStoredAttributes(scratch);
 
@@ -294,37 +340,29 @@ void PlayerAttributesEditor::SendAccountAttributes() {
     if (!problem)
         problem = UnsendableAttributes(edited);
     if (problem) {
-        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
+        m_services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
         return;
     }
-    if (SendToGameConfirmed(m_context, this, TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited),
-                            QStringLiteral("attributes record")))
+    if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_ACCOUNT_ATTRIBUTES,
+                            EncodeAccountAttributes(edited), QStringLiteral("attributes record")))
         hide();
 }
 
-void PlayerAttributesEditor::Button3Click() {
+void PlayerAttributesEditor::onFillChestsClicked() {
     std::vector<bool> selected;
-    for (int row = 0; row < ListView1->count(); ++row)
-        selected.push_back(ListView1->item(row)->isSelected());
-    shownChests = WithoutSelectedChests(shownChests, selected);
-    for (int row = ListView1->count() - 1; row >= 0; --row)
+    for (int row = 0; row < m_chestList->count(); ++row)
+        selected.push_back(m_chestList->item(row)->isSelected());
+    m_shownChests = WithoutSelectedChests(m_shownChests, selected);
+    for (int row = m_chestList->count() - 1; row >= 0; --row)
         if (selected[static_cast<std::size_t>(row)])
-            delete ListView1->takeItem(row);
-}
-
-bool PlayerAttributesEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        hide();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+            delete m_chestList->takeItem(row);
 }
 
 void PlayerAttributesEditor::hideEvent(QHideEvent* event) {
     // A minimized window keeps its record; only a real hide lets it go.
     if (!event->spontaneous()) {
         m_record.reset();
-        shownChests.clear();
+        m_shownChests.clear();
     }
-    QWidget::hideEvent(event);
+    QDialog::hideEvent(event);
 }

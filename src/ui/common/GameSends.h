@@ -6,9 +6,10 @@
 #include <QString>
 #include <string_view>
 
-struct AppContext;
+class GameSender;
 class QWidget;
+class UiServices;
 
 // what names the message in the user's words ("comments", "request").
-bool SendToGameConfirmed(AppContext& context, QWidget* window, int id, std::string_view payload,
-                         const QString& what);
+bool SendToGameConfirmed(GameSender& sender, UiServices& services, QWidget* window, int id,
+                         std::string_view payload, const QString& what);

@@ -6,9 +6,8 @@
 
 #include <QPlainTextEdit>
 
-QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry) {
+QPlainTextEdit* MakeLinesView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
-    view->setGeometry(geometry);
     WrapAtWordsOnly(*view);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

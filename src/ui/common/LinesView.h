@@ -3,7 +3,6 @@
 // The plain text views of the rights, comments and ban editors: one comma-list
 // item per line.
 
-#include <QRect>
 #include <QString>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@ class QWidget;
 class UiServices;
 
 // Both scroll bars, editable, no length limit.
-QPlainTextEdit* MakeLinesView(QWidget* parent, const QRect& geometry);
+QPlainTextEdit* MakeLinesView(QWidget* parent);
 void ShowCommaList(QPlainTextEdit& view, std::string_view commaList);
 // The lines of a typed text as bytes, or nothing after a "Warning" box naming a
 // character that cannot be sent.

@@ -8,6 +8,7 @@
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
@@ -319,15 +320,13 @@ void PlayerListWindow::confirmReset(const std::string& account) {
     const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
                              TextFromWire(account) + "\" ?";
     if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
-        ConfirmSent(m_services, this, m_game.SendToGame(TO_GAME_RESET_ATTRIBUTES, account), TargetServer::Game,
-                    QStringLiteral("request"));
+        SendToGameConfirmed(m_game, m_services, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
 }
 
 void PlayerListWindow::sendForSelected(int id, std::string (*payload)(const Player&)) {
     const Player* player = selectedPlayer();
     if (player != nullptr)
-        ConfirmSent(m_services, this, m_game.SendToGame(id, payload(*player)), TargetServer::Game,
-                    QStringLiteral("request"));
+        SendToGameConfirmed(m_game, m_services, this, id, payload(*player), QStringLiteral("request"));
 }
 
 void PlayerListWindow::writeTo(const std::vector<const Player*>& players, const QString& label) {

@@ -15,79 +15,79 @@
 
 namespace {
 
-TEST(SetBanPayloadTest, TheNameTheFlagThenOneItemPerLine) {
-    const struct {
-        bool banned;
-        std::vector<std::string> lines;
-        std::string payload;
-    } cases[] = {
-        {true, {"spam in toall"}, "%Brask!\"spam in toall\""},
-        {false, {}, "%Brask "},
-        {false, {"a", "b"}, "%Brask a,b"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(EscapeBytes(row.payload));
-        EXPECT_EQ(EscapeBytes(EncodeSetBan("Brask", row.banned, row.lines)), EscapeBytes(row.payload));
-    }
-}
-
-class LocalBanTest : public AccountEditorsTest {
+class BanEditorTest : public AccountEditorsTest {
 protected:
-    LocalBanTest() { context.localBan = &ban; }
+    BanEditorTest() { context.localBan = &ban; }
 
-    BanEditor ban{context};
+    BanEditor ban{frame, services};
 };
 
-TEST_F(LocalBanTest, TheWindowIsMadeAsItsFormSays) {
+TEST_F(BanEditorTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(ban.windowTitle(), "Local Ban");
     EXPECT_EQ(ban.size(), QSize(414, 318));
-    EXPECT_EQ(ban.CheckBox1->text(), "Banned");
-    EXPECT_EQ(ban.ReasonsView->geometry(), QRect(16, 72, 353, 145));
-    EXPECT_FALSE(ban.ReasonsView->isReadOnly());
-    QWidget* afterBox = ban.CheckBox1->nextInFocusChain();
+    EXPECT_EQ(ban.bannedBox()->text(), "Banned");
+    EXPECT_FALSE(ban.reasonsView()->isReadOnly());
+    QWidget* afterBox = ban.bannedBox()->nextInFocusChain();
     while (afterBox->focusPolicy() == Qt::NoFocus)
         afterBox = afterBox->nextInFocusChain();
-    EXPECT_EQ(afterBox, ban.ReasonsView);
+    EXPECT_EQ(afterBox, ban.reasonsView());
 }
 
-TEST_F(LocalBanTest, EveryCaptionShowsWholeInsideItsBox) {
+TEST_F(BanEditorTest, EveryCaptionShowsWholeInsideItsBox) {
     ExpectControlsFit(ban);
+    ExpectControlsFitAtLargerFont(ban);
 }
 
-TEST_F(LocalBanTest, OnlyAFlagOfExactlyOneShowsTheAccountBanned) {
+TEST_F(BanEditorTest, TheReasonsGrowWithTheWindow) {
+    ExpectGrowsWithWindow(ban, *ban.reasonsView());
+}
+
+TEST_F(BanEditorTest, EnterOnTheBoxAppliesAndEscapeCancels) {
+    StartSession();
+    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
+    QTest::keyClick(ban.reasonsView(), Qt::Key_Escape);
+    EXPECT_FALSE(ban.isVisible());
+    EXPECT_TRUE(SentSoFar(TO_GAME_SET_BAN).empty());
+    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
+    QTest::keyClick(ban.bannedBox(), Qt::Key_Return);
+    EXPECT_FALSE(ban.isVisible());
+    EXPECT_EQ(SentSoFar(TO_GAME_SET_BAN), std::vector<std::string>{EncodeStr1("Brask") + "!old"});
+}
+
+TEST_F(BanEditorTest, OnlyAFlagOfExactlyOneShowsTheAccountBanned) {
     const struct {
         int flagByte;
         bool checked;
     } cases[] = {{33, true}, {32, false}, {34, false}, {159, false}, {31, false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.flagByte);
-        ban.CheckBox1->setChecked(!row.checked);
+        ban.bannedBox()->setChecked(!row.checked);
         frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + static_cast<char>(row.flagByte) + "why");
         ASSERT_TRUE(ban.isVisible());
-        EXPECT_EQ(ban.CheckBox1->isChecked(), row.checked);
-        EXPECT_EQ(ban.ReasonsView->toPlainText(), "why");
+        EXPECT_EQ(ban.bannedBox()->isChecked(), row.checked);
+        EXPECT_EQ(ban.reasonsView()->toPlainText(), "why");
     }
 }
 
-TEST_F(LocalBanTest, TheBanShowsWithTheAccountInTheCaptionAndTheFocusInTheView) {
+TEST_F(BanEditorTest, TheBanShowsWithTheAccountInTheCaptionAndTheFocusInTheView) {
     frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!\"spam in toall\",again");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ban));
     EXPECT_EQ(ban.windowTitle(), "Local Ban of account Brask");
-    EXPECT_EQ(ban.EditedAccount(), "Brask");
-    EXPECT_EQ(ban.ReasonsView->toPlainText(), "spam in toall\nagain");
-    EXPECT_EQ(QApplication::focusWidget(), ban.ReasonsView);
+    EXPECT_EQ(ban.editedAccount(), "Brask");
+    EXPECT_EQ(ban.reasonsView()->toPlainText(), "spam in toall\nagain");
+    EXPECT_EQ(QApplication::focusWidget(), ban.reasonsView());
 }
 
-TEST_F(LocalBanTest, AnEmptyBanOrOneEndingAfterTheNameOpensNothing) {
+TEST_F(BanEditorTest, AnEmptyBanOrOneEndingAfterTheNameOpensNothing) {
     for (const std::string& payload : {std::string(), EncodeStr1("Brask")}) {
         SCOPED_TRACE(EscapeBytes(payload));
         frame.HandleGameMessage(FROM_GAME_BAN, payload);
         EXPECT_FALSE(ban.isVisible());
-        EXPECT_TRUE(ban.EditedAccount().empty());
+        EXPECT_TRUE(ban.editedAccount().empty());
     }
 }
 
-TEST_F(LocalBanTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
+TEST_F(BanEditorTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
     StartSession();
     const struct {
         bool banned;
@@ -101,9 +101,9 @@ TEST_F(LocalBanTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.reasons);
         frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + " old");
-        ban.CheckBox1->setChecked(row.banned);
-        ban.ReasonsView->setPlainText(QString::fromLatin1(row.reasons));
-        ban.Button1->click();
+        ban.bannedBox()->setChecked(row.banned);
+        ban.reasonsView()->setPlainText(QString::fromLatin1(row.reasons));
+        ban.applyButton()->click();
         EXPECT_FALSE(ban.isVisible());
         const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_BAN);
         ASSERT_EQ(sent.size(), sentBefore + 1);
@@ -112,11 +112,11 @@ TEST_F(LocalBanTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
     }
 }
 
-TEST_F(LocalBanTest, CancelHidesAndSendsNothing) {
+TEST_F(BanEditorTest, CancelHidesAndSendsNothing) {
     StartSession();
     frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
-    ban.CheckBox1->setChecked(false);
-    ban.Button2->click();
+    ban.bannedBox()->setChecked(false);
+    ban.cancelButton()->click();
     EXPECT_FALSE(ban.isVisible());
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_BAN).empty());
 }

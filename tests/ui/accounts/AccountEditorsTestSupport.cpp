@@ -1,11 +1,17 @@
 #include "AccountEditorsTestSupport.h"
 
 #include "protocol/ToGameIds.h"
+#include "ui/accounts/AccountEditor.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/accounts/AccountsQueryDialog.h"
+#include "ui/players/PlayerListWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +30,16 @@ void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-void ExpectControlsFit(const QWidget& window) {
+void ShowLaidOut(QWidget& window) {
+    // Layouts place the controls of shown windows only.
+    window.show();
+    QApplication::processEvents();
+}
+
+void ExpectControlsFit(QWidget& window) {
+    const QSize made = window.size();
+    ShowLaidOut(window);
+    EXPECT_EQ(window.size(), made) << "the window had to grow to hold its controls";
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         const QWidget* holder = control->parentWidget();
         // The parts inside a line edit, a list or a combo box are theirs to place.
@@ -39,9 +54,12 @@ void ExpectControlsFit(const QWidget& window) {
         const QString caption = label != nullptr ? label->text() : button != nullptr ? button->text() : QString();
         const std::string name = (control->metaObject()->className() + QStringLiteral(" ") + caption).toStdString();
         EXPECT_TRUE(holder->rect().contains(control->geometry())) << name << " leaves its holder";
-        // A wrapped label breaks its lines to fit.
+        // A wrapped label breaks its lines to fit, and needs the height of all of them.
         if (label != nullptr && !label->wordWrap()) {
             EXPECT_LE(control->sizeHint().width(), control->width()) << name << " is cut";
+        }
+        if (label != nullptr && label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << " loses a line";
         }
         // A push button's size hint has a least width of the style's; only its caption counts.
         if (button != nullptr) {
@@ -51,6 +69,32 @@ void ExpectControlsFit(const QWidget& window) {
             EXPECT_LE(needed, control->width()) << name << " is cut";
         }
     }
+}
+
+void ExpectControlsFitAtLargerFont(QWidget& window) {
+    QFont larger = window.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    window.setFont(larger);
+    // The layout takes the new font in and the window grows to hold what it needs.
+    ShowLaidOut(window);
+    SCOPED_TRACE("at a font 1.5 times the size");
+    ExpectControlsFit(window);
+}
+
+void ExpectGrowsWithWindow(QWidget& window, const QWidget& control) {
+    ShowLaidOut(window);
+    const QSize before = control.size();
+    window.resize(window.size() + QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_GT(control.width(), before.width()) << control.objectName().toStdString();
+    EXPECT_GT(control.height(), before.height()) << control.objectName().toStdString();
+}
+
+void ConnectAccountsList(AccountsListWindow& list, AccountsQueryDialog& query, AccountEditor& editor,
+                         PlayerListWindow& players) {
+    QObject::connect(&list, &AccountsListWindow::accountsQueryRequested, &query, &AccountsQueryDialog::showQuery);
+    QObject::connect(&list, &AccountsListWindow::newAccountRequested, &editor, &AccountEditor::showNewAccount);
+    QObject::connect(&list, &AccountsListWindow::resetRequested, &players, &PlayerListWindow::confirmReset);
 }
 
 AccountEditorsTest::AccountEditorsTest() {

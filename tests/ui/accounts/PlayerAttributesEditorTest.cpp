@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -40,15 +41,15 @@ std::string Reply(const std::string& account, const std::string& attributes,
            Str1List(static_cast<std::int64_t>(weapons.size()), EncodeNum1, weapons) + EncodeStr1("tail");
 }
 
-class EditAccountPlayerTest : public AccountEditorsTest {
+class PlayerAttributesEditorTest : public AccountEditorsTest {
 protected:
-    EditAccountPlayerTest() { context.editAccountPlayer = &editor; }
+    PlayerAttributesEditorTest() { context.editAccountPlayer = &editor; }
 
     void Receive(const std::string& payload) { frame.HandleGameMessage(FROM_GAME_ACCOUNT_ATTRIBUTES, payload); }
 
     // The one TO_GAME_SET_ACCOUNT_ATTRIBUTES that Apply sent, decoded as the server would read it.
     AccountAttributes Applied() {
-        editor.Button1->click();
+        Control<QPushButton>(editor, "applyButton")->click();
         const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES);
         EXPECT_EQ(sent.size(), 1u);
         if (sent.empty())
@@ -57,33 +58,53 @@ protected:
         return DecodeAccountAttributes(EncodeNum2(0) + sent.back()).value_or(AccountAttributes{});
     }
 
-    PlayerAttributesEditor editor{context};
+    PlayerAttributesEditor editor{frame, services, settings};
     std::string lastSent;
 };
 
 const std::vector<std::string> kChests = {std::string("*4a.nw"), std::string("#$b.nw")};
 
-TEST_F(EditAccountPlayerTest, TheWindowIsMadeAsItsFormSays) {
+TEST_F(PlayerAttributesEditorTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(editor.windowTitle(), "Edit Account");
     EXPECT_EQ(editor.size(), QSize(689, 516));
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(editor.ComboBox1->count(), 20);
-    EXPECT_EQ(editor.ComboBox1->itemText(13), "cynober");
-    EXPECT_EQ(editor.ComboBox5->itemText(19), "transparent");
-    EXPECT_EQ(editor.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(editor.WeaponsText->size(), QSize(185, 161));
-    EXPECT_EQ(editor.FlagsText->size(), QSize(185, 213));
-    EXPECT_EQ(editor.WeaponsText->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(editor.Button1->text(), "&Apply");
-    EXPECT_EQ(editor.Button2->text(), "&Cancel");
-    EXPECT_EQ(editor.Button3->text(), "'fill' selected chests");
+    EXPECT_EQ(Control<QComboBox>(editor, "skinColourBox")->count(), 20);
+    EXPECT_EQ(Control<QComboBox>(editor, "skinColourBox")->itemText(13), "cynober");
+    EXPECT_EQ(Control<QComboBox>(editor, "beltColourBox")->itemText(19), "transparent");
+    EXPECT_EQ(Control<QListWidget>(editor, "chestList")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    ShowLaidOut(editor);
+    // The weapons above the flags, the flags the taller.
+    const QPlainTextEdit* weapons = Control<QPlainTextEdit>(editor, "weaponsText");
+    const QPlainTextEdit* flags = Control<QPlainTextEdit>(editor, "flagsText");
+    EXPECT_LT(weapons->y(), flags->y());
+    EXPECT_LT(weapons->height(), flags->height());
+    EXPECT_EQ(Control<QPlainTextEdit>(editor, "weaponsText")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(Control<QPushButton>(editor, "applyButton")->text(), "&Apply");
+    EXPECT_EQ(Control<QPushButton>(editor, "cancelButton")->text(), "&Cancel");
+    EXPECT_EQ(Control<QPushButton>(editor, "fillChestsButton")->text(), "'fill' selected chests");
 }
 
-TEST_F(EditAccountPlayerTest, EveryCaptionShowsWholeInsideItsBox) {
+TEST_F(PlayerAttributesEditorTest, EveryCaptionShowsWholeInsideItsBox) {
     ExpectControlsFit(editor);
+    ExpectControlsFitAtLargerFont(editor);
 }
 
-TEST_F(EditAccountPlayerTest, AReplyFillsAndShowsTheEditor) {
+TEST_F(PlayerAttributesEditorTest, TheTextsAndTheChestsGrowWithTheWindow) {
+    for (const char* name : {"weaponsText", "flagsText", "chestList"}) {
+        SCOPED_TRACE(name);
+        ExpectGrowsWithWindow(editor, *Control<QWidget>(editor, name));
+    }
+}
+
+TEST_F(PlayerAttributesEditorTest, EnterInAFieldApplies) {
+    StartSession();
+    Receive(Reply("Mirelle", "", {}, kChests, {}));
+    QTest::keyClick(Control<QLineEdit>(editor, "levelEdit"), Qt::Key_Return);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).size(), 1u);
+}
+
+TEST_F(PlayerAttributesEditorTest, AReplyFillsAndShowsTheEditor) {
     StartSession();
     const std::string attributes = Attribute(1, "%") + Attribute(2, ")") + Attribute(15, "9") +
                                    Attribute(16, EncodeNum1(61)) + Attribute(20, EncodeStr1("cave.quarv")) +
@@ -94,38 +115,38 @@ TEST_F(EditAccountPlayerTest, AReplyFillsAndShowsTheEditor) {
     Receive(Reply("Mirelle", attributes, {"b.flag", "A.flag", "a.flag"}, kChests, {"Bow", "axe"}));
     ASSERT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.windowTitle(), "Edit Account on server Mirelle");
-    EXPECT_EQ(editor.Edit1->text(), "Mirelle");
-    EXPECT_FALSE(editor.Edit1->isEnabled());
-    EXPECT_EQ(editor.Edit17->text(), "127.0.0.1");
-    EXPECT_TRUE(editor.Edit17->isReadOnly());
-    EXPECT_EQ(editor.Edit24->text(), "12");
-    EXPECT_EQ(editor.Edit25->text(), "3");
-    EXPECT_EQ(editor.Edit26->text(), "600");
-    EXPECT_EQ(editor.Edit9->text(), "1762");
-    EXPECT_EQ(editor.Edit12->text(), "2");
-    EXPECT_EQ(editor.Edit4->text(), "5");
-    EXPECT_EQ(editor.Edit3->text(), "4.5");
-    EXPECT_EQ(editor.Edit19->text(), "12.5");
-    EXPECT_EQ(editor.Edit20->text(), "30.5");
-    EXPECT_EQ(editor.Edit18->text(), "cave.quarv");
-    EXPECT_EQ(editor.Edit10->text(), "2");
-    EXPECT_EQ(editor.Edit13->text(), "sword2.gif");
-    EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(editor.ComboBox3->currentIndex(), -1);
-    EXPECT_EQ(editor.ComboBox4->currentText(), "orange");
-    EXPECT_EQ(editor.ComboBox5->currentText(), "pink");
-    EXPECT_TRUE(editor.CheckBox1->isChecked());
-    EXPECT_TRUE(editor.CheckBox4->isChecked());
-    EXPECT_TRUE(editor.CheckBox3->isChecked());
-    EXPECT_EQ(editor.FlagsText->toPlainText(), "A.flag\na.flag\nb.flag");
-    EXPECT_EQ(editor.WeaponsText->toPlainText(), "axe\nBow");
-    ASSERT_EQ(editor.ListView1->count(), 2);
-    EXPECT_EQ(editor.ListView1->item(0)->text(), "(10, 20) in a.nw");
-    EXPECT_EQ(editor.ListView1->item(1)->text(), "(3, 4) in b.nw");
-    EXPECT_EQ(editor.focusWidget(), editor.Edit18);
+    EXPECT_EQ(Control<QLineEdit>(editor, "nameEdit")->text(), "Mirelle");
+    EXPECT_FALSE(Control<QLineEdit>(editor, "nameEdit")->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(editor, "lastIpEdit")->text(), "127.0.0.1");
+    EXPECT_TRUE(Control<QLineEdit>(editor, "lastIpEdit")->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(editor, "killsEdit")->text(), "12");
+    EXPECT_EQ(Control<QLineEdit>(editor, "deathsEdit")->text(), "3");
+    EXPECT_EQ(Control<QLineEdit>(editor, "onlineSecondsEdit")->text(), "600");
+    EXPECT_EQ(Control<QLineEdit>(editor, "ratingEdit")->text(), "1762");
+    EXPECT_EQ(Control<QLineEdit>(editor, "ratingDeviationEdit")->text(), "2");
+    EXPECT_EQ(Control<QLineEdit>(editor, "fullHeartsEdit")->text(), "5");
+    EXPECT_EQ(Control<QLineEdit>(editor, "heartsEdit")->text(), "4.5");
+    EXPECT_EQ(Control<QLineEdit>(editor, "xEdit")->text(), "12.5");
+    EXPECT_EQ(Control<QLineEdit>(editor, "yEdit")->text(), "30.5");
+    EXPECT_EQ(Control<QLineEdit>(editor, "levelEdit")->text(), "cave.quarv");
+    EXPECT_EQ(Control<QLineEdit>(editor, "swordPowerEdit")->text(), "2");
+    EXPECT_EQ(Control<QLineEdit>(editor, "swordImageEdit")->text(), "sword2.gif");
+    EXPECT_EQ(Control<QComboBox>(editor, "skinColourBox")->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(editor, "sleeveColourBox")->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(editor, "shoeColourBox")->currentText(), "orange");
+    EXPECT_EQ(Control<QComboBox>(editor, "beltColourBox")->currentText(), "pink");
+    EXPECT_TRUE(Control<QCheckBox>(editor, "maleBox")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(editor, "weaponsEnabledBox")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(editor, "spinAttackBox")->isChecked());
+    EXPECT_EQ(Control<QPlainTextEdit>(editor, "flagsText")->toPlainText(), "A.flag\na.flag\nb.flag");
+    EXPECT_EQ(Control<QPlainTextEdit>(editor, "weaponsText")->toPlainText(), "axe\nBow");
+    ASSERT_EQ(Control<QListWidget>(editor, "chestList")->count(), 2);
+    EXPECT_EQ(Control<QListWidget>(editor, "chestList")->item(0)->text(), "(10, 20) in a.nw");
+    EXPECT_EQ(Control<QListWidget>(editor, "chestList")->item(1)->text(), "(3, 4) in b.nw");
+    EXPECT_EQ(editor.focusWidget(), Control<QLineEdit>(editor, "levelEdit"));
 }
 
-TEST_F(EditAccountPlayerTest, ApplyingUnchangedSendsTheRecordBackWithoutItsNumber) {
+TEST_F(PlayerAttributesEditorTest, ApplyingUnchangedSendsTheRecordBackWithoutItsNumber) {
     StartSession();
     const std::string attributes = Attribute(1, "%") + Attribute(2, ")") + Attribute(27, EncodeNum3(12));
     Receive(Reply("Mirelle", attributes, {"Flag", "flag"}, kChests, {"Bow"}));
@@ -145,20 +166,20 @@ TEST_F(EditAccountPlayerTest, ApplyingUnchangedSendsTheRecordBackWithoutItsNumbe
     EXPECT_EQ(lastSent.substr(0, 8), EncodeStr1("Mirelle"));
 }
 
-TEST_F(EditAccountPlayerTest, TypedFieldsAreSentWithinTheirLimits) {
+TEST_F(PlayerAttributesEditorTest, TypedFieldsAreSentWithinTheirLimits) {
     StartSession();
     Receive(Reply("Mirelle", Attribute(1, "%") + Attribute(2, ")") + Attribute(15, "9"), {}, {}, {}));
-    editor.Edit4->setText("30");
-    editor.Edit3->setText("7");
-    editor.Edit19->setText("abc");
-    editor.Edit20->setText("80");
-    editor.Edit21->setText("150");
-    editor.Edit6->setText("120");
-    editor.Edit13->clear();
-    editor.ComboBox2->setCurrentIndex(19);
-    editor.CheckBox4->setChecked(false);
-    editor.FlagsText->setPlainText("z.flag\nA.flag\n");
-    editor.WeaponsText->setPlainText("sword\nBow\nbow");
+    Control<QLineEdit>(editor, "fullHeartsEdit")->setText("30");
+    Control<QLineEdit>(editor, "heartsEdit")->setText("7");
+    Control<QLineEdit>(editor, "xEdit")->setText("abc");
+    Control<QLineEdit>(editor, "yEdit")->setText("80");
+    Control<QLineEdit>(editor, "apEdit")->setText("150");
+    Control<QLineEdit>(editor, "arrowsEdit")->setText("120");
+    Control<QLineEdit>(editor, "swordImageEdit")->clear();
+    Control<QComboBox>(editor, "coatColourBox")->setCurrentIndex(19);
+    Control<QCheckBox>(editor, "weaponsEnabledBox")->setChecked(false);
+    Control<QPlainTextEdit>(editor, "flagsText")->setPlainText("z.flag\nA.flag\n");
+    Control<QPlainTextEdit>(editor, "weaponsText")->setPlainText("sword\nBow\nbow");
     const AccountAttributes sent = Applied();
     Player reread(0, 0, settings);
     reread.ApplyAttributes(sent.attributeText, nullptr);
@@ -175,41 +196,41 @@ TEST_F(EditAccountPlayerTest, TypedFieldsAreSentWithinTheirLimits) {
     EXPECT_EQ(sent.weapons, (std::vector<std::string>{"Bow", "bow", "sword"}));
 }
 
-TEST_F(EditAccountPlayerTest, FillingSelectedChestsTakesThemOutOfWhatIsSent) {
+TEST_F(PlayerAttributesEditorTest, FillingSelectedChestsTakesThemOutOfWhatIsSent) {
     StartSession();
     const std::vector<std::string> chests = {"*4a.nw", "x", "#$b.nw"};
     Receive(Reply("Mirelle", "", {}, chests, {}));
-    ASSERT_EQ(editor.ListView1->count(), 2);
-    editor.ListView1->item(1)->setSelected(true);
-    editor.Button3->click();
-    ASSERT_EQ(editor.ListView1->count(), 1);
-    EXPECT_EQ(editor.ListView1->item(0)->text(), "(10, 20) in a.nw");
-    EXPECT_EQ(editor.shownChests, (std::vector<std::string>{"*4a.nw", "x"}));
+    ASSERT_EQ(Control<QListWidget>(editor, "chestList")->count(), 2);
+    Control<QListWidget>(editor, "chestList")->item(1)->setSelected(true);
+    Control<QPushButton>(editor, "fillChestsButton")->click();
+    ASSERT_EQ(Control<QListWidget>(editor, "chestList")->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(editor, "chestList")->item(0)->text(), "(10, 20) in a.nw");
+    EXPECT_EQ(editor.shownChests(), (std::vector<std::string>{"*4a.nw", "x"}));
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
     EXPECT_EQ(Applied().openedChests, (std::vector<std::string>{"*4a.nw", "x"}));
 }
 
-TEST_F(EditAccountPlayerTest, AReplyEndingAfterTheAttributesSendsEmptyLists) {
+TEST_F(PlayerAttributesEditorTest, AReplyEndingAfterTheAttributesSendsEmptyLists) {
     StartSession();
     Receive(EncodeNum2(0) + EncodeStr1("Mirelle") + EncodeStr1("") + EncodeStr1(Attribute(1, "%")));
     ASSERT_TRUE(editor.isVisible());
-    EXPECT_TRUE(editor.FlagsText->toPlainText().isEmpty());
-    EXPECT_TRUE(editor.WeaponsText->toPlainText().isEmpty());
-    EXPECT_EQ(editor.ListView1->count(), 0);
+    EXPECT_TRUE(Control<QPlainTextEdit>(editor, "flagsText")->toPlainText().isEmpty());
+    EXPECT_TRUE(Control<QPlainTextEdit>(editor, "weaponsText")->toPlainText().isEmpty());
+    EXPECT_EQ(Control<QListWidget>(editor, "chestList")->count(), 0);
     Applied();
     const std::string tail = lastSent.substr(lastSent.size() - 6);
     EXPECT_EQ(EscapeBytes(tail), "      ");
 }
 
-TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeTheRecord) {
+TEST_F(PlayerAttributesEditorTest, CancelEscapeAndClosingHideWithoutSendingAndFreeTheRecord) {
     StartSession();
     const struct {
         const char* name;
         void (*close)(PlayerAttributesEditor&);
     } ways[] = {
-        {"cancel", [](PlayerAttributesEditor& e) { e.Button2->click(); }},
-        {"escape in a field", [](PlayerAttributesEditor& e) { QTest::keyClick(e.Edit18, Qt::Key_Escape); }},
-        {"escape in the flags", [](PlayerAttributesEditor& e) { QTest::keyClick(e.FlagsText, Qt::Key_Escape); }},
+        {"cancel", [](PlayerAttributesEditor& e) { Control<QPushButton>(e, "cancelButton")->click(); }},
+        {"escape in a field", [](PlayerAttributesEditor& e) { QTest::keyClick(Control<QLineEdit>(e, "levelEdit"), Qt::Key_Escape); }},
+        {"escape in the flags", [](PlayerAttributesEditor& e) { QTest::keyClick(Control<QPlainTextEdit>(e, "flagsText"), Qt::Key_Escape); }},
         {"close", [](PlayerAttributesEditor& e) { e.close(); }},
         {"session end", nullptr},
     };
@@ -226,27 +247,27 @@ TEST_F(EditAccountPlayerTest, CancelEscapeAndClosingHideWithoutSendingAndFreeThe
         }
         EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(editor.shownRecord(), nullptr);
-        EXPECT_TRUE(editor.shownChests.empty());
+        EXPECT_TRUE(editor.shownChests().empty());
         if (way.close == nullptr)
             break;
-        editor.SendAccountAttributes();
+        editor.sendAccountAttributes();
     }
 }
 
-TEST_F(EditAccountPlayerTest, ASecondReplyReplacesTheRecordAndTheEdits) {
+TEST_F(PlayerAttributesEditorTest, ASecondReplyReplacesTheRecordAndTheEdits) {
     StartSession();
     Receive(Reply("Mirelle", Attribute(20, EncodeStr1("one.quarv")), {"x"}, {}, {}));
-    editor.Edit18->setText("typed.quarv");
+    Control<QLineEdit>(editor, "levelEdit")->setText("typed.quarv");
     Receive(Reply("Tobin", Attribute(20, EncodeStr1("two.quarv")), {"y"}, {}, {}));
-    EXPECT_EQ(editor.Edit18->text(), "two.quarv");
-    EXPECT_EQ(editor.Edit1->text(), "Tobin");
+    EXPECT_EQ(Control<QLineEdit>(editor, "levelEdit")->text(), "two.quarv");
+    EXPECT_EQ(Control<QLineEdit>(editor, "nameEdit")->text(), "Tobin");
     EXPECT_EQ(editor.windowTitle(), "Edit Account on server Tobin");
     const AccountAttributes sent = Applied();
     EXPECT_EQ(sent.account, "Tobin");
     EXPECT_EQ(sent.scriptFlags, (std::vector<std::string>{"y"}));
 }
 
-TEST_F(EditAccountPlayerTest, CutShortRepliesAreDroppedAndTheWindowStaysAsItWas) {
+TEST_F(PlayerAttributesEditorTest, CutShortRepliesAreDroppedAndTheWindowStaysAsItWas) {
     StartSession();
     for (const std::string& payload : {std::string("!"), EncodeNum2(0) + EncodeStr1("a"),
                                        EncodeNum2(0) + EncodeStr1("a") + EncodeStr1("") + "%ab"}) {
@@ -257,51 +278,51 @@ TEST_F(EditAccountPlayerTest, CutShortRepliesAreDroppedAndTheWindowStaysAsItWas)
     Receive(Reply("Mirelle", "", {}, {}, {}));
     Receive("!");
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Edit1->text(), "Mirelle");
+    EXPECT_EQ(Control<QLineEdit>(editor, "nameEdit")->text(), "Mirelle");
 }
 
-TEST_F(EditAccountPlayerTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
+TEST_F(PlayerAttributesEditorTest, WhatTheWireCannotCarryIsRefusedAndTheEditsStay) {
     StartSession();
     Receive(Reply("Mirelle", "", {"f"}, {}, {}));
-    editor.Edit23->setText(QString(150, 'a'));
-    editor.Edit22->setText(QString(150, 'b'));
-    editor.Button1->click();
+    Control<QLineEdit>(editor, "animationEdit")->setText(QString(150, 'a'));
+    Control<QLineEdit>(editor, "bodyImageEdit")->setText(QString(150, 'b'));
+    Control<QPushButton>(editor, "applyButton")->click();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Warning");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Edit23->text(), QString(150, 'a'));
+    EXPECT_EQ(Control<QLineEdit>(editor, "animationEdit")->text(), QString(150, 'a'));
     EXPECT_NE(editor.shownRecord(), nullptr);
 
-    editor.Edit22->setText("body.png");
-    editor.Edit23->setText("idle");
-    editor.WeaponsText->setPlainText(QStringList(224, "w").join('\n'));
-    editor.Button1->click();
+    Control<QLineEdit>(editor, "bodyImageEdit")->setText("body.png");
+    Control<QLineEdit>(editor, "animationEdit")->setText("idle");
+    Control<QPlainTextEdit>(editor, "weaponsText")->setPlainText(QStringList(224, "w").join('\n'));
+    Control<QPushButton>(editor, "applyButton")->click();
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_NE(services.boxes[1].text, services.boxes[0].text);
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
 
-    editor.WeaponsText->setPlainText(QStringList(223, "w").join('\n'));
+    Control<QPlainTextEdit>(editor, "weaponsText")->setPlainText(QStringList(223, "w").join('\n'));
     EXPECT_EQ(Applied().weapons.size(), 223u);
 }
 
-TEST_F(EditAccountPlayerTest, AFlagOrWeaponLineOverAStr1IsRefusedNotCut) {
+TEST_F(PlayerAttributesEditorTest, AFlagOrWeaponLineOverAStr1IsRefusedNotCut) {
     StartSession();
     const struct {
         const char* name;
-        QPlainTextEdit* PlayerAttributesEditor::*text;
+        const char* text;
         const char* warning;
     } rows[] = {
-        {"script flag", &PlayerAttributesEditor::FlagsText, "An NPC script flag is too long to be sent: at most 223 characters."},
-        {"weapon", &PlayerAttributesEditor::WeaponsText, "A weapon name is too long to be sent: at most 223 characters."},
+        {"script flag", "flagsText", "An NPC script flag is too long to be sent: at most 223 characters."},
+        {"weapon", "weaponsText", "A weapon name is too long to be sent: at most 223 characters."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         services.boxes.clear();
         Receive(Reply("Mirelle", "", {"f"}, {}, {"w"}));
-        QPlainTextEdit* text = editor.*row.text;
+        QPlainTextEdit* text = Control<QPlainTextEdit>(editor, row.text);
         text->setPlainText("short\n" + QString(224, 'x'));
-        editor.Button1->click();
+        Control<QPushButton>(editor, "applyButton")->click();
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].title, "Warning");
         EXPECT_EQ(services.boxes[0].text, row.warning);
@@ -311,23 +332,23 @@ TEST_F(EditAccountPlayerTest, AFlagOrWeaponLineOverAStr1IsRefusedNotCut) {
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
 }
 
-TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTheEditsStay) {
+TEST_F(PlayerAttributesEditorTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTheEditsStay) {
     StartSession();
     const struct {
         const char* name;
         QLineEdit* field;
         QString typed;
     } rows[] = {
-        {"Quarvins above the largest Num3", editor.Edit5, "3000000"},
-        {"Quarvins above the field's own limit", editor.Edit5, "12000000"},
-        {"glove above the largest Num1", editor.Edit8, "224"},
+        {"Quarvins above the largest Num3", Control<QLineEdit>(editor, "quarvinsEdit"), "3000000"},
+        {"Quarvins above the field's own limit", Control<QLineEdit>(editor, "quarvinsEdit"), "12000000"},
+        {"glove above the largest Num1", Control<QLineEdit>(editor, "gloveEdit"), "224"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         services.boxes.clear();
         Receive(Reply("Mirelle", Attribute(3, EncodeNum3(500)) + Attribute(6, EncodeNum1(2)), {}, {}, {}));
         row.field->setText(row.typed);
-        editor.Button1->click();
+        Control<QPushButton>(editor, "applyButton")->click();
         ASSERT_EQ(services.boxes.size(), 1u);
         EXPECT_EQ(services.boxes[0].title, "Warning");
         EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
@@ -336,8 +357,8 @@ TEST_F(EditAccountPlayerTest, QuarvinsOrAGloveBeyondTheirEncodingAreRefusedAndTh
     }
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
 
-    editor.Edit5->setText("2097151");
-    editor.Edit8->setText("223");
+    Control<QLineEdit>(editor, "quarvinsEdit")->setText("2097151");
+    Control<QLineEdit>(editor, "gloveEdit")->setText("223");
     Player reread(0, 0, settings);
     reread.ApplyAttributes(Applied().attributeText, nullptr);
     EXPECT_EQ(reread.quarvins, 2'097'151);

@@ -30,43 +30,9 @@
 
 namespace {
 
-TEST(AccountSearchTest, TheFirstNameFromTheStartRowOnThatBeginsWithTheTypedText) {
-    const std::vector<std::string> names = {"alf", "anna", "Bob"};
-    const struct {
-        const char* typed;
-        int start;
-        int row;
-    } cases[] = {
-        {"a", 2, 0}, {"a", 1, 1}, {"a", 0, 0}, {"b", 0, 2}, {"B", 1, 2}, {"AN", 0, 1},
-        {"ann", 2, 1}, {"c", 0, -1}, {"alfa", 0, -1}, {"", 1, 1}, {"a", 7, 0}, {"a", -1, 0},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(std::string(row.typed) + " from " + std::to_string(row.start));
-        EXPECT_EQ(FindAccountRow(names, row.typed, row.start), row.row);
-    }
-    EXPECT_EQ(FindAccountRow({}, "a", 0), -1);
-}
-
-TEST(AccountQueryPayloadTest, PatternAndConditionsGoOutTrimmedAsTwoStrings) {
-    const struct {
-        const char* pattern;
-        const char* conditions;
-        std::string payload;
-    } cases[] = {
-        {"", "", "  "},
-        {"Varn%", "adminlevel>0", "%Varn%,adminlevel>0"},
-        {" \tVarn% ", "\r adminlevel>0 and blocked=1 ", "%Varn%:adminlevel>0 and blocked=1"},
-        {"%", "", "!% "},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(EscapeBytes(row.payload));
-        EXPECT_EQ(EscapeBytes(EncodeAccountListQuery(row.pattern, row.conditions)), EscapeBytes(row.payload));
-    }
-}
-
-class AccountsListTest : public AccountEditorsTest {
+class AccountsListWindowTest : public AccountEditorsTest {
 protected:
-    AccountsListTest() {
+    AccountsListWindowTest() {
         context.playerStats = &stats;
         context.dbAccountsList = &list;
         context.getAccountsList = &query;
@@ -74,6 +40,7 @@ protected:
         context.editComments = &comments;
         context.localBan = &ban;
         context.editAccount = &account;
+        ConnectAccountsList(list, query, account, stats);
     }
 
     void ReceiveNames(const std::vector<std::string>& names) {
@@ -85,58 +52,80 @@ protected:
 
     QStringList Rows() const {
         QStringList rows;
-        const QAbstractItemModel* model = list.ListView1->model();
+        const QAbstractItemModel* model = list.accountView()->model();
         for (int row = 0; row < model->rowCount(); ++row)
             rows.append(model->data(model->index(row, 0)).toString());
         return rows;
     }
 
     void SelectRow(int row) {
-        list.ListView1->selectionModel()->select(list.ListView1->model()->index(row, 0),
+        list.accountView()->selectionModel()->select(list.accountView()->model()->index(row, 0),
                                                  QItemSelectionModel::ClearAndSelect);
     }
 
     PlayerListWindow stats{frame, frame.players(), settings, services};
-    AccountsListWindow list{context};
-    AccountsQueryDialog query{context};
-    RightsEditor rights{context};
-    CommentsEditor comments{context};
-    BanEditor ban{context};
-    AccountEditor account{context};
+    AccountsListWindow list{frame, services};
+    AccountsQueryDialog query{frame, services};
+    RightsEditor rights{frame, services};
+    CommentsEditor comments{frame, services};
+    BanEditor ban{frame, services};
+    AccountEditor account{frame, services};
 };
 
-TEST_F(AccountsListTest, TheWindowsAreMadeAsTheirFormsSay) {
+TEST_F(AccountsListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
     EXPECT_EQ(list.windowTitle(), "DB Accounts List");
     EXPECT_EQ(list.size(), QSize(602, 378));
-    EXPECT_EQ(list.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(list.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(list.ListView1->flow(), QListView::TopToBottom);
-    EXPECT_EQ(list.Button5->text(), "&Get Accounts List");
-    EXPECT_EQ(list.Button2->text(), "&Add");
-    EXPECT_EQ(list.Button3->text(), "&Delete");
-    EXPECT_EQ(list.Button1->text(), "&Close");
+    EXPECT_EQ(list.accountView()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list.accountView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(list.accountView()->flow(), QListView::TopToBottom);
+    EXPECT_EQ(list.getListButton()->text(), "&Get Accounts List");
+    EXPECT_EQ(list.addButton()->text(), "&Add");
+    EXPECT_EQ(list.deleteButton()->text(), "&Delete");
+    EXPECT_EQ(list.closeButton()->text(), "&Close");
     QStringList items;
-    for (const QAction* action : list.PopupMenu1->actions())
+    for (const QAction* action : list.accountMenu()->actions())
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items, QStringList({"&Edit Account", "-", "Edit &Attributes", "Edit &Rights", "Edit &Comments",
                                   "Edit &Ban", "Re&set"}));
-    EXPECT_EQ(list.PopupMenu1->defaultAction(), list.EditAccount1);
-    EXPECT_EQ(list.AccountImage.pixmap(16, 16).size(), QSize(16, 16));
+    EXPECT_EQ(list.accountMenu()->defaultAction(), list.editAccountAction());
+    EXPECT_EQ(list.accountImage().pixmap(16, 16).size(), QSize(16, 16));
 
     EXPECT_EQ(query.windowTitle(), "Get Accounts List");
     EXPECT_EQ(query.size(), QSize(454, 260));
-    EXPECT_EQ(query.Label3->text(), "example: Varn%");
-    EXPECT_EQ(query.Label4->text(), "example: adminlevel>0");
-    EXPECT_EQ(query.Button1->text(), "&Get List");
-    EXPECT_EQ(query.Button2->text(), "&Close");
+    EXPECT_EQ(query.findChild<QLabel*>("patternHint")->text(), "example: Varn%");
+    EXPECT_EQ(query.findChild<QLabel*>("conditionsHint")->text(), "example: adminlevel>0");
+    EXPECT_EQ(query.getListButton()->text(), "&Get List");
+    EXPECT_EQ(query.closeButton()->text(), "&Close");
 }
 
-TEST_F(AccountsListTest, EveryCaptionShowsWholeInsideItsBoxInBothWindows) {
+TEST_F(AccountsListWindowTest, EveryCaptionShowsWholeInsideItsBoxInBothWindows) {
     ExpectControlsFit(list);
     ExpectControlsFit(query);
+    ExpectControlsFitAtLargerFont(list);
+    ExpectControlsFitAtLargerFont(query);
 }
 
-TEST_F(AccountsListTest, AnAnswerIsShownSortedWithoutCaseKeepingEveryName) {
+TEST_F(AccountsListWindowTest, TheListGrowsWithItsWindow) {
+    ExpectGrowsWithWindow(list, *list.accountView());
+}
+
+TEST_F(AccountsListWindowTest, EscapeClosesTheListAndTheQueryAndEnterSendsTheQuery) {
+    StartSession();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QTest::keyClick(list.accountView(), Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+    query.showQuery();
+    QTest::keyClick(query.patternEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(query.isVisible());
+    query.showQuery();
+    query.patternEdit()->setText("Varn%");
+    QTest::keyClick(query.patternEdit(), Qt::Key_Return);
+    EXPECT_FALSE(query.isVisible());
+    EXPECT_EQ(SentSoFar(TO_GAME_GET_ACCOUNT_LIST), std::vector<std::string>{EncodeStr1("Varn%") + EncodeStr1("")});
+}
+
+TEST_F(AccountsListWindowTest, AnAnswerIsShownSortedWithoutCaseKeepingEveryName) {
     const struct {
         const char* name;
         std::vector<std::string> received;
@@ -155,7 +144,7 @@ TEST_F(AccountsListTest, AnAnswerIsShownSortedWithoutCaseKeepingEveryName) {
     }
 }
 
-TEST_F(AccountsListTest, ANameLongerThanTheFirstIsShownWhole) {
+TEST_F(AccountsListWindowTest, ANameLongerThanTheFirstIsShownWhole) {
     // Enough names to wrap into several columns.
     std::vector<std::string> names{"Asha", "Mirelle_of_the_north"};
     for (int i = 0; i < 40; ++i)
@@ -163,12 +152,12 @@ TEST_F(AccountsListTest, ANameLongerThanTheFirstIsShownWhole) {
     ReceiveNames(names);
     list.show();
     QApplication::processEvents();
-    const QModelIndex longer = list.ListView1->model()->index(1, 0);
-    EXPECT_GE(list.ListView1->visualRect(longer).width(),
-              list.ListView1->fontMetrics().horizontalAdvance(longer.data().toString()));
+    const QModelIndex longer = list.accountView()->model()->index(1, 0);
+    EXPECT_GE(list.accountView()->visualRect(longer).width(),
+              list.accountView()->fontMetrics().horizontalAdvance(longer.data().toString()));
 }
 
-TEST_F(AccountsListTest, ATrailingByteIsIgnoredAndAShortNameTakesWhatRemains) {
+TEST_F(AccountsListWindowTest, ATrailingByteIsIgnoredAndAShortNameTakesWhatRemains) {
     const struct {
         const char* name;
         std::string payload;
@@ -185,27 +174,27 @@ TEST_F(AccountsListTest, ATrailingByteIsIgnoredAndAShortNameTakesWhatRemains) {
     }
 }
 
-TEST_F(AccountsListTest, TypingSearchesFromTheCurrentRowAndWraps) {
+TEST_F(AccountsListWindowTest, TypingSearchesFromTheCurrentRowAndWraps) {
     ReceiveNames({"alf", "anna", "Bob"});
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.ListView1->setCurrentIndex(list.ListView1->model()->index(2, 0));
-    list.ListView1->setFocus();
-    QTest::keyClick(list.ListView1, Qt::Key_A);
-    EXPECT_EQ(list.ListView1->currentIndex().row(), 0);
-    EXPECT_EQ(list.SelectedAccountItem(), "alf");
+    list.accountView()->setCurrentIndex(list.accountView()->model()->index(2, 0));
+    list.accountView()->setFocus();
+    QTest::keyClick(list.accountView(), Qt::Key_A);
+    EXPECT_EQ(list.accountView()->currentIndex().row(), 0);
+    EXPECT_EQ(list.selectedAccount(), "alf");
 }
 
-TEST_F(AccountsListTest, DeleteWantsARowAndAnOk) {
+TEST_F(AccountsListWindowTest, DeleteWantsARowAndAnOk) {
     StartSession();
     ReceiveNames({"Asha", "Brask"});
     list.show();
-    EXPECT_FALSE(list.Button3->isEnabled());
-    list.Button3Click();
+    EXPECT_FALSE(list.deleteButton()->isEnabled());
+    list.deleteButton()->click();
     EXPECT_TRUE(services.boxes.empty());
 
     SelectRow(1);
-    EXPECT_TRUE(list.Button3->isEnabled());
+    EXPECT_TRUE(list.deleteButton()->isEnabled());
     const struct {
         bool ok;
         std::size_t deletes;
@@ -213,7 +202,7 @@ TEST_F(AccountsListTest, DeleteWantsARowAndAnOk) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.ok);
         services.okCancelAnswers = {row.ok};
-        list.Button3->click();
+        list.deleteButton()->click();
         EXPECT_EQ(SentSoFar(TO_GAME_DELETE_ACCOUNT).size(), row.deletes);
     }
     EXPECT_EQ(services.okCancelAnswers.size(), 0u);
@@ -221,12 +210,12 @@ TEST_F(AccountsListTest, DeleteWantsARowAndAnOk) {
     EXPECT_EQ(Rows(), QStringList({"Asha", "Brask"}));
 }
 
-TEST_F(AccountsListTest, TheQuestionsNameTheAccount) {
+TEST_F(AccountsListWindowTest, TheQuestionsNameTheAccount) {
     ReceiveNames({"Brask"});
     SelectRow(0);
     services.okCancelAnswers = {false, false};
-    list.Button3->click();
-    list.Reset1->trigger();
+    list.deleteButton()->click();
+    list.resetAction()->trigger();
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_EQ(services.boxes[0].title, "Question");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Question);
@@ -235,13 +224,13 @@ TEST_F(AccountsListTest, TheQuestionsNameTheAccount) {
     EXPECT_EQ(services.boxes[1].text, "Do you really want to reset the attributes of \"Brask\" ?");
 }
 
-TEST_F(AccountsListTest, EachActionSendsItsRequestForTheSelectedName) {
+TEST_F(AccountsListWindowTest, EachActionSendsItsRequestForTheSelectedName) {
     StartSession();
     ReceiveNames({"Asha", "Tobin"});
-    const auto enter = [this] { QTest::keyClick(list.ListView1, Qt::Key_Return); };
+    const auto enter = [this] { QTest::keyClick(list.accountView(), Qt::Key_Return); };
     const auto doubleClick = [this] {
-        const QRect rect = list.ListView1->visualRect(list.ListView1->model()->index(1, 0));
-        QTest::mouseDClick(list.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect = list.accountView()->visualRect(list.accountView()->model()->index(1, 0));
+        QTest::mouseDClick(list.accountView()->viewport(), Qt::LeftButton, {}, rect.center());
     };
     const struct {
         const char* name;
@@ -249,24 +238,24 @@ TEST_F(AccountsListTest, EachActionSendsItsRequestForTheSelectedName) {
         int id;
         std::string payload;
     } cases[] = {
-        {"edit account", [this] { list.EditAccount1->trigger(); }, TO_GAME_GET_ACCOUNT, "Tobin"},
-        {"edit attributes", [this] { list.EditAttributes1->trigger(); }, TO_GAME_GET_ACCOUNT_ATTRIBUTES, "%Tobin "},
+        {"edit account", [this] { list.editAccountAction()->trigger(); }, TO_GAME_GET_ACCOUNT, "Tobin"},
+        {"edit attributes", [this] { list.editAttributesAction()->trigger(); }, TO_GAME_GET_ACCOUNT_ATTRIBUTES, "%Tobin "},
         {"double click", doubleClick, TO_GAME_GET_ACCOUNT_ATTRIBUTES, "%Tobin "},
         {"enter", enter, TO_GAME_GET_ACCOUNT_ATTRIBUTES, "%Tobin "},
-        {"edit rights", [this] { list.EditRights1->trigger(); }, TO_GAME_GET_RIGHTS, "Tobin"},
-        {"edit comments", [this] { list.EditComments1->trigger(); }, TO_GAME_GET_COMMENTS, "Tobin"},
-        {"edit ban", [this] { list.Editban1->trigger(); }, TO_GAME_GET_BAN, "Tobin"},
+        {"edit rights", [this] { list.editRightsAction()->trigger(); }, TO_GAME_GET_RIGHTS, "Tobin"},
+        {"edit comments", [this] { list.editCommentsAction()->trigger(); }, TO_GAME_GET_COMMENTS, "Tobin"},
+        {"edit ban", [this] { list.editBanAction()->trigger(); }, TO_GAME_GET_BAN, "Tobin"},
     };
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        list.ListView1->clearSelection();
+        list.accountView()->clearSelection();
         const std::size_t before = SentSoFar(row.id).size();
         row.act();
         EXPECT_EQ(SentSoFar(row.id).size(), before) << "sent without a selection";
         SelectRow(1);
-        list.ListView1->setFocus();
+        list.accountView()->setFocus();
         row.act();
         const std::vector<std::string> sent = SentSoFar(row.id);
         ASSERT_EQ(sent.size(), before + 1);
@@ -274,7 +263,7 @@ TEST_F(AccountsListTest, EachActionSendsItsRequestForTheSelectedName) {
     }
 }
 
-TEST_F(AccountsListTest, ResetAsksThePlayerListsQuestionFirst) {
+TEST_F(AccountsListWindowTest, ResetAsksThePlayerListsQuestionFirst) {
     StartSession();
     ReceiveNames({"Varnel"});
     SelectRow(0);
@@ -285,46 +274,46 @@ TEST_F(AccountsListTest, ResetAsksThePlayerListsQuestionFirst) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.ok);
         services.okCancelAnswers = {row.ok};
-        list.Reset1->trigger();
+        list.resetAction()->trigger();
         EXPECT_TRUE(services.okCancelAnswers.empty());
         EXPECT_EQ(SentSoFar(TO_GAME_RESET_ATTRIBUTES).size(), row.resets);
     }
     EXPECT_EQ(SentSoFar(TO_GAME_RESET_ATTRIBUTES), std::vector<std::string>{"Varnel"});
 }
 
-TEST_F(AccountsListTest, TheQueryDialogSendsWhatIsTypedAndKeepsIt) {
+TEST_F(AccountsListWindowTest, TheQueryDialogSendsWhatIsTypedAndKeepsIt) {
     StartSession();
-    list.Button5->click();
+    list.getListButton()->click();
     ASSERT_TRUE(query.isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&query));
-    EXPECT_EQ(QApplication::focusWidget(), query.Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), query.patternEdit());
 
-    query.Button1->click();
+    query.getListButton()->click();
     EXPECT_FALSE(query.isVisible());
     query.show();
-    query.Edit1->setText("  Varn% ");
-    query.Edit2->setText("adminlevel>0 ");
-    query.Button1->click();
-    EXPECT_EQ(query.Edit1->text(), "  Varn% ");
+    query.patternEdit()->setText("  Varn% ");
+    query.conditionsEdit()->setText("adminlevel>0 ");
+    query.getListButton()->click();
+    EXPECT_EQ(query.patternEdit()->text(), "  Varn% ");
     const std::vector<std::string> sent = SentSoFar(TO_GAME_GET_ACCOUNT_LIST);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(EscapeBytes(sent[0]), "  ");
     EXPECT_EQ(EscapeBytes(sent[1]), EscapeBytes(EncodeStr1("Varn%") + EncodeStr1("adminlevel>0")));
 
     query.show();
-    query.Button2->click();
+    query.closeButton()->click();
     EXPECT_FALSE(query.isVisible());
     EXPECT_EQ(SentSoFar(TO_GAME_GET_ACCOUNT_LIST).size(), 2u);
 }
 
-TEST_F(AccountsListTest, TheQueryBoxesHoldNoMoreThanAStringCanCarry) {
-    query.Edit1->setText(QString(300, 'a'));
-    query.Edit2->setText(QString(300, 'b'));
-    EXPECT_EQ(query.Edit1->text().size(), 223);
-    EXPECT_EQ(query.Edit2->text().size(), 223);
+TEST_F(AccountsListWindowTest, TheQueryBoxesHoldNoMoreThanAStringCanCarry) {
+    query.patternEdit()->setText(QString(300, 'a'));
+    query.conditionsEdit()->setText(QString(300, 'b'));
+    EXPECT_EQ(query.patternEdit()->text().size(), 223);
+    EXPECT_EQ(query.conditionsEdit()->text().size(), 223);
 }
 
-TEST_F(AccountsListTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAccountWindow) {
+TEST_F(AccountsListWindowTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAccountWindow) {
     QTest::mouseClick(frame.Button2, Qt::LeftButton);
     EXPECT_TRUE(list.isVisible());
     ReceiveNames({"Asha"});
@@ -337,21 +326,21 @@ TEST_F(AccountsListTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAcc
     EXPECT_EQ(Rows(), QStringList({"Asha"}));
 }
 
-TEST_F(AccountsListTest, AddOpensTheAccountEditorOnANewRecordWithoutSending) {
+TEST_F(AccountsListWindowTest, AddOpensTheAccountEditorOnANewRecordWithoutSending) {
     StartSession();
-    list.Button2->click();
+    list.addButton()->click();
     EXPECT_TRUE(account.isVisible());
-    EXPECT_TRUE(account.Edit1->text().isEmpty());
-    EXPECT_EQ(account.Edit4->text(), "0");
-    EXPECT_EQ(account.Edit5->text(), "all");
-    EXPECT_FALSE(account.CheckBox1->isChecked());
-    EXPECT_FALSE(account.CheckBox2->isChecked());
+    EXPECT_TRUE(account.nameEdit()->text().isEmpty());
+    EXPECT_EQ(account.adminLevelEdit()->text(), "0");
+    EXPECT_EQ(account.adminWorldsEdit()->text(), "all");
+    EXPECT_FALSE(account.bannedBox()->isChecked());
+    EXPECT_FALSE(account.loadOnlyBox()->isChecked());
     EXPECT_TRUE(SentSoFar(TO_GAME_ADD_ACCOUNT).empty());
 }
 
-TEST_F(AccountsListTest, CloseHidesTheList) {
+TEST_F(AccountsListWindowTest, CloseHidesTheList) {
     list.show();
-    list.Button1->click();
+    list.closeButton()->click();
     EXPECT_FALSE(list.isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include "protocol/RightsBits.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/accounts/BanEditor.h"
@@ -51,10 +52,10 @@ protected:
         // pattern empties the list first.
         list().showAccountList({"(waiting)"});
         AccountsQueryDialog& query = *context.getAccountsList;
-        list().Button5->click();
-        query.Edit1->setText(QString::fromLatin1(pattern));
-        query.Edit2->setText(QString::fromLatin1(conditions));
-        query.Button1->click();
+        list().getListButton()->click();
+        query.patternEdit()->setText(QString::fromLatin1(pattern));
+        query.conditionsEdit()->setText(QString::fromLatin1(conditions));
+        query.getListButton()->click();
         const bool answered = QTest::qWaitFor(
             [&] { return list().model().accountNames() != std::vector<std::string>{"(waiting)"}; }, kWaitMs);
         EXPECT_TRUE(answered) << "no answer for " << pattern << " / " << conditions;
@@ -65,8 +66,8 @@ protected:
         const std::vector<std::string>& names = list().model().accountNames();
         const auto found = std::find(names.begin(), names.end(), account);
         ASSERT_NE(found, names.end()) << account;
-        list().ListView1->selectionModel()->select(
-            list().ListView1->model()->index(static_cast<int>(found - names.begin()), 0),
+        list().accountView()->selectionModel()->select(
+            list().accountView()->model()->index(static_cast<int>(found - names.begin()), 0),
             QItemSelectionModel::ClearAndSelect);
     }
 
@@ -84,6 +85,24 @@ protected:
     AppContext context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
+
+TEST_F(AccountsWithSandbox, TheProgramStartLeadsTheListsButtonsToTheirWindows) {
+    context.getAccountsList->hide();
+    list().getListButton()->click();
+    EXPECT_TRUE(context.getAccountsList->isVisible());
+
+    list().addButton()->click();
+    ASSERT_TRUE(context.editAccount->isVisible());
+    EXPECT_TRUE(context.editAccount->isNewRecord());
+    EXPECT_EQ(context.editAccount->adminWorldsEdit()->text(), "all");
+
+    ASSERT_FALSE(Query("%", "").empty());
+    Select("Tobin");
+    services.okCancelAnswers = {false};
+    list().resetAction()->trigger();
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().text, "Do you really want to reset the attributes of \"Tobin\" ?");
+}
 
 TEST_F(AccountsWithSandbox, PatternsAndConditionsChooseTheAccountsInNameOrder) {
     const struct {
@@ -107,50 +126,50 @@ TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     ASSERT_FALSE(Query("%", "").empty());
     RightsEditor& rights = *context.editRights;
     Select("Tobin");
-    Open(list().EditRights1, rights);
-    EXPECT_EQ(rights.EditedAccount(), "Tobin");
-    EXPECT_EQ(rights.CheckedRights(), 0x8Bu);
-    EXPECT_EQ(rights.RichEdit1->toPlainText(), "r levels/*");
-    rights.PresetButtons[1]->click();
-    rights.Edit2->setText(" 10.*.*.* ");
-    rights.RichEdit1->setPlainText("r levels/*\nrw uploads/*");
-    rights.Button1->click();
-    Open(list().EditRights1, rights);
-    EXPECT_EQ(rights.CheckedRights(), PresetRights(2));
-    EXPECT_EQ(rights.Edit2->text(), "10.*.*.*");
-    EXPECT_EQ(rights.RichEdit1->toPlainText(), "r levels/*\nrw uploads/*");
+    Open(list().editRightsAction(), rights);
+    EXPECT_EQ(rights.editedAccount(), "Tobin");
+    EXPECT_EQ(rights.checkedRights(), 0x8Bu);
+    EXPECT_EQ(rights.folderRightsView()->toPlainText(), "r levels/*");
+    rights.presetButton(2)->click();
+    rights.ipRangeEdit()->setText(" 10.*.*.* ");
+    rights.folderRightsView()->setPlainText("r levels/*\nrw uploads/*");
+    rights.applyButton()->click();
+    Open(list().editRightsAction(), rights);
+    EXPECT_EQ(rights.checkedRights(), PresetRights(2));
+    EXPECT_EQ(rights.ipRangeEdit()->text(), "10.*.*.*");
+    EXPECT_EQ(rights.folderRightsView()->toPlainText(), "r levels/*\nrw uploads/*");
 
     CommentsEditor& comments = *context.editComments;
     Select("Brask");
-    Open(list().EditComments1, comments);
+    Open(list().editCommentsAction(), comments);
     EXPECT_EQ(comments.windowTitle(), "Comments of account Brask");
-    EXPECT_EQ(comments.CommentsView->toPlainText(), "Warned twice for spam.\nBanned after the third time.");
-    comments.CommentsView->setPlainText("Warned, twice.\nLet go.");
-    comments.Button1->click();
-    Open(list().EditComments1, comments);
-    EXPECT_EQ(comments.CommentsView->toPlainText(), "Warned, twice.\nLet go.");
+    EXPECT_EQ(comments.commentsView()->toPlainText(), "Warned twice for spam.\nBanned after the third time.");
+    comments.commentsView()->setPlainText("Warned, twice.\nLet go.");
+    comments.applyButton()->click();
+    Open(list().editCommentsAction(), comments);
+    EXPECT_EQ(comments.commentsView()->toPlainText(), "Warned, twice.\nLet go.");
 
     BanEditor& ban = *context.localBan;
-    Open(list().Editban1, ban);
-    EXPECT_TRUE(ban.CheckBox1->isChecked());
-    EXPECT_EQ(ban.ReasonsView->toPlainText(), "spam in toall");
-    ban.CheckBox1->setChecked(false);
-    ban.ReasonsView->setPlainText("served, done");
-    ban.Button1->click();
-    Open(list().Editban1, ban);
-    EXPECT_FALSE(ban.CheckBox1->isChecked());
-    EXPECT_EQ(ban.ReasonsView->toPlainText(), "served, done");
+    Open(list().editBanAction(), ban);
+    EXPECT_TRUE(ban.bannedBox()->isChecked());
+    EXPECT_EQ(ban.reasonsView()->toPlainText(), "spam in toall");
+    ban.bannedBox()->setChecked(false);
+    ban.reasonsView()->setPlainText("served, done");
+    ban.applyButton()->click();
+    Open(list().editBanAction(), ban);
+    EXPECT_FALSE(ban.bannedBox()->isChecked());
+    EXPECT_EQ(ban.reasonsView()->toPlainText(), "served, done");
 }
 
 TEST_F(AccountsWithSandbox, ADeletedAccountIsGoneFromTheNextAnswer) {
     ASSERT_FALSE(Query("%", "").empty());
     Select("Asha");
     services.okCancelAnswers = {false};
-    list().Button3->click();
+    list().deleteButton()->click();
     EXPECT_EQ(Query("A%", ""), std::vector<std::string>{"Asha"});
     Select("Asha");
     services.okCancelAnswers = {true};
-    list().Button3->click();
+    list().deleteButton()->click();
     // The list keeps the name until the next answer.
     EXPECT_EQ(list().model().accountNames(), std::vector<std::string>{"Asha"});
     EXPECT_EQ(Query("A%", ""), std::vector<std::string>{});

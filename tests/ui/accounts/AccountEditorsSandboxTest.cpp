@@ -1,5 +1,8 @@
+#include "FindControl.h"
+
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
+#include "core/PlayerRoster.h"
 #include "core/StartOptions.h"
 #include "protocol/AccountAttributes.h"
 #include "protocol/AccountRecord.h"
@@ -38,15 +41,15 @@ protected:
     AccountEditor& accountEditor() { return *context.editAccount; }
     PlayerAttributesEditor& attributeEditor() { return *context.editAccountPlayer; }
 
-    // Asks until the reply has opened the editor: the first request may go before the login is through.
+    // One request once the login is through (the server has sent its players), and its
+    // reply opens the editor. Asking again on a slow reply would let a stale second reply
+    // reopen the editor with the record as it was before an apply.
     template <typename Editor> bool Fetch(Editor& editor, int id, const std::string& payload) {
-        return QTest::qWaitFor(
-            [&] {
-                if (!editor.isVisible())
-                    frame().SendToGame(id, payload);
-                return QTest::qWaitFor([&] { return editor.isVisible(); }, 500);
-            },
-            kWaitMs);
+        if (!QTest::qWaitFor([&] { return frame().players().Count() > 0; }, kWaitMs))
+            return false;
+        editor.hide();
+        frame().SendToGame(id, payload);
+        return QTest::qWaitFor([&] { return editor.isVisible(); }, kWaitMs);
     }
 
     SandboxProcess sandbox;
@@ -59,17 +62,17 @@ protected:
 
 TEST_F(EditorsWithSandbox, AnAccountEditedInTheWindowComesBackAsSaved) {
     ASSERT_TRUE(Fetch(accountEditor(), TO_GAME_GET_ACCOUNT, "Brask"));
-    EXPECT_EQ(accountEditor().Edit3->text(), "brask@sandbox.invalid");
-    EXPECT_FALSE(accountEditor().Edit6->text().isEmpty());
-    accountEditor().Edit3->setText(" changed@sandbox.invalid ");
-    accountEditor().Edit4->setText("3");
-    accountEditor().Button1->click();
+    EXPECT_EQ(accountEditor().emailEdit()->text(), "brask@sandbox.invalid");
+    EXPECT_FALSE(accountEditor().banTimeEdit()->text().isEmpty());
+    accountEditor().emailEdit()->setText(" changed@sandbox.invalid ");
+    accountEditor().adminLevelEdit()->setText("3");
+    accountEditor().applyButton()->click();
     ASSERT_FALSE(accountEditor().isVisible());
 
     ASSERT_TRUE(Fetch(accountEditor(), TO_GAME_GET_ACCOUNT, "Brask"));
-    EXPECT_EQ(accountEditor().Edit3->text(), "changed@sandbox.invalid");
-    EXPECT_EQ(accountEditor().Edit4->text(), "3");
-    EXPECT_EQ(accountEditor().editedRecord->banReason, ToCommaList({"spamming toall"}));
+    EXPECT_EQ(accountEditor().emailEdit()->text(), "changed@sandbox.invalid");
+    EXPECT_EQ(accountEditor().adminLevelEdit()->text(), "3");
+    EXPECT_EQ(accountEditor().editedRecord()->banReason, ToCommaList({"spamming toall"}));
 }
 
 TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
@@ -84,24 +87,24 @@ TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
 
     const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");
     ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));
-    EXPECT_EQ(attributeEditor().Edit18->text(), "cave.quarv");
-    EXPECT_EQ(attributeEditor().Edit4->text(), "5");
-    ASSERT_EQ(attributeEditor().ListView1->count(), 2);
-    attributeEditor().Edit18->setText("town.quarv");
-    attributeEditor().Edit4->setText("12");
-    attributeEditor().FlagsText->setPlainText("flag.a\nflag.c");
-    attributeEditor().ListView1->item(0)->setSelected(true);
-    attributeEditor().Button3->click();
-    attributeEditor().Button1->click();
+    EXPECT_EQ(Control<QLineEdit>(attributeEditor(), "levelEdit")->text(), "cave.quarv");
+    EXPECT_EQ(Control<QLineEdit>(attributeEditor(), "fullHeartsEdit")->text(), "5");
+    ASSERT_EQ(Control<QListWidget>(attributeEditor(), "chestList")->count(), 2);
+    Control<QLineEdit>(attributeEditor(), "levelEdit")->setText("town.quarv");
+    Control<QLineEdit>(attributeEditor(), "fullHeartsEdit")->setText("12");
+    Control<QPlainTextEdit>(attributeEditor(), "flagsText")->setPlainText("flag.a\nflag.c");
+    Control<QListWidget>(attributeEditor(), "chestList")->item(0)->setSelected(true);
+    Control<QPushButton>(attributeEditor(), "fillChestsButton")->click();
+    Control<QPushButton>(attributeEditor(), "applyButton")->click();
     ASSERT_FALSE(attributeEditor().isVisible());
 
     ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));
-    EXPECT_EQ(attributeEditor().Edit18->text(), "town.quarv");
-    EXPECT_EQ(attributeEditor().Edit4->text(), "12");
-    EXPECT_EQ(attributeEditor().FlagsText->toPlainText(), "flag.a\nflag.c");
-    ASSERT_EQ(attributeEditor().ListView1->count(), 1);
-    EXPECT_EQ(attributeEditor().ListView1->item(0)->text(), "(3, 4) in b.nw");
-    EXPECT_EQ(attributeEditor().WeaponsText->toPlainText(), "Bow");
+    EXPECT_EQ(Control<QLineEdit>(attributeEditor(), "levelEdit")->text(), "town.quarv");
+    EXPECT_EQ(Control<QLineEdit>(attributeEditor(), "fullHeartsEdit")->text(), "12");
+    EXPECT_EQ(Control<QPlainTextEdit>(attributeEditor(), "flagsText")->toPlainText(), "flag.a\nflag.c");
+    ASSERT_EQ(Control<QListWidget>(attributeEditor(), "chestList")->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(attributeEditor(), "chestList")->item(0)->text(), "(3, 4) in b.nw");
+    EXPECT_EQ(Control<QPlainTextEdit>(attributeEditor(), "weaponsText")->toPlainText(), "Bow");
     ASSERT_NE(attributeEditor().shownRecord(), nullptr);
     EXPECT_EQ(attributeEditor().shownRecord()->secondText, "second");
     EXPECT_EQ(attributeEditor().shownRecord()->trailingText, "tail");

@@ -3,6 +3,8 @@
 // A session with a fake game server for the account editors' window tests: the
 // windows send through a real main window, the fake server writes down the lines.
 
+#include "FindControl.h"
+
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
@@ -15,10 +17,25 @@
 #include <string>
 #include <vector>
 
+class AccountEditor;
+class AccountsListWindow;
+class AccountsQueryDialog;
+class PlayerListWindow;
+
 void PrintTo(const QString& text, std::ostream* out);
 
+// Shows the window and lets its layouts place the controls.
+void ShowLaidOut(QWidget& window);
 // Every caption shows whole, and every control lies inside the box or window that holds it.
-void ExpectControlsFit(const QWidget& window);
+void ExpectControlsFit(QWidget& window);
+// The same with the window's font at 1.5 times its size, as a user's larger font would make it.
+void ExpectControlsFitAtLargerFont(QWidget& window);
+// The control gets taller and wider as its window does.
+void ExpectGrowsWithWindow(QWidget& window, const QWidget& control);
+
+// What the program start connects the accounts list to.
+void ConnectAccountsList(AccountsListWindow& list, AccountsQueryDialog& query, AccountEditor& editor,
+                         PlayerListWindow& players);
 
 class AccountEditorsTest : public testing::Test {
 protected:

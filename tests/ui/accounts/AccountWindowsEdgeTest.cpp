@@ -40,9 +40,9 @@ namespace {
 class AccountWindows : public AccountEditorsTest {
 public:
     AccountWindows() {
-        context.getAccountsList = &query;
-        context.editAccount = &account;
+        // The main window hands the players it hears of to the list.
         context.playerStats = &stats;
+        ConnectAccountsList(accounts, query, account, stats);
     }
 
     void OpenNewAccount() { account.showAccount(std::make_unique<AccountRecord>(NewAccount()), true); }
@@ -60,13 +60,13 @@ public:
     using AccountEditorsTest::StartSession;
     using AccountEditorsTest::services;
 
-    AccountsQueryDialog query{context};
-    AccountEditor account{context};
-    PlayerAttributesEditor attributes{context};
-    RightsEditor rights{context};
-    CommentsEditor comments{context};
-    BanEditor ban{context};
-    AccountsListWindow accounts{context};
+    AccountsQueryDialog query{frame, services};
+    AccountEditor account{frame, services};
+    PlayerAttributesEditor attributes{frame, services, settings};
+    RightsEditor rights{frame, services};
+    CommentsEditor comments{frame, services};
+    BanEditor ban{frame, services};
+    AccountsListWindow accounts{frame, services};
     PlayerListWindow stats{frame, frame.players(), settings, services};
 };
 
@@ -101,67 +101,67 @@ TEST_P(SingleLineFieldTest, APastedSecondLineIsNotSent) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
-QPushButton* QueryButton(AccountWindows& w) { return w.query.Button1; }
-QPushButton* AccountButton(AccountWindows& w) { return w.account.Button1; }
-QPushButton* AttributesButton(AccountWindows& w) { return w.attributes.Button1; }
+QPushButton* QueryButton(AccountWindows& w) { return w.query.getListButton(); }
+QPushButton* AccountButton(AccountWindows& w) { return w.account.applyButton(); }
+QPushButton* AttributesButton(AccountWindows& w) { return Control<QPushButton>(w.attributes, "applyButton"); }
 
-#define FIELD(window, edit) [](AccountWindows& w) { return w.window.edit; }
+#define FIELD(field) [](AccountWindows& w) -> QLineEdit* { return field; }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryField, SingleLineFieldTest,
     testing::Values(
-        FieldRow{"QueryPattern", TO_GAME_GET_ACCOUNT_LIST, "Varn%", &AccountWindows::OpenQuery, FIELD(query, Edit1),
+        FieldRow{"QueryPattern", TO_GAME_GET_ACCOUNT_LIST, "Varn%", &AccountWindows::OpenQuery, FIELD(w.query.patternEdit()),
                  QueryButton},
         FieldRow{"QueryConditions", TO_GAME_GET_ACCOUNT_LIST, "adminlevel>0", &AccountWindows::OpenQuery,
-                 FIELD(query, Edit2), QueryButton},
+                 FIELD(w.query.conditionsEdit()), QueryButton},
         FieldRow{"AccountName", TO_GAME_ADD_ACCOUNT, "Newcomer", &AccountWindows::OpenNewAccount,
-                 FIELD(account, Edit1), AccountButton},
+                 FIELD(w.account.nameEdit()), AccountButton},
         FieldRow{"AccountPassword", TO_GAME_ADD_ACCOUNT, "pw 1", &AccountWindows::OpenNewAccount,
-                 FIELD(account, Edit2), AccountButton},
+                 FIELD(w.account.passwordEdit()), AccountButton},
         FieldRow{"AccountEmail", TO_GAME_ADD_ACCOUNT, "b@mail", &AccountWindows::OpenNewAccount,
-                 FIELD(account, Edit3), AccountButton},
+                 FIELD(w.account.emailEdit()), AccountButton},
         FieldRow{"AccountAdminLevel", TO_GAME_ADD_ACCOUNT, "7", &AccountWindows::OpenNewAccount,
-                 FIELD(account, Edit4), AccountButton},
+                 FIELD(w.account.adminLevelEdit()), AccountButton},
         FieldRow{"AccountAdminWorlds", TO_GAME_ADD_ACCOUNT, "world1", &AccountWindows::OpenNewAccount,
-                 FIELD(account, Edit5), AccountButton},
+                 FIELD(w.account.adminWorldsEdit()), AccountButton},
         FieldRow{"AttributesLevel", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "cave.quarv", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit18), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "levelEdit")), AttributesButton},
         FieldRow{"AttributesX", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "12", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit19), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "xEdit")), AttributesButton},
         FieldRow{"AttributesY", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "13", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit20), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "yEdit")), AttributesButton},
         FieldRow{"AttributesHearts", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit3), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "heartsEdit")), AttributesButton},
         FieldRow{"AttributesFullHearts", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "5", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit4), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "fullHeartsEdit")), AttributesButton},
         FieldRow{"AttributesAp", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "40", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit21), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "apEdit")), AttributesButton},
         FieldRow{"AttributesMp", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "30", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit16), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "mpEdit")), AttributesButton},
         FieldRow{"AttributesQuarvins", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "500", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit5), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "quarvinsEdit")), AttributesButton},
         FieldRow{"AttributesGlove", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit8), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "gloveEdit")), AttributesButton},
         FieldRow{"AttributesBombs", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "9", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit7), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "bombsEdit")), AttributesButton},
         FieldRow{"AttributesArrows", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "8", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit6), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "arrowsEdit")), AttributesButton},
         FieldRow{"AttributesSwordPower", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "3", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit10), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "swordPowerEdit")), AttributesButton},
         FieldRow{"AttributesSwordImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "blade.png", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit13), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "swordImageEdit")), AttributesButton},
         FieldRow{"AttributesShieldPower", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "2", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit11), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "shieldPowerEdit")), AttributesButton},
         FieldRow{"AttributesShieldImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "guard.png",
-                 &AccountWindows::OpenAttributes, FIELD(attributes, Edit14), AttributesButton},
+                 &AccountWindows::OpenAttributes, FIELD(Control<QLineEdit>(w.attributes, "shieldImageEdit")), AttributesButton},
         FieldRow{"AttributesHeadImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, " head 1.png",
-                 &AccountWindows::OpenAttributes, FIELD(attributes, Edit15), AttributesButton},
+                 &AccountWindows::OpenAttributes, FIELD(Control<QLineEdit>(w.attributes, "headImageEdit")), AttributesButton},
         FieldRow{"AttributesBodyImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "body.png", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit22), AttributesButton},
+                 FIELD(Control<QLineEdit>(w.attributes, "bodyImageEdit")), AttributesButton},
         FieldRow{"AttributesAnimation", TO_GAME_SET_ACCOUNT_ATTRIBUTES, "idle", &AccountWindows::OpenAttributes,
-                 FIELD(attributes, Edit23), AttributesButton},
-        FieldRow{"RightsIpRange", TO_GAME_SET_RIGHTS, "10.0.*.*", &AccountWindows::OpenRights, FIELD(rights, Edit2),
-                 [](AccountWindows& w) { return w.rights.Button1; }}),
+                 FIELD(Control<QLineEdit>(w.attributes, "animationEdit")), AttributesButton},
+        FieldRow{"RightsIpRange", TO_GAME_SET_RIGHTS, "10.0.*.*", &AccountWindows::OpenRights, FIELD(w.rights.ipRangeEdit()),
+                 [](AccountWindows& w) { return w.rights.applyButton(); }}),
     [](const testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.name); });
 
 #undef FIELD
@@ -199,61 +199,61 @@ TEST_P(RefusedTextTest, ACharacterOutsideTheWesternCodePageIsRefused) {
 }
 
 QWidget* TypeComments(AccountWindows& w, const QString& text) {
-    w.comments.CommentsView->setPlainText(text);
+    w.comments.commentsView()->setPlainText(text);
     return &w.comments;
 }
 QWidget* TypeBanReasons(AccountWindows& w, const QString& text) {
-    w.ban.ReasonsView->setPlainText(text);
+    w.ban.reasonsView()->setPlainText(text);
     return &w.ban;
 }
-QPushButton* CommentsButton(AccountWindows& w) { return w.comments.Button1; }
-QPushButton* BanButton(AccountWindows& w) { return w.ban.Button1; }
+QPushButton* CommentsButton(AccountWindows& w) { return w.comments.applyButton(); }
+QPushButton* BanButton(AccountWindows& w) { return w.ban.applyButton(); }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryText, RefusedTextTest,
     testing::Values(
         RefusedRow{"QueryPattern", TO_GAME_GET_ACCOUNT_LIST, &AccountWindows::OpenQuery,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.query.Edit1->setText(text);
+                       w.query.patternEdit()->setText(text);
                        return &w.query;
                    },
                    QueryButton},
         RefusedRow{"AccountEmail", TO_GAME_ADD_ACCOUNT, &AccountWindows::OpenNewAccount,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.account.Edit3->setText(text);
+                       w.account.emailEdit()->setText(text);
                        return &w.account;
                    },
                    AccountButton},
         RefusedRow{"AccountBanReason", TO_GAME_ADD_ACCOUNT, &AccountWindows::OpenNewAccount,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.account.BanReasonView->setPlainText(text);
+                       w.account.banReasonView()->setPlainText(text);
                        return &w.account;
                    },
                    AccountButton},
         RefusedRow{"AttributesHeadImage", TO_GAME_SET_ACCOUNT_ATTRIBUTES, &AccountWindows::OpenAttributes,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.attributes.Edit15->setText(text);
+                       Control<QLineEdit>(w.attributes, "headImageEdit")->setText(text);
                        return &w.attributes;
                    },
                    AttributesButton},
         RefusedRow{"AttributesScriptFlags", TO_GAME_SET_ACCOUNT_ATTRIBUTES, &AccountWindows::OpenAttributes,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.attributes.FlagsText->setPlainText(text);
+                       Control<QPlainTextEdit>(w.attributes, "flagsText")->setPlainText(text);
                        return &w.attributes;
                    },
                    AttributesButton},
         RefusedRow{"RightsIpRange", TO_GAME_SET_RIGHTS, &AccountWindows::OpenRights,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.rights.Edit2->setText(text);
+                       w.rights.ipRangeEdit()->setText(text);
                        return &w.rights;
                    },
-                   [](AccountWindows& w) { return w.rights.Button1; }},
+                   [](AccountWindows& w) { return w.rights.applyButton(); }},
         RefusedRow{"RightsFolders", TO_GAME_SET_RIGHTS, &AccountWindows::OpenRights,
                    [](AccountWindows& w, const QString& text) -> QWidget* {
-                       w.rights.RichEdit1->setPlainText(text);
+                       w.rights.folderRightsView()->setPlainText(text);
                        return &w.rights;
                    },
-                   [](AccountWindows& w) { return w.rights.Button1; }},
+                   [](AccountWindows& w) { return w.rights.applyButton(); }},
         RefusedRow{"Comments", TO_GAME_SET_COMMENTS, &AccountWindows::OpenComments, TypeComments, CommentsButton},
         RefusedRow{"BanReasons", TO_GAME_SET_BAN, &AccountWindows::OpenBan, TypeBanReasons, BanButton}),
     [](const testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });
@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AccountWindows, WesternTextsTravelAsTheirWindows1252Bytes) {
     StartSession();
     comments.showComments("Brask", "\"\x80 \x96 \x93ok\x94\"");
-    EXPECT_EQ(comments.CommentsView->toPlainText(), QString::fromUtf8("\u20AC \u2013 \u201Cok\u201D"));
-    comments.CommentsView->appendPlainText(QString::fromUtf8("\u2018\u0160\u2019"));
-    comments.Button1->click();
+    EXPECT_EQ(comments.commentsView()->toPlainText(), QString::fromUtf8("\u20AC \u2013 \u201Cok\u201D"));
+    comments.commentsView()->appendPlainText(QString::fromUtf8("\u2018\u0160\u2019"));
+    comments.applyButton()->click();
     const std::vector<std::string> sent = SentSoFar(TO_GAME_SET_COMMENTS);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeSetComments("Brask", {"\x80 \x96 \x93ok\x94", "\x91\x8A\x92"})));
@@ -323,26 +323,26 @@ TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
     ban.showBan(name, false, "");
     EXPECT_EQ(ban.windowTitle(), "Local Ban of account " + shown);
     rights.showRights(name, 0, name, "");
-    EXPECT_EQ(rights.Edit1->text(), shown);
-    EXPECT_EQ(rights.Edit2->text(), shown);
+    EXPECT_EQ(rights.accountEdit()->text(), shown);
+    EXPECT_EQ(rights.ipRangeEdit()->text(), shown);
     auto record = std::make_unique<AccountAttributes>();
     record->account = name;
     attributes.showAccountAttributes(std::move(record));
     EXPECT_EQ(attributes.windowTitle(), "Edit Account on server " + shown);
-    EXPECT_EQ(attributes.Edit1->text(), shown);
+    EXPECT_EQ(Control<QLineEdit>(attributes, "nameEdit")->text(), shown);
     auto stored = std::make_unique<AccountRecord>(NewAccount());
     stored->name = name;
     stored->email = name;
     account.showAccount(std::move(stored), false);
-    EXPECT_EQ(account.Edit1->text(), shown);
-    EXPECT_EQ(account.Edit3->text(), shown);
+    EXPECT_EQ(account.nameEdit()->text(), shown);
+    EXPECT_EQ(account.emailEdit()->text(), shown);
 
     accounts.showAccountList({name});
     EXPECT_EQ(accounts.model().data(accounts.model().index(0), Qt::DisplayRole).toString(), shown);
-    accounts.ListView1->setCurrentIndex(accounts.model().index(0));
+    accounts.accountView()->setCurrentIndex(accounts.model().index(0));
     services.okCancelAnswers = {false, false};
-    accounts.Button3Click();
-    accounts.Reset1Click();
+    accounts.deleteButton()->click();
+    accounts.resetAction()->trigger();
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the account \"" + shown + "\" ?");
     EXPECT_EQ(services.boxes[1].text, "Do you really want to reset the attributes of \"" + shown + "\" ?");

@@ -1,0 +1,20 @@
+#pragma once
+
+// The one layout of the account dialogs: their content above a row with the
+// default button (Enter) and the one that hides without sending (also Escape).
+
+#include <QString>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+struct EditorButtons {
+    QPushButton* apply;
+    QPushButton* cancel;
+};
+
+enum class ButtonRow { Right, Centred };
+
+EditorButtons AddEditorButtons(QDialog& dialog, QWidget* content, const QString& cancelText,
+                               const QString& applyText = QStringLiteral("&Apply"), ButtonRow row = ButtonRow::Right);
