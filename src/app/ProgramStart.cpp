@@ -114,23 +114,42 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.fileBrowser = new FileBrowserWindow(context);
     windows.Adopt(context.fileBrowser);
 
-    context.npcList = new NpcListWindow(context);
+    MainWindow& mainWindow = *context.remoteFrame;
+    context.npcList = new NpcListWindow(mainWindow, mainWindow.npcs(), context.services);
     windows.Adopt(context.npcList);
 
-    context.addNpcFrame = new AddNpcDialog(context);
+    context.addNpcFrame = new AddNpcDialog(mainWindow, mainWindow.npcs(), context.services);
     windows.Adopt(context.addNpcFrame);
 
-    context.classesList = new ClassesWindow(context);
+    context.classesList = new ClassesWindow(mainWindow, context.services);
     windows.Adopt(context.classesList);
 
-    context.addClass = new AddClassDialog(context);
+    context.addClass = new AddClassDialog(context.services);
     windows.Adopt(context.addClass);
 
-    context.localNpcs = new LocalNpcsDialog(context);
+    context.localNpcs = new LocalNpcsDialog(mainWindow, context.services);
     windows.Adopt(context.localNpcs);
 
-    context.weaponsList = new WeaponsWindow(context);
+    context.weaponsList = new WeaponsWindow(mainWindow, context.services);
     windows.Adopt(context.weaponsList);
+
+    // The NPC, classes and weapons windows ask other windows through signals.
+    QObject::connect(context.npcList, &NpcListWindow::addNpcRequested, context.addNpcFrame,
+                     &AddNpcDialog::showAndActivate);
+    QObject::connect(context.npcList, &NpcListWindow::npcRemoved, context.flagList, &TextEditorWindow::forgetNpc);
+    QObject::connect(context.npcList, &NpcListWindow::npcRowsCleared, context.flagList,
+                     &TextEditorWindow::ForgetNpcs);
+    QObject::connect(context.npcList, &NpcListWindow::warpRequested, context.warpFrame, &WarpDialog::openForNpc);
+    QObject::connect(context.npcList, &NpcListWindow::levelUpdateRequested, context.remoteFrame,
+                     [frame = context.remoteFrame](const std::string& level) { frame->SendUpdateLevels({level}); });
+    QObject::connect(context.classesList, &ClassesWindow::addDialogRequested, context.addClass,
+                     &AddClassDialog::showAddDialog);
+    QObject::connect(context.weaponsList, &WeaponsWindow::addDialogRequested, context.addClass,
+                     &AddClassDialog::showAddDialog);
+    QObject::connect(context.addClass, &AddClassDialog::newScriptRequested, context.flagList,
+                     [editor = context.flagList](EditorMode mode, const std::string& name) {
+                         editor->showText(mode, nullptr, nullptr, {}, name);
+                     });
 
     context.serverList = new ServerListWindow(context);
     windows.Adopt(context.serverList);

@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -35,6 +35,13 @@ protected:
         context.classesList = &classesList;
         context.weaponsList = &weaponsList;
         context.addClass = &addClass;
+        // As the program start wires them.
+        QObject::connect(&npcList, &NpcListWindow::npcRemoved, &flagList, &TextEditorWindow::forgetNpc);
+        QObject::connect(&npcList, &NpcListWindow::npcRowsCleared, &flagList, &TextEditorWindow::ForgetNpcs);
+        QObject::connect(&addClass, &AddClassDialog::newScriptRequested, &flagList,
+                         [this](EditorMode mode, const std::string& name) {
+                             flagList.showText(mode, nullptr, nullptr, {}, name);
+                         });
     }
 
     QString EditorText() const { return flagList.Editor->toPlainText(); }
@@ -53,10 +60,10 @@ protected:
     void PressF3() { QTest::keyClick(flagList.Editor, Qt::Key_F3); }
 
     TextEditorWindow flagList{context};
-    NpcListWindow npcList{context};
-    ClassesWindow classesList{context};
-    WeaponsWindow weaponsList{context};
-    AddClassDialog addClass{context};
+    NpcListWindow npcList{frame, frame.npcs(), services};
+    ClassesWindow classesList{frame, services};
+    WeaponsWindow weaponsList{frame, services};
+    AddClassDialog addClass{services};
 };
 
 TEST_F(FlagListTest, StartsHiddenWithItsCaptionAndSize) {
@@ -254,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FlagListTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
     StartSessions();
     addClass.showAddDialog(AddClassDialog::ClassKind);
-    addClass.Edit1->setText(" gate ");
-    addClass.Button1Click();
+    Child<QLineEdit>(addClass, "nameEdit").setText(" gate ");
+    Child<QPushButton>(addClass, "addButton").click();
     ASSERT_TRUE(flagList.isVisible());
     EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
     TypeText("open\nclose\n");
