@@ -187,4 +187,17 @@ TEST_F(ClassesTest, TheAddDialogTakesItsCaptionsFromItsKindAndKeepsTheTypedName)
     EXPECT_TRUE(flagList.isHidden());
 }
 
+TEST_F(ClassesTest, EnterInTheAddDialogIsItsAddAndEscapeItsCancel) {
+    addClass.showAddDialog(AddClassDialog::ClassKind);
+    nameEdit().setText("gate");
+    QTest::keyClick(&nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(addClass.isVisible());
+    EXPECT_TRUE(flagList.isHidden());
+    addClass.showAddDialog(AddClassDialog::ClassKind);
+    QTest::keyClick(&nameEdit(), Qt::Key_Return);
+    EXPECT_FALSE(addClass.isVisible());
+    ASSERT_TRUE(flagList.isVisible());
+    EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
+}
+
 } // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 class NpcListWindowTest : public NpcSessionTest {
-protected:
+public:
     NpcListWindowTest() {
         context.npcList = &list;
         context.addNpcFrame = &addNpc;
@@ -389,6 +389,70 @@ INSTANTIATE_TEST_SUITE_P(Levels, LocalNpcsTest,
                          [](const testing::TestParamInfo<LevelCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct DialogKeyCase {
+    const char* name;
+    QWidget& (*dialog)(NpcListWindowTest&);
+    // Where the focus is when the key comes.
+    QWidget& (*field)(NpcListWindowTest&);
+    Qt::Key key;
+    int id;
+    // Null: nothing is sent.
+    const char* sent;
+};
+
+class DialogKeyTest : public NpcListWindowTest, public testing::WithParamInterface<DialogKeyCase> {};
+
+QWidget& AddNpc(NpcListWindowTest& t) {
+    return t.addNpc;
+}
+
+QWidget& LocalNpcs(NpcListWindowTest& t) {
+    return t.localNpcs;
+}
+
+TEST_P(DialogKeyTest, EnterPressesTheDefaultButtonAndEscapeHidesTheDialog) {
+    const DialogKeyCase& c = GetParam();
+    StartSessions();
+    QWidget& dialog = c.dialog(*this);
+    dialog.show();
+    Child<QLineEdit>(localNpcs, "levelEdit").setText("Levels/Cave.NW");
+    QWidget& field = c.field(*this);
+    field.setFocus();
+    QTest::keyClick(&field, c.key);
+    EXPECT_FALSE(dialog.isVisible());
+    if (c.sent == nullptr) {
+        EXPECT_TRUE(ReceivedAfterPoll(npc, c.id).empty());
+        return;
+    }
+    const std::vector<std::string> sent = Received(npc, c.id, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(c.sent));
+}
+
+const std::string kAddedNpc = ToCommaList({"", "1000", "OBJECT", "", "worldu-15.nw", "30.5", "30"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTest,
+    testing::Values(
+        DialogKeyCase{"AddNpcEnterInName", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.addNpc, "nameEdit"); },
+                      Qt::Key_Return, TO_NPC_ADD_NPC, kAddedNpc.c_str()},
+        DialogKeyCase{"AddNpcEnterInType", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& {
+                          return *Child<QComboBox>(t.addNpc, "typeCombo").lineEdit();
+                      },
+                      Qt::Key_Enter, TO_NPC_ADD_NPC, kAddedNpc.c_str()},
+        DialogKeyCase{"AddNpcEscape", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.addNpc, "yEdit"); },
+                      Qt::Key_Escape, TO_NPC_ADD_NPC, nullptr},
+        DialogKeyCase{"LocalNpcsEnter", LocalNpcs,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.localNpcs, "levelEdit"); },
+                      Qt::Key_Return, TO_NPC_GET_LEVEL_ATTRIBUTES, "cave.nw"},
+        DialogKeyCase{"LocalNpcsEscape", LocalNpcs,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.localNpcs, "levelEdit"); },
+                      Qt::Key_Escape, TO_NPC_GET_LEVEL_ATTRIBUTES, nullptr}),
+    [](const testing::TestParamInfo<DialogKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessionsEmptiesAndHidesIt) {
     StartSessions();
