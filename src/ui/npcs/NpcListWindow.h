@@ -31,10 +31,10 @@ public:
 
     void AddNpcRow(ServerNpc& npc) override;
     void UpdateNpcRow(const ServerNpc& npc, int column) override;
-    // The text editor forgets the NPC too, so a later one that gets its number is safe.
+    // Tells of it by npcRemoved, so that a later NPC that gets its number is safe.
     void RemoveNpcRow(const ServerNpc& npc) override;
-    // The NPC session ended: its rows go before its records are freed, and the text
-    // editor forgets its NPC, since the next session numbers its NPCs anew.
+    // The NPC session ended: its rows go before its records are freed, and
+    // npcRowsCleared tells of it, since the next session numbers its NPCs anew.
     void clearNpcRows();
     void SortNpcs();
     // The NPC of the first selected row, or none; never one the session no longer holds.
@@ -47,8 +47,10 @@ public:
 
 signals:
     void addNpcRequested();
+    // For the text editor, which must no longer send to that number.
     void npcRemoved(std::int32_t npcId);
     void npcRowsCleared();
+    // The NPC is still in the session when this is emitted.
     void warpRequested(ServerNpc& npc);
     // The level's name, trimmed and not empty, for the game server to update.
     void levelUpdateRequested(const std::string& level);
