@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "core/ClientSettings.h"
+#include "core/UpdateLevels.h"
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
@@ -126,23 +127,42 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.fileBrowser = new FileBrowserWindow(*context.remoteFrame, context.services, context.programFolder);
     windows.Adopt(context.fileBrowser);
 
-    context.npcList = new NpcListWindow(context);
+    MainWindow& servers = *context.remoteFrame;
+    context.npcList = new NpcListWindow(servers, servers.npcs(), context.services);
     windows.Adopt(context.npcList);
 
-    context.addNpcFrame = new AddNpcDialog(context);
+    context.addNpcFrame = new AddNpcDialog(servers, servers.npcs(), context.services);
     windows.Adopt(context.addNpcFrame);
 
-    context.classesList = new ClassesWindow(context);
+    context.classesList = new ClassesWindow(servers, context.services);
     windows.Adopt(context.classesList);
 
-    context.addClass = new AddClassDialog(context);
+    context.addClass = new AddClassDialog(context.services);
     windows.Adopt(context.addClass);
 
-    context.localNpcs = new LocalNpcsDialog(context);
+    context.localNpcs = new LocalNpcsDialog(servers, context.services);
     windows.Adopt(context.localNpcs);
 
-    context.weaponsList = new WeaponsWindow(context);
+    context.weaponsList = new WeaponsWindow(servers, context.services);
     windows.Adopt(context.weaponsList);
+
+    // The NPC, classes and weapons windows ask other windows through signals.
+    QObject::connect(context.npcList, &NpcListWindow::addNpcRequested, context.addNpcFrame,
+                     &AddNpcDialog::showAndActivate);
+    QObject::connect(context.npcList, &NpcListWindow::npcRemoved, context.flagList, &TextEditorWindow::forgetNpc);
+    QObject::connect(context.npcList, &NpcListWindow::npcRowsCleared, context.flagList,
+                     &TextEditorWindow::forgetAllNpcs);
+    QObject::connect(context.npcList, &NpcListWindow::warpRequested, context.warpFrame, &WarpDialog::openForNpc);
+    QObject::connect(context.npcList, &NpcListWindow::levelUpdateRequested, context.remoteFrame,
+                     [frame = context.remoteFrame](const std::string& level) { SendUpdateLevels(*frame, {level}); });
+    QObject::connect(context.classesList, &ClassesWindow::addDialogRequested, context.addClass,
+                     &AddClassDialog::showAddDialog);
+    QObject::connect(context.weaponsList, &WeaponsWindow::addDialogRequested, context.addClass,
+                     &AddClassDialog::showAddDialog);
+    QObject::connect(context.addClass, &AddClassDialog::newScriptRequested, context.flagList,
+                     [editor = context.flagList](EditorMode mode, const std::string& name) {
+                         editor->showText(mode, nullptr, nullptr, {}, name);
+                     });
 
     MainWindow* mainWindow = context.remoteFrame;
     context.serverList = new ServerListWindow(

@@ -1,15 +1,19 @@
 #include "ui/classes/AddClassDialog.h"
 
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/files/TextEditorWindow.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
+
+constexpr int kInitialWidth = 412;
+constexpr int kInitialHeight = 158;
+constexpr int kButtonWidth = 75;
 
 struct KindTexts {
     const char* caption;
@@ -28,51 +32,66 @@ const KindTexts& TextsOf(int kind) {
 
 } // namespace
 
-AddClassDialog::AddClassDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(8, 8, 396, 65);
-    Label1 = new QLabel(QStringLiteral("Name:"), GroupBox1);
-    Label1->setGeometry(16, 29, 40, 16);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(64, 26, 313, 21);
-    Label1->setBuddy(Edit1);
+AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
+    m_attributesGroup = new QGroupBox(this);
+    m_attributesGroup->setObjectName(QStringLiteral("attributesGroup"));
+    auto* nameLabel = new QLabel(QStringLiteral("Name:"), m_attributesGroup);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameEdit = new QLineEdit(m_attributesGroup);
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameLabel->setBuddy(m_nameEdit);
+    auto* fields = new QHBoxLayout(m_attributesGroup);
+    fields->setContentsMargins(16, 8, 16, 16);
+    fields->addWidget(nameLabel);
+    fields->addWidget(m_nameEdit, 1);
 
-    Button1 = new QPushButton(QStringLiteral("&Add"), this);
-    Button1->setGeometry(240, 120, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(329, 120, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &AddClassDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &AddClassDialog::Button2Click);
-    ShowKindTexts();
-    setFixedSize(412, 158);
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    addButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(addButton, &QPushButton::clicked, this, &AddClassDialog::onAddClicked);
+    // Escape rejects too, and so hides the dialog like Cancel.
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    buttons->addStretch();
+    for (QPushButton* button : {addButton, cancelButton}) {
+        button->setMinimumWidth(kButtonWidth);
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 13);
+    layout->addWidget(m_attributesGroup);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    showKindTexts();
+    resize(kInitialWidth, kInitialHeight);
 }
 
 AddClassDialog::~AddClassDialog() = default;
 
 void AddClassDialog::showAddDialog(int kind) {
     m_kind = kind == WeaponKind ? WeaponKind : ClassKind;
-    ShowKindTexts();
+    showKindTexts();
     show();
     raise();
     activateWindow();
-    Edit1->setFocus();
+    m_nameEdit->setFocus();
 }
 
-void AddClassDialog::ShowKindTexts() {
+void AddClassDialog::showKindTexts() {
     const KindTexts& texts = TextsOf(m_kind);
     setWindowTitle(QString::fromLatin1(texts.caption));
-    GroupBox1->setTitle(QString::fromLatin1(texts.group));
+    m_attributesGroup->setTitle(QString::fromLatin1(texts.group));
 }
 
-void AddClassDialog::Button1Click() {
-    const std::optional<std::string> name = SingleLineForSending(m_context.services, this, Edit1->text());
+void AddClassDialog::onAddClicked() {
+    const std::optional<std::string> name = SingleLineForSending(m_services, this, m_nameEdit->text());
     if (!name || name->empty())
         return;
-    if (m_context.flagList != nullptr)
-        m_context.flagList->showText(TextsOf(m_kind).mode, nullptr, nullptr, {}, *name);
-    hide();
-}
-
-void AddClassDialog::Button2Click() {
+    emit newScriptRequested(TextsOf(m_kind).mode, *name);
     hide();
 }

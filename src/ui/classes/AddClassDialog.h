@@ -2,40 +2,39 @@
 
 // The name of a new class or weapon; its script is written and sent in the text editor.
 
-#include <QWidget>
+#include "protocol/EditorMode.h"
 
-struct AppContext;
+#include <QDialog>
+#include <string>
+
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
+class UiServices;
 
-class AddClassDialog final : public QWidget {
+class AddClassDialog final : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int ClassKind = 0;
     static constexpr int WeaponKind = 1;
 
-    explicit AddClassDialog(AppContext& context, QWidget* parent = nullptr);
+    explicit AddClassDialog(UiServices& services, QWidget* parent = nullptr);
     ~AddClassDialog() override;
 
-    // kind: ClassKind or WeaponKind. Edit1 keeps the text of the previous use.
+    // kind: ClassKind or WeaponKind. The name field keeps the text of the previous use.
     void showAddDialog(int kind);
     int kind() const { return m_kind; }
 
-    void Button1Click();
-    void Button2Click();
-
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+signals:
+    // The text editor opens an empty script of that name, sent only by its own Send.
+    void newScriptRequested(EditorMode mode, const std::string& name);
 
 private:
-    void ShowKindTexts();
+    void showKindTexts();
+    void onAddClicked();
 
-    AppContext& m_context;
+    UiServices& m_services;
+    QGroupBox* m_attributesGroup;
+    QLineEdit* m_nameEdit;
     int m_kind = ClassKind;
 };

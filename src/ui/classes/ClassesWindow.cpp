@@ -1,35 +1,56 @@
 #include "ui/classes/ClassesWindow.h"
 
+#include "core/ServerSenders.h"
 #include "protocol/ToNpcIds.h"
 #include "ui/classes/AddClassDialog.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/NameListView.h"
-#include "ui/main/MainWindow.h"
 
-#include <QListView>
+#include <QHBoxLayout>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kClientWidth = 489;
-constexpr int kClientHeight = 414;
-constexpr int kPanelHeight = 41;
+constexpr int kInitialWidth = 489;
+constexpr int kInitialHeight = 414;
+constexpr int kButtonWidth = 75;
 
 } // namespace
 
-ClassesWindow::ClassesWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+ClassesWindow::ClassesWindow(NpcSender& npcSender, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_npcSender(npcSender), m_services(services) {
     setWindowTitle(QStringLiteral("Classes"));
-    ListView1 = MakeNameListView(this, m_model);
-    ListView1->viewport()->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("&Add"), this);
-    Button2 = new QPushButton(QStringLiteral("&Edit"), this);
-    Button3 = new QPushButton(QStringLiteral("&Close"), this);
-    connect(Button1, &QPushButton::clicked, this, &ClassesWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &ClassesWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &ClassesWindow::Button3Click);
-    resize(kClientWidth, kClientHeight);
+    m_nameList = new NameListView(m_model, this);
+    m_nameList->setObjectName(QStringLiteral("nameList"));
+    connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &ClassesWindow::requestSelectedClass);
+
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    auto* editButton = new QPushButton(QStringLiteral("&Edit"), this);
+    editButton->setObjectName(QStringLiteral("editButton"));
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(addButton, &QPushButton::clicked, this, &ClassesWindow::onAddClicked);
+    connect(editButton, &QPushButton::clicked, this, &ClassesWindow::requestSelectedClass);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->setSpacing(8);
+    for (QPushButton* button : {addButton, editButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    for (QPushButton* button : {addButton, editButton, closeButton})
+        button->setMinimumWidth(kButtonWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_nameList, 1);
+    layout->addLayout(buttons);
+
+    resize(kInitialWidth, kInitialHeight);
 }
 
 ClassesWindow::~ClassesWindow() = default;
@@ -42,38 +63,16 @@ void ClassesWindow::clearClasses() {
     m_model.Clear();
 }
 
-std::optional<std::string> ClassesWindow::SelectedName() const {
-    return FirstSelectedName(*ListView1, m_model);
+std::optional<std::string> ClassesWindow::selectedName() const {
+    return m_nameList->firstSelectedName();
 }
 
-void ClassesWindow::Button1Click() {
-    if (m_context.addClass != nullptr)
-        m_context.addClass->showAddDialog(AddClassDialog::ClassKind);
+void ClassesWindow::onAddClicked() {
+    emit addDialogRequested(AddClassDialog::ClassKind);
 }
 
-void ClassesWindow::Button2Click() {
-    const std::optional<std::string> name = SelectedName();
-    if (name && m_context.remoteFrame != nullptr)
-        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_GET_CLASS, *name),
-                    TargetServer::Npc, QStringLiteral("request"));
-}
-
-void ClassesWindow::Button3Click() {
-    hide();
-}
-
-bool ClassesWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The first click of the two has selected the row under the pointer, if any.
-    if (IsDoubleClickOn(*ListView1, watched, event))
-        Button2Click();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ClassesWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int panelTop = std::max(0, height() - kPanelHeight);
-    ListView1->setGeometry(0, 0, width(), panelTop);
-    Button1->setGeometry(8, panelTop + 8, 75, 25);
-    Button2->setGeometry(91, panelTop + 8, 75, 25);
-    Button3->setGeometry(std::max(174, width() - 83), panelTop + 8, 75, 25);
+void ClassesWindow::requestSelectedClass() {
+    if (const std::optional<std::string> name = selectedName())
+        ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_GET_CLASS, *name), TargetServer::Npc,
+                    QStringLiteral("request"));
 }

@@ -10,40 +10,36 @@
 #include <string>
 #include <string_view>
 
-struct AppContext;
-class QListView;
+class NameListView;
+class NpcSender;
 class QPushButton;
-class QResizeEvent;
+class UiServices;
 
 class ClassesWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ClassesWindow(AppContext& context, QWidget* parent = nullptr);
+    ClassesWindow(NpcSender& npcSender, UiServices& services, QWidget* parent = nullptr);
     ~ClassesWindow() override;
 
     // A name that is listed already (exactly) is not added twice; the window stays as it is.
     void addClassName(std::string_view name);
     // The NPC session ended.
     void clearClasses();
-    std::optional<std::string> SelectedName() const;
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    std::optional<std::string> selectedName() const;
 
     const NameListModel& model() const { return m_model; }
 
-    QListView* ListView1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+signals:
+    // kind: AddClassDialog::ClassKind.
+    void addDialogRequested(int kind);
 
 private:
-    AppContext& m_context;
+    void onAddClicked();
+    void requestSelectedClass();
+
+    NpcSender& m_npcSender;
+    UiServices& m_services;
     NameListModel m_model;
+    NameListView* m_nameList;
 };

@@ -1,39 +1,61 @@
 #include "ui/classes/WeaponsWindow.h"
 
+#include "core/ServerSenders.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToNpcIds.h"
 #include "ui/classes/AddClassDialog.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/NameListView.h"
 #include "ui/common/UiServices.h"
-#include "ui/main/MainWindow.h"
 
-#include <QListView>
+#include <QHBoxLayout>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kClientWidth = 496;
-constexpr int kClientHeight = 397;
-constexpr int kPanelHeight = 41;
+constexpr int kInitialWidth = 496;
+constexpr int kInitialHeight = 397;
+constexpr int kButtonWidth = 75;
 
 } // namespace
 
-WeaponsWindow::WeaponsWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+WeaponsWindow::WeaponsWindow(NpcSender& npcSender, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_npcSender(npcSender), m_services(services) {
     setWindowTitle(QStringLiteral("Weapons"));
-    ListView1 = MakeNameListView(this, m_model);
-    ListView1->viewport()->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("&Add"), this);
-    Button2 = new QPushButton(QStringLiteral("&Delete"), this);
-    Button3 = new QPushButton(QStringLiteral("&Edit"), this);
-    Button4 = new QPushButton(QStringLiteral("&Close"), this);
-    connect(Button1, &QPushButton::clicked, this, &WeaponsWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &WeaponsWindow::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &WeaponsWindow::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &WeaponsWindow::Button4Click);
-    resize(kClientWidth, kClientHeight);
+    m_nameList = new NameListView(m_model, this);
+    m_nameList->setObjectName(QStringLiteral("nameList"));
+    connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &WeaponsWindow::requestSelectedWeapon);
+
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    auto* deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    auto* editButton = new QPushButton(QStringLiteral("&Edit"), this);
+    editButton->setObjectName(QStringLiteral("editButton"));
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(addButton, &QPushButton::clicked, this, &WeaponsWindow::onAddClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &WeaponsWindow::onDeleteClicked);
+    connect(editButton, &QPushButton::clicked, this, &WeaponsWindow::requestSelectedWeapon);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->setSpacing(8);
+    for (QPushButton* button : {addButton, deleteButton, editButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    for (QPushButton* button : {addButton, deleteButton, editButton, closeButton})
+        button->setMinimumWidth(kButtonWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_nameList, 1);
+    layout->addLayout(buttons);
+
+    resize(kInitialWidth, kInitialHeight);
 }
 
 WeaponsWindow::~WeaponsWindow() = default;
@@ -46,52 +68,28 @@ void WeaponsWindow::showWeaponList(std::vector<std::string> names) {
     activateWindow();
 }
 
-std::optional<std::string> WeaponsWindow::SelectedName() const {
-    return FirstSelectedName(*ListView1, m_model);
+std::optional<std::string> WeaponsWindow::selectedName() const {
+    return m_nameList->firstSelectedName();
 }
 
-void WeaponsWindow::Button1Click() {
-    if (m_context.addClass != nullptr)
-        m_context.addClass->showAddDialog(AddClassDialog::WeaponKind);
+void WeaponsWindow::onAddClicked() {
+    emit addDialogRequested(AddClassDialog::WeaponKind);
 }
 
-void WeaponsWindow::Button2Click() {
+void WeaponsWindow::onDeleteClicked() {
     // Copied: the box runs the message loop, and a new list may replace the rows meanwhile.
-    const std::optional<std::string> name = SelectedName();
+    const std::optional<std::string> name = selectedName();
     if (!name)
         return;
     const QString question = QStringLiteral("Do you really want to delete the weapon \"") +
                              TextFromWire(*name) + QStringLiteral("\" ?");
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
-        m_context.remoteFrame != nullptr)
-        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_WEAPON, *name),
-                    TargetServer::Npc, QStringLiteral("request"));
+    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+        ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_DELETE_WEAPON, *name), TargetServer::Npc,
+                    QStringLiteral("request"));
 }
 
-void WeaponsWindow::Button3Click() {
-    const std::optional<std::string> name = SelectedName();
-    if (name && m_context.remoteFrame != nullptr)
-        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_GET_WEAPON, *name),
-                    TargetServer::Npc, QStringLiteral("request"));
-}
-
-void WeaponsWindow::Button4Click() {
-    hide();
-}
-
-bool WeaponsWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The first click of the two has selected the row under the pointer, if any.
-    if (IsDoubleClickOn(*ListView1, watched, event))
-        Button3Click();
-    return QWidget::eventFilter(watched, event);
-}
-
-void WeaponsWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int panelTop = std::max(0, height() - kPanelHeight);
-    ListView1->setGeometry(0, 0, width(), panelTop);
-    Button1->setGeometry(8, panelTop + 8, 75, 25);
-    Button2->setGeometry(91, panelTop + 8, 75, 25);
-    Button3->setGeometry(174, panelTop + 8, 75, 25);
-    Button4->setGeometry(std::max(257, width() - 83), panelTop + 8, 75, 25);
+void WeaponsWindow::requestSelectedWeapon() {
+    if (const std::optional<std::string> name = selectedName())
+        ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_GET_WEAPON, *name), TargetServer::Npc,
+                    QStringLiteral("request"));
 }

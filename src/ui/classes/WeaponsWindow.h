@@ -10,40 +10,34 @@
 #include <string>
 #include <vector>
 
-struct AppContext;
-class QListView;
-class QPushButton;
-class QResizeEvent;
+class NameListView;
+class NpcSender;
+class UiServices;
 
 class WeaponsWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WeaponsWindow(AppContext& context, QWidget* parent = nullptr);
+    WeaponsWindow(NpcSender& npcSender, UiServices& services, QWidget* parent = nullptr);
     ~WeaponsWindow() override;
 
     // Sorts the names without regard to case, replaces the rows and shows the window.
     void showWeaponList(std::vector<std::string> names);
-    std::optional<std::string> SelectedName() const;
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    std::optional<std::string> selectedName() const;
 
     const NameListModel& model() const { return m_model; }
 
-    QListView* ListView1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+signals:
+    // kind: AddClassDialog::WeaponKind.
+    void addDialogRequested(int kind);
 
 private:
-    AppContext& m_context;
+    void onAddClicked();
+    void onDeleteClicked();
+    void requestSelectedWeapon();
+
+    NpcSender& m_npcSender;
+    UiServices& m_services;
     NameListModel m_model;
+    NameListView* m_nameList;
 };

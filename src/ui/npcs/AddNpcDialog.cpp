@@ -1,99 +1,120 @@
 #include "ui/npcs/AddNpcDialog.h"
 
+#include "core/NpcRoster.h"
+#include "core/ServerSenders.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int kLabelLeft = 16;
-constexpr int kFieldLeft = 104;
-constexpr int kFieldWidth = 185;
-constexpr int kRowHeight = 28;
+constexpr int kInitialWidth = 321;
+constexpr int kInitialHeight = 273;
+constexpr int kButtonWidth = 75;
+
+QLineEdit* MakeEdit(const char* objectName, const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    return edit;
+}
 
 } // namespace
 
-AddNpcDialog::AddNpcDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+AddNpcDialog::AddNpcDialog(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent)
+    : QDialog(parent), m_npcSender(npcSender), m_npcs(npcs), m_services(services) {
     setWindowTitle(QStringLiteral("Add NPC"));
-    GroupBox1 = new QGroupBox(QStringLiteral(" NPC attributes "), this);
-    GroupBox1->setGeometry(8, 8, 305, 224);
+    auto* attributesGroup = new QGroupBox(QStringLiteral(" NPC attributes "), this);
+    attributesGroup->setObjectName(QStringLiteral("attributesGroup"));
 
-    int top = 24;
-    const auto place = [this, &top](const char* label, QWidget* field) {
-        auto* caption = new QLabel(QString::fromLatin1(label), GroupBox1);
-        caption->setGeometry(kLabelLeft, top + 3, kFieldLeft - kLabelLeft - 4, 16);
-        caption->setBuddy(field);
-        field->setGeometry(kFieldLeft, top, kFieldWidth, 21);
-        top += kRowHeight;
-    };
-    Edit1 = new QLineEdit(GroupBox1);
-    place("Name:", Edit1);
-    Edit2 = new QLineEdit(GroupBox1);
-    place("ID:", Edit2);
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({QStringLiteral("OBJECT"), QStringLiteral("ANIMAL"), QStringLiteral("POLICE"),
-                         QStringLiteral("HORSE"), QStringLiteral("BOAT"), QStringLiteral("HOUSEC")});
-    ComboBox1->setEditText(QStringLiteral("OBJECT"));
-    place("Type:", ComboBox1);
+    m_nameEdit = MakeEdit("nameEdit", {}, attributesGroup);
+    m_idEdit = MakeEdit("idEdit", {}, attributesGroup);
+    m_typeCombo = new QComboBox(attributesGroup);
+    m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    m_typeCombo->setEditable(true);
+    m_typeCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_typeCombo->addItems({QStringLiteral("OBJECT"), QStringLiteral("ANIMAL"), QStringLiteral("POLICE"),
+                           QStringLiteral("HORSE"), QStringLiteral("BOAT"), QStringLiteral("HOUSEC")});
+    m_typeCombo->setEditText(QStringLiteral("OBJECT"));
     // Left empty: the scripter is whoever the staff member names.
-    Edit3 = new QLineEdit(GroupBox1);
-    place("Scripter:", Edit3);
-    Edit4 = new QLineEdit(QStringLiteral("worldu-15.nw"), GroupBox1);
-    place("Starting level:", Edit4);
-    Edit5 = new QLineEdit(QStringLiteral("30.5"), GroupBox1);
-    place("x:", Edit5);
-    Edit6 = new QLineEdit(QStringLiteral("30"), GroupBox1);
-    place("y:", Edit6);
+    m_scripterEdit = MakeEdit("scripterEdit", {}, attributesGroup);
+    m_levelEdit = MakeEdit("levelEdit", QStringLiteral("worldu-15.nw"), attributesGroup);
+    m_xEdit = MakeEdit("xEdit", QStringLiteral("30.5"), attributesGroup);
+    m_yEdit = MakeEdit("yEdit", QStringLiteral("30"), attributesGroup);
 
-    Button1 = new QPushButton(QStringLiteral("&Add"), this);
-    Button1->setGeometry(152, 240, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(238, 240, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &AddNpcDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &AddNpcDialog::Button2Click);
+    auto* fields = new QFormLayout(attributesGroup);
+    fields->setContentsMargins(16, 8, 16, 8);
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    fields->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fields->addRow(QStringLiteral("Name:"), m_nameEdit);
+    fields->addRow(QStringLiteral("ID:"), m_idEdit);
+    fields->addRow(QStringLiteral("Type:"), m_typeCombo);
+    fields->addRow(QStringLiteral("Scripter:"), m_scripterEdit);
+    fields->addRow(QStringLiteral("Starting level:"), m_levelEdit);
+    fields->addRow(QStringLiteral("x:"), m_xEdit);
+    fields->addRow(QStringLiteral("y:"), m_yEdit);
 
-    setFixedSize(321, 273);
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    addButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(addButton, &QPushButton::clicked, this, &AddNpcDialog::onAddClicked);
+    // Escape rejects too, and so hides the dialog like Cancel.
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(11);
+    buttons->addStretch();
+    for (QPushButton* button : {addButton, cancelButton}) {
+        button->setMinimumWidth(kButtonWidth);
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(attributesGroup);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    resize(kInitialWidth, kInitialHeight);
 }
 
 AddNpcDialog::~AddNpcDialog() = default;
 
-void AddNpcDialog::Button1Click() {
+void AddNpcDialog::showAndActivate() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void AddNpcDialog::onAddClicked() {
     std::vector<std::string> fields;
     // The texts go as they stand, untrimmed; only a pasted line break ends one.
-    for (const QString& typed : {Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit3->text(),
-                                 Edit4->text(), Edit5->text(), Edit6->text()}) {
-        std::optional<std::string> field = SingleLineForSending(m_context.services, this, typed, Trim::No);
+    for (const QString& typed : {m_nameEdit->text(), m_idEdit->text(), m_typeCombo->currentText(),
+                                 m_scripterEdit->text(), m_levelEdit->text(), m_xEdit->text(), m_yEdit->text()}) {
+        std::optional<std::string> field = SingleLineForSending(m_services, this, typed, Trim::No);
         if (!field)
             return;
         fields.push_back(std::move(*field));
     }
-    const SendResult result = m_context.remoteFrame != nullptr
-                                  ? m_context.remoteFrame->SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields))
-                                  : SendResult::NotConnected;
+    const SendResult result = m_npcSender.SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields));
     // The dialog stays with what was typed when the NPC could not be asked for.
-    if (ConfirmSent(m_context.services, this, result, TargetServer::Npc, QStringLiteral("NPC")))
+    if (ConfirmSent(m_services, this, result, TargetServer::Npc, QStringLiteral("NPC")))
         hide();
 }
 
-void AddNpcDialog::Button2Click() {
-    hide();
-}
-
 void AddNpcDialog::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && m_context.remoteFrame != nullptr)
-        Edit2->setText(QString::number(m_context.remoteFrame->FindFreeNpcId()));
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_idEdit->setText(QString::number(m_npcs.FindFreeNpcId()));
 }

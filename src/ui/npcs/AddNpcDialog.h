@@ -3,39 +3,39 @@
 // The add-NPC dialog: the seven texts of a new NPC, sent as typed. The NPC gets its
 // row only when the NPC server reports it.
 
-#include <QWidget>
+#include <QDialog>
 
-struct AppContext;
+class NpcRoster;
+class NpcSender;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QShowEvent;
+class UiServices;
 
-class AddNpcDialog final : public QWidget {
+class AddNpcDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AddNpcDialog(AppContext& context, QWidget* parent = nullptr);
+    AddNpcDialog(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent = nullptr);
     ~AddNpcDialog() override;
 
-    void Button1Click();
-    void Button2Click();
-
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QLineEdit* Edit6;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    // Shown, in front, with the focus.
+    void showAndActivate();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppContext& m_context;
+    void onAddClicked();
+
+    NpcSender& m_npcSender;
+    const NpcRoster& m_npcs;
+    UiServices& m_services;
+    QLineEdit* m_nameEdit;
+    QLineEdit* m_idEdit;
+    QComboBox* m_typeCombo;
+    QLineEdit* m_scripterEdit;
+    QLineEdit* m_levelEdit;
+    QLineEdit* m_xEdit;
+    QLineEdit* m_yEdit;
 };

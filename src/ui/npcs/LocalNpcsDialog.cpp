@@ -1,54 +1,73 @@
 #include "ui/npcs/LocalNpcsDialog.h"
 
+#include "core/ServerSenders.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/main/MainWindow.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-LocalNpcsDialog::LocalNpcsDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+namespace {
+
+constexpr int kInitialWidth = 313;
+constexpr int kInitialHeight = 106;
+constexpr int kButtonWidth = 75;
+
+} // namespace
+
+LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWidget* parent)
+    : QDialog(parent), m_npcSender(npcSender), m_services(services) {
     setWindowTitle(QStringLiteral("Dump variables"));
-    GroupBox1 = new QGroupBox(QStringLiteral(" Level "), this);
-    GroupBox1->setGeometry(8, 8, 297, 57);
-    auto* label = new QLabel(QStringLiteral("Name:"), GroupBox1);
-    label->setGeometry(16, 27, 40, 16);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(64, 24, 217, 21);
-    label->setBuddy(Edit1);
+    auto* levelGroup = new QGroupBox(QStringLiteral(" Level "), this);
+    levelGroup->setObjectName(QStringLiteral("levelGroup"));
+    auto* nameLabel = new QLabel(QStringLiteral("Name:"), levelGroup);
+    m_levelEdit = new QLineEdit(levelGroup);
+    m_levelEdit->setObjectName(QStringLiteral("levelEdit"));
+    nameLabel->setBuddy(m_levelEdit);
+    auto* fields = new QHBoxLayout(levelGroup);
+    fields->setContentsMargins(16, 8, 16, 8);
+    fields->addWidget(nameLabel);
+    fields->addWidget(m_levelEdit, 1);
 
-    Button1 = new QPushButton(QStringLiteral("&Get NPC attributes"), this);
-    Button1->setGeometry(8, 73, 140, 25);
-    Button2 = new QPushButton(QStringLiteral("&Close"), this);
-    Button2->setGeometry(230, 73, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &LocalNpcsDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &LocalNpcsDialog::Button2Click);
+    auto* getButton = new QPushButton(QStringLiteral("&Get NPC attributes"), this);
+    getButton->setObjectName(QStringLiteral("getAttributesButton"));
+    getButton->setDefault(true);
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setMinimumWidth(kButtonWidth);
+    connect(getButton, &QPushButton::clicked, this, &LocalNpcsDialog::onGetAttributesClicked);
+    // Escape rejects too, and so hides the dialog like Close.
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(313, 106);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(getButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(levelGroup);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    resize(kInitialWidth, kInitialHeight);
 }
 
 LocalNpcsDialog::~LocalNpcsDialog() = default;
 
-void LocalNpcsDialog::Button1Click() {
+void LocalNpcsDialog::onGetAttributesClicked() {
     // Untrimmed here: the file name of the path is trimmed on its own.
-    const std::optional<std::string> path = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
+    const std::optional<std::string> path = SingleLineForSending(m_services, this, m_levelEdit->text(), Trim::No);
     if (!path)
         return;
     if (!path->empty()) {
-        const SendResult result =
-            m_context.remoteFrame != nullptr
-                ? m_context.remoteFrame->SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(*path))
-                : SendResult::NotConnected;
-        if (!ConfirmSent(m_context.services, this, result, TargetServer::Npc, QStringLiteral("level name")))
+        const SendResult result = m_npcSender.SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(*path));
+        if (!ConfirmSent(m_services, this, result, TargetServer::Npc, QStringLiteral("level name")))
             return;
     }
-    hide();
-}
-
-void LocalNpcsDialog::Button2Click() {
     hide();
 }

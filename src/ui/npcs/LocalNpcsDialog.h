@@ -2,28 +2,23 @@
 
 // The level dialog: asks the NPC server for the attributes of the NPCs of one level.
 
-#include <QWidget>
+#include <QDialog>
 
-struct AppContext;
-class QGroupBox;
+class NpcSender;
 class QLineEdit;
-class QPushButton;
+class UiServices;
 
-class LocalNpcsDialog final : public QWidget {
+class LocalNpcsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LocalNpcsDialog(AppContext& context, QWidget* parent = nullptr);
+    LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWidget* parent = nullptr);
     ~LocalNpcsDialog() override;
 
-    void Button1Click();
-    void Button2Click();
-
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-
 private:
-    AppContext& m_context;
+    void onGetAttributesClicked();
+
+    NpcSender& m_npcSender;
+    UiServices& m_services;
+    QLineEdit* m_levelEdit;
 };

@@ -1,91 +1,106 @@
 #include "ui/npcs/NpcListWindow.h"
 
+#include "core/NpcRoster.h"
 #include "core/ServerNpc.h"
-#include "core/UpdateLevels.h"
+#include "core/ServerSenders.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
-#include "ui/files/TextEditorWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/messages/WarpDialog.h"
-#include "ui/npcs/AddNpcDialog.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
 namespace {
 
-constexpr int kClientWidth = 437;
-constexpr int kClientHeight = 356;
-constexpr int kPanelHeight = 41;
+constexpr int kInitialWidth = 437;
+constexpr int kInitialHeight = 356;
+constexpr int kButtonWidth = 80;
 constexpr std::array<int, NpcColumn::Count> kColumnWidths = {135, 80, 125, 65};
 
 } // namespace
 
-NpcListWindow::NpcListWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+NpcListWindow::NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_npcSender(npcSender), m_npcs(npcs), m_services(services) {
     setWindowTitle(QStringLiteral("NPC List"));
 
-    ListView1 = new QTreeView(this);
-    ListView1->setModel(&m_model);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_npcView = new QTreeView(this);
+    m_npcView->setObjectName(QStringLiteral("npcView"));
+    m_npcView->setModel(&m_model);
+    m_npcView->setRootIsDecorated(false);
+    m_npcView->setItemsExpandable(false);
+    m_npcView->setUniformRowHeights(true);
+    m_npcView->setAllColumnsShowFocus(true);
+    m_npcView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_npcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_npcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_npcView->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int column = 0; column < NpcColumn::Count; ++column)
-        ListView1->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
-    QHeaderView* header = ListView1->header();
+        m_npcView->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+    QHeaderView* header = m_npcView->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setStretchLastSection(false);
     // The selection stays visible while a button has the focus.
-    KeepSelectionVisible(*ListView1);
-    connect(header, &QHeaderView::sectionClicked, this, &NpcListWindow::ListView1ColumnClick);
-    connect(ListView1, &QTreeView::doubleClicked, this, &NpcListWindow::ListView1DblClick);
-    connect(ListView1, &QTreeView::customContextMenuRequested, this, &NpcListWindow::ListView1ContextPopup);
+    KeepSelectionVisible(*m_npcView);
+    connect(header, &QHeaderView::sectionClicked, this, &NpcListWindow::onHeaderClicked);
+    connect(m_npcView, &QTreeView::doubleClicked, this, &NpcListWindow::onRowDoubleClicked);
+    connect(m_npcView, &QTreeView::customContextMenuRequested, this, &NpcListWindow::showMenuAt);
 
-    Button1 = new QPushButton(QStringLiteral("&Add"), this);
-    Button2 = new QPushButton(QStringLiteral("&Close"), this);
-    connect(Button1, &QPushButton::clicked, this, &NpcListWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &NpcListWindow::Button2Click);
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(addButton, &QPushButton::clicked, this, &NpcListWindow::addNpcRequested);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
 
-    // The form sees every key first.
-    for (QWidget* control : std::initializer_list<QWidget*>{ListView1, Button1, Button2})
+    // The window sees every key first.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_npcView, addButton, closeButton})
         control->installEventFilter(this);
 
-    CreatePopupMenu();
-    resize(kClientWidth, kClientHeight);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->addWidget(addButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    for (QPushButton* button : {addButton, closeButton})
+        button->setMinimumWidth(kButtonWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_npcView, 1);
+    layout->addLayout(buttons);
+
+    createMenu();
+    resize(kInitialWidth, kInitialHeight);
 }
 
 NpcListWindow::~NpcListWindow() = default;
 
-void NpcListWindow::CreatePopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    const auto add = [this](const char* caption, void (NpcListWindow::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QString::fromLatin1(caption));
+void NpcListWindow::createMenu() {
+    m_npcMenu = new QMenu(this);
+    m_npcMenu->setObjectName(QStringLiteral("npcMenu"));
+    const auto add = [this](const char* caption, auto handler) {
+        QAction* action = m_npcMenu->addAction(QString::fromLatin1(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    PopupMenu1->setDefaultAction(add("&View Attributes", &NpcListWindow::ViewAttributesClick));
-    add("&Edit Script", &NpcListWindow::EditScriptClick);
-    add("Edit &Flags", &NpcListWindow::EditFlagsClick);
-    add("&Reset", &NpcListWindow::ResetClick);
-    add("&Warp", &NpcListWindow::WarpClick);
-    add("&Update Level", &NpcListWindow::UpdateLevelClick);
-    add("&Delete", &NpcListWindow::DeleteClick);
+    m_npcMenu->setDefaultAction(add("&View Attributes", [this] { onViewAttributesTriggered(); }));
+    add("&Edit Script", [this] { sendForSelected(TO_NPC_GET_NPC_SCRIPT); });
+    add("Edit &Flags", [this] { sendForSelected(TO_NPC_GET_NPC_FLAGS); });
+    add("&Reset", [this] { sendForSelected(TO_NPC_RESET_NPC); });
+    add("&Warp", [this] { onWarpTriggered(); });
+    add("&Update Level", [this] { onUpdateLevelTriggered(); });
+    add("&Delete", [this] { onDeleteTriggered(); });
 }
 
 void NpcListWindow::AddNpcRow(ServerNpc& npc) {
@@ -98,112 +113,85 @@ void NpcListWindow::UpdateNpcRow(const ServerNpc& npc, int column) {
 
 void NpcListWindow::RemoveNpcRow(const ServerNpc& npc) {
     m_model.RemoveNpcRow(npc);
-    if (m_context.flagList != nullptr)
-        m_context.flagList->forgetNpc(npc.NpcId);
+    emit npcRemoved(npc.NpcId);
 }
 
 void NpcListWindow::clearNpcRows() {
     m_model.Clear();
-    if (m_context.flagList != nullptr)
-        m_context.flagList->forgetAllNpcs();
+    emit npcRowsCleared();
 }
 
 void NpcListWindow::SortNpcs() {
     m_model.SortNpcs();
 }
 
-ServerNpc* NpcListWindow::SelectedNpc() const {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
-    if (rows.isEmpty() || m_context.remoteFrame == nullptr)
+ServerNpc* NpcListWindow::selectedNpc() const {
+    const QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return nullptr;
     const auto first =
         std::min_element(rows.begin(), rows.end(),
                          [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     ServerNpc* npc = m_model.NpcAt(first->row());
     // A modal box runs the message loop; the NPC may have left meanwhile.
-    return m_context.remoteFrame->npcs().Contains(npc) ? npc : nullptr;
+    return m_npcs.Contains(npc) ? npc : nullptr;
 }
 
-void NpcListWindow::SendForSelected(int id) {
-    if (const ServerNpc* npc = SelectedNpc())
-        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(id, EncodeNum3(npc->NpcId)),
-                    TargetServer::Npc, QStringLiteral("request"));
+void NpcListWindow::sendForSelected(int id) {
+    if (const ServerNpc* npc = selectedNpc())
+        ConfirmSent(m_services, this, m_npcSender.SendToNpc(id, EncodeNum3(npc->NpcId)), TargetServer::Npc,
+                    QStringLiteral("request"));
 }
 
-void NpcListWindow::ListView1ColumnClick(int column) {
+void NpcListWindow::showMenuAt(const QPoint& position) {
+    if (m_npcView->indexAt(position).isValid())
+        m_npcMenu->popup(m_npcView->viewport()->mapToGlobal(position));
+}
+
+void NpcListWindow::onHeaderClicked(int column) {
     m_model.sort(column);
 }
 
-void NpcListWindow::ListView1DblClick(const QModelIndex& index) {
+void NpcListWindow::onRowDoubleClicked(const QModelIndex& index) {
     if (m_model.NpcAt(index.row()) == nullptr)
         return;
-    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ViewAttributesClick();
+    m_npcView->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    onViewAttributesTriggered();
 }
 
-void NpcListWindow::ListView1ContextPopup(const QPoint& position) {
-    if (ListView1->indexAt(position).isValid())
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(position));
+void NpcListWindow::onViewAttributesTriggered() {
+    sendForSelected(TO_NPC_GET_NPC_ATTRIBUTES);
 }
 
-void NpcListWindow::ViewAttributesClick() {
-    SendForSelected(TO_NPC_GET_NPC_ATTRIBUTES);
+void NpcListWindow::onWarpTriggered() {
+    if (ServerNpc* npc = selectedNpc())
+        emit warpRequested(*npc);
 }
 
-void NpcListWindow::EditScriptClick() {
-    SendForSelected(TO_NPC_GET_NPC_SCRIPT);
-}
-
-void NpcListWindow::EditFlagsClick() {
-    SendForSelected(TO_NPC_GET_NPC_FLAGS);
-}
-
-void NpcListWindow::ResetClick() {
-    SendForSelected(TO_NPC_RESET_NPC);
-}
-
-void NpcListWindow::WarpClick() {
-    if (ServerNpc* npc = SelectedNpc(); npc != nullptr && m_context.warpFrame != nullptr)
-        m_context.warpFrame->openForNpc(*npc);
-}
-
-void NpcListWindow::UpdateLevelClick() {
-    const ServerNpc* npc = SelectedNpc();
+void NpcListWindow::onUpdateLevelTriggered() {
+    const ServerNpc* npc = selectedNpc();
     if (npc == nullptr)
         return;
     const std::string_view level = TrimControl(npc->NpcLevel);
     if (!level.empty())
-        SendUpdateLevels(*m_context.remoteFrame, {std::string(level)});
+        emit levelUpdateRequested(std::string(level));
 }
 
-void NpcListWindow::DeleteClick() {
-    const ServerNpc* npc = SelectedNpc();
+void NpcListWindow::onDeleteTriggered() {
+    const ServerNpc* npc = selectedNpc();
     if (npc == nullptr)
         return;
     // Copied: the box runs the message loop, and the record may go meanwhile.
     const std::int32_t number = npc->NpcId;
     const QString question = QStringLiteral("Do you really want to delete the npc \"") +
                              TextFromWire(npc->NpcName) + QStringLiteral("\" ?");
-    if (m_context.services.AskOkCancel(this, QStringLiteral("Question"), question) &&
-        m_context.remoteFrame != nullptr)
-        ConfirmSent(m_context.services, this, m_context.remoteFrame->SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number)),
+    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+        ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number)),
                     TargetServer::Npc, QStringLiteral("request"));
 }
 
-void NpcListWindow::Button1Click() {
-    if (m_context.addNpcFrame == nullptr)
-        return;
-    m_context.addNpcFrame->show();
-    m_context.addNpcFrame->raise();
-    m_context.addNpcFrame->activateWindow();
-}
-
-void NpcListWindow::Button2Click() {
-    hide();
-}
-
-bool NpcListWindow::FormKeyDown(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Escape)
+bool NpcListWindow::hideOnEscape(const QKeyEvent& event) {
+    if (event.key() != Qt::Key_Escape)
         return false;
     hide();
     return true;
@@ -212,18 +200,18 @@ bool NpcListWindow::FormKeyDown(QKeyEvent* event) {
 bool NpcListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (FormKeyDown(key))
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (hideOnEscape(key))
         return true;
-    if (watched == ListView1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        ViewAttributesClick();
+    if (watched == m_npcView && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        onViewAttributesTriggered();
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void NpcListWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event))
+    if (!hideOnEscape(*event))
         QWidget::keyPressEvent(event);
 }
 
@@ -232,12 +220,4 @@ void NpcListWindow::showEvent(QShowEvent* event) {
     // A window coming back from the task bar is no new showing.
     if (!event->spontaneous() && m_model.NeedsSort())
         SortNpcs();
-}
-
-void NpcListWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int panelTop = std::max(0, height() - kPanelHeight);
-    ListView1->setGeometry(0, 0, width(), panelTop);
-    Button1->setGeometry(8, panelTop + 8, 80, 25);
-    Button2->setGeometry(std::max(96, width() - 88), panelTop + 8, 80, 25);
 }

@@ -6,71 +6,77 @@
 // departures, and removes a row before it frees the NPC.
 
 #include "core/NpcListModel.h"
+#include "core/ServerNpc.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <string>
 
-struct AppContext;
-struct ServerNpc;
+class NpcRoster;
+class NpcSender;
 class QKeyEvent;
 class QMenu;
 class QModelIndex;
 class QPoint;
-class QPushButton;
-class QResizeEvent;
 class QShowEvent;
 class QTreeView;
+class UiServices;
 
 class NpcListWindow final : public QWidget, public NpcRows {
     Q_OBJECT
 
 public:
-    explicit NpcListWindow(AppContext& context, QWidget* parent = nullptr);
+    NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent = nullptr);
     ~NpcListWindow() override;
 
     void AddNpcRow(ServerNpc& npc) override;
     void UpdateNpcRow(const ServerNpc& npc, int column) override;
-    // The text editor forgets the NPC too, so a later one that gets its number is safe.
+    // Tells of it by npcRemoved, so that a later NPC that gets its number is safe.
     void RemoveNpcRow(const ServerNpc& npc) override;
-    // The NPC session ended: its rows go before its records are freed, and the text
-    // editor forgets its NPC, since the next session numbers its NPCs anew.
+    // The NPC session ended: its rows go before its records are freed, and
+    // npcRowsCleared tells of it, since the next session numbers its NPCs anew.
     void clearNpcRows();
     void SortNpcs();
     // The NPC of the first selected row, or none; never one the session no longer holds.
-    ServerNpc* SelectedNpc() const;
+    ServerNpc* selectedNpc() const;
 
-    void ListView1ColumnClick(int column);
-    void ListView1DblClick(const QModelIndex& index);
-    void ListView1ContextPopup(const QPoint& position);
-    void ViewAttributesClick();
-    void EditScriptClick();
-    void EditFlagsClick();
-    void ResetClick();
-    void WarpClick();
-    void UpdateLevelClick();
-    void DeleteClick();
-    void Button1Click();
-    void Button2Click();
-    // Escape, wherever the focus is; true when the key was taken.
-    bool FormKeyDown(QKeyEvent* event);
+    // The context menu at a point of the list's area, on a row only.
+    void showMenuAt(const QPoint& position);
 
     const NpcListModel& model() const { return m_model; }
 
-    QTreeView* ListView1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QMenu* PopupMenu1;
+signals:
+    void addNpcRequested();
+    // For the text editor, which must no longer send to that number.
+    void npcRemoved(std::int32_t npcId);
+    void npcRowsCleared();
+    // The NPC is still in the session when this is emitted.
+    void warpRequested(ServerNpc& npc);
+    // The level's name, trimmed and not empty, for the game server to update.
+    void levelUpdateRequested(const std::string& level);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CreatePopupMenu();
+    void createMenu();
+    // Escape, wherever the focus is; true when the key was taken.
+    bool hideOnEscape(const QKeyEvent& event);
+    void onHeaderClicked(int column);
+    void onRowDoubleClicked(const QModelIndex& index);
+    void onViewAttributesTriggered();
+    void onWarpTriggered();
+    void onUpdateLevelTriggered();
+    void onDeleteTriggered();
     // The selected NPC's number as a Num3 to the NPC server, or nothing without one.
-    void SendForSelected(int id);
+    void sendForSelected(int id);
 
-    AppContext& m_context;
+    NpcSender& m_npcSender;
+    const NpcRoster& m_npcs;
+    UiServices& m_services;
     NpcListModel m_model;
+    QTreeView* m_npcView;
+    QMenu* m_npcMenu;
 };

@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"

@@ -3,6 +3,7 @@
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "support/WidgetLookup.h"
 #include "ui/common/AppContext.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/main/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "ui/npcs/NpcListWindow.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,10 +87,13 @@ TEST_F(TextEditorWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     const int row = npcList.model().RowOf(guard);
     ASSERT_GE(row, 0);
     const auto askScript = [&] {
-        npcList.ListView1->clearSelection();
-        npcList.ListView1->selectionModel()->select(npcList.model().index(row, 0),
-                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        npcList.EditScriptClick();
+        auto& view = Child<QTreeView>(npcList, "npcView");
+        view.clearSelection();
+        view.selectionModel()->select(npcList.model().index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (QAction* action : Child<QMenu>(npcList, "npcMenu").actions())
+            if (action->text() == "&Edit Script")
+                action->trigger();
     };
     ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
     EXPECT_EQ(editor().windowTitle(), "Script from NPC Guard");

@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -35,6 +35,13 @@ protected:
         context.classesList = &classesList;
         context.weaponsList = &weaponsList;
         context.addClass = &addClass;
+        // As the program start wires them.
+        QObject::connect(&npcList, &NpcListWindow::npcRemoved, &editor, &TextEditorWindow::forgetNpc);
+        QObject::connect(&npcList, &NpcListWindow::npcRowsCleared, &editor, &TextEditorWindow::forgetAllNpcs);
+        QObject::connect(&addClass, &AddClassDialog::newScriptRequested, &editor,
+                         [this](EditorMode mode, const std::string& name) {
+                             editor.showText(mode, nullptr, nullptr, {}, name);
+                         });
     }
 
     QString EditorText() const { return editor.textEdit()->toPlainText(); }
@@ -53,10 +60,10 @@ protected:
     void PressF3() { QTest::keyClick(editor.textEdit(), Qt::Key_F3); }
 
     TextEditorWindow editor{frame, frame, services, frame.npcs()};
-    NpcListWindow npcList{context};
-    ClassesWindow classesList{context};
-    WeaponsWindow weaponsList{context};
-    AddClassDialog addClass{context};
+    NpcListWindow npcList{frame, frame.npcs(), services};
+    ClassesWindow classesList{frame, services};
+    WeaponsWindow weaponsList{frame, services};
+    AddClassDialog addClass{services};
 };
 
 TEST_F(TextEditorWindowTest, StartsHiddenWithItsCaptionAndSize) {
@@ -254,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextEditorWindowTest, AfterTheAddClassDialogSendNamesTheTypedClass) {
     StartSessions();
     addClass.showAddDialog(AddClassDialog::ClassKind);
-    addClass.Edit1->setText(" gate ");
-    addClass.Button1Click();
+    Child<QLineEdit>(addClass, "nameEdit").setText(" gate ");
+    Child<QPushButton>(addClass, "addButton").click();
     ASSERT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.windowTitle(), "Script from Class gate");
     TypeText("open\nclose\n");

@@ -6,6 +6,7 @@
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
+#include "support/WidgetLookup.h"
 #include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 

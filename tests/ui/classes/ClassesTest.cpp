@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "support/BytePrinting.h"
@@ -24,34 +24,46 @@ protected:
         context.classesList = &classes;
         context.addClass = &addClass;
         context.flagList = &flagList;
+        // As the program start wires them.
+        QObject::connect(&classes, &ClassesWindow::addDialogRequested, &addClass, &AddClassDialog::showAddDialog);
+        QObject::connect(&addClass, &AddClassDialog::newScriptRequested, &flagList,
+                         [this](EditorMode mode, const std::string& name) {
+                             flagList.showText(mode, nullptr, nullptr, {}, name);
+                         });
     }
+
+    QListView& nameList() const { return Child<QListView>(classes, "nameList"); }
+    QPushButton& classesButton(const char* name) const { return Child<QPushButton>(classes, name); }
+    QPushButton& addClassButton(const char* name) const { return Child<QPushButton>(addClass, name); }
+    QLineEdit& nameEdit() const { return Child<QLineEdit>(addClass, "nameEdit"); }
+    QGroupBox& attributesGroup() const { return Child<QGroupBox>(addClass, "attributesGroup"); }
 
     void AddClass(const std::string& name) { frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, name); }
 
     void SelectRow(int row) {
-        classes.ListView1->selectionModel()->select(classes.model().index(row),
+        nameList().selectionModel()->select(classes.model().index(row),
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    ClassesWindow classes{context};
-    AddClassDialog addClass{context};
+    ClassesWindow classes{frame, services};
+    AddClassDialog addClass{services};
     TextEditorWindow flagList{frame, frame, services, frame.npcs()};
 };
 
 TEST_F(ClassesTest, TheWindowsAreMadeAsTheirFormsSay) {
     EXPECT_EQ(classes.windowTitle(), "Classes");
     EXPECT_EQ(classes.size(), QSize(489, 414));
-    EXPECT_EQ(classes.ListView1->viewMode(), QListView::ListMode);
-    EXPECT_TRUE(classes.ListView1->isWrapping());
-    EXPECT_EQ(classes.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(classes.Button1->text(), "&Add");
-    EXPECT_EQ(classes.Button2->text(), "&Edit");
-    EXPECT_EQ(classes.Button3->text(), "&Close");
+    EXPECT_EQ(nameList().viewMode(), QListView::ListMode);
+    EXPECT_TRUE(nameList().isWrapping());
+    EXPECT_EQ(nameList().editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(classesButton("addButton").text(), "&Add");
+    EXPECT_EQ(classesButton("editButton").text(), "&Edit");
+    EXPECT_EQ(classesButton("closeButton").text(), "&Close");
     EXPECT_EQ(addClass.windowTitle(), "Add Class");
     EXPECT_EQ(addClass.size(), QSize(412, 158));
-    EXPECT_EQ(addClass.Label1->text(), "Name:");
-    EXPECT_EQ(addClass.Button1->text(), "&Add");
-    EXPECT_EQ(addClass.Button2->text(), "&Cancel");
+    EXPECT_EQ(Child<QLabel>(addClass, "nameLabel").text(), "Name:");
+    EXPECT_EQ(addClassButton("addButton").text(), "&Add");
+    EXPECT_EQ(addClassButton("cancelButton").text(), "&Cancel");
 }
 
 TEST_F(ClassesTest, AnnouncedClassesAreListedOnceInOrderWithoutShowingTheWindow) {
@@ -73,15 +85,15 @@ TEST_F(ClassesTest, EditAndADoubleClickAskForTheSelectedClass) {
     StartSessions();
     AddClass("door");
     AddClass("gate");
-    classes.Button2->click();
+    classesButton("editButton").click();
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_CLASS).empty()) << "nothing without a selection";
 
     SelectRow(1);
-    classes.Button2->click();
+    classesButton("editButton").click();
     classes.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&classes));
-    QWidget* viewport = classes.ListView1->viewport();
-    const QPoint door = classes.ListView1->visualRect(classes.model().index(0)).center();
+    QWidget* viewport = nameList().viewport();
+    const QPoint door = nameList().visualRect(classes.model().index(0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, door);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, door);
     const std::vector<std::string> sent = Received(npc, TO_NPC_GET_CLASS, 2);
@@ -94,9 +106,9 @@ TEST_F(ClassesTest, ADoubleClickOnEmptySpaceActsOnTheSelectedClass) {
     SelectRow(0);
     classes.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&classes));
-    QWidget* viewport = classes.ListView1->viewport();
+    QWidget* viewport = nameList().viewport();
     const QPoint empty(viewport->width() - 5, viewport->height() - 5);
-    ASSERT_FALSE(classes.ListView1->indexAt(empty).isValid());
+    ASSERT_FALSE(nameList().indexAt(empty).isValid());
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, empty, viewport->mapToGlobal(empty), Qt::LeftButton,
                             Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &doubleClick);
@@ -111,7 +123,7 @@ TEST_F(ClassesTest, TheMainWindowsButtonOnlyShowsTheListAndTheEndOfTheNpcSession
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_CLASS).empty());
     frame.closeNpcSession();
     EXPECT_EQ(classes.model().rowCount(), 0);
-    classes.Button3->click();
+    classesButton("closeButton").click();
     EXPECT_FALSE(classes.isVisible());
 }
 
@@ -132,8 +144,8 @@ TEST_P(AddDialogTest, TheTrimmedNameOpensAnEmptyScriptInTheEditor) {
     flagList.hide();
     addClass.showAddDialog(c.kind);
     ASSERT_TRUE(addClass.isVisible());
-    addClass.Edit1->setText(QString::fromLatin1(c.typed));
-    addClass.Button1->click();
+    nameEdit().setText(QString::fromLatin1(c.typed));
+    addClassButton("addButton").click();
     if (*c.caption == '\0') {
         EXPECT_TRUE(addClass.isVisible());
         EXPECT_FALSE(flagList.isVisible());
@@ -161,18 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClassesTest, TheAddDialogTakesItsCaptionsFromItsKindAndKeepsTheTypedName) {
-    classes.Button1->click();
+    classesButton("addButton").click();
     EXPECT_EQ(addClass.kind(), AddClassDialog::ClassKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Class");
-    EXPECT_EQ(addClass.GroupBox1->title(), " Class attributes ");
-    addClass.Edit1->setText("half");
-    addClass.Button2->click();
+    EXPECT_EQ(attributesGroup().title(), " Class attributes ");
+    nameEdit().setText("half");
+    addClassButton("cancelButton").click();
     EXPECT_FALSE(addClass.isVisible());
     addClass.showAddDialog(AddClassDialog::WeaponKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Weapon");
-    EXPECT_EQ(addClass.GroupBox1->title(), " Weapon attributes ");
-    EXPECT_EQ(addClass.Edit1->text(), "half");
+    EXPECT_EQ(attributesGroup().title(), " Weapon attributes ");
+    EXPECT_EQ(nameEdit().text(), "half");
     EXPECT_TRUE(flagList.isHidden());
+}
+
+TEST_F(ClassesTest, EnterInTheAddDialogIsItsAddAndEscapeItsCancel) {
+    addClass.showAddDialog(AddClassDialog::ClassKind);
+    nameEdit().setText("gate");
+    QTest::keyClick(&nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(addClass.isVisible());
+    EXPECT_TRUE(flagList.isHidden());
+    addClass.showAddDialog(AddClassDialog::ClassKind);
+    QTest::keyClick(&nameEdit(), Qt::Key_Return);
+    EXPECT_FALSE(addClass.isVisible());
+    ASSERT_TRUE(flagList.isVisible());
+    EXPECT_EQ(flagList.windowTitle(), "Script from Class gate");
 }
 
 } // namespace

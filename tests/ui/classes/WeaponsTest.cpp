@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -19,7 +19,12 @@ protected:
     WeaponsTest() {
         context.weaponsList = &weapons;
         context.addClass = &addClass;
+        // As the program start wires them.
+        QObject::connect(&weapons, &WeaponsWindow::addDialogRequested, &addClass, &AddClassDialog::showAddDialog);
     }
+
+    QListView& nameList() const { return Child<QListView>(weapons, "nameList"); }
+    QPushButton& button(const char* name) const { return Child<QPushButton>(weapons, name); }
 
     void ReceiveList(const std::vector<std::string>& names) {
         std::string payload;
@@ -29,31 +34,31 @@ protected:
     }
 
     void SelectRow(int row) {
-        weapons.ListView1->selectionModel()->select(weapons.model().index(row),
+        nameList().selectionModel()->select(weapons.model().index(row),
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    WeaponsWindow weapons{context};
-    AddClassDialog addClass{context};
+    WeaponsWindow weapons{frame, services};
+    AddClassDialog addClass{services};
 };
 
 TEST_F(WeaponsTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(weapons.windowTitle(), "Weapons");
     EXPECT_EQ(weapons.size(), QSize(496, 397));
-    EXPECT_EQ(weapons.ListView1->viewMode(), QListView::ListMode);
-    EXPECT_EQ(weapons.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(weapons.Button1->text(), "&Add");
-    EXPECT_EQ(weapons.Button2->text(), "&Delete");
-    EXPECT_EQ(weapons.Button3->text(), "&Edit");
-    EXPECT_EQ(weapons.Button4->text(), "&Close");
+    EXPECT_EQ(nameList().viewMode(), QListView::ListMode);
+    EXPECT_EQ(nameList().editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(button("addButton").text(), "&Add");
+    EXPECT_EQ(button("deleteButton").text(), "&Delete");
+    EXPECT_EQ(button("editButton").text(), "&Edit");
+    EXPECT_EQ(button("closeButton").text(), "&Close");
 }
 
 TEST_F(WeaponsTest, ANameLongerThanTheFirstIsShownWhole) {
     ReceiveList({"a", "a_much_longer_weapon_name"});
     QApplication::processEvents();
     const QModelIndex longer = weapons.model().index(1);
-    EXPECT_GE(weapons.ListView1->visualRect(longer).width(),
-              weapons.ListView1->fontMetrics().horizontalAdvance(longer.data().toString()));
+    EXPECT_GE(nameList().visualRect(longer).width(),
+              nameList().fontMetrics().horizontalAdvance(longer.data().toString()));
 }
 
 TEST_F(WeaponsTest, TheButtonAsksForTheListAndEveryListReplacesTheRowsSortedWithoutCaseAndShowsThem) {
@@ -64,7 +69,7 @@ TEST_F(WeaponsTest, TheButtonAsksForTheListAndEveryListReplacesTheRowsSortedWith
     EXPECT_TRUE(weapons.isVisible());
     EXPECT_EQ(weapons.model().names(), (std::vector<std::string>{"A", "a", "b", "c"}));
     EXPECT_EQ(weapons.model().index(0).data().toString(), "A");
-    weapons.Button4->click();
+    button("closeButton").click();
     EXPECT_FALSE(weapons.isVisible());
     ReceiveList({});
     EXPECT_TRUE(weapons.isVisible());
@@ -74,13 +79,13 @@ TEST_F(WeaponsTest, TheButtonAsksForTheListAndEveryListReplacesTheRowsSortedWith
 TEST_F(WeaponsTest, EditAndADoubleClickAskForTheSelectedWeapon) {
     StartSessions();
     ReceiveList({"Bow", "Axe"});
-    weapons.Button3->click();
+    button("editButton").click();
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_WEAPON).empty()) << "nothing without a selection";
     SelectRow(1);
-    weapons.Button3->click();
+    button("editButton").click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&weapons));
-    QWidget* viewport = weapons.ListView1->viewport();
-    const QPoint axe = weapons.ListView1->visualRect(weapons.model().index(0)).center();
+    QWidget* viewport = nameList().viewport();
+    const QPoint axe = nameList().visualRect(weapons.model().index(0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, axe);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, axe);
     EXPECT_EQ(Received(npc, TO_NPC_GET_WEAPON, 2), (std::vector<std::string>{"Bow", "Axe"}));
@@ -98,11 +103,11 @@ TEST_P(WeaponDeleteTest, DeletingAsksFirstAndTheRowStaysUntilTheListIsFetchedAga
     const DeleteCase& c = GetParam();
     StartSessions();
     ReceiveList({"Old \"Bow\"", "Sword"});
-    weapons.Button2->click();
+    button("deleteButton").click();
     EXPECT_TRUE(services.boxes.empty()) << "no question without a selection";
     SelectRow(0);
     services.okCancelAnswers = {c.ok};
-    weapons.Button2->click();
+    button("deleteButton").click();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Question");
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the weapon \"Old \"Bow\"\" ?");
@@ -124,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, WeaponDeleteTest,
                          });
 
 TEST_F(WeaponsTest, AddOpensTheDialogForAWeapon) {
-    weapons.Button1->click();
+    button("addButton").click();
     EXPECT_TRUE(addClass.isVisible());
     EXPECT_EQ(addClass.kind(), AddClassDialog::WeaponKind);
     EXPECT_EQ(addClass.windowTitle(), "Add Weapon");

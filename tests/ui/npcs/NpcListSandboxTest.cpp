@@ -4,6 +4,7 @@
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "support/WidgetLookup.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
@@ -59,12 +60,12 @@ protected:
     }
 
     void SelectRow(int row) {
-        list().ListView1->selectionModel()->select(
+        Child<QTreeView>(list(), "npcView").selectionModel()->select(
             list().model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     void TriggerMenuItem(const QString& caption) {
-        for (QAction* action : list().PopupMenu1->actions())
+        for (QAction* action : Child<QMenu>(list(), "npcMenu").actions())
             if (action->text() == caption)
                 action->trigger();
     }
@@ -72,8 +73,8 @@ protected:
     // The add dialog and the editor's Send: how a new class or weapon reaches the server.
     void AddScript(int kind, const QString& name, const QString& image, const QString& script) {
         context.addClass->showAddDialog(kind);
-        context.addClass->Edit1->setText(name);
-        context.addClass->Button1->click();
+        Child<QLineEdit>(*context.addClass, "nameEdit").setText(name);
+        Child<QPushButton>(*context.addClass, "addButton").click();
         editor().imageEdit()->setText(image);
         editor().textEdit()->setPlainText(script);
         editor().sendButton()->click();
@@ -103,16 +104,16 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
     TriggerMenuItem("&Edit Script");
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from NPC Shopkeeper");
-    EXPECT_EQ(editor().npcId(), list().SelectedNpc()->NpcId);
+    EXPECT_EQ(editor().npcId(), list().selectedNpc()->NpcId);
 
-    list().Button1->click();
+    Child<QPushButton>(list(), "addButton").click();
     AddNpcDialog& addNpc = *context.addNpcFrame;
     ASSERT_TRUE(addNpc.isVisible());
-    const int proposed = addNpc.Edit2->text().toInt();
+    const int proposed = Child<QLineEdit>(addNpc, "idEdit").text().toInt();
     EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
-    addNpc.Edit1->setText("Lamp Post");
-    addNpc.Edit3->setText(QString::fromStdString(sandbox.staffAccount()));
-    addNpc.Button1->click();
+    Child<QLineEdit>(addNpc, "nameEdit").setText("Lamp Post");
+    Child<QLineEdit>(addNpc, "scripterEdit").setText(QString::fromStdString(sandbox.staffAccount()));
+    Child<QPushButton>(addNpc, "addButton").click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Lamp Post") >= 0; }, kWaitMs));
     EXPECT_EQ(list().model().index(RowNamed("Lamp Post"), 3).data().toString(), QString::number(proposed));
     EXPECT_EQ(list().model().index(RowNamed("Lamp Post"), 2).data().toString(), "worldu-15.nw");
@@ -136,9 +137,9 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     const auto& classNames = classes.model().names();
     const int classRow =
         static_cast<int>(std::find(classNames.begin(), classNames.end(), "lantern") - classNames.begin());
-    classes.ListView1->selectionModel()->select(classes.model().index(classRow),
+    Child<QListView>(classes, "nameList").selectionModel()->select(classes.model().index(classRow),
                                                 QItemSelectionModel::ClearAndSelect);
-    classes.Button2->click();
+    Child<QPushButton>(classes, "editButton").click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
     EXPECT_EQ(editor().textEdit()->toPlainText(), "function onCreated() {\n}\n");
@@ -152,15 +153,15 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     const auto& weaponNames = weapons.model().names();
     const int weaponRow =
         static_cast<int>(std::find(weaponNames.begin(), weaponNames.end(), "Crossbow") - weaponNames.begin());
-    weapons.ListView1->selectionModel()->select(weapons.model().index(weaponRow),
+    Child<QListView>(weapons, "nameList").selectionModel()->select(weapons.model().index(weaponRow),
                                                 QItemSelectionModel::ClearAndSelect);
-    weapons.Button3->click();
+    Child<QPushButton>(weapons, "editButton").click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Weapon Crossbow");
     EXPECT_EQ(editor().imageEdit()->text(), "crossbow.png");
 
     services.okCancelAnswers = {true};
-    weapons.Button2->click();
+    Child<QPushButton>(weapons, "deleteButton").click();
     weapons.hide();
     emit frame().NButton2->clicked();
     ASSERT_TRUE(

@@ -1,4 +1,4 @@
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"

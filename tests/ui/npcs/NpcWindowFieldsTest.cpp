@@ -3,7 +3,7 @@
 // only, a text that cannot go is a Warning with the window left as it was, and names
 // that read as HTML show as the characters they are.
 
-#include "admin/NpcListTestSupport.h"
+#include "support/NpcListTestSupport.h"
 #include "core/WireText.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
@@ -44,7 +44,18 @@ public:
         context.classesList = &classes;
         context.weaponsList = &weapons;
         context.addClass = &addClass;
+        // As the program start wires them.
+        QObject::connect(&npcList, &NpcListWindow::npcRemoved, &flagList, &TextEditorWindow::forgetNpc);
+        QObject::connect(&npcList, &NpcListWindow::npcRowsCleared, &flagList, &TextEditorWindow::forgetAllNpcs);
+        QObject::connect(&addClass, &AddClassDialog::newScriptRequested, &flagList,
+                         [this](EditorMode mode, const std::string& name) {
+                             flagList.showText(mode, nullptr, nullptr, {}, name);
+                         });
     }
+
+    QLineEdit& addNpcField(const char* name) const { return Child<QLineEdit>(addNpc, name); }
+    QLineEdit& levelEdit() const { return Child<QLineEdit>(localNpcs, "levelEdit"); }
+    QPushButton& getAttributesButton() const { return Child<QPushButton>(localNpcs, "getAttributesButton"); }
 
     // The add-NPC dialog's seven texts as they go out, with one of them replaced.
     static std::string AddNpcPayload(std::size_t field, const std::string& text) {
@@ -53,10 +64,10 @@ public:
         return ToCommaList(fields);
     }
 
-    void AddNpcWith(QLineEdit* field) {
+    void AddNpcWith(QLineEdit& field) {
         addNpc.show();
-        field->setText(kPasted);
-        addNpc.Button1->click();
+        field.setText(kPasted);
+        Child<QPushButton>(addNpc, "addButton").click();
     }
 
     void SendWeapon(const QString& image, const QString& script) {
@@ -68,20 +79,20 @@ public:
 
     void AddNamed(int kind) {
         addClass.showAddDialog(kind);
-        addClass.Edit1->setText(kPasted);
-        addClass.Button1->click();
+        Child<QLineEdit>(addClass, "nameEdit").setText(kPasted);
+        Child<QPushButton>(addClass, "addButton").click();
         flagList.imageEdit()->setText("i.png");
         flagList.textEdit()->setPlainText("x");
         flagList.sendButton()->click();
     }
 
     TextEditorWindow flagList{frame, frame, services, frame.npcs()};
-    NpcListWindow npcList{context};
-    AddNpcDialog addNpc{context};
-    LocalNpcsDialog localNpcs{context};
-    ClassesWindow classes{context};
-    WeaponsWindow weapons{context};
-    AddClassDialog addClass{context};
+    NpcListWindow npcList{frame, frame.npcs(), services};
+    AddNpcDialog addNpc{frame, frame.npcs(), services};
+    LocalNpcsDialog localNpcs{frame, services};
+    ClassesWindow classes{frame, services};
+    WeaponsWindow weapons{frame, services};
+    AddClassDialog addClass{services};
 };
 
 struct FieldCase {
@@ -109,25 +120,25 @@ TEST_P(SingleLineField, SendsOnlyTheFirstLineOfAPaste) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SingleLineField,
     testing::Values(
-        FieldCase{"AddNpcName", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit1); }, TO_NPC_ADD_NPC,
+        FieldCase{"AddNpcName", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("nameEdit")); }, TO_NPC_ADD_NPC,
                   NpcWindowFieldsTest::AddNpcPayload(0, "first")},
-        FieldCase{"AddNpcId", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit2); }, TO_NPC_ADD_NPC,
+        FieldCase{"AddNpcId", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("idEdit")); }, TO_NPC_ADD_NPC,
                   NpcWindowFieldsTest::AddNpcPayload(1, "first")},
         FieldCase{"AddNpcType",
-                  [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.ComboBox1->lineEdit()); },
+                  [](NpcWindowFieldsTest& t) { t.AddNpcWith(*Child<QComboBox>(t.addNpc, "typeCombo").lineEdit()); },
                   TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(2, "first")},
-        FieldCase{"AddNpcScripter", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit3); },
+        FieldCase{"AddNpcScripter", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("scripterEdit")); },
                   TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(3, "first")},
-        FieldCase{"AddNpcStartingLevel", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit4); },
+        FieldCase{"AddNpcStartingLevel", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("levelEdit")); },
                   TO_NPC_ADD_NPC, NpcWindowFieldsTest::AddNpcPayload(4, "first")},
-        FieldCase{"AddNpcX", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit5); }, TO_NPC_ADD_NPC,
+        FieldCase{"AddNpcX", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("xEdit")); }, TO_NPC_ADD_NPC,
                   NpcWindowFieldsTest::AddNpcPayload(5, "first")},
-        FieldCase{"AddNpcY", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpc.Edit6); }, TO_NPC_ADD_NPC,
+        FieldCase{"AddNpcY", [](NpcWindowFieldsTest& t) { t.AddNpcWith(t.addNpcField("yEdit")); }, TO_NPC_ADD_NPC,
                   NpcWindowFieldsTest::AddNpcPayload(6, "first")},
         FieldCase{"LocalNpcsLevel",
                   [](NpcWindowFieldsTest& t) {
-                      t.localNpcs.Edit1->setText(QStringLiteral("Levels/First.NW\nsecond"));
-                      t.localNpcs.Button1->click();
+                      t.levelEdit().setText(QStringLiteral("Levels/First.NW\nsecond"));
+                      t.getAttributesButton().click();
                   },
                   TO_NPC_GET_LEVEL_ATTRIBUTES, "first.nw"},
         FieldCase{"WeaponImage", [](NpcWindowFieldsTest& t) { t.SendWeapon(kPasted, QStringLiteral("x")); },
@@ -192,10 +203,10 @@ TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWi
     flagList.textEdit()->setPlainText("level.nw");
     flagList.sendButton()->click();
     addNpc.show();
-    addNpc.Button1->click();
+    Child<QPushButton>(addNpc, "addButton").click();
     localNpcs.show();
-    localNpcs.Edit1->setText("level.nw");
-    localNpcs.Button1->click();
+    levelEdit().setText("level.nw");
+    getAttributesButton().click();
     ASSERT_EQ(services.boxes.size(), 3u);
     for (const RecordedBox& box : services.boxes) {
         EXPECT_EQ(box.title, "Warning");
@@ -229,14 +240,14 @@ TEST_F(NpcWindowsTest, ACharacterWithoutAWindowsWesternByteIsRefusedAndNothingGo
     flagList.sendButton()->click();
     SendWeapon(omega + ".png", "x");
     addNpc.show();
-    addNpc.Edit1->setText("Guard " + omega);
-    addNpc.Button1->click();
+    addNpcField("nameEdit").setText("Guard " + omega);
+    Child<QPushButton>(addNpc, "addButton").click();
     localNpcs.show();
-    localNpcs.Edit1->setText(omega);
-    localNpcs.Button1->click();
+    levelEdit().setText(omega);
+    getAttributesButton().click();
     addClass.showAddDialog(AddClassDialog::ClassKind);
-    addClass.Edit1->setText(omega);
-    addClass.Button1->click();
+    Child<QLineEdit>(addClass, "nameEdit").setText(omega);
+    Child<QPushButton>(addClass, "addButton").click();
     ASSERT_EQ(services.boxes.size(), 5u);
     for (const RecordedBox& box : services.boxes) {
         EXPECT_EQ(box.title, "Warning");
@@ -277,6 +288,13 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
     }
 }
 
+QAction& MenuItem(const NpcListWindow& list, const QString& caption) {
+    for (QAction* action : Child<QMenu>(list, "npcMenu").actions())
+        if (action->text() == caption)
+            return *action;
+    throw std::logic_error("no menu item " + caption.toStdString());
+}
+
 // No label of these windows may read a server's name as rich text.
 void ExpectNoRichLabelShows(const QWidget& window, const QString& text) {
     for (const QLabel* label : window.findChildren<QLabel*>())
@@ -294,10 +312,11 @@ TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
     EXPECT_EQ(npcList.model().index(0, 1).data().toString(), "<b>T</b>");
     EXPECT_EQ(npcList.model().index(0, 2).data().toString(), "<a href=x>l</a>");
 
-    npcList.ListView1->selectionModel()->select(npcList.model().index(0, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Child<QTreeView>(npcList, "npcView")
+        .selectionModel()
+        ->select(npcList.model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     services.okCancelAnswers = {false, false};
-    npcList.DeleteClick();
+    MenuItem(npcList, "&Delete").trigger();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the npc \"" + shown + "\" ?");
 
@@ -312,8 +331,9 @@ TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
     EXPECT_EQ(classes.model().index(0).data().toString(), shown);
     frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1(hostile));
     EXPECT_EQ(weapons.model().index(0).data().toString(), shown);
-    weapons.ListView1->selectionModel()->select(weapons.model().index(0), QItemSelectionModel::Select);
-    weapons.Button2Click();
+    Child<QListView>(weapons, "nameList").selectionModel()->select(weapons.model().index(0),
+                                                                   QItemSelectionModel::Select);
+    Child<QPushButton>(weapons, "deleteButton").click();
     ASSERT_EQ(services.boxes.size(), 2u);
     EXPECT_EQ(services.boxes[1].text, "Do you really want to delete the weapon \"" + shown + "\" ?");
     for (const QWidget* window : std::initializer_list<const QWidget*>{&npcList, &classes, &weapons})

@@ -1,4 +1,5 @@
-#include "admin/NpcListTestSupport.h"
+#include "core/UpdateLevels.h"
+#include "support/NpcListTestSupport.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
@@ -22,13 +23,24 @@
 namespace {
 
 class NpcListWindowTest : public NpcSessionTest {
-protected:
+public:
     NpcListWindowTest() {
         context.npcList = &list;
         context.addNpcFrame = &addNpc;
         context.localNpcs = &localNpcs;
         context.warpFrame = &warp;
+        // As the program start wires them.
+        QObject::connect(&list, &NpcListWindow::addNpcRequested, &addNpc, &AddNpcDialog::showAndActivate);
+        QObject::connect(&list, &NpcListWindow::warpRequested, &warp, &WarpDialog::openForNpc);
+        QObject::connect(&list, &NpcListWindow::levelUpdateRequested, &frame,
+                         [this](const std::string& level) { SendUpdateLevels(frame, {level}); });
     }
+
+    QTreeView& view() const { return Child<QTreeView>(list, "npcView"); }
+    QMenu& menu() const { return Child<QMenu>(list, "npcMenu"); }
+    QPushButton& listButton(const char* name) const { return Child<QPushButton>(list, name); }
+    QLineEdit& addNpcField(const char* name) const { return Child<QLineEdit>(addNpc, name); }
+    QComboBox& typeCombo() const { return Child<QComboBox>(addNpc, "typeCombo"); }
 
     std::vector<int> RowIds() const {
         std::vector<int> ids;
@@ -40,25 +52,25 @@ protected:
     QString Shown(int row, int column) const { return list.model().index(row, column).data().toString(); }
 
     void SelectRow(int row) {
-        list.ListView1->clearSelection();
-        list.ListView1->selectionModel()->select(list.model().index(row, 0),
+        view().clearSelection();
+        view().selectionModel()->select(list.model().index(row, 0),
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QAction* MenuItem(const QString& caption) const {
-        for (QAction* action : list.PopupMenu1->actions())
+        for (QAction* action : menu().actions())
             if (action->text() == caption)
                 return action;
         return nullptr;
     }
 
     QPoint RowCentre(int row) const {
-        return list.ListView1->visualRect(list.model().index(row, 0)).center();
+        return view().visualRect(list.model().index(row, 0)).center();
     }
 
-    NpcListWindow list{context};
-    AddNpcDialog addNpc{context};
-    LocalNpcsDialog localNpcs{context};
+    NpcListWindow list{frame, frame.npcs(), services};
+    AddNpcDialog addNpc{frame, frame.npcs(), services};
+    LocalNpcsDialog localNpcs{frame, services};
     WarpDialog warp{context};
 };
 
@@ -67,38 +79,38 @@ TEST_F(NpcListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
     EXPECT_EQ(list.size(), QSize(437, 356));
     const std::vector<int> widths = {135, 80, 125, 65};
     for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(list.ListView1->columnWidth(column), widths[static_cast<std::size_t>(column)]);
-    EXPECT_EQ(list.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(list.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(list.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(list.Button1->text(), "&Add");
-    EXPECT_EQ(list.Button2->text(), "&Close");
+        EXPECT_EQ(view().columnWidth(column), widths[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(view().selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(view().selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(view().editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(listButton("addButton").text(), "&Add");
+    EXPECT_EQ(listButton("closeButton").text(), "&Close");
     QStringList items;
-    for (const QAction* action : list.PopupMenu1->actions())
+    for (const QAction* action : menu().actions())
         items.append(action->text());
     EXPECT_EQ(items, QStringList({"&View Attributes", "&Edit Script", "Edit &Flags", "&Reset", "&Warp",
                                   "&Update Level", "&Delete"}));
-    EXPECT_EQ(list.PopupMenu1->defaultAction(), MenuItem("&View Attributes"));
+    EXPECT_EQ(menu().defaultAction(), MenuItem("&View Attributes"));
 
     EXPECT_EQ(addNpc.windowTitle(), "Add NPC");
-    EXPECT_EQ(addNpc.GroupBox1->title(), " NPC attributes ");
-    EXPECT_TRUE(addNpc.ComboBox1->isEditable());
+    EXPECT_EQ(Child<QGroupBox>(addNpc, "attributesGroup").title(), " NPC attributes ");
+    EXPECT_TRUE(typeCombo().isEditable());
     QStringList types;
-    for (int index = 0; index < addNpc.ComboBox1->count(); ++index)
-        types.append(addNpc.ComboBox1->itemText(index));
+    for (int index = 0; index < typeCombo().count(); ++index)
+        types.append(typeCombo().itemText(index));
     EXPECT_EQ(types, QStringList({"OBJECT", "ANIMAL", "POLICE", "HORSE", "BOAT", "HOUSEC"}));
-    EXPECT_EQ(addNpc.ComboBox1->currentText(), "OBJECT");
-    EXPECT_EQ(addNpc.Edit1->text(), "");
-    EXPECT_EQ(addNpc.Edit4->text(), "worldu-15.nw");
-    EXPECT_EQ(addNpc.Edit5->text(), "30.5");
-    EXPECT_EQ(addNpc.Edit6->text(), "30");
-    EXPECT_EQ(addNpc.Button1->text(), "&Add");
-    EXPECT_EQ(addNpc.Button2->text(), "&Cancel");
+    EXPECT_EQ(typeCombo().currentText(), "OBJECT");
+    EXPECT_EQ(addNpcField("nameEdit").text(), "");
+    EXPECT_EQ(addNpcField("levelEdit").text(), "worldu-15.nw");
+    EXPECT_EQ(addNpcField("xEdit").text(), "30.5");
+    EXPECT_EQ(addNpcField("yEdit").text(), "30");
+    EXPECT_EQ(Child<QPushButton>(addNpc, "addButton").text(), "&Add");
+    EXPECT_EQ(Child<QPushButton>(addNpc, "cancelButton").text(), "&Cancel");
 
     EXPECT_EQ(localNpcs.windowTitle(), "Dump variables");
-    EXPECT_EQ(localNpcs.GroupBox1->title(), " Level ");
-    EXPECT_EQ(localNpcs.Button1->text(), "&Get NPC attributes");
-    EXPECT_EQ(localNpcs.Button2->text(), "&Close");
+    EXPECT_EQ(Child<QGroupBox>(localNpcs, "levelGroup").title(), " Level ");
+    EXPECT_EQ(Child<QPushButton>(localNpcs, "getAttributesButton").text(), "&Get NPC attributes");
+    EXPECT_EQ(Child<QPushButton>(localNpcs, "closeButton").text(), "&Close");
 }
 
 TEST_F(NpcListWindowTest, TheServersReportsMakeChangeAndRemoveRows) {
@@ -142,7 +154,7 @@ TEST_F(NpcListWindowTest, RowsAreOrderedWhenTheWindowIsShownAfterAChangeAndOnAHe
     list.hide();
     list.show();
     EXPECT_EQ(RowIds(), (std::vector<int>{999, 1000, 10000, 100000, 99999}));
-    list.ListView1->header()->sectionClicked(0);
+    view().header()->sectionClicked(0);
     EXPECT_EQ(RowIds(), (std::vector<int>{99999, 1000, 10000, 100000, 999}));
 
     // One inside it waits for the next showing.
@@ -157,10 +169,10 @@ TEST_F(NpcListWindowTest, TheSelectionFollowsItsNpcThroughASort) {
     for (int id : {1003, 1001, 1002})
         SetNpc(id, "npc");
     SelectRow(0);
-    ASSERT_EQ(list.SelectedNpc(), frame.FindNpcById(1003));
+    ASSERT_EQ(list.selectedNpc(), frame.FindNpcById(1003));
     list.SortNpcs();
     EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002, 1003}));
-    EXPECT_EQ(list.SelectedNpc(), frame.FindNpcById(1003));
+    EXPECT_EQ(list.selectedNpc(), frame.FindNpcById(1003));
 }
 
 struct RequestCase {
@@ -182,9 +194,9 @@ TEST_P(NpcRequestTest, TheMenuItemSendsTheNumberOfTheFirstSelectedNpc) {
     item->trigger();
     EXPECT_TRUE(ReceivedAfterPoll(npc, c.id).empty()) << "nothing without a selection";
 
-    list.ListView1->selectionModel()->select(list.model().index(2, 0),
+    view().selectionModel()->select(list.model().index(2, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list.ListView1->selectionModel()->select(list.model().index(1, 0),
+    view().selectionModel()->select(list.model().index(1, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     item->trigger();
     const std::vector<std::string> sent = Received(npc, c.id, 1);
@@ -207,17 +219,17 @@ TEST_F(NpcListWindowTest, ADoubleClickOnARowSelectsItAndAsksForItsAttributesOneO
     SetNpc(2097151, "Last");
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    QWidget* viewport = list.ListView1->viewport();
+    QWidget* viewport = view().viewport();
     // A double click is a click and then the second press.
     const QPoint empty(20, viewport->height() - 5);
-    ASSERT_FALSE(list.ListView1->indexAt(empty).isValid());
+    ASSERT_FALSE(view().indexAt(empty).isValid());
     QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_NPC_ATTRIBUTES).empty());
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(1));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, RowCentre(1));
-    EXPECT_EQ(list.SelectedNpc(), frame.FindNpcById(2097151));
+    EXPECT_EQ(list.selectedNpc(), frame.FindNpcById(2097151));
     const std::vector<std::string> sent = Received(npc, TO_NPC_GET_NPC_ATTRIBUTES, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeNum3(2097151)));
@@ -228,14 +240,14 @@ TEST_F(NpcListWindowTest, EnterInTheListAsksForTheAttributesAndEscapeHidesTheWin
     SetNpc(1234, "Guard");
     list.show();
     SelectRow(0);
-    QTest::keyClick(list.ListView1, Qt::Key_Return);
+    QTest::keyClick(&view(), Qt::Key_Return);
     const std::vector<std::string> sent = Received(npc, TO_NPC_GET_NPC_ATTRIBUTES, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeNum3(1234)));
-    QTest::keyClick(list.Button1, Qt::Key_Escape);
+    QTest::keyClick(&listButton("addButton"), Qt::Key_Escape);
     EXPECT_FALSE(list.isVisible());
     list.show();
-    list.Button2->click();
+    listButton("closeButton").click();
     EXPECT_FALSE(list.isVisible());
 }
 
@@ -243,11 +255,11 @@ TEST_F(NpcListWindowTest, TheMenuOpensOnARowOnly) {
     SetNpc(1000, "Guard");
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.ListView1ContextPopup(QPoint(20, list.ListView1->viewport()->height() - 5));
-    EXPECT_FALSE(list.PopupMenu1->isVisible());
-    list.ListView1ContextPopup(RowCentre(0));
-    EXPECT_TRUE(list.PopupMenu1->isVisible());
-    list.PopupMenu1->hide();
+    list.showMenuAt(QPoint(20, view().viewport()->height() - 5));
+    EXPECT_FALSE(menu().isVisible());
+    list.showMenuAt(RowCentre(0));
+    EXPECT_TRUE(menu().isVisible());
+    menu().hide();
 }
 
 struct DeleteCase {
@@ -314,15 +326,15 @@ TEST_F(NpcListWindowTest, TheAddDialogProposesTheFirstFreeNumberAndSendsTheSeven
     StartSessions();
     for (int id : {1000, 1001, 1003})
         SetNpc(id, "n");
-    list.Button1->click();
+    listButton("addButton").click();
     ASSERT_TRUE(addNpc.isVisible());
-    EXPECT_EQ(addNpc.Edit2->text(), "1002");
+    EXPECT_EQ(addNpcField("idEdit").text(), "1002");
 
-    addNpc.Edit1->setText(" Lamp, \"big\" ");
-    addNpc.ComboBox1->setEditText("LAMP");
-    addNpc.Edit3->setText("super");
-    addNpc.Edit5->setText("x");
-    addNpc.Button1->click();
+    addNpcField("nameEdit").setText(" Lamp, \"big\" ");
+    typeCombo().setEditText("LAMP");
+    addNpcField("scripterEdit").setText("super");
+    addNpcField("xEdit").setText("x");
+    Child<QPushButton>(addNpc, "addButton").click();
     EXPECT_FALSE(addNpc.isVisible());
     const std::vector<std::string> sent = Received(npc, TO_NPC_ADD_NPC, 1);
     ASSERT_EQ(sent.size(), 1u);
@@ -334,13 +346,13 @@ TEST_F(NpcListWindowTest, TheAddDialogProposesTheFirstFreeNumberAndSendsTheSeven
 
     // Only the number is proposed anew.
     SetNpc(1002, "n");
-    addNpc.Edit2->setText("typed");
-    list.Button1->click();
-    EXPECT_EQ(addNpc.Edit2->text(), "1004");
-    EXPECT_EQ(addNpc.Edit1->text(), " Lamp, \"big\" ");
-    EXPECT_EQ(addNpc.ComboBox1->currentText(), "LAMP");
-    EXPECT_EQ(addNpc.Edit5->text(), "x");
-    addNpc.Button2->click();
+    addNpcField("idEdit").setText("typed");
+    listButton("addButton").click();
+    EXPECT_EQ(addNpcField("idEdit").text(), "1004");
+    EXPECT_EQ(addNpcField("nameEdit").text(), " Lamp, \"big\" ");
+    EXPECT_EQ(typeCombo().currentText(), "LAMP");
+    EXPECT_EQ(addNpcField("xEdit").text(), "x");
+    Child<QPushButton>(addNpc, "cancelButton").click();
     EXPECT_FALSE(addNpc.isVisible());
     EXPECT_EQ(ReceivedAfterPoll(npc, TO_NPC_ADD_NPC).size(), 1u);
 }
@@ -359,8 +371,8 @@ TEST_P(LocalNpcsTest, TheLevelDialogSendsTheLoweredFileNameAndHides) {
     StartSessions();
     emit frame.NButton4->clicked();
     ASSERT_TRUE(localNpcs.isVisible());
-    localNpcs.Edit1->setText(QString::fromLatin1(c.typed));
-    localNpcs.Button1->click();
+    Child<QLineEdit>(localNpcs, "levelEdit").setText(QString::fromLatin1(c.typed));
+    Child<QPushButton>(localNpcs, "getAttributesButton").click();
     EXPECT_FALSE(localNpcs.isVisible());
     if (c.sent == nullptr) {
         EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_LEVEL_ATTRIBUTES).empty());
@@ -379,6 +391,70 @@ INSTANTIATE_TEST_SUITE_P(Levels, LocalNpcsTest,
                              return std::string(info.param.name);
                          });
 
+struct DialogKeyCase {
+    const char* name;
+    QWidget& (*dialog)(NpcListWindowTest&);
+    // Where the focus is when the key comes.
+    QWidget& (*field)(NpcListWindowTest&);
+    Qt::Key key;
+    int id;
+    // Null: nothing is sent.
+    const char* sent;
+};
+
+class DialogKeyTest : public NpcListWindowTest, public testing::WithParamInterface<DialogKeyCase> {};
+
+QWidget& AddNpc(NpcListWindowTest& t) {
+    return t.addNpc;
+}
+
+QWidget& LocalNpcs(NpcListWindowTest& t) {
+    return t.localNpcs;
+}
+
+TEST_P(DialogKeyTest, EnterPressesTheDefaultButtonAndEscapeHidesTheDialog) {
+    const DialogKeyCase& c = GetParam();
+    StartSessions();
+    QWidget& dialog = c.dialog(*this);
+    dialog.show();
+    Child<QLineEdit>(localNpcs, "levelEdit").setText("Levels/Cave.NW");
+    QWidget& field = c.field(*this);
+    field.setFocus();
+    QTest::keyClick(&field, c.key);
+    EXPECT_FALSE(dialog.isVisible());
+    if (c.sent == nullptr) {
+        EXPECT_TRUE(ReceivedAfterPoll(npc, c.id).empty());
+        return;
+    }
+    const std::vector<std::string> sent = Received(npc, c.id, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(c.sent));
+}
+
+const std::string kAddedNpc = ToCommaList({"", "1000", "OBJECT", "", "worldu-15.nw", "30.5", "30"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTest,
+    testing::Values(
+        DialogKeyCase{"AddNpcEnterInName", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.addNpc, "nameEdit"); },
+                      Qt::Key_Return, TO_NPC_ADD_NPC, kAddedNpc.c_str()},
+        DialogKeyCase{"AddNpcEnterInType", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& {
+                          return *Child<QComboBox>(t.addNpc, "typeCombo").lineEdit();
+                      },
+                      Qt::Key_Enter, TO_NPC_ADD_NPC, kAddedNpc.c_str()},
+        DialogKeyCase{"AddNpcEscape", AddNpc,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.addNpc, "yEdit"); },
+                      Qt::Key_Escape, TO_NPC_ADD_NPC, nullptr},
+        DialogKeyCase{"LocalNpcsEnter", LocalNpcs,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.localNpcs, "levelEdit"); },
+                      Qt::Key_Return, TO_NPC_GET_LEVEL_ATTRIBUTES, "cave.nw"},
+        DialogKeyCase{"LocalNpcsEscape", LocalNpcs,
+                      [](NpcListWindowTest& t) -> QWidget& { return Child<QLineEdit>(t.localNpcs, "levelEdit"); },
+                      Qt::Key_Escape, TO_NPC_GET_LEVEL_ATTRIBUTES, nullptr}),
+    [](const testing::TestParamInfo<DialogKeyCase>& info) { return std::string(info.param.name); });
+
 TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessionsEmptiesAndHidesIt) {
     StartSessions();
     emit frame.NButton1->clicked();
@@ -388,7 +464,7 @@ TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessions
     SelectRow(1);
     frame.closeNpcSession();
     EXPECT_EQ(list.model().rowCount(), 0);
-    EXPECT_EQ(list.SelectedNpc(), nullptr);
+    EXPECT_EQ(list.selectedNpc(), nullptr);
     EXPECT_TRUE(list.isVisible());
     frame.closeSession();
     EXPECT_FALSE(list.isVisible());
