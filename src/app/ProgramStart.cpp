@@ -27,6 +27,7 @@
 #include "ui/main/OptionsDialog.h"
 #include "ui/messages/AdminMessageDialog.h"
 #include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
 #include "ui/messages/WarpDialog.h"
 #include "ui/npcs/AddNpcDialog.h"
@@ -65,6 +66,10 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
     context.remoteFrame = new MainWindow(context);
     windows.Adopt(context.remoteFrame);
+    MainWindow& session = *context.remoteFrame;
+    // The private-message windows come and go; their pool lives as long as the main window.
+    context.messageEditors = new MessageEditors(context.settings, context.services, session, session.players(),
+                                                context.programFolder, &session);
 
     context.startFrame = new LoginDialog(context, login);
     windows.Adopt(context.startFrame);
@@ -75,16 +80,17 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.editAccountPlayer = new PlayerAttributesEditor(context);
     windows.Adopt(context.editAccountPlayer);
 
-    context.sendFrame = new AdminMessageDialog(context);
+    context.sendFrame = new AdminMessageDialog(context.services, session, session.players());
     windows.Adopt(context.sendFrame);
 
-    context.chatWindow = new ToallWindow(context);
+    context.chatWindow = new ToallWindow(context.settings, context.services, session, session.players(),
+                                         *context.messageEditors);
     windows.Adopt(context.chatWindow);
 
     context.flagList = new TextEditorWindow(context);
     windows.Adopt(context.flagList);
 
-    context.rtfMessage = new HistoryViewer(context);
+    context.rtfMessage = new HistoryViewer(context.settings, context.services, context.programFolder);
     windows.Adopt(context.rtfMessage);
 
     context.dbAccountsList = new AccountsListWindow(context);
@@ -99,8 +105,22 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.optionsFrame = new OptionsDialog(context);
     windows.Adopt(context.optionsFrame);
 
-    context.warpFrame = new WarpDialog(context);
+    context.warpFrame = new WarpDialog(context.services, session, session, session.players(), session.npcs());
     windows.Adopt(context.warpFrame);
+
+    // The messaging windows ask other windows through signals.
+    QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.rtfMessage,
+                     &HistoryViewer::showHistory);
+    QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerStats,
+                     [playerList = context.playerStats] {
+                         if (playerList->isVisible())
+                             playerList->raise();
+                     });
+    QObject::connect(context.chatWindow, &ToallWindow::historyRequested, context.rtfMessage,
+                     &HistoryViewer::showHistory);
+    QObject::connect(context.chatWindow, &ToallWindow::adminMessageRequested, context.sendFrame,
+                     &AdminMessageDialog::openForPlayer);
+    QObject::connect(context.chatWindow, &ToallWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
 
     context.editRights = new RightsEditor(context);
     windows.Adopt(context.editRights);

@@ -59,7 +59,7 @@ protected:
     NpcListWindow list{context};
     AddNpcDialog addNpc{context};
     LocalNpcsDialog localNpcs{context};
-    WarpDialog warp{context};
+    WarpDialog warp{services, frame, frame, frame.players(), frame.npcs()};
 };
 
 TEST_F(NpcListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -306,8 +306,8 @@ TEST_F(NpcListWindowTest, WarpOpensTheWarpDialogForTheNpc) {
     SelectRow(0);
     MenuItem("&Warp")->trigger();
     EXPECT_TRUE(warp.isVisible());
-    EXPECT_EQ(warp.TargetNpc(), frame.FindNpcById(1000));
-    EXPECT_EQ(warp.TargetPlayer(), nullptr);
+    EXPECT_EQ(warp.targetNpc(), frame.FindNpcById(1000));
+    EXPECT_EQ(warp.targetPlayer(), nullptr);
 }
 
 TEST_F(NpcListWindowTest, TheAddDialogProposesTheFirstFreeNumberAndSendsTheSevenTextsAsTyped) {

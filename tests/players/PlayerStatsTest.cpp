@@ -9,6 +9,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
 #include <QComboBox>
@@ -40,6 +41,7 @@ protected:
         context.remoteFrame = &frame;
         context.playerStats = &stats;
         context.rtfMessage = &history;
+        context.messageEditors = &editors;
     }
 
     void StartSession() {
@@ -98,8 +100,9 @@ protected:
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
     PlayerListWindow stats{context};
+    HistoryViewer history{settings, services, context.programFolder};
     // Waiting messages are cleared only once they have been shown.
-    HistoryViewer history{context};
+    MessageEditors editors{settings, services, frame, frame.players(), context.programFolder};
     FakeServerPeer game;
 };
 

@@ -2,10 +2,9 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/GameRequests.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
-#include "core/MessageHistory.h"
-#include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -574,27 +573,8 @@ int MainWindow::FindFreeNpcId() const {
     return Npcs.FindFreeNpcId();
 }
 
-SendResult MainWindow::SendPrivateMessage(std::string_view payload) {
-    const SendResult result = SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
-    // The history shows only what went out.
-    if (result != SendResult::Queued)
-        return result;
-    if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, m_context.settings.IgnoredReply)) {
-        const std::int64_t now = m_context.services.clock().UtcMillisecondsNow();
-        for (const int id : history->playerIds)
-            if (const Player* player = Players.FindPlayerById(id))
-                AppendHistory(ProgramFolder(), *player, kHistorySent, history->text, now);
-    }
-    return result;
-}
-
 SendResult MainWindow::SendUpdateLevels(const std::vector<std::string>& levels) {
-    if (levels.empty())
-        return SendResult::Queued;
-    std::string payload = EncodeNum2(static_cast<std::int64_t>(levels.size()));
-    for (const std::string& level : levels)
-        payload += EncodeStr1(level);
-    return SendToGame(TO_GAME_UPDATE_LEVELS, payload);
+    return ::SendUpdateLevels(*this, levels);
 }
 
 void MainWindow::HandleRawData(std::string_view rawMessage) {

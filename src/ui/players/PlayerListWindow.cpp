@@ -116,12 +116,12 @@ std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vect
 
 void OpenWriterFor(AppContext& context, const std::vector<const Player*>& players, const QString& label,
                    QWidget* owner) {
-    if (players.empty() || context.rtfMessage == nullptr)
+    if (players.empty() || context.messageEditors == nullptr)
         return;
     std::vector<int> ids;
     for (const Player* player : players)
         ids.push_back(player->id);
-    context.rtfMessage->editors().openWriter(MakeRecipients(ids), label, owner);
+    context.messageEditors->openWriter(MakeRecipients(ids), label, owner);
 }
 
 void WriteToSelection(PlayerListWindow& stats, AppContext& context) {
@@ -320,9 +320,9 @@ Player* PlayerListWindow::SelectedPlayer() const {
 
 void PlayerListWindow::OpenPendingMessages(Player* player) {
     // Without the window that shows them, the messages keep waiting.
-    if (player == nullptr || m_context.rtfMessage == nullptr)
+    if (player == nullptr || m_context.messageEditors == nullptr)
         return;
-    m_context.rtfMessage->editors().takeEditor(this)->showReceived(player);
+    m_context.messageEditors->takeEditor(this)->showReceived(player);
     // Reading the messages may run other handlers, which can remove the player.
     PlayerRoster* roster = Roster();
     if (roster != nullptr && roster->Contains(player))

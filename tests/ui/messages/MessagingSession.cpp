@@ -6,6 +6,12 @@
 
 #include <QFile>
 
+MessagingSession::MessagingSession() {
+    context.rtfMessage = &history;
+    QObject::connect(&messageEditors, &MessageEditors::historyRequested, &history, &HistoryViewer::showHistory);
+    QObject::connect(&chatWindow, &ToallWindow::historyRequested, &history, &HistoryViewer::showHistory);
+}
+
 std::string MessagingSession::HistoryFileOf(const std::string& account) const {
     QFile file(HistoryFilePath(context.programFolder, account));
     if (!file.open(QIODevice::ReadOnly))

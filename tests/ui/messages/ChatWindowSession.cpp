@@ -30,6 +30,13 @@ ChatWindowSession::ChatWindowSession() {
     context.chatWindow = &chatWindow;
     context.optionsFrame = &optionsFrame;
     context.warpFrame = &warpFrame;
+    context.messageEditors = &messageEditors;
+    QObject::connect(&messageEditors, &MessageEditors::editorClosed, &playerStats, [this] {
+        if (playerStats.isVisible())
+            playerStats.raise();
+    });
+    QObject::connect(&chatWindow, &ToallWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);
+    QObject::connect(&chatWindow, &ToallWindow::warpRequested, &warpFrame, &WarpDialog::openForPlayer);
 }
 
 void ChatWindowSession::StartSession() {
