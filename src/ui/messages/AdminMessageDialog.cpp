@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +79,12 @@ void AdminMessageDialog::showFor(Player* player, const QString& caption) {
     show();
     raise();
     activateWindow();
+}
+
+void AdminMessageDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // A window does not grow by itself for its wrapped hint; at a large font the hint needs more lines.
+    setMinimumHeight(layout()->totalHeightForWidth(width()));
 }
 
 void AdminMessageDialog::onSendClicked() {

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class UiServices;
 
 class AdminMessageDialog final : public QDialog {
@@ -33,6 +34,9 @@ public:
     QLineEdit* messageLine() const { return m_messageLine; }
     QPushButton* sendButton() const { return m_sendButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showFor(Player* player, const QString& caption);

@@ -50,6 +50,8 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 6, 8, 6);
+    // Its own spacing: the window's layout, which it sits in, has none.
+    buttonLayout->setSpacing(6);
     buttonLayout->addStretch();
     buttonLayout->addWidget(m_saveButton);
     buttonLayout->addWidget(m_closeButton);

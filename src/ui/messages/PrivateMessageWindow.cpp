@@ -185,6 +185,8 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
     m_sendButton = new QPushButton(this);
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 8, 8, 8);
+    // Its own spacing: the window's layout, which it sits in, has none.
+    buttonLayout->setSpacing(6);
     buttonLayout->addWidget(m_closeButton);
     buttonLayout->addStretch();
     buttonLayout->addWidget(m_historyButton);

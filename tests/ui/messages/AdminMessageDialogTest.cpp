@@ -91,6 +91,22 @@ TEST_F(SendMessageTest, CancelOnlyCloses) {
     EXPECT_TRUE(SentToGame(TO_GAME_ADMIN_MESSAGE).empty());
 }
 
+TEST_F(SendMessageTest, EnterInTheLineSendsAndEscapeCancels) {
+    StartSession();
+    Player& ann = Arrive(5, "Annie", "ann");
+    sendFrame.openForPlayer(ann);
+    sendFrame.messageLine()->setText("by enter");
+    QTest::keyClick(sendFrame.messageLine(), Qt::Key_Return);
+    EXPECT_FALSE(sendFrame.isVisible());
+    EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE), std::vector<std::string>{EncodeNum2(5) + "by enter"});
+
+    sendFrame.openForPlayer(ann);
+    sendFrame.messageLine()->setText("never sent");
+    QTest::keyClick(sendFrame.messageLine(), Qt::Key_Escape);
+    EXPECT_FALSE(sendFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_ADMIN_MESSAGE).empty());
+}
+
 TEST_F(SendMessageTest, OpeningEmptiesTheLineAndFocusesIt) {
     StartSession();
     Player& ann = Arrive(5, "Annie", "ann");

@@ -108,6 +108,21 @@ TEST_F(WarpTest, NothingIsSentForAPlayerOrAnNpcThatLeftMeanwhile) {
     EXPECT_FALSE(warpFrame.isVisible());
 }
 
+TEST_F(WarpTest, EnterInAnEditWarpsAndEscapeCancels) {
+    StartSession();
+    Player& ann = Arrive(300, "Annie", "ann");
+    warpFrame.openForPlayer(ann);
+    Type("cave.quarv", "1", "2");
+    QTest::keyClick(warpFrame.yLine(), Qt::Key_Enter);
+    EXPECT_FALSE(warpFrame.isVisible());
+    EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER), std::vector<std::string>{ann.EncodeId() + Position(2, 4) + "cave.quarv"});
+
+    warpFrame.openForPlayer(ann);
+    QTest::keyClick(warpFrame.levelLine(), Qt::Key_Escape);
+    EXPECT_FALSE(warpFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
+}
+
 TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
     StartSession();
     Player& ann = Arrive(300, "Annie", "ann");
