@@ -13,7 +13,6 @@ class MessageEditors;
 class Player;
 class PlayerRoster;
 class QAction;
-class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPoint;
