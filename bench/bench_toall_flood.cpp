@@ -8,9 +8,11 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/PlayerEvents.h"
+#include "core/PlayerRoster.h"
 #include "RatioReporter.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/UiServices.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
 
 #include <QApplication>
@@ -50,10 +52,20 @@ std::vector<Entry> Flood(int lines) {
     return entries;
 }
 
+// The flood only arrives; nothing is sent and no player is online.
+class NoSession final : public PlayerEvents {
+public:
+    SendResult SendToGame(int, std::string_view) override { return SendResult::NotConnected; }
+    void AddPlayer(Player&) override {}
+    void RefreshPlayer(Player&, int) override {}
+    void RemovePlayer(Player&) override {}
+    void UpdatePlayerCount() override {}
+};
+
 // One shown window per flood, as in a session that has just begun.
 class FloodWindow {
 public:
-    FloodWindow() : m_window(m_context) {
+    FloodWindow() : m_window(m_settings, m_services, m_session, m_players, m_editors) {
         m_window.show();
         QApplication::processEvents();
     }
@@ -68,16 +80,18 @@ public:
             }
         }
         QApplication::processEvents();
-        benchmark::DoNotOptimize(m_window.chatView->document()->blockCount());
+        benchmark::DoNotOptimize(m_window.chatView()->document()->blockCount());
     }
 
-    int Lines() const { return m_window.chatView->document()->blockCount(); }
+    int Lines() const { return m_window.chatView()->document()->blockCount(); }
 
 private:
     ClientSettings m_settings;
     SystemClock m_clock;
     QtUiServices m_services{m_clock};
-    AppContext m_context{m_settings, m_services, QString(), QString()};
+    NoSession m_session;
+    PlayerRoster m_players{m_settings, m_clock, m_session};
+    MessageEditors m_editors{m_settings, m_services, m_session, m_players, QString()};
     ToallWindow m_window;
 };
 

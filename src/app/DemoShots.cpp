@@ -87,7 +87,7 @@ bool PlayerListReady(DemoRun& run) {
 
 bool ToallReady(DemoRun& run) {
     const ToallWindow* chat = run.context.chatWindow;
-    const QTextDocument* lines = Shown(chat) ? chat->chatView->document() : nullptr;
+    const QTextDocument* lines = Shown(chat) ? chat->chatView()->document() : nullptr;
     return lines != nullptr && !lines->isEmpty() && lines->blockCount() >= DemoShots::kToallLinesWanted;
 }
 
@@ -96,7 +96,7 @@ QWidget* MessageWindow(DemoRun& run) {
     if (run.context.playerStats == nullptr)
         return nullptr;
     for (PrivateMessageWindow* editor : run.context.playerStats->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly)) {
-        if (editor->isVisible() && !editor->writing)
+        if (editor->isVisible() && !editor->isWriting())
             return editor;
     }
     return nullptr;
@@ -142,7 +142,7 @@ bool OpenSendersHistory(DemoRun& run) {
 
 bool HistoryReady(DemoRun& run) {
     const HistoryViewer* history = run.context.rtfMessage;
-    return Shown(history) && !history->historyView->document()->isEmpty();
+    return Shown(history) && !history->historyView()->document()->isEmpty();
 }
 
 bool ServerFlagsReady(DemoRun& run) {

@@ -2,7 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "core/ClientSettings.h"
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
@@ -68,6 +68,10 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
     context.remoteFrame = new MainWindow(context);
     windows.Adopt(context.remoteFrame);
+    MainWindow& session = *context.remoteFrame;
+    // The private-message windows come and go; their pool lives as long as the main window.
+    context.messageEditors = new MessageEditors(context.settings, context.services, session, session.players(),
+                                                context.programFolder, &session);
 
     context.startFrame = new LoginDialog(context.settings, context.services, context.programFolder, login);
     windows.Adopt(context.startFrame);
@@ -79,17 +83,18 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.editAccountPlayer = new PlayerAttributesEditor(*context.remoteFrame, context.services, context.settings);
     windows.Adopt(context.editAccountPlayer);
 
-    context.sendFrame = new AdminMessageDialog(context);
+    context.sendFrame = new AdminMessageDialog(context.services, session, session.players());
     windows.Adopt(context.sendFrame);
 
-    context.chatWindow = new ToallWindow(context);
+    context.chatWindow = new ToallWindow(context.settings, context.services, session, session.players(),
+                                         *context.messageEditors);
     windows.Adopt(context.chatWindow);
 
     context.flagList = new TextEditorWindow(*context.remoteFrame, *context.remoteFrame, context.services,
                                             context.remoteFrame->npcs());
     windows.Adopt(context.flagList);
 
-    context.rtfMessage = new HistoryViewer(context);
+    context.rtfMessage = new HistoryViewer(context.settings, context.services, context.programFolder);
     windows.Adopt(context.rtfMessage);
 
     context.dbAccountsList = new AccountsListWindow(*context.remoteFrame, context.services);
@@ -104,8 +109,22 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.optionsFrame = new OptionsDialog(context);
     windows.Adopt(context.optionsFrame);
 
-    context.warpFrame = new WarpDialog(context);
+    context.warpFrame = new WarpDialog(context.services, session, session, session.players(), session.npcs());
     windows.Adopt(context.warpFrame);
+
+    // The messaging windows ask other windows through signals.
+    QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.rtfMessage,
+                     &HistoryViewer::showHistory);
+    QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerStats,
+                     [playerList = context.playerStats] {
+                         if (playerList->isVisible())
+                             playerList->raise();
+                     });
+    QObject::connect(context.chatWindow, &ToallWindow::historyRequested, context.rtfMessage,
+                     &HistoryViewer::showHistory);
+    QObject::connect(context.chatWindow, &ToallWindow::adminMessageRequested, context.sendFrame,
+                     &AdminMessageDialog::openForPlayer);
+    QObject::connect(context.chatWindow, &ToallWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
 
     context.editRights = new RightsEditor(*context.remoteFrame, context.services);
     windows.Adopt(context.editRights);
@@ -182,13 +201,14 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     QObject::connect(playerList, &PlayerListWindow::adminMessageToAllRequested, context.sendFrame,
                      &AdminMessageDialog::openForAll);
     QObject::connect(playerList, &PlayerListWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
-    QObject::connect(playerList, &PlayerListWindow::writerRequested, history,
-                     [history, playerList](const std::string& recipients, const QString& label) {
-                         history->editors().openWriter(recipients, label, playerList);
+    MessageEditors* editors = context.messageEditors;
+    QObject::connect(playerList, &PlayerListWindow::writerRequested, editors,
+                     [editors, playerList](const std::string& recipients, const QString& label) {
+                         editors->openWriter(recipients, label, playerList);
                      });
-    QObject::connect(playerList, &PlayerListWindow::receivedMessagesRequested, history,
-                     [history, playerList](const Player& player) {
-                         history->editors().takeEditor(playerList)->showReceived(&player);
+    QObject::connect(playerList, &PlayerListWindow::receivedMessagesRequested, editors,
+                     [editors, playerList](const Player& player) {
+                         editors->takeEditor(playerList)->showReceived(&player);
                      });
     QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
         mainWindow->TrayIcon->setIcon(mainWindow->trayIcons()[image]);

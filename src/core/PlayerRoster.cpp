@@ -12,10 +12,11 @@ Player* PlayerRoster::FindPlayerById(int id) const {
     return found == m_byId.end() ? nullptr : &*found->second;
 }
 
-Player* PlayerRoster::FindPlayerByAccount(std::string_view account) {
-    for (Player& player : m_records)
+Player* PlayerRoster::FindPlayerByAccount(std::string_view account) const {
+    // Through the index, which hands out records to change, as the look-up by id does.
+    for (const Player& player : m_records)
         if (player.account == account)
-            return &player;
+            return FindPlayerById(player.id);
     return nullptr;
 }
 

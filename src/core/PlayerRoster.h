@@ -26,7 +26,7 @@ public:
     // The first record with the id; ids are unique here, since a known id is never added twice.
     Player* FindPlayerById(int id) const;
     // The first record in arrival order whose account is exactly this; for user actions only.
-    Player* FindPlayerByAccount(std::string_view account);
+    Player* FindPlayerByAccount(std::string_view account) const;
     // Whether a record that a window kept is still here; the pointer is never followed.
     bool Contains(const Player* player) const;
     std::size_t Count() const { return m_records.size(); }

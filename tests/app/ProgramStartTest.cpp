@@ -5,7 +5,16 @@
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "ui/common/AppContext.h"
+#include "core/Player.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/WireCodec.h"
 #include "ui/login/LoginDialog.h"
+#include "ui/main/MainWindow.h"
+#include "ui/messages/AdminMessageDialog.h"
+#include "ui/messages/HistoryViewer.h"
+#include "ui/messages/PrivateMessageWindow.h"
+#include "ui/messages/ToallWindow.h"
+#include "ui/messages/WarpDialog.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -226,6 +235,29 @@ TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {
     QSignalSpy confirmed(context.startFrame, &LoginDialog::loginConfirmed);
     EXPECT_FALSE(confirmed.wait(100));
     EXPECT_TRUE(context.startFrame->isVisible());
+}
+
+TEST_F(ProgramStartTest, TheMessagingWindowsRequestsReachTheWindowsTheyName) {
+    ProgramWindows windows;
+    StartProgram(context, windows, {});
+    context.remoteFrame->HandleGameMessage(FROM_GAME_ADD_PLAYER,
+                                           EncodeNum2(300) + EncodeStr1("ann") + ' ' + EncodeStr1("Annie"));
+    Player* ann = context.remoteFrame->FindPlayerById(300);
+    ASSERT_NE(ann, nullptr);
+
+    emit context.chatWindow->adminMessageRequested(*ann);
+    EXPECT_TRUE(context.sendFrame->isVisible());
+    EXPECT_EQ(context.sendFrame->windowTitle(), "Send Message To Annie");
+    emit context.chatWindow->warpRequested(*ann);
+    EXPECT_TRUE(context.warpFrame->isVisible());
+    EXPECT_EQ(context.warpFrame->targetPlayer(), ann);
+    emit context.chatWindow->historyRequested(*ann);
+    EXPECT_TRUE(context.rtfMessage->isVisible());
+    EXPECT_EQ(context.rtfMessage->windowTitle(), "History: Annie");
+
+    context.rtfMessage->hide();
+    emit context.messageEditors->historyRequested(*ann);
+    EXPECT_TRUE(context.rtfMessage->isVisible());
 }
 
 TEST(DecimalSeparator, IsADotWhateverTheLocale) {

@@ -1,4 +1,4 @@
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"

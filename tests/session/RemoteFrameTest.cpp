@@ -1,5 +1,5 @@
 #include "core/ClientSettings.h"
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
 #include "FakeServerPeer.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
@@ -485,7 +485,8 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
     StartSession();
     SendUpdateLevels(frame, {});
     SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
-    frame.SendPrivateMessage(EncodeNum2(1) + EncodeNum2(3) + "\"hi\"");
+    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                       EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
     QTest::mouseClick(frame.Button7, Qt::LeftButton);
     QTest::mouseClick(frame.NButton2, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));

@@ -148,7 +148,7 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
     // The read window of the received message is the player list's own.
     const auto messages = context.playerStats->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly);
     const auto read = std::find_if(messages.begin(), messages.end(),
-                                   [](const PrivateMessageWindow* editor) { return !editor->writing; });
+                                   [](const PrivateMessageWindow* editor) { return !editor->isWriting(); });
     ASSERT_NE(read, messages.end());
     const std::pair<const char*, QSize> pictures[] = {
         {"1-login-dialog.png", context.startFrame->size()},

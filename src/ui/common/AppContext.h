@@ -36,6 +36,7 @@ class LocalNpcsDialog;
 class WeaponsWindow;
 class ServerListWindow;
 class ProgressNote;
+class MessageEditors;
 
 struct AppContext final {
     ClientSettings& settings;
@@ -70,4 +71,6 @@ struct AppContext final {
     WeaponsWindow* weaponsList = nullptr;
     ServerListWindow* serverList = nullptr;
     ProgressNote* shortMessage = nullptr;
+    // The pool of the private-message windows, made right after the main window.
+    MessageEditors* messageEditors = nullptr;
 };

@@ -2,10 +2,9 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/GameRequests.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
-#include "core/MessageHistory.h"
-#include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -572,20 +571,6 @@ ServerNpc* MainWindow::FindNpcById(int id) const {
 
 int MainWindow::FindFreeNpcId() const {
     return Npcs.FindFreeNpcId();
-}
-
-SendResult MainWindow::SendPrivateMessage(std::string_view payload) {
-    const SendResult result = SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
-    // The history shows only what went out.
-    if (result != SendResult::Queued)
-        return result;
-    if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, m_context.settings.IgnoredReply)) {
-        const std::int64_t now = m_context.services.clock().UtcMillisecondsNow();
-        for (const int id : history->playerIds)
-            if (const Player* player = Players.FindPlayerById(id))
-                AppendHistory(ProgramFolder(), *player, kHistorySent, history->text, now);
-    }
-    return result;
 }
 
 void MainWindow::HandleRawData(std::string_view rawMessage) {

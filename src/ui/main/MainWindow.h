@@ -66,9 +66,6 @@ public:
     ServerNpc* FindNpcById(int id) const;
     int FindFreeNpcId() const;
 
-    // payload: Num2 count, that many player ids, the message.
-    // The history is written only for a message that was queued.
-    SendResult SendPrivateMessage(std::string_view payload);
     void UpdatePlayerCount() override;
     void AddPlayer(Player& player) override;
     void RefreshPlayer(Player& player, int aspect) override;

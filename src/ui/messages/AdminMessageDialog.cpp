@@ -1,86 +1,105 @@
 #include "ui/messages/AdminMessageDialog.h"
 
 #include "core/Player.h"
+#include "core/PlayerRoster.h"
+#include "core/ServerSenders.h"
 #include "protocol/ToGameIds.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/main/MainWindow.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kClientWidth = 361;
 constexpr int kClientHeight = 190;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 28;
 
 } // namespace
 
-AdminMessageDialog::AdminMessageDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+AdminMessageDialog::AdminMessageDialog(UiServices& services, GameSender& game, const PlayerRoster& players,
+                                       QWidget* parent)
+    : QDialog(parent), m_services(services), m_game(game), m_players(players) {
     setWindowTitle(QStringLiteral("Send Message"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Message"), this);
-    GroupBox1->setGeometry(8, 8, 345, 129);
-    Label1 = new QLabel(QStringLiteral("Type in the message that you want to send and press 'send' to do it. "
-                                       "Only trusted administrator (or higher) can send toall-Messages."),
-                        GroupBox1);
-    Label1->setWordWrap(true);
-    Label1->setGeometry(12, 20, 321, 60);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(12, 92, 321, 24);
-    Button1 = new QPushButton(QStringLiteral("Send"), this);
-    Button1->setGeometry(8, 149, 75, 28);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setGeometry(278, 149, 75, 28);
-    connect(Button1, &QPushButton::clicked, this, &AdminMessageDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &AdminMessageDialog::Button2Click);
+    m_messageBox = new QGroupBox(QStringLiteral("Message"), this);
+    m_hintLabel = new QLabel(QStringLiteral("Type in the message that you want to send and press 'send' to do it. "
+                                            "Only trusted administrator (or higher) can send toall-Messages."),
+                             m_messageBox);
+    m_hintLabel->setWordWrap(true);
+    m_messageLine = new QLineEdit(m_messageBox);
+    auto* boxLayout = new QVBoxLayout(m_messageBox);
+    boxLayout->addWidget(m_hintLabel);
+    boxLayout->addStretch();
+    boxLayout->addWidget(m_messageLine);
 
-    setFixedSize(kClientWidth, kClientHeight);
+    m_sendButton = new QPushButton(QStringLiteral("Send"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* button : {m_sendButton, m_cancelButton})
+        button->setMinimumSize(kButtonWidth, kButtonHeight);
+    m_sendButton->setDefault(true);
+    connect(m_sendButton, &QPushButton::clicked, this, &AdminMessageDialog::onSendClicked);
+    // Escape and the title bar's close cancel as this button does.
+    connect(m_cancelButton, &QPushButton::clicked, this, &AdminMessageDialog::reject);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_sendButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_messageBox, 1);
+    layout->addLayout(buttonRow);
+
+    resize(kClientWidth, kClientHeight);
 }
 
 AdminMessageDialog::~AdminMessageDialog() = default;
 
 void AdminMessageDialog::openForPlayer(Player& player) {
-    Open(&player, QStringLiteral("Send Message To ") + TextFromWire(player.nickname));
+    showFor(&player, QStringLiteral("Send Message To ") + TextFromWire(player.nickname));
 }
 
 void AdminMessageDialog::openForAll() {
-    Open(nullptr, QStringLiteral("Send Message To All"));
+    showFor(nullptr, QStringLiteral("Send Message To All"));
 }
 
-void AdminMessageDialog::Open(Player* player, const QString& caption) {
-    Edit1->clear();
-    Edit1->setFocus();
-    targetPlayer = player;
-    toAll = player == nullptr;
+void AdminMessageDialog::showFor(Player* player, const QString& caption) {
+    m_messageLine->clear();
+    m_messageLine->setFocus();
+    m_targetPlayer = player;
+    m_toAll = player == nullptr;
     setWindowTitle(caption);
     show();
     raise();
     activateWindow();
 }
 
-void AdminMessageDialog::Button1Click() {
-    // As typed: an admin message keeps its edge blanks.
-    const std::optional<std::string> text = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
-    if (!text)
-        return;
-    MainWindow* frame = m_context.remoteFrame;
-    std::optional<SendResult> result;
-    if (!text->empty()) {
-        if (frame == nullptr)
-            result = SendResult::NotConnected;
-        else if (toAll)
-            result = frame->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, *text);
-        else if (targetPlayer != nullptr && frame->players().Contains(targetPlayer))
-            result = frame->SendToGame(TO_GAME_ADMIN_MESSAGE, targetPlayer->EncodeId() + *text);
-    }
-    if (result && !ConfirmSent(m_context.services, this, *result, TargetServer::Game, QStringLiteral("message")))
-        return;
-    hide();
+void AdminMessageDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // A window does not grow by itself for its wrapped hint; at a large font the hint needs more lines.
+    setMinimumHeight(layout()->totalHeightForWidth(width()));
 }
 
-void AdminMessageDialog::Button2Click() {
+void AdminMessageDialog::onSendClicked() {
+    // As typed: an admin message keeps its edge blanks.
+    const std::optional<std::string> text = SingleLineForSending(m_services, this, m_messageLine->text(), Trim::No);
+    if (!text)
+        return;
+    std::optional<SendResult> result;
+    if (!text->empty()) {
+        if (m_toAll)
+            result = m_game.SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, *text);
+        else if (m_targetPlayer != nullptr && m_players.Contains(m_targetPlayer))
+            result = m_game.SendToGame(TO_GAME_ADMIN_MESSAGE, m_targetPlayer->EncodeId() + *text);
+    }
+    if (result && !ConfirmSent(m_services, this, *result, TargetServer::Game, QStringLiteral("message")))
+        return;
     hide();
 }

@@ -5,7 +5,6 @@
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/WireText.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/UiServices.h"
 
 #include <QFileInfo>
@@ -20,7 +19,6 @@
 
 namespace {
 
-constexpr int kButtonBandHeight = 40;
 // 30 points at the 96 dots per inch the view lays out in.
 constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
@@ -31,41 +29,43 @@ QColor ToQColor(const RgbColor& color) {
 
 } // namespace
 
-HistoryViewer::HistoryViewer(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_context(context), m_editors(context) {
+HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& services, const QString& programFolder,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_settings(settings), m_services(services),
+      m_programFolder(programFolder) {
     setWindowTitle(QStringLiteral("Server message"));
 
-    historyView = new QTextEdit(this);
-    historyView->setReadOnly(true);
-    historyView->setUndoRedoEnabled(false);
-    historyView->setAcceptRichText(true);
-    historyView->setFrameShape(QFrame::NoFrame);
-    historyView->setFocusPolicy(Qt::ClickFocus);
-    historyView->setLineWrapMode(QTextEdit::NoWrap);
-    historyView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    historyView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    historyView->setTabStopDistance(kTabStopPixels);
+    m_historyView = new QTextEdit(this);
+    m_historyView->setReadOnly(true);
+    m_historyView->setUndoRedoEnabled(false);
+    m_historyView->setAcceptRichText(true);
+    m_historyView->setFrameShape(QFrame::NoFrame);
+    m_historyView->setFocusPolicy(Qt::ClickFocus);
+    m_historyView->setLineWrapMode(QTextEdit::NoWrap);
+    m_historyView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_historyView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_historyView->setTabStopDistance(kTabStopPixels);
 
-    auto* buttonBand = new QWidget(this);
-    buttonBand->setFixedHeight(kButtonBandHeight);
-    Button1 = new QPushButton(QStringLiteral("&Save"), buttonBand);
-    CloseButton = new QPushButton(QStringLiteral("&Close"), buttonBand);
-    auto* buttonLayout = new QHBoxLayout(buttonBand);
+    m_saveButton = new QPushButton(QStringLiteral("&Save"), this);
+    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 6, 8, 6);
+    // Its own spacing: the window's layout, which it sits in, has none.
+    buttonLayout->setSpacing(6);
     buttonLayout->addStretch();
-    buttonLayout->addWidget(Button1);
-    buttonLayout->addWidget(CloseButton);
-    connect(Button1, &QPushButton::clicked, this, &HistoryViewer::Button1Click);
-    connect(CloseButton, &QPushButton::clicked, this, &HistoryViewer::CloseButtonClick);
+    buttonLayout->addWidget(m_saveButton);
+    buttonLayout->addWidget(m_closeButton);
+    connect(m_saveButton, &QPushButton::clicked, this, &HistoryViewer::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &HistoryViewer::hide);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(historyView, 1);
-    layout->addWidget(buttonBand);
+    layout->addWidget(m_historyView, 1);
+    layout->addLayout(buttonLayout);
 
     // The form sees Escape first.
-    for (QWidget* control : std::initializer_list<QWidget*>{historyView, Button1, CloseButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_historyView, m_saveButton, m_closeButton})
         control->installEventFilter(this);
 
     move(32, 32);
@@ -73,22 +73,22 @@ HistoryViewer::HistoryViewer(AppContext& context, QWidget* parent)
 }
 
 void HistoryViewer::showHistory(const Player& player) {
-    historyView->clear();
+    m_historyView->clear();
     m_lines.clear();
     QFont base(QString::fromUtf8(kLook.fontFace));
     base.setPointSize(kLook.fontPoints);
-    historyView->document()->setDefaultFont(base);
-    const std::vector<std::string> history = LoadHistory(m_context.programFolder, player);
-    for (const RichLine& line : HistoryLines(history, m_context.settings.AccountName, player.nickname))
-        AppendLine(line);
+    m_historyView->document()->setDefaultFont(base);
+    const std::vector<std::string> history = LoadHistory(m_programFolder, player);
+    for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
+        appendLine(line);
     setWindowTitle(QStringLiteral("History: ") + TextFromWire(player.nickname));
     show();
     raise();
     activateWindow();
 }
 
-void HistoryViewer::AppendLine(const RichLine& line) {
-    QTextCursor cursor(historyView->document());
+void HistoryViewer::appendLine(const RichLine& line) {
+    QTextCursor cursor(m_historyView->document());
     cursor.movePosition(QTextCursor::End);
     if (!m_lines.empty())
         cursor.insertBlock();
@@ -99,8 +99,8 @@ void HistoryViewer::AppendLine(const RichLine& line) {
     m_lines.push_back(line);
 }
 
-void HistoryViewer::Button1Click() {
-    QString path = m_context.services.GetSaveFileName(
+void HistoryViewer::onSaveClicked() {
+    QString path = m_services.GetSaveFileName(
         this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
         QStringLiteral("RTF file (*.rtf);;Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
@@ -108,10 +108,10 @@ void HistoryViewer::Button1Click() {
     // The dialog's default extension, for a name typed without one.
     if (!QFileInfo(path).fileName().contains('.'))
         path += QStringLiteral(".rtf");
-    SaveToFile(path);
+    saveToFile(path);
 }
 
-bool HistoryViewer::SaveToFile(const QString& path) {
+bool HistoryViewer::saveToFile(const QString& path) {
     const bool rtf = QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
     const std::string contents = rtf ? WriteRtf(m_lines, kLook) : WritePlainText(m_lines);
     QSaveFile file(path);
@@ -120,14 +120,10 @@ bool HistoryViewer::SaveToFile(const QString& path) {
             static_cast<qint64>(contents.size()) &&
         file.commit())
         return true;
-    m_context.services.ShowMessageBox(
+    m_services.ShowMessageBox(
         this, QStringLiteral("Error"),
         QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."), BoxIcon::Error);
     return false;
-}
-
-void HistoryViewer::CloseButtonClick() {
-    hide();
 }
 
 void HistoryViewer::keyPressEvent(QKeyEvent* event) {

@@ -2,48 +2,50 @@
 
 // The history window: one account's private-message history as formatted text,
 // newest entry first, which the user can save as RTF or plain text. There is one
-// for the whole run; it also keeps the lists of the private-message windows, since
-// it is the one messaging window that every other window can reach.
+// for the whole run.
 
 #include "core/RtfWriter.h"
-#include "ui/messages/PrivateMessageWindow.h"
 
+#include <QString>
 #include <QWidget>
 #include <vector>
 
-struct AppContext;
+class Player;
 class QKeyEvent;
 class QPushButton;
 class QTextEdit;
-class Player;
+class UiServices;
+struct ClientSettings;
 
 class HistoryViewer final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HistoryViewer(AppContext& context, QWidget* parent = nullptr);
+    HistoryViewer(const ClientSettings& settings, UiServices& services, const QString& programFolder,
+                  QWidget* parent = nullptr);
 
     void showHistory(const Player& player);
-    void Button1Click();
-    void CloseButtonClick();
     // RTF for a name ending in ".rtf" (any case), plain text for any other; false after an error box.
-    bool SaveToFile(const QString& path);
+    bool saveToFile(const QString& path);
 
-    MessageEditors& editors() { return m_editors; }
     const std::vector<RichLine>& shownLines() const { return m_lines; }
-
-    QTextEdit* historyView;
-    QPushButton* Button1;
-    QPushButton* CloseButton;
+    QTextEdit* historyView() const { return m_historyView; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AppendLine(const RichLine& line);
+    void onSaveClicked();
+    void appendLine(const RichLine& line);
 
-    AppContext& m_context;
-    MessageEditors m_editors;
+    const ClientSettings& m_settings;
+    UiServices& m_services;
+    const QString m_programFolder;
+    QTextEdit* m_historyView;
+    QPushButton* m_saveButton;
+    QPushButton* m_closeButton;
     std::vector<RichLine> m_lines;
 };

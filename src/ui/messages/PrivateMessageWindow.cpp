@@ -1,17 +1,16 @@
 #include "ui/messages/PrivateMessageWindow.h"
 
 #include "core/ClientSettings.h"
+#include "core/Clock.h"
+#include "core/GameRequests.h"
 #include "core/HtmlMessage.h"
 #include "core/Player.h"
+#include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
-#include "ui/main/MainWindow.h"
-#include "ui/messages/HistoryViewer.h"
 #include "ui/messages/MessageDocument.h"
-#include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,12 +30,10 @@
 
 namespace {
 
+// The bands' heights at the usual font; a larger font makes them taller.
 constexpr int kGroupBoxHeight = 57;
-// Qt draws the group box's top frame line below its title, lower than the old
-// layout assumed; the name and its square start under that line.
-constexpr int kGroupBoxContentTop = 20;
 constexpr int kPanelHeight = 24;
-constexpr int kButtonBandHeight = 41;
+constexpr int kIconSide = 32;
 constexpr int kLabelFontPixels = 24;
 const QColor kSilver(192, 192, 192);
 
@@ -79,148 +76,173 @@ template <typename T> std::vector<T*> Live(const std::vector<QPointer<T>>& list)
 
 } // namespace
 
+MessageEditors::MessageEditors(const ClientSettings& settings, UiServices& services, GameSender& game,
+                               const PlayerRoster& players, const QString& programFolder, QObject* parent)
+    : QObject(parent), m_settings(settings), m_services(services), m_game(game), m_players(players),
+      m_programFolder(programFolder) {}
+
+PrivateMessageWindow* MessageEditors::makeWindow(QWidget* owner) {
+    auto* editor =
+        new PrivateMessageWindow(m_settings, m_services, m_game, m_players, m_programFolder, *this, owner);
+    connect(editor, &PrivateMessageWindow::historyRequested, this, &MessageEditors::historyRequested);
+    return editor;
+}
+
 PrivateMessageWindow* MessageEditors::takeEditor(QWidget* owner) {
-    Remove<PrivateMessageWindow>(EditorPool, nullptr);
-    if (!EditorPool.empty()) {
-        PrivateMessageWindow* editor = EditorPool.front();
-        EditorPool.erase(EditorPool.begin());
+    Remove<PrivateMessageWindow>(m_editorPool, nullptr);
+    if (!m_editorPool.empty()) {
+        PrivateMessageWindow* editor = m_editorPool.front();
+        m_editorPool.erase(m_editorPool.begin());
         return editor;
     }
-    return new PrivateMessageWindow(m_context, *this, owner);
+    return makeWindow(owner);
 }
 
 void MessageEditors::openWriter(const std::string& recipients, const QString& label, QWidget* owner) {
     for (PrivateMessageWindow* writer : openWriters()) {
-        if (writer->recipients == recipients) {
+        if (writer->recipients() == recipients) {
             writer->show();
             writer->raise();
             writer->activateWindow();
             return;
         }
     }
-    auto* editor = new PrivateMessageWindow(m_context, *this, owner);
-    editor->recipients = recipients;
-    editor->Label1->setText(label);
-    editor->StartWriting();
+    PrivateMessageWindow* editor = makeWindow(owner);
+    editor->setRecipients(recipients, label);
+    editor->startWriting();
 }
 
-void MessageEditors::WriterStarted(PrivateMessageWindow* editor) {
-    Remove(OpenWriters, editor);
-    OpenWriters.emplace_back(editor);
+void MessageEditors::writerStarted(PrivateMessageWindow* editor) {
+    Remove(m_openWriters, editor);
+    m_openWriters.emplace_back(editor);
 }
 
-void MessageEditors::EditorClosed(PrivateMessageWindow* editor) {
-    Remove(OpenWriters, editor);
-    if (!editor->browserReady) {
+void MessageEditors::windowClosed(PrivateMessageWindow* editor) {
+    Remove(m_openWriters, editor);
+    if (!editor->browserReady()) {
         editor->deleteLater();
-    } else if (std::none_of(EditorPool.begin(), EditorPool.end(),
+    } else if (std::none_of(m_editorPool.begin(), m_editorPool.end(),
                             [editor](const QPointer<PrivateMessageWindow>& entry) { return entry == editor; })) {
-        EditorPool.emplace_back(editor);
+        m_editorPool.emplace_back(editor);
     }
-    if (m_context.playerStats != nullptr && m_context.playerStats->isVisible())
-        m_context.playerStats->raise();
+    emit editorClosed();
 }
 
 std::vector<PrivateMessageWindow*> MessageEditors::openWriters() const {
-    return Live(OpenWriters);
+    return Live(m_openWriters);
 }
 
 std::vector<PrivateMessageWindow*> MessageEditors::editorPool() const {
-    return Live(EditorPool);
+    return Live(m_editorPool);
 }
 
-PrivateMessageWindow::PrivateMessageWindow(AppContext& context, MessageEditors& editors, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), m_context(context), m_editors(editors) {
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setFixedHeight(kGroupBoxHeight);
-    PaintSilver(GroupBox1);
-    PaintBox1 = new QWidget(GroupBox1);
-    PaintBox1->setGeometry(16, kGroupBoxContentTop, 32, 32);
-    PaintSilver(PaintBox1);
-    Label1 = new QLabel(GroupBox1);
+PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiServices& services, GameSender& game,
+                                           const PlayerRoster& players, const QString& programFolder,
+                                           MessageEditors& editors, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), m_settings(settings), m_services(services),
+      m_game(game), m_players(players), m_programFolder(programFolder), m_editors(editors) {
+    m_partyBox = new QGroupBox(this);
+    m_partyBox->setMinimumHeight(kGroupBoxHeight);
+    m_partyBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    PaintSilver(m_partyBox);
+    m_partyIcon = new QWidget(m_partyBox);
+    m_partyIcon->setFixedSize(kIconSide, kIconSide);
+    PaintSilver(m_partyIcon);
+    m_partyLabel = new QLabel(m_partyBox);
     // A nickname is whatever the player chose; it is never read as markup.
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(64, kGroupBoxContentTop, 320, 32);
-    QFont labelFont = Label1->font();
+    m_partyLabel->setTextFormat(Qt::PlainText);
+    QFont labelFont = m_partyLabel->font();
     labelFont.setPixelSize(kLabelFontPixels);
     labelFont.setBold(true);
-    Label1->setFont(labelFont);
-    PaintSilver(Label1);
+    m_partyLabel->setFont(labelFont);
+    PaintSilver(m_partyLabel);
+    auto* partyLayout = new QHBoxLayout(m_partyBox);
+    partyLayout->setContentsMargins(16, 2, 8, 2);
+    partyLayout->setSpacing(16);
+    partyLayout->addWidget(m_partyIcon);
+    partyLayout->addWidget(m_partyLabel, 1);
 
-    Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(kPanelHeight);
-    Label2 = new QLabel(Panel1);
-    Label2->setTextFormat(Qt::PlainText);
-    auto* panelLayout = new QHBoxLayout(Panel1);
+    auto* promptPanel = new QWidget(this);
+    promptPanel->setMinimumHeight(kPanelHeight);
+    promptPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_promptLabel = new QLabel(promptPanel);
+    m_promptLabel->setTextFormat(Qt::PlainText);
+    auto* panelLayout = new QHBoxLayout(promptPanel);
     panelLayout->setContentsMargins(8, 0, 8, 0);
-    panelLayout->addWidget(Label2);
+    panelLayout->addWidget(m_promptLabel);
 
     auto* viewArea = new QWidget(this);
     m_views = new QStackedLayout(viewArea);
-    messageEdit = new QTextEdit(viewArea);
-    messageEdit->setAcceptRichText(false);
-    messageEdit->setLineWrapMode(QTextEdit::NoWrap);
-    messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_views->addWidget(messageEdit);
+    m_messageEdit = new QTextEdit(viewArea);
+    m_messageEdit->setAcceptRichText(false);
+    m_messageEdit->setLineWrapMode(QTextEdit::NoWrap);
+    m_messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_views->addWidget(m_messageEdit);
 
-    auto* buttonBand = new QWidget(this);
-    buttonBand->setFixedHeight(kButtonBandHeight);
-    Button1 = new QPushButton(buttonBand);
-    Button3 = new QPushButton(buttonBand);
-    Button4 = new QPushButton(buttonBand);
-    auto* buttonLayout = new QHBoxLayout(buttonBand);
+    m_closeButton = new QPushButton(this);
+    m_historyButton = new QPushButton(this);
+    m_sendButton = new QPushButton(this);
+    auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 8, 8, 8);
-    buttonLayout->addWidget(Button1);
+    // Its own spacing: the window's layout, which it sits in, has none.
+    buttonLayout->setSpacing(6);
+    buttonLayout->addWidget(m_closeButton);
     buttonLayout->addStretch();
-    buttonLayout->addWidget(Button3);
-    buttonLayout->addWidget(Button4);
-    connect(Button1, &QPushButton::clicked, this, &PrivateMessageWindow::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &PrivateMessageWindow::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &PrivateMessageWindow::Button4Click);
+    buttonLayout->addWidget(m_historyButton);
+    buttonLayout->addWidget(m_sendButton);
+    connect(m_closeButton, &QPushButton::clicked, this, &PrivateMessageWindow::close);
+    connect(m_historyButton, &QPushButton::clicked, this, &PrivateMessageWindow::onHistoryClicked);
+    connect(m_sendButton, &QPushButton::clicked, this, &PrivateMessageWindow::onSendClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(Panel1);
+    layout->addWidget(m_partyBox);
+    layout->addWidget(promptPanel);
     layout->addWidget(viewArea, 1);
-    layout->addWidget(buttonBand);
+    layout->addLayout(buttonLayout);
 
-    // The form sees every key first.
-    for (QWidget* control : std::initializer_list<QWidget*>{messageEdit, Button1, Button3, Button4})
+    // The window sees every key first.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_messageEdit, m_closeButton, m_historyButton, m_sendButton})
         control->installEventFilter(this);
 
     const QRect bounds = m_editors.editorBounds();
     move(bounds.topLeft());
     resize(bounds.size());
-    ShowCaptions();
+    showCaptions();
 }
 
-void PrivateMessageWindow::ShowCaptions() {
-    setWindowTitle(writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
-    GroupBox1->setTitle(writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
-    Label2->setText(writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
-    Button1->setText(writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
-    Button3->setText(QStringLiteral("&History"));
-    Button4->setText(writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
-    Button3->setVisible(SingleRecipient(recipients).has_value());
+void PrivateMessageWindow::showCaptions() {
+    setWindowTitle(m_writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
+    m_partyBox->setTitle(m_writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
+    m_promptLabel->setText(m_writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
+    m_closeButton->setText(m_writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    m_historyButton->setText(QStringLiteral("&History"));
+    m_sendButton->setText(m_writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
+    m_historyButton->setVisible(SingleRecipient(m_recipients).has_value());
 }
 
-void PrivateMessageWindow::StartWriting() {
-    messageEdit->clear();
-    writing = true;
-    ShowCaptions();
-    messageEdit->setReadOnly(false);
-    QPalette palette = messageEdit->palette();
+void PrivateMessageWindow::setRecipients(const std::string& recipients, const QString& label) {
+    m_recipients = recipients;
+    m_partyLabel->setText(label);
+}
+
+void PrivateMessageWindow::startWriting() {
+    m_messageEdit->clear();
+    m_writing = true;
+    showCaptions();
+    m_messageEdit->setReadOnly(false);
+    QPalette palette = m_messageEdit->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    messageEdit->setPalette(palette);
-    m_views->setCurrentWidget(messageEdit);
-    m_editors.WriterStarted(this);
+    m_messageEdit->setPalette(palette);
+    m_views->setCurrentWidget(m_messageEdit);
+    m_editors.writerStarted(this);
     show();
     raise();
     activateWindow();
-    messageEdit->setFocus();
+    m_messageEdit->setFocus();
 }
 
 void PrivateMessageWindow::showReceived(const Player* player) {
@@ -228,137 +250,132 @@ void PrivateMessageWindow::showReceived(const Player* player) {
         return;
     // A private copy: the record may be freed while the message is on screen.
     const std::vector<std::string> lines = FromCommaList(player->pendingMessages);
-    recipients = MakeRecipients({player->id});
-    Label1->setText(TextFromWire(player->nickname));
-    writing = false;
-    ShowCaptions();
-    ClientSettings& settings = m_context.settings;
-    if (!settings.NoHtmlInPms && browser == nullptr)
-        CreateBrowser();
-    if (settings.NoHtmlInPms) {
-        messageEdit->setReadOnly(true);
-        QPalette palette = messageEdit->palette();
+    setRecipients(MakeRecipients({player->id}), TextFromWire(player->nickname));
+    m_writing = false;
+    showCaptions();
+    const bool plainText = m_settings.NoHtmlInPms;
+    if (!plainText && m_browser == nullptr)
+        createBrowser();
+    if (plainText) {
+        m_messageEdit->setReadOnly(true);
+        QPalette palette = m_messageEdit->palette();
         palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-        messageEdit->setPalette(palette);
+        m_messageEdit->setPalette(palette);
         QStringList shown;
         for (const std::string& line : lines)
             shown.append(TextFromWire(line));
-        messageEdit->setPlainText(shown.join('\n'));
-        m_views->setCurrentWidget(messageEdit);
+        m_messageEdit->setPlainText(shown.join('\n'));
+        m_views->setCurrentWidget(m_messageEdit);
     } else {
-        m_views->setCurrentWidget(browser);
+        m_views->setCurrentWidget(m_browser);
     }
     show();
     raise();
     activateWindow();
-    if (settings.NoHtmlInPms) {
-        messageEdit->setFocus();
+    if (plainText) {
+        m_messageEdit->setFocus();
     } else {
-        browser->setFocus();
-        WriteHtmlMessage(lines);
+        m_browser->setFocus();
+        writeHtmlMessage(lines);
     }
 }
 
-void PrivateMessageWindow::CreateBrowser() {
-    browser = new QTextBrowser(messageEdit->parentWidget());
-    m_messageDocument = new MessageDocument(browser);
-    browser->setDocument(m_messageDocument);
+void PrivateMessageWindow::createBrowser() {
+    m_browser = new QTextBrowser(m_messageEdit->parentWidget());
+    m_messageDocument = new MessageDocument(m_browser);
+    m_browser->setDocument(m_messageDocument);
     // A word wider than the view breaks at its edge instead of running past it.
-    browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    browser->setOpenLinks(false);
-    browser->setOpenExternalLinks(false);
-    browser->installEventFilter(this);
-    connect(browser, &QTextBrowser::anchorClicked, this, &PrivateMessageWindow::OpenLink);
-    m_views->addWidget(browser);
+    m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->installEventFilter(this);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &PrivateMessageWindow::openLink);
+    m_views->addWidget(m_browser);
 }
 
-void PrivateMessageWindow::WriteHtmlMessage(const std::vector<std::string>& lines) {
-    if (browser == nullptr)
+void PrivateMessageWindow::writeHtmlMessage(const std::vector<std::string>& lines) {
+    if (m_browser == nullptr)
         return;
     // The view takes a whole document at once and is ready at once; it never waits.
-    browserReady = true;
-    m_messageDocument->BeginMessage(!m_context.settings.NoHtmlImages);
-    browser->setHtml(HtmlMessageDocument(lines, m_context.settings.PmFontFace, m_context.settings.NoHtmlImages));
+    m_browserReady = true;
+    m_messageDocument->BeginMessage(!m_settings.NoHtmlImages);
+    m_browser->setHtml(HtmlMessageDocument(lines, m_settings.PmFontFace, m_settings.NoHtmlImages));
 }
 
-void PrivateMessageWindow::OpenLink(const QUrl& url) {
+void PrivateMessageWindow::openLink(const QUrl& url) {
     // Only web addresses; a message must not get the desktop to open a local file.
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        m_context.services.OpenWithDesktop(url.toString());
+        m_services.OpenWithDesktop(url.toString());
 }
 
-void PrivateMessageWindow::Button1Click() {
-    close();
-}
-
-void PrivateMessageWindow::Button3Click() {
-    const std::optional<int> id = SingleRecipient(recipients);
-    if (!id || m_context.remoteFrame == nullptr || m_context.rtfMessage == nullptr)
+void PrivateMessageWindow::onHistoryClicked() {
+    const std::optional<int> id = SingleRecipient(m_recipients);
+    if (!id)
         return;
-    if (const Player* player = m_context.remoteFrame->FindPlayerById(*id))
-        m_context.rtfMessage->showHistory(*player);
+    if (const Player* player = m_players.FindPlayerById(*id))
+        emit historyRequested(*player);
 }
 
-void PrivateMessageWindow::Button4Click() {
-    if (!writing) {
-        StartWriting();
+void PrivateMessageWindow::onSendClicked() {
+    if (!m_writing) {
+        startWriting();
         return;
     }
     // A message that cannot go leaves the window open with what was written.
-    const std::optional<std::vector<std::string>> lines = LinesForSending(m_context.services, this, *messageEdit);
+    const std::optional<std::vector<std::string>> lines = LinesForSending(m_services, this, *m_messageEdit);
     if (!lines)
         return;
     if (!lines->empty()) {
-        MainWindow* frame = m_context.remoteFrame;
         const SendResult result =
-            frame != nullptr ? frame->SendPrivateMessage(recipients + ToCommaList(*lines)) : SendResult::NotConnected;
-        if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("message")))
+            SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
+                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("message")))
             return;
     }
     close();
 }
 
-bool PrivateMessageWindow::FormKeyDown(QKeyEvent* event) {
+bool PrivateMessageWindow::handleWindowKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return true;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers().testFlag(Qt::ControlModifier)) {
-        Button4Click();
+        onSendClicked();
         return true;
     }
     return false;
 }
 
 bool PrivateMessageWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && handleWindowKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void PrivateMessageWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyDown(event))
+    if (!handleWindowKey(event))
         QWidget::keyPressEvent(event);
 }
 
 void PrivateMessageWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    m_editors.EditorClosed(this);
+    m_editors.windowClosed(this);
 }
 
 void PrivateMessageWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    RememberPlacement();
+    rememberPlacement();
 }
 
 void PrivateMessageWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    RememberPlacement();
+    rememberPlacement();
 }
 
-void PrivateMessageWindow::RememberPlacement() {
+void PrivateMessageWindow::rememberPlacement() {
     // A hidden window's own placing is no move: its events arrive before it is visible.
     if (isVisible() && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0)
-        m_editors.WindowPlaced(QRect(pos(), size()));
+        m_editors.windowPlaced(QRect(pos(), size()));
 }

@@ -1,17 +1,23 @@
 #pragma once
 
 // The private-message window, in read mode (a received message, shown as HTML or
-// as plain lines) or write mode (a new message or a reply), and the lists that
-// pool these windows: a window whose HTML view was used is hidden, not destroyed,
-// and handed out again for the next received message.
+// as plain lines) or write mode (a new message or a reply), and the pool of these
+// windows: a window whose HTML view was used is hidden, not destroyed, and handed
+// out again for the next received message.
 
+#include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <string>
 #include <vector>
 
-struct AppContext;
+class GameSender;
+class MessageDocument;
+class Player;
+class PlayerRoster;
+class PrivateMessageWindow;
 class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
@@ -20,69 +26,83 @@ class QMoveEvent;
 class QPushButton;
 class QResizeEvent;
 class QStackedLayout;
-class MessageDocument;
 class QTextBrowser;
 class QTextEdit;
 class QUrl;
-class PrivateMessageWindow;
-class Player;
+class UiServices;
+struct ClientSettings;
 
-class MessageEditors final {
+// Made once, before any window that opens a message; it lives until the last of them.
+class MessageEditors final : public QObject {
+    Q_OBJECT
+
 public:
-    explicit MessageEditors(AppContext& context) : m_context(context) {}
+    MessageEditors(const ClientSettings& settings, UiServices& services, GameSender& game,
+                   const PlayerRoster& players, const QString& programFolder, QObject* parent = nullptr);
 
     // A pooled window, or a new one owned by owner when the pool is empty.
     PrivateMessageWindow* takeEditor(QWidget* owner);
     // Shows the open writer with exactly these recipients, or makes one.
     void openWriter(const std::string& recipients, const QString& label, QWidget* owner);
 
-    void WriterStarted(PrivateMessageWindow* editor);
-    void EditorClosed(PrivateMessageWindow* editor);
-    void WindowPlaced(const QRect& bounds) { EditorBounds = bounds; }
+    void writerStarted(PrivateMessageWindow* editor);
+    void windowClosed(PrivateMessageWindow* editor);
+    void windowPlaced(const QRect& bounds) { m_editorBounds = bounds; }
 
     std::vector<PrivateMessageWindow*> openWriters() const;
     std::vector<PrivateMessageWindow*> editorPool() const;
     // The frame's position and the client size; where the next new window opens.
-    QRect editorBounds() const { return EditorBounds; }
+    QRect editorBounds() const { return m_editorBounds; }
+
+signals:
+    // The "&History" button of one of the windows.
+    void historyRequested(const Player& player);
+    // After any of the windows was closed; the player list comes to the front then.
+    void editorClosed();
 
 private:
-    AppContext& m_context;
-    std::vector<QPointer<PrivateMessageWindow>> OpenWriters;
-    std::vector<QPointer<PrivateMessageWindow>> EditorPool;
-    QRect EditorBounds{232, 32, 400, 300};
+    PrivateMessageWindow* makeWindow(QWidget* owner);
+
+    const ClientSettings& m_settings;
+    UiServices& m_services;
+    GameSender& m_game;
+    const PlayerRoster& m_players;
+    const QString m_programFolder;
+    std::vector<QPointer<PrivateMessageWindow>> m_openWriters;
+    std::vector<QPointer<PrivateMessageWindow>> m_editorPool;
+    QRect m_editorBounds{232, 32, 400, 300};
 };
 
 class PrivateMessageWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PrivateMessageWindow(AppContext& context, MessageEditors& editors, QWidget* owner);
+    PrivateMessageWindow(const ClientSettings& settings, UiServices& services, GameSender& game,
+                         const PlayerRoster& players, const QString& programFolder, MessageEditors& editors,
+                         QWidget* owner);
 
     // Read mode with the player's waiting messages; a reply goes to that player.
     void showReceived(const Player* player);
-    void StartWriting();
-    void WriteHtmlMessage(const std::vector<std::string>& lines);
+    // Whom a new message goes to, and the name shown for them.
+    void setRecipients(const std::string& recipients, const QString& label);
+    void startWriting();
+    void writeHtmlMessage(const std::vector<std::string>& lines);
 
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    bool FormKeyDown(QKeyEvent* event);
+    const std::string& recipients() const { return m_recipients; }
+    bool isWriting() const { return m_writing; }
+    bool browserReady() const { return m_browserReady; }
+    QTextEdit* messageEdit() const { return m_messageEdit; }
+    // Null until the first message shown as HTML.
+    QTextBrowser* browser() const { return m_browser; }
+    QGroupBox* partyBox() const { return m_partyBox; }
+    QLabel* partyLabel() const { return m_partyLabel; }
+    QLabel* promptLabel() const { return m_promptLabel; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* historyButton() const { return m_historyButton; }
+    QPushButton* sendButton() const { return m_sendButton; }
 
-    std::string recipients;
-    bool writing = true;
-    bool browserReady = false;
-    QTextEdit* messageEdit;
-    QTextBrowser* browser = nullptr;
-    MessageDocument* m_messageDocument = nullptr;
-
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QWidget* PaintBox1;
-    QWidget* Panel1;
-    QLabel* Label2;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button4;
+signals:
+    void historyRequested(const Player& player);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,12 +112,35 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ShowCaptions();
-    void CreateBrowser();
-    void OpenLink(const QUrl& url);
-    void RememberPlacement();
+    void onHistoryClicked();
+    void onSendClicked();
+    // True when the key was taken: the window sees Escape and Ctrl+Enter before its controls.
+    bool handleWindowKey(QKeyEvent* event);
+    void showCaptions();
+    void createBrowser();
+    void openLink(const QUrl& url);
+    void rememberPlacement();
 
-    AppContext& m_context;
+    const ClientSettings& m_settings;
+    UiServices& m_services;
+    GameSender& m_game;
+    const PlayerRoster& m_players;
+    const QString m_programFolder;
     MessageEditors& m_editors;
+
+    std::string m_recipients;
+    bool m_writing = true;
+    bool m_browserReady = false;
+
+    QGroupBox* m_partyBox;
+    QWidget* m_partyIcon;
+    QLabel* m_partyLabel;
+    QLabel* m_promptLabel;
     QStackedLayout* m_views;
+    QTextEdit* m_messageEdit;
+    QTextBrowser* m_browser = nullptr;
+    MessageDocument* m_messageDocument = nullptr;
+    QPushButton* m_closeButton;
+    QPushButton* m_historyButton;
+    QPushButton* m_sendButton;
 };

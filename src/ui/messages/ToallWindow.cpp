@@ -2,32 +2,29 @@
 
 #include "core/ChatLineRules.h"
 #include "core/ClientSettings.h"
+#include "core/GameRequests.h"
 #include "core/Player.h"
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
+#include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
-#include "ui/main/MainWindow.h"
-#include "ui/messages/AdminMessageDialog.h"
-#include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
-#include "ui/messages/WarpDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-#include <algorithm>
+#include <QVBoxLayout>
 #include <functional>
 #include <utility>
 
@@ -35,8 +32,10 @@ namespace {
 
 constexpr int kClientWidth = 459;
 constexpr int kClientHeight = 273;
-constexpr int kBandHeight = 69;
-constexpr int kEditHeight = 24;
+// The input line's height at the usual font; a larger font makes it taller.
+constexpr int kLineHeight = 24;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 28;
 constexpr int kFontPixels = 11;
 const QColor kNameColor(255, 0, 0);
 const QColor kTextColor(0, 0, 0);
@@ -61,73 +60,86 @@ void ChatView::mouseReleaseEvent(QMouseEvent* event) {
 
 } // namespace
 
-ToallWindow::ToallWindow(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, GameSender& game,
+                         const PlayerRoster& players, MessageEditors& editors, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services), m_game(game), m_players(players),
+      m_editors(editors) {
     setWindowTitle(QStringLiteral("Toalls"));
 
-    Panel1 = new QWidget(this);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setGeometry(0, 0, kClientWidth, kEditHeight);
-    Edit1->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("&Close"), Panel1);
-    Button1->setGeometry(16, 35, 75, 28);
-    connect(Button1, &QPushButton::clicked, this, &ToallWindow::Button1Click);
+    m_toallLine = new QLineEdit(this);
+    m_toallLine->setMinimumHeight(kLineHeight);
+    m_toallLine->installEventFilter(this);
+    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_closeButton->setMinimumSize(kButtonWidth, kButtonHeight);
+    connect(m_closeButton, &QPushButton::clicked, this, &ToallWindow::hide);
 
-    chatView = new ChatView([this](const QPoint& position) { ChatViewMouseUp(position); }, this);
+    m_chatView = new ChatView([this](const QPoint& position) { onChatViewReleased(position); }, this);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kFontPixels);
     font.setWeight(QFont::Normal);
-    chatView->setFont(font);
-    chatView->setReadOnly(true);
+    m_chatView->setFont(font);
+    m_chatView->setReadOnly(true);
     // Nobody edits the view, so an undo history would only grow with every line.
-    chatView->setUndoRedoEnabled(false);
-    WrapAtWordsOnly(*chatView);
-    chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = chatView->palette();
+    m_chatView->setUndoRedoEnabled(false);
+    WrapAtWordsOnly(*m_chatView);
+    m_chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = m_chatView->palette();
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     // The selection stays visible while the input line has the focus.
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
-    chatView->setPalette(palette);
-    setTabOrder(Edit1, Button1);
-    setTabOrder(Button1, chatView);
+    m_chatView->setPalette(palette);
+    setTabOrder(m_toallLine, m_closeButton);
+    setTabOrder(m_closeButton, m_chatView);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(16, 11, 16, 6);
+    buttonRow->addWidget(m_closeButton);
+    buttonRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_chatView, 1);
+    layout->addWidget(m_toallLine);
+    layout->addLayout(buttonRow);
 
     m_showAddedLines = new QTimer(this);
     m_showAddedLines->setSingleShot(true);
     m_showAddedLines->setInterval(0);
-    connect(m_showAddedLines, &QTimer::timeout, this, &ToallWindow::ShowAddedLines);
+    connect(m_showAddedLines, &QTimer::timeout, this, &ToallWindow::showAddedLines);
 
-    CreatePopupMenu();
+    createPlayerMenu();
 
-    setGeometry(100, 100, kClientWidth, kClientHeight);
-    // A hidden window gets its resize event only when it is first shown.
-    FormResize();
+    move(100, 100);
+    resize(kClientWidth, kClientHeight);
 }
 
 ToallWindow::~ToallWindow() = default;
 
-void ToallWindow::CreatePopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    const auto add = [this](const char* caption, void (ToallWindow::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QString::fromUtf8(caption));
+void ToallWindow::createPlayerMenu() {
+    m_playerMenu = new QMenu(this);
+    const auto add = [this](const char* caption, const char* name, void (ToallWindow::*handler)()) {
+        QAction* action = m_playerMenu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromUtf8(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    Message1 = add("&Private Message", &ToallWindow::Message1Click);
-    PopupMenu1->setDefaultAction(Message1);
-    History1 = add("&History", &ToallWindow::History1Click);
-    EditAttributes1 = add("&Edit Attributes", &ToallWindow::EditAttributes1Click);
-    EditAccount1 = add("Edit A&ccount", &ToallWindow::EditAccount1Click);
-    AdminMessage1 = add("&Admin Message", &ToallWindow::AdminMessage1Click);
-    QuickWarp1 = add("&Warp", &ToallWindow::QuickWarp1Click);
-    UpdateLevel1 = add("&Update Level", &ToallWindow::UpdateLevel1Click);
-    Disconnect1 = add("&Disconnect", &ToallWindow::Disconnect1Click);
+    m_playerMenu->setDefaultAction(
+        add("&Private Message", "privateMessageAction", &ToallWindow::onPrivateMessageTriggered));
+    add("&History", "historyAction", &ToallWindow::onHistoryTriggered);
+    add("&Edit Attributes", "editAttributesAction", &ToallWindow::onEditAttributesTriggered);
+    add("Edit A&ccount", "editAccountAction", &ToallWindow::onEditAccountTriggered);
+    add("&Admin Message", "adminMessageAction", &ToallWindow::onAdminMessageTriggered);
+    add("&Warp", "warpAction", &ToallWindow::onWarpTriggered);
+    add("&Update Level", "updateLevelAction", &ToallWindow::onUpdateLevelTriggered);
+    add("&Disconnect", "disconnectAction", &ToallWindow::onDisconnectTriggered);
 }
 
 void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
-    QTextDocument* document = chatView->document();
+    QTextDocument* document = m_chatView->document();
     // A flood of lines in one poll would otherwise lay the view out again for every one.
     if (!m_showAddedLines->isActive()) {
         document->setLayoutEnabled(false);
@@ -149,13 +161,13 @@ void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
         end.insertBlock(QTextBlockFormat(), nameFormat);
     end.insertText(TextFromWire(ChatLineName(name)) + ':', nameFormat);
     end.insertText(' ' + TextFromWire(text), textFormat);
-    CutToLineLimit(end);
+    cutToLineLimit(end);
     end.endEditBlock();
 }
 
-void ToallWindow::CutToLineLimit(QTextCursor& cursor) {
+void ToallWindow::cutToLineLimit(QTextCursor& cursor) {
     // An admin message with several lines pushes out as many, all in one cut.
-    const QTextDocument* document = chatView->document();
+    const QTextDocument* document = m_chatView->document();
     const int excess = document->blockCount() - kChatLineLimit;
     if (excess <= 0)
         return;
@@ -164,121 +176,96 @@ void ToallWindow::CutToLineLimit(QTextCursor& cursor) {
     cursor.removeSelectedText();
 }
 
-void ToallWindow::ShowAddedLines() {
-    QTextDocument* document = chatView->document();
+void ToallWindow::showAddedLines() {
+    QTextDocument* document = m_chatView->document();
     document->setLayoutEnabled(true);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    chatView->setTextCursor(end);
-    chatView->ensureCursorVisible();
+    m_chatView->setTextCursor(end);
+    m_chatView->ensureCursorVisible();
 }
 
-void ToallWindow::SendToall() {
-    const std::optional<std::string> line = SingleLineForSending(m_context.services, this, Edit1->text());
+void ToallWindow::sendToallLine() {
+    const std::optional<std::string> line = SingleLineForSending(m_services, this, m_toallLine->text());
     if (!line)
         return;
     const std::string text = ToallText(*line);
     if (!text.empty()) {
-        const SendResult result = m_context.remoteFrame != nullptr
-                                      ? m_context.remoteFrame->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text))
-                                      : SendResult::NotConnected;
-        if (!ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("toall line")))
+        const SendResult result = m_game.SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("toall line")))
             return;
-        addChatLine(m_context.settings.Nickname, text);
+        addChatLine(m_settings.Nickname, text);
     }
-    Edit1->clear();
+    m_toallLine->clear();
 }
 
-bool ToallWindow::Edit1KeyDown(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    SendToall();
-    return true;
-}
-
-void ToallWindow::Button1Click() {
-    hide();
-}
-
-void ToallWindow::ChatViewMouseUp(const QPoint& position) {
+void ToallWindow::onChatViewReleased(const QPoint& position) {
     // A selection with a character no account can hold names nobody.
-    const WireTextResult selected = TextToWire(chatView->textCursor().selectedText());
-    if (!selected.ok() || selected.bytes.empty() || m_context.remoteFrame == nullptr)
+    const WireTextResult selected = TextToWire(m_chatView->textCursor().selectedText());
+    if (!selected.ok() || selected.bytes.empty())
         return;
     const std::string& account = selected.bytes;
-    if (m_context.remoteFrame->FindPlayerByAccount(account) == nullptr)
+    if (m_players.FindPlayerByAccount(account) == nullptr)
         return;
-    selectedAccount = account;
-    PopupMenu1->popup(chatView->viewport()->mapToGlobal(position));
+    m_selectedAccount = account;
+    m_playerMenu->popup(m_chatView->viewport()->mapToGlobal(position));
 }
 
-Player* ToallWindow::PickedPlayer() const {
-    return m_context.remoteFrame != nullptr ? m_context.remoteFrame->FindPlayerByAccount(selectedAccount) : nullptr;
+Player* ToallWindow::pickedPlayer() const {
+    return m_players.FindPlayerByAccount(m_selectedAccount);
 }
 
-void ToallWindow::Message1Click() {
-    const Player* player = PickedPlayer();
-    if (player != nullptr && m_context.rtfMessage != nullptr)
-        m_context.rtfMessage->editors().openWriter(MakeRecipients({player->id}), TextFromWire(player->nickname),
-                                                   this);
+void ToallWindow::onPrivateMessageTriggered() {
+    if (const Player* player = pickedPlayer())
+        m_editors.openWriter(MakeRecipients({player->id}), TextFromWire(player->nickname), this);
 }
 
-void ToallWindow::History1Click() {
-    const Player* player = PickedPlayer();
-    if (player != nullptr && m_context.rtfMessage != nullptr)
-        m_context.rtfMessage->showHistory(*player);
+void ToallWindow::onHistoryTriggered() {
+    if (const Player* player = pickedPlayer())
+        emit historyRequested(*player);
 }
 
-void ToallWindow::EditAttributes1Click() {
-    if (const Player* player = PickedPlayer())
-        m_context.remoteFrame->SendToGame(TO_GAME_GET_PLAYER_ATTRIBUTES, player->EncodeId());
+void ToallWindow::onEditAttributesTriggered() {
+    if (const Player* player = pickedPlayer())
+        m_game.SendToGame(TO_GAME_GET_PLAYER_ATTRIBUTES, player->EncodeId());
 }
 
-void ToallWindow::EditAccount1Click() {
-    if (const Player* player = PickedPlayer())
-        m_context.remoteFrame->SendToGame(TO_GAME_GET_ACCOUNT, player->account);
+void ToallWindow::onEditAccountTriggered() {
+    if (const Player* player = pickedPlayer())
+        m_game.SendToGame(TO_GAME_GET_ACCOUNT, player->account);
 }
 
-void ToallWindow::AdminMessage1Click() {
-    Player* player = PickedPlayer();
-    if (player != nullptr && m_context.sendFrame != nullptr)
-        m_context.sendFrame->openForPlayer(*player);
+void ToallWindow::onAdminMessageTriggered() {
+    if (Player* player = pickedPlayer())
+        emit adminMessageRequested(*player);
 }
 
-void ToallWindow::QuickWarp1Click() {
-    Player* player = PickedPlayer();
-    if (player != nullptr && m_context.warpFrame != nullptr)
-        m_context.warpFrame->openForPlayer(*player);
+void ToallWindow::onWarpTriggered() {
+    if (Player* player = pickedPlayer())
+        emit warpRequested(*player);
 }
 
-void ToallWindow::UpdateLevel1Click() {
-    const Player* player = PickedPlayer();
+void ToallWindow::onUpdateLevelTriggered() {
+    const Player* player = pickedPlayer();
     if (player == nullptr)
         return;
     const std::string_view level = TrimControl(player->level);
     if (!level.empty())
-        SendUpdateLevels(*m_context.remoteFrame, {std::string(level)});
+        SendUpdateLevels(m_game, {std::string(level)});
 }
 
-void ToallWindow::Disconnect1Click() {
-    if (const Player* player = PickedPlayer())
-        m_context.remoteFrame->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId());
+void ToallWindow::onDisconnectTriggered() {
+    if (const Player* player = pickedPlayer())
+        m_game.SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId());
 }
 
 bool ToallWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress && Edit1KeyDown(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == m_toallLine && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sendToallLine();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
-}
-
-void ToallWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FormResize();
-}
-
-void ToallWindow::FormResize() {
-    const int bandTop = std::max(0, height() - kBandHeight);
-    Panel1->setGeometry(0, bandTop, width(), kBandHeight);
-    Edit1->resize(width(), Edit1->height());
-    chatView->setGeometry(0, 0, width(), bandTop);
 }

@@ -8,75 +8,79 @@
 #include <string>
 #include <string_view>
 
-struct AppContext;
+class GameSender;
+class MessageEditors;
+class Player;
+class PlayerRoster;
 class QAction;
-class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPoint;
 class QPushButton;
-class QResizeEvent;
 class QTextCursor;
 class QTextEdit;
 class QTimer;
-class Player;
+class UiServices;
+struct ClientSettings;
 
 class ToallWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ToallWindow(AppContext& context, QWidget* parent = nullptr);
+    ToallWindow(const ClientSettings& settings, UiServices& services, GameSender& game,
+                const PlayerRoster& players, MessageEditors& editors, QWidget* parent = nullptr);
     ~ToallWindow() override;
 
     // The line is in the view's document at once; the view lays out and scrolls once the
     // poll that brought it is over, however many lines it brought.
     void addChatLine(std::string_view name, std::string_view text);
 
-    // True when the key was taken.
-    bool Edit1KeyDown(QKeyEvent* event);
-    void Button1Click();
     // position in the view's coordinates.
-    void ChatViewMouseUp(const QPoint& position);
-    // The input line takes the client width; the view fills what the band leaves.
-    void FormResize();
+    void onChatViewReleased(const QPoint& position);
 
-    const std::string& SelectedAccount() const { return selectedAccount; }
+    const std::string& selectedAccount() const { return m_selectedAccount; }
+    QTextEdit* chatView() const { return m_chatView; }
+    QLineEdit* toallLine() const { return m_toallLine; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    // Its actions are named by their objectName: privateMessageAction, historyAction,
+    // editAttributesAction, editAccountAction, adminMessageAction, warpAction,
+    // updateLevelAction, disconnectAction.
+    QMenu* playerMenu() const { return m_playerMenu; }
 
-    QTextEdit* chatView;
-    QWidget* Panel1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QMenu* PopupMenu1;
-    QAction* Message1;
-    QAction* History1;
-    QAction* EditAttributes1;
-    QAction* EditAccount1;
-    QAction* AdminMessage1;
-    QAction* QuickWarp1;
-    QAction* UpdateLevel1;
-    QAction* Disconnect1;
+signals:
+    void historyRequested(const Player& player);
+    void adminMessageRequested(Player& player);
+    void warpRequested(Player& player);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CreatePopupMenu();
-    void CutToLineLimit(QTextCursor& cursor);
-    void ShowAddedLines();
-    void SendToall();
+    void createPlayerMenu();
+    void cutToLineLimit(QTextCursor& cursor);
+    void showAddedLines();
+    void sendToallLine();
     // The player the menu acts on, or null once that account has left.
-    Player* PickedPlayer() const;
-    void Message1Click();
-    void History1Click();
-    void EditAttributes1Click();
-    void EditAccount1Click();
-    void AdminMessage1Click();
-    void QuickWarp1Click();
-    void UpdateLevel1Click();
-    void Disconnect1Click();
+    Player* pickedPlayer() const;
+    void onPrivateMessageTriggered();
+    void onHistoryTriggered();
+    void onEditAttributesTriggered();
+    void onEditAccountTriggered();
+    void onAdminMessageTriggered();
+    void onWarpTriggered();
+    void onUpdateLevelTriggered();
+    void onDisconnectTriggered();
 
-    AppContext& m_context;
+    const ClientSettings& m_settings;
+    UiServices& m_services;
+    GameSender& m_game;
+    const PlayerRoster& m_players;
+    MessageEditors& m_editors;
+
+    QTextEdit* m_chatView;
+    QLineEdit* m_toallLine;
+    QPushButton* m_closeButton;
+    QMenu* m_playerMenu;
     QTimer* m_showAddedLines;
-    std::string selectedAccount;
+    std::string m_selectedAccount;
 };

@@ -1,109 +1,116 @@
 #include "ui/messages/WarpDialog.h"
 
+#include "core/NpcRoster.h"
 #include "core/Player.h"
+#include "core/PlayerRoster.h"
 #include "core/ServerNpc.h"
+#include "core/ServerSenders.h"
 #include "core/WarpPayload.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/main/MainWindow.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <algorithm>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kClientWidth = 298;
 constexpr int kClientHeight = 167;
-
-QLineEdit* MakeEdit(QWidget* parent, const QString& label, const QString& text, int top, QLabel** caption) {
-    *caption = new QLabel(label, parent);
-    (*caption)->setGeometry(12, top + 3, 40, 17);
-    auto* edit = new QLineEdit(text, parent);
-    edit->setGeometry(56, top, 218, 24);
-    return edit;
-}
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 28;
 
 } // namespace
 
-WarpDialog::WarpDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+WarpDialog::WarpDialog(UiServices& services, GameSender& game, NpcSender& npcServer, const PlayerRoster& players,
+                       const NpcRoster& npcs, QWidget* parent)
+    : QDialog(parent), m_services(services), m_game(game), m_npcServer(npcServer), m_players(players),
+      m_npcs(npcs) {
     setWindowTitle(QStringLiteral("Quick Warp"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Destination"), this);
-    GroupBox1->setGeometry(8, 8, 282, 111);
-    Edit1 = MakeEdit(GroupBox1, QStringLiteral("Level:"), QStringLiteral("onlinestartlocal.quarv"), 20, &Label1);
-    Edit2 = MakeEdit(GroupBox1, QStringLiteral("x:"), QStringLiteral("30.5"), 48, &Label2);
-    Edit3 = MakeEdit(GroupBox1, QStringLiteral("y:"), QStringLiteral("30"), 76, &Label3);
-    Button1 = new QPushButton(QStringLiteral("&Warp"), this);
-    Button1->setGeometry(8, 129, 75, 28);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(215, 129, 75, 28);
-    connect(Button1, &QPushButton::clicked, this, &WarpDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &WarpDialog::Button2Click);
+    m_destinationBox = new QGroupBox(QStringLiteral("Destination"), this);
+    auto* fields = new QFormLayout(m_destinationBox);
+    const auto addField = [&](const QString& caption, const QString& text, QLabel** label) {
+        *label = new QLabel(caption, m_destinationBox);
+        auto* edit = new QLineEdit(text, m_destinationBox);
+        (*label)->setBuddy(edit);
+        fields->addRow(*label, edit);
+        return edit;
+    };
+    m_levelLine = addField(QStringLiteral("Level:"), QStringLiteral("onlinestartlocal.quarv"), &m_levelLabel);
+    m_xLine = addField(QStringLiteral("x:"), QStringLiteral("30.5"), &m_xLabel);
+    m_yLine = addField(QStringLiteral("y:"), QStringLiteral("30"), &m_yLabel);
 
-    setFixedSize(kClientWidth, kClientHeight);
+    m_warpButton = new QPushButton(QStringLiteral("&Warp"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    for (QPushButton* button : {m_warpButton, m_cancelButton})
+        button->setMinimumSize(kButtonWidth, kButtonHeight);
+    m_warpButton->setDefault(true);
+    connect(m_warpButton, &QPushButton::clicked, this, &WarpDialog::onWarpClicked);
+    // Escape and the title bar's close cancel as this button does.
+    connect(m_cancelButton, &QPushButton::clicked, this, &WarpDialog::reject);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_warpButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_destinationBox, 1);
+    layout->addLayout(buttonRow);
+
+    resize(kClientWidth, kClientHeight);
 }
 
 WarpDialog::~WarpDialog() = default;
 
 void WarpDialog::openForPlayer(Player& player) {
-    Open(&player, nullptr);
+    showFor(&player, nullptr);
 }
 
 void WarpDialog::openForNpc(ServerNpc& npc) {
-    Open(nullptr, &npc);
+    showFor(nullptr, &npc);
 }
 
-void WarpDialog::Open(Player* player, ServerNpc* npc) {
-    targetPlayer = player;
-    targetNpc = npc;
+void WarpDialog::showFor(Player* player, ServerNpc* npc) {
+    m_targetPlayer = player;
+    m_targetNpc = npc;
     show();
     raise();
     activateWindow();
 }
 
-bool WarpDialog::HoldsNpc(const ServerNpc* npc) const {
-    const auto& npcs = m_context.remoteFrame->npcs();
-    return std::any_of(npcs.begin(), npcs.end(), [npc](const auto& held) { return held.get() == npc; });
-}
-
-void WarpDialog::Button1Click() {
-    const double x = ReadWarpNumber(FirstLine(Edit2->text()), kDefaultWarpX);
-    const double y = ReadWarpNumber(FirstLine(Edit3->text()), kDefaultWarpY);
-    const std::optional<std::string> level = SingleLineForSending(m_context.services, this, Edit1->text());
+void WarpDialog::onWarpClicked() {
+    const double x = ReadWarpNumber(FirstLine(m_xLine->text()), kDefaultWarpX);
+    const double y = ReadWarpNumber(FirstLine(m_yLine->text()), kDefaultWarpY);
+    const std::optional<std::string> level = SingleLineForSending(m_services, this, m_levelLine->text());
     if (!level)
         return;
     const QString what = QStringLiteral("warp");
-    MainWindow* frame = m_context.remoteFrame;
-    if (frame != nullptr) {
-        if (targetNpc != nullptr && HoldsNpc(targetNpc) &&
-            !ConfirmSent(m_context.services, this,
-                         frame->SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(targetNpc->NpcId), x, y, *level)),
-                         TargetServer::Npc, what))
-            return;
-        if (targetPlayer != nullptr && frame->players().Contains(targetPlayer) &&
-            !ConfirmSent(m_context.services, this,
-                         frame->SendToGame(TO_GAME_WARP_PLAYER, WarpPayload(targetPlayer->EncodeId(), x, y, *level)),
-                         TargetServer::Game, what))
-            return;
-    }
-    targetPlayer = nullptr;
-    targetNpc = nullptr;
-    hide();
-}
-
-void WarpDialog::Button2Click() {
+    if (m_targetNpc != nullptr && m_npcs.Contains(m_targetNpc) &&
+        !ConfirmSent(m_services, this,
+                     m_npcServer.SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(m_targetNpc->NpcId), x, y, *level)),
+                     TargetServer::Npc, what))
+        return;
+    if (m_targetPlayer != nullptr && m_players.Contains(m_targetPlayer) &&
+        !ConfirmSent(m_services, this,
+                     m_game.SendToGame(TO_GAME_WARP_PLAYER, WarpPayload(m_targetPlayer->EncodeId(), x, y, *level)),
+                     TargetServer::Game, what))
+        return;
+    m_targetPlayer = nullptr;
+    m_targetNpc = nullptr;
     hide();
 }
 
 void WarpDialog::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!event->spontaneous())
-        Edit1->setFocus();
+        m_levelLine->setFocus();
 }

@@ -3,7 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"

@@ -1,4 +1,4 @@
-#include "core/UpdateLevels.h"
+#include "core/GameRequests.h"
 #include "support/NpcListTestSupport.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -71,7 +71,7 @@ public:
     NpcListWindow list{frame, frame.npcs(), services};
     AddNpcDialog addNpc{frame, frame.npcs(), services};
     LocalNpcsDialog localNpcs{frame, services};
-    WarpDialog warp{context};
+    WarpDialog warp{services, frame, frame, frame.players(), frame.npcs()};
 };
 
 TEST_F(NpcListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -318,8 +318,8 @@ TEST_F(NpcListWindowTest, WarpOpensTheWarpDialogForTheNpc) {
     SelectRow(0);
     MenuItem("&Warp")->trigger();
     EXPECT_TRUE(warp.isVisible());
-    EXPECT_EQ(warp.TargetNpc(), frame.FindNpcById(1000));
-    EXPECT_EQ(warp.TargetPlayer(), nullptr);
+    EXPECT_EQ(warp.targetNpc(), frame.FindNpcById(1000));
+    EXPECT_EQ(warp.targetPlayer(), nullptr);
 }
 
 TEST_F(NpcListWindowTest, TheAddDialogProposesTheFirstFreeNumberAndSendsTheSevenTextsAsTyped) {

@@ -43,8 +43,8 @@ protected:
         context.playerStats = &playerList;
         context.rtfMessage = &history;
         // Waiting messages are cleared only once a reader has shown them.
-        QObject::connect(&playerList, &PlayerListWindow::receivedMessagesRequested, &history, [this](const Player& player) {
-            history.editors().takeEditor(&playerList)->showReceived(&player);
+        QObject::connect(&playerList, &PlayerListWindow::receivedMessagesRequested, &editors, [this](const Player& player) {
+            editors.takeEditor(&playerList)->showReceived(&player);
         });
     }
 
@@ -104,7 +104,9 @@ protected:
     AppContext context{settings, services, home.path() + "/", {}};
     MainWindow frame{context};
     PlayerListWindow playerList{frame, frame.players(), settings, services};
-    HistoryViewer history{context};
+    HistoryViewer history{settings, services, context.programFolder};
+    // Waiting messages are cleared only once they have been shown.
+    MessageEditors editors{settings, services, frame, frame.players(), context.programFolder};
     FakeServerPeer game;
 };
 

@@ -17,9 +17,9 @@ namespace {
 class WarpTest : public ChatWindowSession {
 protected:
     void Type(const QString& level, const QString& x, const QString& y) {
-        warpFrame.Edit1->setText(level);
-        warpFrame.Edit2->setText(x);
-        warpFrame.Edit3->setText(y);
+        warpFrame.levelLine()->setText(level);
+        warpFrame.xLine()->setText(x);
+        warpFrame.yLine()->setText(y);
     }
 
     static std::string Position(int xSteps, int ySteps) {
@@ -30,17 +30,17 @@ protected:
 TEST_F(WarpTest, TheDialogIsMadeAsItsFormSays) {
     EXPECT_EQ(warpFrame.windowTitle(), "Quick Warp");
     EXPECT_EQ(warpFrame.size(), QSize(298, 167));
-    EXPECT_EQ(warpFrame.GroupBox1->title(), "Destination");
-    EXPECT_EQ(warpFrame.Label1->text(), "Level:");
-    EXPECT_EQ(warpFrame.Label2->text(), "x:");
-    EXPECT_EQ(warpFrame.Label3->text(), "y:");
-    EXPECT_EQ(warpFrame.Edit1->text(), "onlinestartlocal.quarv");
-    EXPECT_EQ(warpFrame.Edit2->text(), "30.5");
-    EXPECT_EQ(warpFrame.Edit3->text(), "30");
-    EXPECT_EQ(warpFrame.Button1->text(), "&Warp");
-    EXPECT_EQ(warpFrame.Button2->text(), "&Cancel");
-    EXPECT_EQ(warpFrame.TargetPlayer(), nullptr);
-    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+    EXPECT_EQ(warpFrame.destinationBox()->title(), "Destination");
+    EXPECT_EQ(warpFrame.levelLabel()->text(), "Level:");
+    EXPECT_EQ(warpFrame.xLabel()->text(), "x:");
+    EXPECT_EQ(warpFrame.yLabel()->text(), "y:");
+    EXPECT_EQ(warpFrame.levelLine()->text(), "onlinestartlocal.quarv");
+    EXPECT_EQ(warpFrame.xLine()->text(), "30.5");
+    EXPECT_EQ(warpFrame.yLine()->text(), "30");
+    EXPECT_EQ(warpFrame.warpButton()->text(), "&Warp");
+    EXPECT_EQ(warpFrame.cancelButton()->text(), "&Cancel");
+    EXPECT_EQ(warpFrame.targetPlayer(), nullptr);
+    EXPECT_EQ(warpFrame.targetNpc(), nullptr);
 }
 
 TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
@@ -67,10 +67,10 @@ TEST_F(WarpTest, APlayerIsWarpedToTheLevelAndThePositionInHalfTileSteps) {
         Player& ann = Arrive(300, "Annie", "ann");
         warpFrame.openForPlayer(ann);
         Type(c.level, c.x, c.y);
-        QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+        QTest::mouseClick(warpFrame.warpButton(), Qt::LeftButton);
         EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER), std::vector<std::string>{EncodeNum2(300) + c.after}) << c.what;
         EXPECT_FALSE(warpFrame.isVisible()) << c.what;
-        EXPECT_EQ(warpFrame.TargetPlayer(), nullptr) << c.what;
+        EXPECT_EQ(warpFrame.targetPlayer(), nullptr) << c.what;
     }
 }
 
@@ -79,14 +79,14 @@ TEST_F(WarpTest, AnNpcIsWarpedThroughTheNpcServerByItsNumber) {
     StartNpcSession();
     ServerNpc& guard = AddNpc(1000, "Guard");
     warpFrame.openForNpc(guard);
-    EXPECT_EQ(warpFrame.TargetNpc(), &guard);
-    EXPECT_EQ(warpFrame.TargetPlayer(), nullptr);
+    EXPECT_EQ(warpFrame.targetNpc(), &guard);
+    EXPECT_EQ(warpFrame.targetPlayer(), nullptr);
     Type("town.quarv", "30.5", "30");
-    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    QTest::mouseClick(warpFrame.warpButton(), Qt::LeftButton);
     EXPECT_EQ(SentToNpc(TO_NPC_WARP_NPC),
               std::vector<std::string>{EncodeNum3(1000) + Position(61, 60) + "town.quarv"});
     EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
-    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+    EXPECT_EQ(warpFrame.targetNpc(), nullptr);
     EXPECT_FALSE(warpFrame.isVisible());
 }
 
@@ -96,16 +96,31 @@ TEST_F(WarpTest, NothingIsSentForAPlayerOrAnNpcThatLeftMeanwhile) {
     Player& ann = Arrive(300, "Annie", "ann");
     warpFrame.openForPlayer(ann);
     Leave(300);
-    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    QTest::mouseClick(warpFrame.warpButton(), Qt::LeftButton);
     EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
     EXPECT_FALSE(warpFrame.isVisible());
 
     ServerNpc& guard = AddNpc(1000, "Guard");
     warpFrame.openForNpc(guard);
     RemoveNpc(1000);
-    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    QTest::mouseClick(warpFrame.warpButton(), Qt::LeftButton);
     EXPECT_TRUE(SentToNpc(TO_NPC_WARP_NPC).empty());
     EXPECT_FALSE(warpFrame.isVisible());
+}
+
+TEST_F(WarpTest, EnterInAnEditWarpsAndEscapeCancels) {
+    StartSession();
+    Player& ann = Arrive(300, "Annie", "ann");
+    warpFrame.openForPlayer(ann);
+    Type("cave.quarv", "1", "2");
+    QTest::keyClick(warpFrame.yLine(), Qt::Key_Enter);
+    EXPECT_FALSE(warpFrame.isVisible());
+    EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER), std::vector<std::string>{ann.EncodeId() + Position(2, 4) + "cave.quarv"});
+
+    warpFrame.openForPlayer(ann);
+    QTest::keyClick(warpFrame.levelLine(), Qt::Key_Escape);
+    EXPECT_FALSE(warpFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
 }
 
 TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
@@ -113,17 +128,17 @@ TEST_F(WarpTest, CancelOnlyClosesAndTheEditsKeepWhatWasTyped) {
     Player& ann = Arrive(300, "Annie", "ann");
     warpFrame.openForPlayer(ann);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&warpFrame));
-    EXPECT_EQ(QApplication::focusWidget(), warpFrame.Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), warpFrame.levelLine());
     Type("cave.quarv", "12", "13");
-    QTest::mouseClick(warpFrame.Button2, Qt::LeftButton);
+    QTest::mouseClick(warpFrame.cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(warpFrame.isVisible());
     EXPECT_TRUE(SentToGame(TO_GAME_WARP_PLAYER).empty());
 
     warpFrame.openForPlayer(ann);
-    EXPECT_EQ(warpFrame.Edit1->text(), "cave.quarv");
-    EXPECT_EQ(warpFrame.Edit2->text(), "12");
-    EXPECT_EQ(warpFrame.Edit3->text(), "13");
-    QTest::mouseClick(warpFrame.Button1, Qt::LeftButton);
+    EXPECT_EQ(warpFrame.levelLine()->text(), "cave.quarv");
+    EXPECT_EQ(warpFrame.xLine()->text(), "12");
+    EXPECT_EQ(warpFrame.yLine()->text(), "13");
+    QTest::mouseClick(warpFrame.warpButton(), Qt::LeftButton);
     EXPECT_EQ(SentToGame(TO_GAME_WARP_PLAYER),
               std::vector<std::string>{EncodeNum2(300) + Position(24, 26) + "cave.quarv"});
 }
@@ -143,8 +158,8 @@ TEST_F(WarpTest, ThePlayerListWarpsItsSelectedPlayer) {
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     warp->trigger();
     EXPECT_TRUE(warpFrame.isVisible());
-    EXPECT_EQ(warpFrame.TargetPlayer(), &ann);
-    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+    EXPECT_EQ(warpFrame.targetPlayer(), &ann);
+    EXPECT_EQ(warpFrame.targetNpc(), nullptr);
 }
 
 } // namespace

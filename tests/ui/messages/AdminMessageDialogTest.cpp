@@ -30,13 +30,13 @@ protected:
 TEST_F(SendMessageTest, TheDialogIsMadeAsItsFormSays) {
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message");
     EXPECT_EQ(sendFrame.size(), QSize(361, 190));
-    EXPECT_EQ(sendFrame.GroupBox1->title(), "Message");
-    EXPECT_EQ(sendFrame.Label1->text(), "Type in the message that you want to send and press 'send' to do it. "
+    EXPECT_EQ(sendFrame.messageBox()->title(), "Message");
+    EXPECT_EQ(sendFrame.hintLabel()->text(), "Type in the message that you want to send and press 'send' to do it. "
                                         "Only trusted administrator (or higher) can send toall-Messages.");
-    EXPECT_TRUE(sendFrame.Label1->wordWrap());
-    EXPECT_TRUE(sendFrame.GroupBox1->isAncestorOf(sendFrame.Edit1));
-    EXPECT_EQ(sendFrame.Button1->text(), "Send");
-    EXPECT_EQ(sendFrame.Button2->text(), "Cancel");
+    EXPECT_TRUE(sendFrame.hintLabel()->wordWrap());
+    EXPECT_TRUE(sendFrame.messageBox()->isAncestorOf(sendFrame.messageLine()));
+    EXPECT_EQ(sendFrame.sendButton()->text(), "Send");
+    EXPECT_EQ(sendFrame.cancelButton()->text(), "Cancel");
 }
 
 TEST_F(SendMessageTest, SendGoesToTheOnePlayerOrToAllAsTypedAndAlwaysCloses) {
@@ -71,10 +71,10 @@ TEST_F(SendMessageTest, SendGoesToTheOnePlayerOrToAllAsTypedAndAlwaysCloses) {
             sendFrame.openForAll();
         else
             sendFrame.openForPlayer(ann);
-        sendFrame.Edit1->setText(c.typed);
+        sendFrame.messageLine()->setText(c.typed);
         if (c.playerLeaves)
             Leave(300);
-        QTest::mouseClick(sendFrame.Button1, Qt::LeftButton);
+        QTest::mouseClick(sendFrame.sendButton(), Qt::LeftButton);
         EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE), c.toOne) << c.what;
         EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE_ALL), c.toAllSent) << c.what;
         EXPECT_FALSE(sendFrame.isVisible()) << c.what;
@@ -85,8 +85,24 @@ TEST_F(SendMessageTest, CancelOnlyCloses) {
     StartSession();
     Player& ann = Arrive(5, "Annie", "ann");
     sendFrame.openForPlayer(ann);
-    sendFrame.Edit1->setText("hello");
-    QTest::mouseClick(sendFrame.Button2, Qt::LeftButton);
+    sendFrame.messageLine()->setText("hello");
+    QTest::mouseClick(sendFrame.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sendFrame.isVisible());
+    EXPECT_TRUE(SentToGame(TO_GAME_ADMIN_MESSAGE).empty());
+}
+
+TEST_F(SendMessageTest, EnterInTheLineSendsAndEscapeCancels) {
+    StartSession();
+    Player& ann = Arrive(5, "Annie", "ann");
+    sendFrame.openForPlayer(ann);
+    sendFrame.messageLine()->setText("by enter");
+    QTest::keyClick(sendFrame.messageLine(), Qt::Key_Return);
+    EXPECT_FALSE(sendFrame.isVisible());
+    EXPECT_EQ(SentToGame(TO_GAME_ADMIN_MESSAGE), std::vector<std::string>{EncodeNum2(5) + "by enter"});
+
+    sendFrame.openForPlayer(ann);
+    sendFrame.messageLine()->setText("never sent");
+    QTest::keyClick(sendFrame.messageLine(), Qt::Key_Escape);
     EXPECT_FALSE(sendFrame.isVisible());
     EXPECT_TRUE(SentToGame(TO_GAME_ADMIN_MESSAGE).empty());
 }
@@ -96,13 +112,13 @@ TEST_F(SendMessageTest, OpeningEmptiesTheLineAndFocusesIt) {
     Player& ann = Arrive(5, "Annie", "ann");
     sendFrame.openForPlayer(ann);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sendFrame));
-    EXPECT_EQ(QApplication::focusWidget(), sendFrame.Edit1);
-    sendFrame.Edit1->setText("typed before");
+    EXPECT_EQ(QApplication::focusWidget(), sendFrame.messageLine());
+    sendFrame.messageLine()->setText("typed before");
     sendFrame.openForAll();
-    EXPECT_TRUE(sendFrame.Edit1->text().isEmpty());
+    EXPECT_TRUE(sendFrame.messageLine()->text().isEmpty());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
-    EXPECT_EQ(sendFrame.TargetPlayer(), nullptr);
-    EXPECT_TRUE(sendFrame.ToAll());
+    EXPECT_EQ(sendFrame.targetPlayer(), nullptr);
+    EXPECT_TRUE(sendFrame.toAll());
 }
 
 TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
@@ -121,14 +137,14 @@ TEST_F(SendMessageTest, ThePlayerListOpensTheDialogForItsSelectionAndForAll) {
     adminMessage->trigger();
     EXPECT_TRUE(sendFrame.isVisible());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To Annie");
-    EXPECT_EQ(sendFrame.TargetPlayer(), &ann);
-    EXPECT_FALSE(sendFrame.ToAll());
+    EXPECT_EQ(sendFrame.targetPlayer(), &ann);
+    EXPECT_FALSE(sendFrame.toAll());
 
     sendFrame.hide();
     QTest::mouseClick(playerStats.adminMessageToAllButton(), Qt::LeftButton);
     EXPECT_TRUE(sendFrame.isVisible());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To All");
-    EXPECT_TRUE(sendFrame.ToAll());
+    EXPECT_TRUE(sendFrame.toAll());
 }
 
 } // namespace

@@ -29,14 +29,14 @@ class ChatWindowTest : public MessagingSession {
 protected:
     QStringList Lines() const {
         QStringList lines;
-        for (QTextBlock block = chatWindow.chatView->document()->begin(); block.isValid(); block = block.next())
+        for (QTextBlock block = chatWindow.chatView()->document()->begin(); block.isValid(); block = block.next())
             lines.append(block.text());
         return lines;
     }
 
     std::vector<TextRun> RunsOfLine(int line) const {
         std::vector<TextRun> runs;
-        const QTextBlock block = chatWindow.chatView->document()->findBlockByNumber(line);
+        const QTextBlock block = chatWindow.chatView()->document()->findBlockByNumber(line);
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextCharFormat format = fragment.fragment().charFormat();
             runs.push_back({fragment.fragment().text(), format.foreground().color(),
@@ -46,17 +46,21 @@ protected:
     }
 
     void Type(const QString& text) {
-        chatWindow.Edit1->setText(text);
-        QTest::keyClick(chatWindow.Edit1, Qt::Key_Return);
+        chatWindow.toallLine()->setText(text);
+        QTest::keyClick(chatWindow.toallLine(), Qt::Key_Return);
     }
 
     // Selects the first occurrence of text in the view and releases the mouse over it.
     void PickText(const QString& text) {
-        const QTextCursor found = chatWindow.chatView->document()->find(text);
+        const QTextCursor found = chatWindow.chatView()->document()->find(text);
         ASSERT_FALSE(found.isNull()) << text.toStdString();
-        chatWindow.chatView->setTextCursor(found);
-        const QPoint at = chatWindow.chatView->cursorRect(found).center();
-        QTest::mouseRelease(chatWindow.chatView->viewport(), Qt::LeftButton, {}, at);
+        chatWindow.chatView()->setTextCursor(found);
+        const QPoint at = chatWindow.chatView()->cursorRect(found).center();
+        QTest::mouseRelease(chatWindow.chatView()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QAction* MenuAction(const char* name) const {
+        return chatWindow.playerMenu()->findChild<QAction*>(QString::fromUtf8(name));
     }
 
     void ShowWindow() {
@@ -68,31 +72,43 @@ protected:
 TEST_F(ChatWindowTest, TheWindowIsMadeAsItsFormSays) {
     EXPECT_EQ(chatWindow.windowTitle(), "Toalls");
     EXPECT_EQ(chatWindow.geometry(), QRect(100, 100, 459, 273));
-    const QFont font = chatWindow.chatView->font();
+    const QFont font = chatWindow.chatView()->font();
     EXPECT_EQ(font.family(), "Courier New");
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_FALSE(font.bold());
-    EXPECT_TRUE(chatWindow.chatView->isReadOnly());
-    EXPECT_EQ(chatWindow.chatView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(chatWindow.chatView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(chatWindow.chatView->geometry(), QRect(0, 0, 459, 273 - 69));
-    EXPECT_EQ(chatWindow.Edit1->height(), 24);
-    EXPECT_EQ(chatWindow.Button1->text(), "&Close");
-    EXPECT_EQ(chatWindow.Button1->geometry(), QRect(16, 35, 75, 28));
+    EXPECT_TRUE(chatWindow.chatView()->isReadOnly());
+    EXPECT_EQ(chatWindow.chatView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(chatWindow.chatView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    ShowWindow();
+    // The view on top, the input line under it across the whole width, the button below at the left.
+    const QRect view = chatWindow.chatView()->geometry();
+    const QRect line = chatWindow.toallLine()->geometry();
+    const QRect button = chatWindow.closeButton()->geometry();
+    EXPECT_EQ(view.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(view.width(), 459);
+    EXPECT_EQ(line, QRect(0, view.bottom() + 1, 459, line.height()));
+    EXPECT_GE(line.height(), 24);
+    EXPECT_EQ(chatWindow.closeButton()->text(), "&Close");
+    EXPECT_EQ(button.left(), 16);
+    EXPECT_GT(button.top(), line.bottom());
+    EXPECT_LE(button.bottom(), chatWindow.height());
+    EXPECT_GE(button.width(), 75);
+    EXPECT_GE(button.height(), 28);
     QStringList items;
-    for (const QAction* action : chatWindow.PopupMenu1->actions())
+    for (const QAction* action : chatWindow.playerMenu()->actions())
         items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit A&ccount",
                                   "&Admin Message", "&Warp", "&Update Level", "&Disconnect"}));
-    EXPECT_EQ(chatWindow.PopupMenu1->defaultAction(), chatWindow.Message1);
+    EXPECT_EQ(chatWindow.playerMenu()->defaultAction(), MenuAction("privateMessageAction"));
 }
 
-TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidth) {
+TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidthAndTheViewTheRest) {
     ShowWindow();
+    const int bandHeight = chatWindow.height() - chatWindow.chatView()->height();
     chatWindow.resize(600, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chatWindow.width() == 600; }));
-    EXPECT_EQ(chatWindow.Edit1->width(), 600);
-    EXPECT_EQ(chatWindow.chatView->geometry(), QRect(0, 0, 600, 300 - 69));
+    EXPECT_EQ(chatWindow.toallLine()->width(), 600);
+    EXPECT_EQ(chatWindow.chatView()->geometry(), QRect(0, 0, 600, 300 - bandHeight));
 }
 
 TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
@@ -109,7 +125,7 @@ TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
         EXPECT_EQ(runs[1].color, QColor(0, 0, 0));
         EXPECT_FALSE(runs[1].bold);
     }
-    EXPECT_TRUE(chatWindow.chatView->textCursor().atEnd());
+    EXPECT_TRUE(chatWindow.chatView()->textCursor().atEnd());
 }
 
 TEST_F(ChatWindowTest, LongNamesAreCutToNineteenBytesAndAFullStop) {
@@ -158,7 +174,7 @@ TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactly
         {"150 lines keep their own last hundred", 100, 150, "l50", "l149"},
     };
     for (const Case& c : cases) {
-        chatWindow.chatView->clear();
+        chatWindow.chatView()->clear();
         for (int i = 1; i <= c.before; ++i)
             chatWindow.addChatLine("n", std::to_string(i));
         std::string text = "l0";
@@ -182,9 +198,9 @@ TEST_F(ChatWindowTest, AFloodInOnePollEndsWithTheNewestLineInViewAndTheCaretAtTh
     QApplication::processEvents();
     EXPECT_EQ(Lines().size(), 100);
     EXPECT_EQ(Lines().first(), "n: 901");
-    EXPECT_TRUE(chatWindow.chatView->textCursor().atEnd());
-    EXPECT_GT(chatWindow.chatView->verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(chatWindow.chatView->viewport()->rect().contains(chatWindow.chatView->cursorRect()));
+    EXPECT_TRUE(chatWindow.chatView()->textCursor().atEnd());
+    EXPECT_GT(chatWindow.chatView()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(chatWindow.chatView()->viewport()->rect().contains(chatWindow.chatView()->cursorRect()));
 }
 
 TEST_F(ChatWindowTest, AnAdminMessageShowsWhetherTheWindowIsVisibleOrNot) {
@@ -203,10 +219,10 @@ TEST_F(ChatWindowTest, ToallLinesOfPlayersAreShownOnlyWhileTheWindowIsVisible) {
     Arrive(5, "Annie", "ann");
     const std::string toall = EncodeNum2(5) + EncodeStr1("hello all");
     frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
-    EXPECT_TRUE(chatWindow.chatView->document()->isEmpty());
+    EXPECT_TRUE(chatWindow.chatView()->document()->isEmpty());
 
     ShowWindow();
-    EXPECT_TRUE(chatWindow.chatView->document()->isEmpty()) << "a hidden line is not kept for later";
+    EXPECT_TRUE(chatWindow.chatView()->document()->isEmpty()) << "a hidden line is not kept for later";
     frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
     frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(6) + EncodeStr1("nobody"));
     EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello all"}));
@@ -234,11 +250,11 @@ TEST_F(ChatWindowTest, EnterSendsTheTrimmedLineOfAtMost200Bytes) {
     };
     StartSession();
     for (const Case& c : cases) {
-        chatWindow.chatView->clear();
+        chatWindow.chatView()->clear();
         Type(c.typed);
         EXPECT_EQ(SentToGame(TO_GAME_TOALL_MESSAGE), c.sent) << c.what;
-        EXPECT_EQ(chatWindow.chatView->document()->isEmpty() ? QStringList() : Lines(), c.shown) << c.what;
-        EXPECT_TRUE(chatWindow.Edit1->text().isEmpty()) << c.what;
+        EXPECT_EQ(chatWindow.chatView()->document()->isEmpty() ? QStringList() : Lines(), c.shown) << c.what;
+        EXPECT_TRUE(chatWindow.toallLine()->text().isEmpty()) << c.what;
     }
 }
 
@@ -260,29 +276,29 @@ TEST_F(ChatWindowTest, SelectingAnAccountOfAPlayerOnlineOpensTheMenuForIt) {
     const Case cases[] = {{"ann", true}, {"Annie", false}, {"gone", false}, {"hello", false}, {"an", false}};
     for (const Case& c : cases) {
         PickText(c.selected);
-        EXPECT_EQ(chatWindow.PopupMenu1->isVisible(), c.opens) << c.selected.toStdString();
+        EXPECT_EQ(chatWindow.playerMenu()->isVisible(), c.opens) << c.selected.toStdString();
         if (c.opens) {
-            EXPECT_EQ(chatWindow.SelectedAccount(), c.selected.toStdString());
+            EXPECT_EQ(chatWindow.selectedAccount(), c.selected.toStdString());
         }
-        chatWindow.PopupMenu1->hide();
+        chatWindow.playerMenu()->hide();
     }
 }
 
 TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
     struct Case {
         const char* what;
-        std::function<QAction*(ToallWindow&)> item;
+        const char* action;
         int id;
         std::function<std::string(const Player&)> payload;
     };
     const Case cases[] = {
-        {"Edit Attributes", [](ToallWindow& w) { return w.EditAttributes1; }, TO_GAME_GET_PLAYER_ATTRIBUTES,
+        {"Edit Attributes", "editAttributesAction", TO_GAME_GET_PLAYER_ATTRIBUTES,
          [](const Player& p) { return p.EncodeId(); }},
-        {"Edit Account", [](ToallWindow& w) { return w.EditAccount1; }, TO_GAME_GET_ACCOUNT,
+        {"Edit Account", "editAccountAction", TO_GAME_GET_ACCOUNT,
          [](const Player& p) { return p.account; }},
-        {"Update Level", [](ToallWindow& w) { return w.UpdateLevel1; }, TO_GAME_UPDATE_LEVELS,
+        {"Update Level", "updateLevelAction", TO_GAME_UPDATE_LEVELS,
          [](const Player&) { return EncodeNum2(1) + EncodeStr1("cave.quarv"); }},
-        {"Disconnect", [](ToallWindow& w) { return w.Disconnect1; }, TO_GAME_DISCONNECT_PLAYER,
+        {"Disconnect", "disconnectAction", TO_GAME_DISCONNECT_PLAYER,
          [](const Player& p) { return p.EncodeId(); }},
     };
     StartSession();
@@ -291,15 +307,15 @@ TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
     ShowWindow();
     chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
-    chatWindow.PopupMenu1->hide();
+    chatWindow.playerMenu()->hide();
     for (const Case& c : cases) {
-        c.item(chatWindow)->trigger();
+        MenuAction(c.action)->trigger();
         EXPECT_EQ(SentToGame(c.id), std::vector<std::string>{c.payload(ann)}) << c.what;
     }
 
     Leave(300);
     for (const Case& c : cases) {
-        c.item(chatWindow)->trigger();
+        MenuAction(c.action)->trigger();
         EXPECT_TRUE(SentToGame(c.id).empty()) << c.what << " after the player left";
     }
 }
@@ -311,26 +327,26 @@ TEST_F(ChatWindowTest, PrivateMessageAndHistoryOpenTheirWindowsForThePickedPlaye
     ShowWindow();
     chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
-    chatWindow.PopupMenu1->hide();
+    chatWindow.playerMenu()->hide();
 
-    chatWindow.Message1->trigger();
+    MenuAction("privateMessageAction")->trigger();
     std::vector<PrivateMessageWindow*> writers = editors().openWriters();
     ASSERT_EQ(writers.size(), 1u);
-    EXPECT_EQ(writers[0]->recipients, MakeRecipients({300}));
-    EXPECT_EQ(writers[0]->recipients, EncodeNum2(1) + EncodeNum2(300));
-    EXPECT_EQ(writers[0]->Label1->text(), "Annie");
-    chatWindow.Message1->trigger();
+    EXPECT_EQ(writers[0]->recipients(), MakeRecipients({300}));
+    EXPECT_EQ(writers[0]->recipients(), EncodeNum2(1) + EncodeNum2(300));
+    EXPECT_EQ(writers[0]->partyLabel()->text(), "Annie");
+    MenuAction("privateMessageAction")->trigger();
     EXPECT_EQ(editors().openWriters().size(), 1u) << "the open writer is shown again";
 
-    chatWindow.History1->trigger();
+    MenuAction("historyAction")->trigger();
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: Annie");
 
     history.hide();
     writers[0]->close();
     Leave(300);
-    chatWindow.Message1->trigger();
-    chatWindow.History1->trigger();
+    MenuAction("privateMessageAction")->trigger();
+    MenuAction("historyAction")->trigger();
     EXPECT_TRUE(editors().openWriters().empty());
     EXPECT_FALSE(history.isVisible());
 }
@@ -341,8 +357,8 @@ TEST_F(ChatWindowTest, UpdateLevelSendsNothingForABlankLevel) {
     ShowWindow();
     chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
-    chatWindow.PopupMenu1->hide();
-    chatWindow.UpdateLevel1->trigger();
+    chatWindow.playerMenu()->hide();
+    MenuAction("updateLevelAction")->trigger();
     EXPECT_TRUE(SentToGame(TO_GAME_UPDATE_LEVELS).empty());
 }
 
@@ -352,20 +368,20 @@ TEST_F(ChatWindowTest, TheMenuOpensTheAdminMessageAndWarpDialogsForThePlayer) {
     ShowWindow();
     chatWindow.addChatLine("ann:Annie", "hello");
     PickText("ann");
-    chatWindow.PopupMenu1->hide();
+    chatWindow.playerMenu()->hide();
 
-    sendFrame.Edit1->setText("left over");
-    chatWindow.AdminMessage1->trigger();
+    sendFrame.messageLine()->setText("left over");
+    MenuAction("adminMessageAction")->trigger();
     EXPECT_TRUE(sendFrame.isVisible());
     EXPECT_EQ(sendFrame.windowTitle(), "Send Message To Annie");
-    EXPECT_TRUE(sendFrame.Edit1->text().isEmpty());
-    EXPECT_EQ(sendFrame.TargetPlayer(), &ann);
-    EXPECT_FALSE(sendFrame.ToAll());
+    EXPECT_TRUE(sendFrame.messageLine()->text().isEmpty());
+    EXPECT_EQ(sendFrame.targetPlayer(), &ann);
+    EXPECT_FALSE(sendFrame.toAll());
 
-    chatWindow.QuickWarp1->trigger();
+    MenuAction("warpAction")->trigger();
     EXPECT_TRUE(warpFrame.isVisible());
-    EXPECT_EQ(warpFrame.TargetPlayer(), &ann);
-    EXPECT_EQ(warpFrame.TargetNpc(), nullptr);
+    EXPECT_EQ(warpFrame.targetPlayer(), &ann);
+    EXPECT_EQ(warpFrame.targetNpc(), nullptr);
 }
 
 TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithItsLines) {
@@ -388,7 +404,7 @@ TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithI
 
 TEST_F(ChatWindowTest, CloseHidesTheWindow) {
     ShowWindow();
-    QTest::mouseClick(chatWindow.Button1, Qt::LeftButton);
+    QTest::mouseClick(chatWindow.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(chatWindow.isVisible());
 }
 

@@ -37,9 +37,9 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: Bob");
     EXPECT_EQ(
-        history.historyView->toPlainText().toStdString(),
+        history.historyView()->toPlainText().toStdString(),
         "keeper (24.12.2002 09:31:00):\n\thello, Bob\nBob (24.12.2002 09:30:00):\n\thi there\n\tsecond");
-    const QTextDocument& document = *history.historyView->document();
+    const QTextDocument& document = *history.historyView()->document();
     const auto formatOf = [&](int block) {
         return document.findBlockByNumber(block).begin().fragment().charFormat();
     };
@@ -56,16 +56,16 @@ TEST_F(HistoryWindowTest, AnotherPlayerReplacesContentAndCaption) {
     const Player& carl = Arrive(5, "Carl", "carl");
     history.showHistory(carl);
     EXPECT_EQ(history.windowTitle(), "History: Carl");
-    EXPECT_TRUE(history.historyView->toPlainText().isEmpty());
+    EXPECT_TRUE(history.historyView()->toPlainText().isEmpty());
     EXPECT_TRUE(history.shownLines().empty());
 }
 
 TEST_F(HistoryWindowTest, EscapeAndCloseOnlyHide) {
     history.showHistory(*bob);
-    QTest::keyClick(history.historyView, Qt::Key_Escape);
+    QTest::keyClick(history.historyView(), Qt::Key_Escape);
     EXPECT_FALSE(history.isVisible());
     history.showHistory(*bob);
-    history.CloseButton->click();
+    history.closeButton()->click();
     EXPECT_FALSE(history.isVisible());
 }
 
@@ -82,7 +82,7 @@ TEST_P(HistorySaving, WritesRtfOnlyForAnRtfName) {
     const SaveCase& c = GetParam();
     history.showHistory(*bob);
     services.saveFileAnswers.push_back(context.programFolder + c.typed);
-    history.Button1->click();
+    history.saveButton()->click();
     const std::string saved = FileContents(context.programFolder + c.savedAs);
     const std::vector<RichLine>& lines = history.shownLines();
     EXPECT_EQ(EscapeBytes(saved),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HistorySaving,
 
 TEST_F(HistoryWindowTest, PlainTextIsTheLinesWithCrLf) {
     history.showHistory(*bob);
-    ASSERT_TRUE(history.SaveToFile(context.programFolder + "plain"));
+    ASSERT_TRUE(history.saveToFile(context.programFolder + "plain"));
     EXPECT_EQ(EscapeBytes(FileContents(context.programFolder + "plain")),
               EscapeBytes("keeper (24.12.2002 09:31:00):\r\n\thello, Bob\r\nBob (24.12.2002 09:30:00):\r\n"
                           "\thi there\r\n\tsecond\r\n"));
@@ -107,11 +107,11 @@ TEST_F(HistoryWindowTest, PlainTextIsTheLinesWithCrLf) {
 
 TEST_F(HistoryWindowTest, CancellingSavesNothingAndAFailureIsReported) {
     history.showHistory(*bob);
-    history.Button1->click();
+    history.saveButton()->click();
     EXPECT_TRUE(services.boxes.empty());
 
     services.saveFileAnswers.push_back(context.programFolder + "missing/folder/a.rtf");
-    history.Button1->click();
+    history.saveButton()->click();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);

@@ -12,12 +12,14 @@ MessagingSession::MessagingSession() {
     context.rtfMessage = &history;
     // As the program start wires them.
     QObject::connect(&playerStats, &PlayerListWindow::historyRequested, &history, &HistoryViewer::showHistory);
-    QObject::connect(&playerStats, &PlayerListWindow::writerRequested, &history,
+    QObject::connect(&playerStats, &PlayerListWindow::writerRequested, &messageEditors,
                      [this](const std::string& recipients, const QString& label) {
-                         history.editors().openWriter(recipients, label, &playerStats);
+                         messageEditors.openWriter(recipients, label, &playerStats);
                      });
-    QObject::connect(&playerStats, &PlayerListWindow::receivedMessagesRequested, &history,
-                     [this](const Player& player) { history.editors().takeEditor(&playerStats)->showReceived(&player); });
+    QObject::connect(&playerStats, &PlayerListWindow::receivedMessagesRequested, &messageEditors,
+                     [this](const Player& player) { messageEditors.takeEditor(&playerStats)->showReceived(&player); });
+    QObject::connect(&messageEditors, &MessageEditors::historyRequested, &history, &HistoryViewer::showHistory);
+    QObject::connect(&chatWindow, &ToallWindow::historyRequested, &history, &HistoryViewer::showHistory);
 }
 
 std::string MessagingSession::HistoryFileOf(const std::string& account) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The toall window's session with the history window in its context, so that the
-// private-message windows and their pool exist.
+// The toall window's session with the history window, which the private-message
+// windows and the toall window open.
 
 #include "ChatWindowSession.h"
 #include "ui/messages/HistoryViewer.h"
@@ -18,7 +18,5 @@ protected:
     // FROM_GAME_PRIVATE_MESSAGE from a player, at the end of a block.
     void Receive(int senderId, const std::string& message);
 
-    MessageEditors& editors() { return history.editors(); }
-
-    HistoryViewer history{context};
+    HistoryViewer history{settings, services, context.programFolder};
 };

@@ -65,58 +65,58 @@ const Field kFields[] = {
          t.chat().show();
          return &t.chat();
      },
-     [](SingleLineFieldTest& t) { return t.chat().Edit1; },
-     [](SingleLineFieldTest& t) { QTest::keyClick(t.chat().Edit1, Qt::Key_Return); },
+     [](SingleLineFieldTest& t) { return t.chat().toallLine(); },
+     [](SingleLineFieldTest& t) { QTest::keyClick(t.chat().toallLine(), Qt::Key_Return); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_TOALL_MESSAGE); }, EncodeStr1("first")},
     {"AdminMessageToAPlayer", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.admin().openForPlayer(t.Arrive(300, "Annie", "ann"));
          return &t.admin();
      },
-     [](SingleLineFieldTest& t) { return t.admin().Edit1; },
-     [](SingleLineFieldTest& t) { t.admin().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.admin().messageLine(); },
+     [](SingleLineFieldTest& t) { t.admin().sendButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_ADMIN_MESSAGE); }, EncodeNum2(300) + "first"},
     {"AdminMessageToAll", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.admin().openForAll();
          return &t.admin();
      },
-     [](SingleLineFieldTest& t) { return t.admin().Edit1; },
-     [](SingleLineFieldTest& t) { t.admin().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.admin().messageLine(); },
+     [](SingleLineFieldTest& t) { t.admin().sendButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_ADMIN_MESSAGE_ALL); }, "first"},
     {"WarpLevelOfAPlayer", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
          return &t.warp();
      },
-     [](SingleLineFieldTest& t) { return t.warp().Edit1; },
-     [](SingleLineFieldTest& t) { t.warp().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.warp().levelLine(); },
+     [](SingleLineFieldTest& t) { t.warp().warpButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "first")},
     {"WarpXOfAPlayer", false, "30.5", false,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
-         t.warp().Edit1->setText("cave");
+         t.warp().levelLine()->setText("cave");
          return &t.warp();
      },
-     [](SingleLineFieldTest& t) { return t.warp().Edit2; },
-     [](SingleLineFieldTest& t) { t.warp().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.warp().xLine(); },
+     [](SingleLineFieldTest& t) { t.warp().warpButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "cave")},
     {"WarpYOfAPlayer", false, "30", false,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.warp().openForPlayer(t.Arrive(300, "Annie", "ann"));
-         t.warp().Edit1->setText("cave");
+         t.warp().levelLine()->setText("cave");
          return &t.warp();
      },
-     [](SingleLineFieldTest& t) { return t.warp().Edit3; },
-     [](SingleLineFieldTest& t) { t.warp().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.warp().yLine(); },
+     [](SingleLineFieldTest& t) { t.warp().warpButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_WARP_PLAYER); }, WarpTo(EncodeNum2(300), "cave")},
     {"WarpLevelOfAnNpc", true, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {
          t.warp().openForNpc(t.AddNpc(1000, "Guard"));
          return &t.warp();
      },
-     [](SingleLineFieldTest& t) { return t.warp().Edit1; },
-     [](SingleLineFieldTest& t) { t.warp().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.warp().levelLine(); },
+     [](SingleLineFieldTest& t) { t.warp().warpButton()->click(); },
      [](SingleLineFieldTest& t) { return t.SentToNpc(TO_NPC_WARP_NPC); }, WarpTo(EncodeNum3(1000), "first")},
     {"OptionsNickname", false, "first", true,
      [](SingleLineFieldTest& t) -> QWidget* {

@@ -2,7 +2,8 @@
 
 // The session that the toall window and the admin-message, warp and options dialogs
 // are tested in: the main window logged in to a fake game server (and, when asked,
-// a fake NPC server), with every window of these tests in its context.
+// a fake NPC server), the messaging windows built on it as the program start builds
+// them, and the other windows of these tests in its context.
 
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
@@ -12,6 +13,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/messages/AdminMessageDialog.h"
+#include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
 #include "ui/messages/WarpDialog.h"
 #include "ui/players/PlayerListWindow.h"
@@ -41,6 +43,8 @@ protected:
     std::vector<std::string> SentToGame(int id);
     std::vector<std::string> SentToNpc(int id);
 
+    MessageEditors& editors() { return messageEditors; }
+
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
@@ -48,10 +52,11 @@ protected:
     MainWindow frame{context};
     LoginDialog startFrame{settings, services, context.programFolder};
     PlayerListWindow playerStats{frame, frame.players(), settings, services};
-    AdminMessageDialog sendFrame{context};
-    ToallWindow chatWindow{context};
+    MessageEditors messageEditors{settings, services, frame, frame.players(), context.programFolder};
+    AdminMessageDialog sendFrame{services, frame, frame.players()};
+    ToallWindow chatWindow{settings, services, frame, frame.players(), messageEditors};
     OptionsDialog optionsFrame{context};
-    WarpDialog warpFrame{context};
+    WarpDialog warpFrame{services, frame, frame, frame.players(), frame.npcs()};
     FakeServerPeer game;
     FakeServerPeer npc;
 

@@ -34,6 +34,13 @@ ChatWindowSession::ChatWindowSession() {
     QObject::connect(&playerStats, &PlayerListWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);
     QObject::connect(&playerStats, &PlayerListWindow::adminMessageToAllRequested, &sendFrame, &AdminMessageDialog::openForAll);
     QObject::connect(&playerStats, &PlayerListWindow::warpRequested, &warpFrame, &WarpDialog::openForPlayer);
+    context.messageEditors = &messageEditors;
+    QObject::connect(&messageEditors, &MessageEditors::editorClosed, &playerStats, [this] {
+        if (playerStats.isVisible())
+            playerStats.raise();
+    });
+    QObject::connect(&chatWindow, &ToallWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);
+    QObject::connect(&chatWindow, &ToallWindow::warpRequested, &warpFrame, &WarpDialog::openForPlayer);
 }
 
 void ChatWindowSession::StartSession() {

@@ -1,5 +1,6 @@
 #include "core/WireText.h"
 #include "MessagingSession.h"
+#include "core/GameRequests.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -50,8 +51,8 @@ protected:
 
     // What the user reads in a received-message window.
     static QString Shown(const PrivateMessageWindow& editor) {
-        return editor.browser != nullptr && editor.browser->isVisible() ? editor.browser->toPlainText()
-                                                                        : editor.messageEdit->toPlainText();
+        return editor.browser() != nullptr && editor.browser()->isVisible() ? editor.browser()->toPlainText()
+                                                                        : editor.messageEdit()->toPlainText();
     }
 };
 
@@ -62,15 +63,15 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
     Arrive(5, "carl", "carl");
     PrivateMessageWindow* writer = OpenWriterTo({3, 4, 5});
     ASSERT_NE(writer, nullptr);
-    EXPECT_EQ(writer->recipients.size(), 8u);
-    EXPECT_EQ(writer->Label1->text(), "to selected");
+    EXPECT_EQ(writer->recipients().size(), 8u);
+    EXPECT_EQ(writer->partyLabel()->text(), "to selected");
     EXPECT_EQ(writer->windowTitle(), "Send Message");
-    EXPECT_EQ(writer->GroupBox1->title(), "To : ");
-    EXPECT_EQ(writer->Label2->text(), "Enter Message:");
-    EXPECT_EQ(writer->Button1->text(), "&Cancel");
-    EXPECT_EQ(writer->Button4->text(), "&Send");
+    EXPECT_EQ(writer->partyBox()->title(), "To : ");
+    EXPECT_EQ(writer->promptLabel()->text(), "Enter Message:");
+    EXPECT_EQ(writer->closeButton()->text(), "&Cancel");
+    EXPECT_EQ(writer->sendButton()->text(), "&Send");
     EXPECT_TRUE(writer->isVisible());
-    EXPECT_FALSE(writer->Button3->isVisible());
+    EXPECT_FALSE(writer->historyButton()->isVisible());
 
     MenuItem("&Private Message")->trigger();
     EXPECT_EQ(OnlyWriter(), writer);
@@ -84,11 +85,11 @@ TEST_F(MessageEditorTest, TheSameRecipientsGetTheOpenWriterAgain) {
     MenuItem("&Private Message")->trigger();
     ASSERT_EQ(editors().openWriters().size(), 2u);
     PrivateMessageWindow* toBob = editors().openWriters().back();
-    EXPECT_EQ(EscapeBytes(toBob->recipients), EscapeBytes(MakeRecipients({4})));
-    EXPECT_EQ(toBob->Label1->text(), "bob");
-    EXPECT_TRUE(toBob->Button3->isVisible());
+    EXPECT_EQ(EscapeBytes(toBob->recipients()), EscapeBytes(MakeRecipients({4})));
+    EXPECT_EQ(toBob->partyLabel()->text(), "bob");
+    EXPECT_TRUE(toBob->historyButton()->isVisible());
 
-    toBob->Button1->click();
+    toBob->closeButton()->click();
     EXPECT_EQ(OnlyWriter(), writer);
     MenuItem("&Private Message")->trigger();
     ASSERT_EQ(editors().openWriters().size(), 2u);
@@ -114,10 +115,10 @@ TEST_F(MessageEditorTest, ToAllWritesToEveryRowSelectedOrNot) {
     playerStats.privateMessageToAllButton()->click();
     PrivateMessageWindow* writer = OnlyWriter();
     ASSERT_NE(writer, nullptr);
-    EXPECT_EQ(writer->Label1->text(), "to all");
+    EXPECT_EQ(writer->partyLabel()->text(), "to all");
     const int first = playerStats.model().PlayerAt(0)->id;
     const int second = playerStats.model().PlayerAt(1)->id;
-    EXPECT_EQ(EscapeBytes(writer->recipients), EscapeBytes(MakeRecipients({first, second})));
+    EXPECT_EQ(EscapeBytes(writer->recipients()), EscapeBytes(MakeRecipients({first, second})));
 }
 
 TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
@@ -126,8 +127,8 @@ TEST_F(MessageEditorTest, SendingSendsTheLinesAndWritesEachRecipientsHistory) {
     Arrive(4, "bob", "b.b");
     PrivateMessageWindow* writer = OpenWriterTo({3, 4});
     ASSERT_NE(writer, nullptr);
-    writer->messageEdit->setPlainText("hello\nhow are you\n---");
-    writer->Button4->click();
+    writer->messageEdit()->setPlainText("hello\nhow are you\n---");
+    writer->sendButton()->click();
     EXPECT_FALSE(writer->isVisible());
     EXPECT_TRUE(editors().openWriters().empty());
 
@@ -173,15 +174,15 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
         Arrive(3, "alice", "alice");
         PrivateMessageWindow* writer = OpenWriterTo({3});
         ASSERT_NE(writer, nullptr) << c.what;
-        writer->messageEdit->setPlainText(c.text);
+        writer->messageEdit()->setPlainText(c.text);
         services.boxes.clear();
-        writer->Button4->click();
+        writer->sendButton()->click();
         ASSERT_EQ(services.boxes.size(), 1u) << c.what;
         EXPECT_EQ(services.boxes[0].title, "Warning") << c.what;
         EXPECT_EQ(services.boxes[0].text, c.warning) << c.what;
         EXPECT_TRUE(writer->isVisible()) << c.what;
         EXPECT_EQ(OnlyWriter(), writer) << c.what;
-        EXPECT_EQ(writer->messageEdit->toPlainText(), c.text) << c.what;
+        EXPECT_EQ(writer->messageEdit()->toPlainText(), c.text) << c.what;
         EXPECT_TRUE(HistoryFileOf("alice").empty()) << c.what << ": a message that did not go is in no history";
         if (c.connected) {
             EXPECT_TRUE(SentToGame(TO_GAME_PRIVATE_MESSAGE).empty()) << c.what;
@@ -195,8 +196,8 @@ TEST_F(MessageEditorTest, LinesGoOutAsWindows1252AndALineBreakInsideAParagraphSp
     Arrive(3, "alice", "alice");
     PrivateMessageWindow* writer = OpenWriterTo({3});
     ASSERT_NE(writer, nullptr);
-    writer->messageEdit->setPlainText(QString::fromUtf8("\u201chi\u201d") + QChar::LineSeparator + QString::fromUtf8("\u20ac5"));
-    writer->Button4->click();
+    writer->messageEdit()->setPlainText(QString::fromUtf8("\u201chi\u201d") + QChar::LineSeparator + QString::fromUtf8("\u20ac5"));
+    writer->sendButton()->click();
     EXPECT_EQ(EscapeBytes(SentToGame(TO_GAME_PRIVATE_MESSAGE).at(0)),
               EscapeBytes(MakeRecipients({3}) + "\x93hi\x94,\x80" "5"));
 }
@@ -206,7 +207,7 @@ TEST_F(MessageEditorTest, AnEmptyMessageOnlyClosesTheWindow) {
     Arrive(4, "bob", "bob");
     PrivateMessageWindow* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
-    writer->Button4->click();
+    writer->sendButton()->click();
     EXPECT_FALSE(writer->isVisible());
     EXPECT_TRUE(SentToGame(TO_GAME_PRIVATE_MESSAGE).empty());
     EXPECT_TRUE(HistoryFileOf("bob").empty());
@@ -217,17 +218,17 @@ TEST_F(MessageEditorTest, CtrlEnterSendsAndEscapeCancels) {
     Arrive(4, "bob", "bob");
     PrivateMessageWindow* writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
-    writer->messageEdit->setPlainText("dropped");
-    QTest::keyClick(writer->messageEdit, Qt::Key_Escape);
+    writer->messageEdit()->setPlainText("dropped");
+    QTest::keyClick(writer->messageEdit(), Qt::Key_Escape);
     EXPECT_FALSE(writer->isVisible());
 
     writer = OpenWriterTo({4});
     ASSERT_NE(writer, nullptr);
-    writer->messageEdit->setFocus();
-    QTest::keyClicks(writer->messageEdit, "line");
-    QTest::keyClick(writer->messageEdit, Qt::Key_Return);
-    QTest::keyClicks(writer->messageEdit, "two");
-    QTest::keyClick(writer->messageEdit, Qt::Key_Return, Qt::ControlModifier);
+    writer->messageEdit()->setFocus();
+    QTest::keyClicks(writer->messageEdit(), "line");
+    QTest::keyClick(writer->messageEdit(), Qt::Key_Return);
+    QTest::keyClicks(writer->messageEdit(), "two");
+    QTest::keyClick(writer->messageEdit(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE),
               std::vector<std::string>{MakeRecipients({4}) + "line,two"});
 }
@@ -240,8 +241,10 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    frame.SendPrivateMessage(MakeRecipients(ids) + "hi all");
-    frame.SendPrivateMessage(MakeRecipients({1}) + settings.IgnoredReply);
+    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                       MakeRecipients(ids) + "hi all", 0);
+    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                       MakeRecipients({1}) + settings.IgnoredReply, 0);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(DecodeNum2(sent[0]), 51);
@@ -267,16 +270,16 @@ TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyA
     ASSERT_EQ(readers.size(), 1u);
     PrivateMessageWindow& reader = *readers.front();
     EXPECT_TRUE(reader.isVisible());
-    EXPECT_FALSE(reader.writing);
+    EXPECT_FALSE(reader.isWriting());
     EXPECT_EQ(reader.windowTitle(), "Read Message");
-    EXPECT_EQ(reader.GroupBox1->title(), "From : ");
-    EXPECT_EQ(reader.Label1->text(), "bob");
-    EXPECT_EQ(reader.Label2->text(), "Message:");
-    EXPECT_EQ(reader.Button1->text(), "&Close");
-    EXPECT_EQ(reader.Button4->text(), "&Reply");
-    EXPECT_TRUE(reader.Button3->isVisible());
-    ASSERT_NE(reader.browser, nullptr);
-    EXPECT_TRUE(reader.browserReady);
+    EXPECT_EQ(reader.partyBox()->title(), "From : ");
+    EXPECT_EQ(reader.partyLabel()->text(), "bob");
+    EXPECT_EQ(reader.promptLabel()->text(), "Message:");
+    EXPECT_EQ(reader.closeButton()->text(), "&Close");
+    EXPECT_EQ(reader.sendButton()->text(), "&Reply");
+    EXPECT_TRUE(reader.historyButton()->isVisible());
+    ASSERT_NE(reader.browser(), nullptr);
+    EXPECT_TRUE(reader.browserReady());
     EXPECT_EQ(Shown(reader), "hello\nhow are you\n");
 }
 
@@ -288,12 +291,12 @@ TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {
     playerStats.openPendingMessages(&bob);
     const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
     ASSERT_EQ(readers.size(), 1u);
-    EXPECT_EQ(readers.front()->browser, nullptr);
-    EXPECT_TRUE(readers.front()->messageEdit->isReadOnly());
+    EXPECT_EQ(readers.front()->browser(), nullptr);
+    EXPECT_TRUE(readers.front()->messageEdit()->isReadOnly());
     EXPECT_EQ(Shown(*readers.front()), "a\n<b>x</b>");
     // Nothing used a view that is slow to make: closing destroys the window.
     QPointer<PrivateMessageWindow> reader = readers.front();
-    reader->Button1->click();
+    reader->closeButton()->click();
     EXPECT_TRUE(editors().editorPool().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }));
 }
@@ -309,7 +312,7 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     PrivateMessageWindow* reader = readers.front();
     reader->move(500, 200);
     const QPoint where = reader->pos();
-    reader->Button1->click();
+    reader->closeButton()->click();
     EXPECT_FALSE(reader->isVisible());
     EXPECT_EQ(editors().editorPool(), std::vector<PrivateMessageWindow*>{reader});
 
@@ -323,7 +326,7 @@ TEST_F(MessageEditorTest, AClosedReaderIsPooledAndReusedWhereItWas) {
     EXPECT_TRUE(editors().editorPool().empty());
     EXPECT_TRUE(reader->isVisible());
     EXPECT_EQ(reader->pos(), where);
-    EXPECT_EQ(reader->Label1->text(), "carl");
+    EXPECT_EQ(reader->partyLabel()->text(), "carl");
     EXPECT_EQ(Shown(*reader), "second\n");
     EXPECT_EQ(playerStats.findChildren<PrivateMessageWindow*>().size(), 2u);
 }
@@ -334,14 +337,14 @@ TEST_F(MessageEditorTest, ReplyWritesToTheSenderInTheSameWindow) {
     Receive(4, "question");
     playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
-    reader->Button4->click();
-    EXPECT_TRUE(reader->writing);
+    reader->sendButton()->click();
+    EXPECT_TRUE(reader->isWriting());
     EXPECT_EQ(reader->windowTitle(), "Send Message");
     EXPECT_EQ(OnlyWriter(), reader);
-    EXPECT_FALSE(reader->messageEdit->isReadOnly());
-    EXPECT_TRUE(reader->messageEdit->toPlainText().isEmpty());
-    reader->messageEdit->setPlainText("answer");
-    reader->Button4->click();
+    EXPECT_FALSE(reader->messageEdit()->isReadOnly());
+    EXPECT_TRUE(reader->messageEdit()->toPlainText().isEmpty());
+    reader->messageEdit()->setPlainText("answer");
+    reader->sendButton()->click();
     EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE), std::vector<std::string>{MakeRecipients({4}) + "answer"});
     EXPECT_EQ(editors().editorPool(), std::vector<PrivateMessageWindow*>{reader});
 }
@@ -352,12 +355,12 @@ TEST_F(MessageEditorTest, TheHistoryButtonShowsTheHistoryWhileThePlayerIsThere) 
     Receive(4, "hi");
     playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
-    reader->Button3->click();
+    reader->historyButton()->click();
     EXPECT_TRUE(history.isVisible());
     EXPECT_EQ(history.windowTitle(), "History: bob");
     history.hide();
     Leave(4);
-    reader->Button3->click();
+    reader->historyButton()->click();
     EXPECT_FALSE(history.isVisible());
 }
 
@@ -372,17 +375,17 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
                                 .append("\"> <a href=\"file:///etc/passwd\">x</a>")}));
     playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
-    ASSERT_NE(reader->browser, nullptr);
+    ASSERT_NE(reader->browser(), nullptr);
     // Empty but not null, or Qt reads the file itself.
     const QVariant resource =
-        reader->browser->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(image));
+        reader->browser()->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(image));
     EXPECT_FALSE(resource.isNull());
     EXPECT_TRUE(resource.toByteArray().isEmpty());
-    const QString html = reader->browser->toHtml();
+    const QString html = reader->browser()->toHtml();
     EXPECT_TRUE(html.contains("href=\"http://www.q\"")) << html.toStdString();
     EXPECT_FALSE(html.contains("file:")) << html.toStdString();
-    reader->browser->anchorClicked(QUrl("file:///etc/passwd"));
-    reader->browser->anchorClicked(QUrl("http://www.q"));
+    reader->browser()->anchorClicked(QUrl("file:///etc/passwd"));
+    reader->browser()->anchorClicked(QUrl("http://www.q"));
     EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
 }
 
@@ -399,9 +402,9 @@ TEST_F(MessageEditorTest, HostileHtmlShowsAsItsTextAndLoadsNothing) {
                             std::string(1024 * 1024, 'w')}));
     playerStats.openPendingMessages(&bob);
     PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
-    ASSERT_NE(reader->browser, nullptr);
-    reader->browser->document()->documentLayout()->documentSize();
-    const QString text = reader->browser->toPlainText();
+    ASSERT_NE(reader->browser(), nullptr);
+    reader->browser()->document()->documentLayout()->documentSize();
+    const QString text = reader->browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("deep")));
     EXPECT_TRUE(text.contains(QStringLiteral("bg")));
     EXPECT_TRUE(text.contains(QStringLiteral("css")));

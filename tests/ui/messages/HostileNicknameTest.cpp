@@ -50,8 +50,8 @@ TEST_P(HostileNicknameTest, TheReadersLabelShowsTheLiteralName) {
     Receive(5, "hello");
     PrivateMessageWindow* reader = editors().takeEditor(&playerStats);
     reader->showReceived(player);
-    EXPECT_EQ(reader->Label1->textFormat(), Qt::PlainText);
-    EXPECT_EQ(reader->Label1->text(), GetParam().shown);
+    EXPECT_EQ(reader->partyLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(reader->partyLabel()->text(), GetParam().shown);
     reader->close();
 }
 
@@ -59,14 +59,14 @@ TEST_P(HostileNicknameTest, TheWritersLabelShowsTheLiteralName) {
     editors().openWriter(MakeRecipients({5}), TextFromWire(player->nickname), &chatWindow);
     ASSERT_EQ(editors().openWriters().size(), 1u);
     const PrivateMessageWindow* writer = editors().openWriters().front();
-    EXPECT_EQ(writer->Label1->textFormat(), Qt::PlainText);
-    EXPECT_EQ(writer->Label1->text(), GetParam().shown);
+    EXPECT_EQ(writer->partyLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(writer->partyLabel()->text(), GetParam().shown);
 }
 
 TEST_P(HostileNicknameTest, TheToallLineShowsTheLiteralNameAndText) {
     const std::string name = "acc:" + player->nickname;
     chatWindow.addChatLine(name, player->nickname);
-    const QTextDocument& view = *chatWindow.chatView->document();
+    const QTextDocument& view = *chatWindow.chatView()->document();
     // A long name is cut as every name is; what stays is shown as it is.
     EXPECT_EQ(view.toPlainText(), TextFromWire(ChatLineName(name)) + ": " + GetParam().shown);
     EXPECT_FALSE(HoldsAnImage(view));
@@ -76,7 +76,7 @@ TEST_P(HostileNicknameTest, TheHistoryShowsTheLiteralNameInCaptionAndLines) {
     Receive(5, "hello");
     history.showHistory(*player);
     EXPECT_EQ(history.windowTitle(), "History: " + GetParam().shown);
-    const QTextDocument& view = *history.historyView->document();
+    const QTextDocument& view = *history.historyView()->document();
     EXPECT_TRUE(view.toPlainText().startsWith(GetParam().shown + " (")) << view.toPlainText().toStdString();
     EXPECT_FALSE(HoldsAnImage(view));
 }
