@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "app/DemoShots.h"
+#include "app/PlayerListAdapter.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
@@ -35,6 +36,7 @@
 #include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 #include <clocale>
@@ -56,6 +58,159 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
     return windows;
 }
 
+namespace {
+
+void Show(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* ToolWindowOf(const AppContext& windows, ToolWindow tool) {
+    switch (tool) {
+    case ToolWindow::PlayerList:
+        return windows.playerStats;
+    case ToolWindow::AccountsList:
+        return windows.dbAccountsList;
+    case ToolWindow::Toall:
+        return windows.chatWindow;
+    case ToolWindow::Options:
+        return windows.optionsFrame;
+    case ToolWindow::NpcList:
+        return windows.npcList;
+    case ToolWindow::Classes:
+        return windows.classesList;
+    case ToolWindow::LocalNpcs:
+        return windows.localNpcs;
+    }
+    return nullptr;
+}
+
+// The NPC list window's rows, once there is the window.
+class NpcListRows final : public QObject, public NpcRows {
+public:
+    NpcListRows(const AppContext& windows, QObject* owner) : QObject(owner), m_windows(windows) {}
+    void AddNpcRow(ServerNpc& npc) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->AddNpcRow(npc);
+    }
+    void UpdateNpcRow(const ServerNpc& npc, int column) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->UpdateNpcRow(npc, column);
+    }
+    void RemoveNpcRow(const ServerNpc& npc) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->RemoveNpcRow(npc);
+    }
+
+private:
+    const AppContext& m_windows;
+};
+
+} // namespace
+
+// Each signal reaches the window the context holds when it comes, so that a window
+// made later, or none, is no matter.
+PlayerListLink& ConnectMainWindow(AppContext& windows) {
+    MainWindow* main = windows.remoteFrame;
+    auto* playerList = new PlayerListAdapter(windows, main);
+    main->setPlayerList(playerList);
+    main->setNpcRows(new NpcListRows(windows, main));
+    const auto to = [main, &windows]<typename Window, typename... Values, typename Deliver>(
+                        void (MainWindow::*signal)(Values...), Window* AppContext::*window, Deliver deliver) {
+        QObject::connect(main, signal, main, [&windows, window, deliver](Values... values) {
+            if (Window* target = windows.*window)
+                deliver(*target, values...);
+        });
+    };
+    QObject::connect(main, &MainWindow::toolWindowRequested, main,
+                     [&windows](ToolWindow tool) { Show(ToolWindowOf(windows, tool)); });
+    QObject::connect(main, &MainWindow::loginDialogRequested, main, [&windows] { Show(windows.startFrame); });
+    to(&MainWindow::loginDialogDismissed, &AppContext::startFrame, [](LoginDialog& login) { login.hide(); });
+    to(&MainWindow::serverListRequested, &AppContext::serverList,
+       [](ServerListWindow& list) { list.showAndFetchServerList(); });
+    QObject::connect(main, &MainWindow::sessionClosed, main, [&windows] {
+        if (windows.fileBrowser != nullptr)
+            windows.fileBrowser->sessionClosed();
+        for (QWidget* window : std::initializer_list<QWidget*>{
+                 windows.serverList, windows.flagList, windows.editAccount, windows.editAccountPlayer,
+                 windows.dbAccountsList, windows.getAccountsList, windows.editRights, windows.editComments,
+                 windows.localBan, windows.chatWindow, windows.optionsFrame, windows.sendFrame, windows.warpFrame,
+                 windows.npcList, windows.playerStats})
+            if (window != nullptr)
+                window->hide();
+    });
+    // The rows go before the NPC records they point at.
+    QObject::connect(main, &MainWindow::npcSessionClosed, main, [&windows] {
+        if (windows.classesList != nullptr)
+            windows.classesList->clearClasses();
+        if (windows.npcList != nullptr)
+            windows.npcList->clearNpcRows();
+    });
+
+    to(&MainWindow::statusNamesReceived, &AppContext::playerStats,
+       [](PlayerListWindow& list, const std::string& text) { list.SetStatusNames(text); });
+    to(&MainWindow::accountAttributesReceived, &AppContext::editAccountPlayer,
+       [](PlayerAttributesEditor& editor, const AccountAttributes& record) {
+           editor.showAccountAttributes(std::make_unique<AccountAttributes>(record));
+       });
+    to(&MainWindow::accountReceived, &AppContext::editAccount, [](AccountEditor& editor, const AccountRecord& record) {
+        editor.showAccount(std::make_unique<AccountRecord>(record), false);
+    });
+    to(&MainWindow::rightsReceived, &AppContext::editRights, [](RightsEditor& editor, const FromGame::Rights& message) {
+        editor.showRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+    });
+    to(&MainWindow::commentsReceived, &AppContext::editComments,
+       [](CommentsEditor& editor, const FromGame::Comments& message) {
+           editor.showComments(message.account, message.comments);
+       });
+    to(&MainWindow::banReceived, &AppContext::localBan, [](BanEditor& editor, const FromGame::Ban& message) {
+        editor.showBan(message.account, message.banned, message.reason);
+    });
+    to(&MainWindow::accountListReceived, &AppContext::dbAccountsList,
+       [](AccountsListWindow& list, const std::vector<std::string>& names) { list.showAccountList(names); });
+    to(&MainWindow::chatLineReceived, &AppContext::chatWindow,
+       [](ToallWindow& chat, const std::string& sender, const std::string& text) { chat.addChatLine(sender, text); });
+    // Toall lines are only recorded while somebody can read them.
+    to(&MainWindow::toallReceived, &AppContext::chatWindow,
+       [](ToallWindow& chat, const std::string& sender, const std::string& text) {
+           if (chat.isVisible())
+               chat.addChatLine(sender, text);
+       });
+    to(&MainWindow::textReceived, &AppContext::flagList,
+       [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
+          const std::string& weaponImage, const std::string& subjectName) {
+           editor.showText(mode, &lines, npc, weaponImage, subjectName);
+       });
+    to(&MainWindow::fileTransferTurn, &AppContext::fileBrowser, [](FileBrowserWindow& browser, GameLink& link) {
+        browser.WatchStep();
+        browser.UploadStep(&link);
+    });
+    to(&MainWindow::rawDataReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
+    to(&MainWindow::folderRightsReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) { browser.showFolderRights(entries); });
+    to(&MainWindow::fileListReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const FromGame::FileList& message) {
+           browser.showFileList(message.folder, message.files);
+       });
+    to(&MainWindow::fileBrowserMessageReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
+    to(&MainWindow::downloadFailed, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
+    to(&MainWindow::largeFileStarted, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
+    to(&MainWindow::largeFileEnded, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
+    to(&MainWindow::classNameReceived, &AppContext::classesList,
+       [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
+    to(&MainWindow::weaponListReceived, &AppContext::weaponsList,
+       [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
+    return *playerList;
+}
+
 // The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
 // PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,
 // AccountsListWindow, AccountsQueryDialog, AccountEditor, OptionsDialog, WarpDialog,
@@ -63,8 +218,9 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
-    context.remoteFrame = new MainWindow(context);
+    context.remoteFrame = new MainWindow(context.settings, context.services, context.programFolder);
     windows.Adopt(context.remoteFrame);
+    PlayerListLink& playerList = ConnectMainWindow(context);
 
     context.startFrame = new LoginDialog(context, login);
     windows.Adopt(context.startFrame);
@@ -96,8 +252,12 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     context.editAccount = new AccountEditor(context);
     windows.Adopt(context.editAccount);
 
-    context.optionsFrame = new OptionsDialog(context);
+    context.optionsFrame =
+        new OptionsDialog(context.settings, context.services, *context.remoteFrame, playerList);
     windows.Adopt(context.optionsFrame);
+    // The login dialog writes the options file, with the stored credentials it holds.
+    QObject::connect(context.optionsFrame, &OptionsDialog::optionsSaveRequested, context.startFrame,
+                     &LoginDialog::SaveOptions);
 
     context.warpFrame = new WarpDialog(context);
     windows.Adopt(context.warpFrame);
@@ -148,6 +308,14 @@ void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverr
         QTimer::singleShot(0, context.startFrame, &LoginDialog::OKButtonClick);
 }
 
+void UseApplicationIcon() {
+    Q_INIT_RESOURCE(ApplicationIcon);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/admora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
 void UseDotDecimalSeparator() {
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
@@ -165,6 +333,7 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));
     // Closing the main window only hides it; the run ends by ExitApplication alone.

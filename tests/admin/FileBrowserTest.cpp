@@ -1,4 +1,5 @@
 #include "admin/NpcListTestSupport.h"
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
@@ -57,6 +58,7 @@ class FileBrowserTest : public ::testing::Test {
 protected:
     FileBrowserTest() {
         context.remoteFrame = &frame;
+        ConnectMainWindow(context);
         context.fileBrowser = &browser;
     }
 
@@ -91,7 +93,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     FileBrowserWindow browser{context};
     FakeServerPeer game;
 };

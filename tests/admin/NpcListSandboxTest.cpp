@@ -3,6 +3,7 @@
 #include "core/ServerNpc.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
@@ -42,7 +43,7 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame().NButton1->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ToolButtonOf(frame(), "npcListButton")->isVisible(); }, kWaitMs));
     }
 
     MainWindow& frame() { return *context.remoteFrame; }
@@ -94,7 +95,7 @@ protected:
 };
 
 TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThroughTheWindows) {
-    emit frame().NButton1->clicked();
+    emit ToolButtonOf(frame(), "npcListButton")->clicked();
     ASSERT_TRUE(list().isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Shopkeeper") >= 0; }, kWaitMs));
     EXPECT_EQ(list().model().rowCount(), static_cast<int>(frame().npcs().size()));
@@ -131,7 +132,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     ClassesWindow& classes = *context.classesList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(classes.model(), "lantern"); }, kWaitMs));
     editor().hide();
-    emit frame().NButton3->clicked();
+    emit ToolButtonOf(frame(), "classesButton")->clicked();
     ASSERT_TRUE(classes.isVisible());
     const auto& classNames = classes.model().names();
     const int classRow =
@@ -146,7 +147,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();
     WeaponsWindow& weapons = *context.weaponsList;
-    emit frame().NButton2->clicked();
+    emit ToolButtonOf(frame(), "weaponsButton")->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     const auto& weaponNames = weapons.model().names();
@@ -162,7 +163,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     services.okCancelAnswers = {true};
     weapons.Button2->click();
     weapons.hide();
-    emit frame().NButton2->clicked();
+    emit ToolButtonOf(frame(), "weaponsButton")->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && !Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     EXPECT_EQ(services.boxes.size(), 1u);

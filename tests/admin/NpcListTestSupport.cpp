@@ -1,3 +1,4 @@
+#include "app/ProgramStart.h"
 #include "admin/NpcListTestSupport.h"
 
 #include "protocol/FromNpcIds.h"
@@ -21,6 +22,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 NpcSessionTest::NpcSessionTest() {
     context.remoteFrame = &frame;
+    ConnectMainWindow(context);
 }
 
 void NpcSessionTest::StartSessions() {

@@ -4,6 +4,7 @@
 // are tested in: the main window logged in to a fake game server (and, when asked,
 // a fake NPC server), with every window of these tests in its context.
 
+#include "app/PlayerListAdapter.h"
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
@@ -45,12 +46,13 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     LoginDialog startFrame{context};
     PlayerListWindow playerStats{context};
     AdminMessageDialog sendFrame{context};
     ToallWindow chatWindow{context};
-    OptionsDialog optionsFrame{context};
+    PlayerListAdapter playerList{context, nullptr};
+    OptionsDialog optionsFrame{settings, services, frame, playerList};
     WarpDialog warpFrame{context};
     FakeServerPeer game;
     FakeServerPeer npc;

@@ -1,3 +1,4 @@
+#include "app/ProgramStart.h"
 #include "AccountEditorsTestSupport.h"
 
 #include "protocol/ToGameIds.h"
@@ -56,6 +57,7 @@ void ExpectControlsFit(const QWidget& window) {
 AccountEditorsTest::AccountEditorsTest() {
     settings.Nickname = "Keeper";
     context.remoteFrame = &frame;
+    ConnectMainWindow(context);
 }
 
 void AccountEditorsTest::StartSession() {

@@ -7,6 +7,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -325,7 +326,7 @@ TEST_F(AccountsListTest, TheQueryBoxesHoldNoMoreThanAStringCanCarry) {
 }
 
 TEST_F(AccountsListTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAccountWindow) {
-    QTest::mouseClick(frame.Button2, Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "accountsListButton"), Qt::LeftButton);
     EXPECT_TRUE(list.isVisible());
     ReceiveNames({"Asha"});
     for (QWidget* window : std::initializer_list<QWidget*>{&query, &rights, &comments, &ban})

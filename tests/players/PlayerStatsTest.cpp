@@ -1,9 +1,11 @@
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/FakeServerPeer.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "support/FakeUiServices.h"
 #include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
@@ -38,6 +40,7 @@ protected:
     PlayerStatsTest() {
         settings.Nickname = "Keeper";
         context.remoteFrame = &frame;
+        ConnectMainWindow(context);
         context.playerStats = &stats;
         context.rtfMessage = &history;
     }
@@ -96,7 +99,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     PlayerListWindow stats{context};
     // Waiting messages are cleared only once they have been shown.
     HistoryViewer history{context};
@@ -252,10 +255,10 @@ TEST_F(PlayerStatsTest, TheTrayBlinksWhileTheListIsHidden) {
     EXPECT_EQ(stats.model().data(stats.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
     frame.hide();
-    frame.TrayIconDoubleClick();
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.FindPlayerById(4)->pendingMessages.empty());
     EXPECT_FALSE(frame.isVisible());
-    frame.TrayIconDoubleClick();
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.isVisible());
 }
 
@@ -376,7 +379,7 @@ TEST_F(PlayerStatsTest, EscapeHidesTheWindowAndCloseToo) {
     stats.show();
     QTest::mouseClick(stats.Button1, Qt::LeftButton);
     EXPECT_FALSE(stats.isVisible());
-    emit frame.Button1->clicked();
+    emit ToolButtonOf(frame, "playerListButton")->clicked();
     EXPECT_TRUE(stats.isVisible());
 }
 

@@ -1,3 +1,4 @@
+#include "app/ProgramStart.h"
 #include "ui/login/ServerListWindow.h"
 
 #include "core/ClientSettings.h"
@@ -38,8 +39,9 @@ protected:
 
     void MakeWindows(const QString& autoConnect = {}) {
         context.autoConnectServer = autoConnect;
-        remoteFrame = std::make_unique<MainWindow>(context);
+        remoteFrame = std::make_unique<MainWindow>(settings, services, context.programFolder);
         context.remoteFrame = remoteFrame.get();
+        ConnectMainWindow(context);
         startFrame = std::make_unique<LoginDialog>(context);
         context.startFrame = startFrame.get();
         serverList = std::make_unique<ServerListWindow>(context);

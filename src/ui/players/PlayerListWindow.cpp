@@ -385,7 +385,7 @@ void PlayerListWindow::Timer1Timer() {
     ClientSettings& settings = m_context.settings;
     if (trayImage != settings.TrayIconIndex) {
         settings.TrayIconIndex = trayImage;
-        m_context.remoteFrame->TrayIcon->setIcon(m_context.remoteFrame->trayIcons()[trayImage]);
+        m_context.remoteFrame->showTrayImage(trayImage);
     }
 }
 
