@@ -120,6 +120,14 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
 
     createHeader();
 
+    // Made first, so that the command line has the focus when the window opens.
+    m_commandLine = new QLineEdit(this);
+    m_commandLine->setObjectName(QStringLiteral("commandLine"));
+    m_commandLine->setFixedHeight(kCommandLineHeight);
+    m_commandLine->setMaxLength(32767);
+    m_commandLine->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
+    m_commandLine->installEventFilter(this);
+
     m_logView = new QTextEdit(this);
     m_logView->setObjectName(QStringLiteral("logView"));
     m_logView->setReadOnly(true);
@@ -136,13 +144,6 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
                         logPalette.color(QPalette::Active, QPalette::HighlightedText));
     m_logView->setPalette(logPalette);
     m_logView->installEventFilter(this);
-
-    m_commandLine = new QLineEdit(this);
-    m_commandLine->setObjectName(QStringLiteral("commandLine"));
-    m_commandLine->setFixedHeight(kCommandLineHeight);
-    m_commandLine->setMaxLength(32767);
-    m_commandLine->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
-    m_commandLine->installEventFilter(this);
     setTabOrder(m_commandLine, m_logView);
 
     // The header keeps its height; the log takes what the window grows by.
