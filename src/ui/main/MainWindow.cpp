@@ -32,6 +32,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -220,9 +221,9 @@ void MainWindow::createButtons() {
         int top;
         const char* hint;
         ToolGlyph glyph;
-        // A window to open, or the request a click sends.
+        // The window to open, or the request a click sends to the game or NPC server.
         Action action;
-        ToolWindow window;
+        std::optional<ToolWindow> window;
         int request;
     };
     static constexpr Place kPlaces[] = {
@@ -233,25 +234,25 @@ void MainWindow::createButtons() {
         {&MainWindow::m_toallButton, "toallButton", 72, 16, "toall:'s", ToolGlyph::ToallChat, Action::Open,
          ToolWindow::Toall, 0},
         {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, "File Manager", ToolGlyph::FileManager,
-         Action::Game, ToolWindow::PlayerList, TO_GAME_OPEN_FILE_BROWSER},
+         Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
         {&MainWindow::m_optionsButton, "optionsButton", 424, 16, "Options", ToolGlyph::Options, Action::Open,
          ToolWindow::Options, 0},
         {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16, "Server. Scripting Flags",
-         ToolGlyph::ServerFlags, Action::Game, ToolWindow::PlayerList, TO_GAME_GET_SERVER_FLAGS},
+         ToolGlyph::ServerFlags, Action::Game, std::nullopt, TO_GAME_GET_SERVER_FLAGS},
         {&MainWindow::m_serverOptionsButton, "serverOptionsButton", 488, 48, "Server Options",
-         ToolGlyph::ServerOptions, Action::Game, ToolWindow::PlayerList, TO_GAME_GET_SERVER_OPTIONS},
+         ToolGlyph::ServerOptions, Action::Game, std::nullopt, TO_GAME_GET_SERVER_OPTIONS},
         {&MainWindow::m_folderConfigButton, "folderConfigButton", 488, 16, "Folder Configuration",
-         ToolGlyph::FolderConfiguration, Action::Game, ToolWindow::PlayerList, TO_GAME_GET_FOLDER_CONFIG},
+         ToolGlyph::FolderConfiguration, Action::Game, std::nullopt, TO_GAME_GET_FOLDER_CONFIG},
         {&MainWindow::m_npcListButton, "npcListButton", 392, 112, "NPC List", ToolGlyph::NpcList, Action::Open,
          ToolWindow::NpcList, 0},
         {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, "Weapons", ToolGlyph::Weapons, Action::Npc,
-         ToolWindow::PlayerList, TO_NPC_GET_WEAPON_LIST},
+         std::nullopt, TO_NPC_GET_WEAPON_LIST},
         {&MainWindow::m_classesButton, "classesButton", 456, 112, "Classes", ToolGlyph::Classes, Action::Open,
          ToolWindow::Classes, 0},
         {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, "Local NPCs", ToolGlyph::LocalNpcs,
          Action::Open, ToolWindow::LocalNpcs, 0},
         {&MainWindow::m_npcLevelListButton, "npcLevelListButton", 488, 112, "NPC Level List",
-         ToolGlyph::NpcLevelList, Action::Npc, ToolWindow::PlayerList, TO_NPC_GET_LEVEL_LIST},
+         ToolGlyph::NpcLevelList, Action::Npc, std::nullopt, TO_NPC_GET_LEVEL_LIST},
     };
     for (const Place& place : kPlaces) {
         auto* button = new PaintedToolButton(m_headerPicture);
@@ -261,10 +262,10 @@ void MainWindow::createButtons() {
         button->setColor(kGreen);
         button->setToolTip(QString::fromUtf8(place.hint));
         const int request = place.request;
-        const ToolWindow window = place.window;
+        const std::optional<ToolWindow> window = place.window;
         switch (place.action) {
         case Action::Open:
-            connect(button, &PaintedToolButton::clicked, this, [this, window] { emit toolWindowRequested(window); });
+            connect(button, &PaintedToolButton::clicked, this, [this, window] { emit toolWindowRequested(*window); });
             break;
         case Action::Game:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
