@@ -15,7 +15,6 @@
 #include "protocol/ConnectionReceiver.h"
 #include "protocol/EditorMode.h"
 #include "protocol/GameMessages.h"
-#include "protocol/NpcMessages.h"
 
 #include <QIcon>
 #include <QString>
