@@ -12,7 +12,6 @@
 #include "protocol/WireCodec.h"
 #include "RatioReporter.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -57,14 +56,10 @@ Message MessageNumber(int number) {
 
 // One session's window, shown, as the user sees it while the flood comes in.
 struct Window {
-    Window() : context{settings, services, home.path() + "/", {}}, frame(context) {
-        context.remoteFrame = &frame;
-        frame.show();
-    }
+    Window() : frame(settings, services, home.path() + "/") { frame.show(); }
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context;
     MainWindow frame;
 };
 

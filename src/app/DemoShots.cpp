@@ -65,8 +65,26 @@ template <auto window> bool ShownWithRows(DemoRun& run) {
     return Shown(run.context.*window) && (run.context.*window)->model().rowCount() > 0;
 }
 
-template <auto button> bool ClickMainButton(DemoRun& run) {
-    emit (run.context.remoteFrame->*button)->clicked();
+// The main window's tool buttons and labels, by their object names.
+template <typename Widget> Widget* MainWindowPart(DemoRun& run, const char* name) {
+    return run.context.remoteFrame->findChild<Widget*>(QLatin1String(name));
+}
+
+constexpr char kPlayerListButton[] = "playerListButton";
+constexpr char kAccountsListButton[] = "accountsListButton";
+constexpr char kToallButton[] = "toallButton";
+constexpr char kFileManagerButton[] = "fileManagerButton";
+constexpr char kOptionsButton[] = "optionsButton";
+constexpr char kServerFlagsButton[] = "serverFlagsButton";
+constexpr char kNpcListButton[] = "npcListButton";
+constexpr char kWeaponsButton[] = "weaponsButton";
+constexpr char kClassesButton[] = "classesButton";
+
+template <const char* button> bool ClickMainButton(DemoRun& run) {
+    PaintedToolButton* tool = MainWindowPart<PaintedToolButton>(run, button);
+    if (tool == nullptr)
+        return false;
+    emit tool->clicked();
     return true;
 }
 
@@ -76,8 +94,11 @@ bool AlreadyOpen(DemoRun&) {
 
 bool MainWindowReady(DemoRun& run) {
     const MainWindow* frame = run.context.remoteFrame;
-    return Shown(frame) && frame->hasGameConnection() && frame->hasNpcConnection() &&
-           !frame->Label4->text().isEmpty() && frame->LogView->document()->blockCount() >= DemoShots::kLogLinesWanted;
+    const QLabel* npcServer = MainWindowPart<QLabel>(run, "npcServerLabel");
+    const QTextEdit* log = MainWindowPart<QTextEdit>(run, "logView");
+    return Shown(frame) && frame->hasGameConnection() && frame->hasNpcConnection() && npcServer != nullptr &&
+           !npcServer->text().isEmpty() && log != nullptr &&
+           log->document()->blockCount() >= DemoShots::kLogLinesWanted;
 }
 
 bool PlayerListReady(DemoRun& run) {
@@ -157,7 +178,7 @@ bool FileBrowserReady(DemoRun& run) {
 
 // The accounts list, its Get Accounts List button, and a pattern for every account.
 bool OpenAccountsQuery(DemoRun& run) {
-    ClickMainButton<&MainWindow::Button2>(run);
+    ClickMainButton<kAccountsListButton>(run);
     if (run.context.dbAccountsList == nullptr || run.context.getAccountsList == nullptr)
         return false;
     run.context.dbAccountsList->getListButton()->click();
@@ -180,26 +201,26 @@ bool OptionsReady(DemoRun& run) {
 
 constexpr Stage kStages[] = {
     {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&AppContext::remoteFrame>, false},
-    {"4-player-list.png", ClickMainButton<&MainWindow::Button1>, PlayerListReady,
+    {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
      WindowOf<&AppContext::playerStats>, false},
-    {"5-toall-window.png", ClickMainButton<&MainWindow::Button3>, ToallReady, WindowOf<&AppContext::chatWindow>,
+    {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&AppContext::chatWindow>,
      true},
     {"6-private-message.png", OpenWaitingMessage, MessageReady, MessageWindow, true},
     {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&AppContext::rtfMessage>, true},
-    {"8-server-flags.png", ClickMainButton<&MainWindow::Button6>, ServerFlagsReady,
+    {"8-server-flags.png", ClickMainButton<kServerFlagsButton>, ServerFlagsReady,
      WindowOf<&AppContext::flagList>, true},
-    {"9-file-browser.png", ClickMainButton<&MainWindow::Button4>, FileBrowserReady,
+    {"9-file-browser.png", ClickMainButton<kFileManagerButton>, FileBrowserReady,
      WindowOf<&AppContext::fileBrowser>, true},
     {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady, WindowOf<&AppContext::getAccountsList>, false},
     {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&AppContext::dbAccountsList>,
      WindowOf<&AppContext::dbAccountsList>, true},
-    {"12-npc-list.png", ClickMainButton<&MainWindow::NButton1>, ShownWithRows<&AppContext::npcList>,
+    {"12-npc-list.png", ClickMainButton<kNpcListButton>, ShownWithRows<&AppContext::npcList>,
      WindowOf<&AppContext::npcList>, true},
-    {"13-classes-list.png", ClickMainButton<&MainWindow::NButton3>, ShownWithRows<&AppContext::classesList>,
+    {"13-classes-list.png", ClickMainButton<kClassesButton>, ShownWithRows<&AppContext::classesList>,
      WindowOf<&AppContext::classesList>, true},
-    {"14-weapons-list.png", ClickMainButton<&MainWindow::NButton2>, ShownWithRows<&AppContext::weaponsList>,
+    {"14-weapons-list.png", ClickMainButton<kWeaponsButton>, ShownWithRows<&AppContext::weaponsList>,
      WindowOf<&AppContext::weaponsList>, true},
-    {"15-options.png", ClickMainButton<&MainWindow::Button5>, OptionsReady, WindowOf<&AppContext::optionsFrame>,
+    {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&AppContext::optionsFrame>,
      true},
 };
 

@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "app/DemoShots.h"
+#include "app/PlayerListAdapter.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
 #include "core/Clock.h"
@@ -37,6 +38,7 @@
 #include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -59,6 +61,159 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
     return windows;
 }
 
+namespace {
+
+void Show(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* ToolWindowOf(const AppContext& windows, ToolWindow tool) {
+    switch (tool) {
+    case ToolWindow::PlayerList:
+        return windows.playerStats;
+    case ToolWindow::AccountsList:
+        return windows.dbAccountsList;
+    case ToolWindow::Toall:
+        return windows.chatWindow;
+    case ToolWindow::Options:
+        return windows.optionsFrame;
+    case ToolWindow::NpcList:
+        return windows.npcList;
+    case ToolWindow::Classes:
+        return windows.classesList;
+    case ToolWindow::LocalNpcs:
+        return windows.localNpcs;
+    }
+    return nullptr;
+}
+
+// The NPC list window's rows, once there is the window.
+class NpcListRows final : public QObject, public NpcRows {
+public:
+    NpcListRows(const AppContext& windows, QObject* owner) : QObject(owner), m_windows(windows) {}
+    void AddNpcRow(ServerNpc& npc) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->AddNpcRow(npc);
+    }
+    void UpdateNpcRow(const ServerNpc& npc, int column) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->UpdateNpcRow(npc, column);
+    }
+    void RemoveNpcRow(const ServerNpc& npc) override {
+        if (m_windows.npcList != nullptr)
+            m_windows.npcList->RemoveNpcRow(npc);
+    }
+
+private:
+    const AppContext& m_windows;
+};
+
+} // namespace
+
+// Each signal reaches the window the context holds when it comes, so that a window
+// made later, or none, is no matter.
+PlayerListLink& ConnectMainWindow(AppContext& windows) {
+    MainWindow* main = windows.remoteFrame;
+    auto* playerList = new PlayerListAdapter(windows, main);
+    main->setPlayerList(playerList);
+    main->setNpcRows(new NpcListRows(windows, main));
+    const auto to = [main, &windows]<typename Window, typename... Values, typename Deliver>(
+                        void (MainWindow::*signal)(Values...), Window* AppContext::*window, Deliver deliver) {
+        QObject::connect(main, signal, main, [&windows, window, deliver](Values... values) {
+            if (Window* target = windows.*window)
+                deliver(*target, values...);
+        });
+    };
+    QObject::connect(main, &MainWindow::toolWindowRequested, main,
+                     [&windows](ToolWindow tool) { Show(ToolWindowOf(windows, tool)); });
+    QObject::connect(main, &MainWindow::loginDialogRequested, main, [&windows] { Show(windows.startFrame); });
+    to(&MainWindow::loginDialogDismissed, &AppContext::startFrame, [](LoginDialog& login) { login.hide(); });
+    to(&MainWindow::serverListRequested, &AppContext::serverList,
+       [](ServerListWindow& list) { list.showAndFetchServerList(); });
+    QObject::connect(main, &MainWindow::sessionClosed, main, [&windows] {
+        if (windows.fileBrowser != nullptr)
+            windows.fileBrowser->sessionClosed();
+        for (QWidget* window : std::initializer_list<QWidget*>{
+                 windows.serverList, windows.flagList, windows.editAccount, windows.editAccountPlayer,
+                 windows.dbAccountsList, windows.getAccountsList, windows.editRights, windows.editComments,
+                 windows.localBan, windows.chatWindow, windows.optionsFrame, windows.sendFrame, windows.warpFrame,
+                 windows.npcList, windows.playerStats})
+            if (window != nullptr)
+                window->hide();
+    });
+    // The rows go before the NPC records they point at.
+    QObject::connect(main, &MainWindow::npcSessionClosed, main, [&windows] {
+        if (windows.classesList != nullptr)
+            windows.classesList->clearClasses();
+        if (windows.npcList != nullptr)
+            windows.npcList->clearNpcRows();
+    });
+
+    to(&MainWindow::statusNamesReceived, &AppContext::playerStats,
+       [](PlayerListWindow& list, const std::string& text) { list.SetStatusNames(text); });
+    to(&MainWindow::accountAttributesReceived, &AppContext::editAccountPlayer,
+       [](PlayerAttributesEditor& editor, const AccountAttributes& record) {
+           editor.showAccountAttributes(std::make_unique<AccountAttributes>(record));
+       });
+    to(&MainWindow::accountReceived, &AppContext::editAccount, [](AccountEditor& editor, const AccountRecord& record) {
+        editor.showAccount(std::make_unique<AccountRecord>(record), false);
+    });
+    to(&MainWindow::rightsReceived, &AppContext::editRights, [](RightsEditor& editor, const FromGame::Rights& message) {
+        editor.showRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+    });
+    to(&MainWindow::commentsReceived, &AppContext::editComments,
+       [](CommentsEditor& editor, const FromGame::Comments& message) {
+           editor.showComments(message.account, message.comments);
+       });
+    to(&MainWindow::banReceived, &AppContext::localBan, [](BanEditor& editor, const FromGame::Ban& message) {
+        editor.showBan(message.account, message.banned, message.reason);
+    });
+    to(&MainWindow::accountListReceived, &AppContext::dbAccountsList,
+       [](AccountsListWindow& list, const std::vector<std::string>& names) { list.showAccountList(names); });
+    to(&MainWindow::chatLineReceived, &AppContext::chatWindow,
+       [](ToallWindow& chat, const std::string& sender, const std::string& text) { chat.addChatLine(sender, text); });
+    // Toall lines are only recorded while somebody can read them.
+    to(&MainWindow::toallReceived, &AppContext::chatWindow,
+       [](ToallWindow& chat, const std::string& sender, const std::string& text) {
+           if (chat.isVisible())
+               chat.addChatLine(sender, text);
+       });
+    to(&MainWindow::textReceived, &AppContext::flagList,
+       [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
+          const std::string& weaponImage, const std::string& subjectName) {
+           editor.showText(mode, &lines, npc, weaponImage, subjectName);
+       });
+    to(&MainWindow::fileTransferTurn, &AppContext::fileBrowser, [](FileBrowserWindow& browser, GameLink& link) {
+        browser.WatchStep();
+        browser.UploadStep(&link);
+    });
+    to(&MainWindow::rawDataReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
+    to(&MainWindow::folderRightsReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) { browser.showFolderRights(entries); });
+    to(&MainWindow::fileListReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const FromGame::FileList& message) {
+           browser.showFileList(message.folder, message.files);
+       });
+    to(&MainWindow::fileBrowserMessageReceived, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
+    to(&MainWindow::downloadFailed, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
+    to(&MainWindow::largeFileStarted, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
+    to(&MainWindow::largeFileEnded, &AppContext::fileBrowser,
+       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
+    to(&MainWindow::classNameReceived, &AppContext::classesList,
+       [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
+    to(&MainWindow::weaponListReceived, &AppContext::weaponsList,
+       [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
+    return *playerList;
+}
+
 // The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
 // PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,
 // AccountsListWindow, AccountsQueryDialog, AccountEditor, OptionsDialog, WarpDialog,
@@ -66,21 +221,22 @@ std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
-    context.remoteFrame = new MainWindow(context);
+    context.remoteFrame = new MainWindow(context.settings, context.services, context.programFolder);
     windows.Adopt(context.remoteFrame);
     MainWindow& session = *context.remoteFrame;
     // The private-message windows come and go; their pool lives as long as the main window.
     context.messageEditors = new MessageEditors(context.settings, context.services, session, session.players(),
                                                 context.programFolder, &session);
+    PlayerListLink& playerListLink = ConnectMainWindow(context);
 
     context.startFrame = new LoginDialog(context.settings, context.services, context.programFolder, login);
     windows.Adopt(context.startFrame);
 
-    context.playerStats = new PlayerListWindow(*context.remoteFrame, context.remoteFrame->players(),
+    context.playerStats = new PlayerListWindow(session, session.players(),
                                                context.settings, context.services);
     windows.Adopt(context.playerStats);
 
-    context.editAccountPlayer = new PlayerAttributesEditor(*context.remoteFrame, context.services, context.settings);
+    context.editAccountPlayer = new PlayerAttributesEditor(session, context.services, context.settings);
     windows.Adopt(context.editAccountPlayer);
 
     context.sendFrame = new AdminMessageDialog(context.services, session, session.players());
@@ -90,24 +246,28 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
                                          *context.messageEditors);
     windows.Adopt(context.chatWindow);
 
-    context.flagList = new TextEditorWindow(*context.remoteFrame, *context.remoteFrame, context.services,
-                                            context.remoteFrame->npcs());
+    context.flagList = new TextEditorWindow(session, session, context.services,
+                                            session.npcs());
     windows.Adopt(context.flagList);
 
     context.rtfMessage = new HistoryViewer(context.settings, context.services, context.programFolder);
     windows.Adopt(context.rtfMessage);
 
-    context.dbAccountsList = new AccountsListWindow(*context.remoteFrame, context.services);
+    context.dbAccountsList = new AccountsListWindow(session, context.services);
     windows.Adopt(context.dbAccountsList);
 
-    context.getAccountsList = new AccountsQueryDialog(*context.remoteFrame, context.services);
+    context.getAccountsList = new AccountsQueryDialog(session, context.services);
     windows.Adopt(context.getAccountsList);
 
-    context.editAccount = new AccountEditor(*context.remoteFrame, context.services);
+    context.editAccount = new AccountEditor(session, context.services);
     windows.Adopt(context.editAccount);
 
-    context.optionsFrame = new OptionsDialog(context);
+    context.optionsFrame =
+        new OptionsDialog(context.settings, context.services, session, playerListLink);
     windows.Adopt(context.optionsFrame);
+    // The login dialog writes the options file, with the stored credentials it holds.
+    QObject::connect(context.optionsFrame, &OptionsDialog::optionsSaveRequested, context.startFrame,
+                     &LoginDialog::SaveOptions);
 
     context.warpFrame = new WarpDialog(context.services, session, session, session.players(), session.npcs());
     windows.Adopt(context.warpFrame);
@@ -126,13 +286,13 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
                      &AdminMessageDialog::openForPlayer);
     QObject::connect(context.chatWindow, &ToallWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
 
-    context.editRights = new RightsEditor(*context.remoteFrame, context.services);
+    context.editRights = new RightsEditor(session, context.services);
     windows.Adopt(context.editRights);
 
-    context.editComments = new CommentsEditor(*context.remoteFrame, context.services);
+    context.editComments = new CommentsEditor(session, context.services);
     windows.Adopt(context.editComments);
 
-    context.localBan = new BanEditor(*context.remoteFrame, context.services);
+    context.localBan = new BanEditor(session, context.services);
     windows.Adopt(context.localBan);
 
     // The accounts windows ask other windows through signals.
@@ -143,26 +303,25 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     QObject::connect(context.dbAccountsList, &AccountsListWindow::resetRequested, context.playerStats,
                      &PlayerListWindow::confirmReset);
 
-    context.fileBrowser = new FileBrowserWindow(*context.remoteFrame, context.services, context.programFolder);
+    context.fileBrowser = new FileBrowserWindow(session, context.services, context.programFolder);
     windows.Adopt(context.fileBrowser);
 
-    MainWindow& servers = *context.remoteFrame;
-    context.npcList = new NpcListWindow(servers, servers.npcs(), context.services);
+    context.npcList = new NpcListWindow(session, session.npcs(), context.services);
     windows.Adopt(context.npcList);
 
-    context.addNpcFrame = new AddNpcDialog(servers, servers.npcs(), context.services);
+    context.addNpcFrame = new AddNpcDialog(session, session.npcs(), context.services);
     windows.Adopt(context.addNpcFrame);
 
-    context.classesList = new ClassesWindow(servers, context.services);
+    context.classesList = new ClassesWindow(session, context.services);
     windows.Adopt(context.classesList);
 
     context.addClass = new AddClassDialog(context.services);
     windows.Adopt(context.addClass);
 
-    context.localNpcs = new LocalNpcsDialog(servers, context.services);
+    context.localNpcs = new LocalNpcsDialog(session, context.services);
     windows.Adopt(context.localNpcs);
 
-    context.weaponsList = new WeaponsWindow(servers, context.services);
+    context.weaponsList = new WeaponsWindow(session, context.services);
     windows.Adopt(context.weaponsList);
 
     // The NPC, classes and weapons windows ask other windows through signals.
@@ -211,7 +370,7 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
                          editors->takeEditor(playerList)->showReceived(&player);
                      });
     QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
-        mainWindow->TrayIcon->setIcon(mainWindow->trayIcons()[image]);
+        mainWindow->showTrayImage(image);
     });
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
@@ -235,6 +394,14 @@ void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverr
         QTimer::singleShot(0, context.startFrame, &LoginDialog::onOkClicked);
 }
 
+void UseApplicationIcon() {
+    Q_INIT_RESOURCE(ApplicationIcon);
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/admora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
 void UseDotDecimalSeparator() {
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
@@ -252,6 +419,7 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));
     // Closing the main window only hides it; the run ends by ExitApplication alone.

@@ -8,6 +8,7 @@
 
 struct AppContext;
 struct LoginOverrides;
+class PlayerListLink;
 class QWidget;
 
 // Owns the windows for the life of the process and destroys them newest first, so
@@ -30,9 +31,16 @@ private:
 // pointers as it goes.
 void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
 
+// The main window's signals to the windows of the context, and the player list as
+// the session sees it; right after the main window is made, before the others.
+PlayerListLink& ConnectMainWindow(AppContext& windows);
+
 // Windows, the login dialog shown, and OK pressed by itself when the command line
 // named a server to connect to.
 void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
+
+// The application's icon, in the sizes the desktop asks for, on every window.
+void UseApplicationIcon();
 
 // "." as the decimal separator between numbers and text, whatever the locale says;
 // after the application object, which takes the user's locale.

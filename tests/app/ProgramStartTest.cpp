@@ -16,6 +16,8 @@
 #include "ui/messages/ToallWindow.h"
 #include "ui/messages/WarpDialog.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -199,21 +201,34 @@ TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogI
     ProgramWindows windows;
     StartProgram(context, windows, {});
     const std::vector<QWidget*> created = windows.InCreationOrder();
-    ASSERT_FALSE(created.empty());
+    std::vector<std::string> names;
+    for (const QWidget* window : created)
+        names.emplace_back(window->metaObject()->className());
+    std::vector<std::string> expected;
+    for (const auto& row : kWindowOrder)
+        expected.emplace_back(row.first);
+    ASSERT_EQ(names, expected);
 
-    const auto* tablePosition = std::begin(kWindowOrder);
-    for (const QWidget* window : created) {
-        const std::string name = window->metaObject()->className();
-        const auto* found = std::find_if(tablePosition, std::end(kWindowOrder),
-                                         [&name](const auto& row) { return name == row.first; });
-        ASSERT_NE(found, std::end(kWindowOrder)) << name << " is unknown, made twice or made out of order";
-        tablePosition = found + 1;
-        EXPECT_EQ(window->windowTitle().toStdString(), found->second) << name;
-        EXPECT_EQ(window->isVisible(), window == context.startFrame) << name;
-        EXPECT_TRUE(window->isWindow()) << name;
+    for (std::size_t i = 0; i < created.size(); ++i) {
+        const QWidget* window = created[i];
+        EXPECT_EQ(window->windowTitle().toStdString(), kWindowOrder[i].second) << names[i];
+        EXPECT_EQ(window->isVisible(), window == context.startFrame) << names[i];
+        EXPECT_TRUE(window->isWindow()) << names[i];
     }
-    ASSERT_NE(context.startFrame, nullptr);
-    EXPECT_NE(std::find(created.begin(), created.end(), context.startFrame), created.end());
+    EXPECT_EQ(created[1], context.startFrame);
+}
+
+TEST_F(ProgramStartTest, EveryWindowCarriesTheApplicationIcon) {
+    UseApplicationIcon();
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    ProgramWindows windows;
+    StartProgram(context, windows, {});
+    for (const QWidget* window : windows.InCreationOrder()) {
+        EXPECT_FALSE(window->windowIcon().isNull()) << window->metaObject()->className();
+        EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull()) << window->metaObject()->className();
+    }
 }
 
 TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {

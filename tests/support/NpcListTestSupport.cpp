@@ -1,4 +1,5 @@
 #include "support/NpcListTestSupport.h"
+#include "app/ProgramStart.h"
 
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -21,6 +22,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 NpcSessionTest::NpcSessionTest() {
     context.remoteFrame = &frame;
+    ConnectMainWindow(context);
 }
 
 void NpcSessionTest::StartSessions() {

@@ -37,7 +37,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     FakeServerPeer game;
     FakeServerPeer npc;
 };

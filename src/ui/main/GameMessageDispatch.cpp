@@ -1,29 +1,16 @@
 // The dispatch of every line the servers send: the decoders turn a payload into its
 // record (or nothing, for unknown identifiers and short payloads), and one handler
-// per record hands the values on. Records whose windows this build does not have yet
-// fall through to the catch-all and are ignored like unknown identifiers.
+// per record keeps it in the session or hands it on as a signal of the main window.
+// Records that nothing shows fall through to the catch-all and are ignored like
+// unknown identifiers.
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/NpcMessageDecoders.h"
-#include "ui/accounts/AccountEditor.h"
-#include "ui/accounts/AccountsListWindow.h"
-#include "ui/accounts/BanEditor.h"
-#include "ui/accounts/CommentsEditor.h"
-#include "ui/accounts/PlayerAttributesEditor.h"
-#include "ui/accounts/RightsEditor.h"
-#include "ui/classes/ClassesWindow.h"
-#include "ui/classes/WeaponsWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/UiServices.h"
-#include "ui/files/FileBrowserWindow.h"
-#include "ui/files/TextEditorWindow.h"
 #include "ui/main/MainWindow.h"
-#include "ui/messages/ToallWindow.h"
-#include "ui/npcs/NpcListWindow.h"
-#include "ui/players/PlayerListWindow.h"
 
 #include <variant>
 
@@ -32,58 +19,50 @@ public:
     explicit GameDispatch(MainWindow& frame) : m_frame(frame) {}
 
     void operator()(const FromGame::PlayerAttributes& message) const {
-        m_frame.Players.ApplyPlayerAttributes(message.playerId, message.attributes);
+        m_frame.m_players.ApplyPlayerAttributes(message.playerId, message.attributes);
     }
     void operator()(const FromGame::DisconnectMessage& message) const {
-        m_frame.m_context.settings.DisconnectMessage = message.text;
+        m_frame.m_settings.DisconnectMessage = message.text;
     }
     void operator()(const FromGame::ToallMessage& message) const {
-        // Toall lines are only recorded while somebody can read them.
-        ToallWindow* chatWindow = m_frame.m_context.chatWindow;
-        if (chatWindow == nullptr || !chatWindow->isVisible())
-            return;
-        if (const Player* player = m_frame.Players.FindPlayerById(message.playerId))
-            chatWindow->addChatLine(player->account + ':' + player->nickname, message.message);
+        if (const Player* player = m_frame.m_players.FindPlayerById(message.playerId))
+            emit m_frame.toallReceived(player->account + ':' + player->nickname, message.message);
     }
     void operator()(const FromGame::AdminMessage& message) const {
-        if (m_frame.m_context.chatWindow != nullptr)
-            m_frame.m_context.chatWindow->addChatLine("Admin Msg", message.text);
+        emit m_frame.chatLineReceived("Admin Msg", message.text);
         m_frame.addLogLine("Admin Msg: " + message.text);
     }
     void operator()(const FromGame::PrivateMessage& message) const {
-        Player* player = m_frame.Players.FindPlayerById(message.senderId);
+        Player* player = m_frame.m_players.FindPlayerById(message.senderId);
         if (player == nullptr)
             return;
-        AppendHistory(m_frame.ProgramFolder(), *player, kHistoryReceived, message.message,
-                      m_frame.m_context.services.clock().UtcMillisecondsNow());
-        m_frame.Players.AddPendingMessage(*player, message.message);
+        AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
+                      m_frame.m_services.clock().UtcMillisecondsNow());
+        m_frame.m_players.AddPendingMessage(*player, message.message);
     }
     void operator()(const FromGame::AddPlayer& message) const {
-        m_frame.Players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
+        m_frame.m_players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
     }
     void operator()(const FromGame::RemovePlayer& message) const {
-        m_frame.Players.RemovePlayer(message.playerId);
+        m_frame.m_players.RemovePlayer(message.playerId);
     }
     void operator()(const FromGame::SetPlayerAccount& message) const {
-        m_frame.Players.SetPlayerAccount(message.playerId, message.account);
+        m_frame.m_players.SetPlayerAccount(message.playerId, message.account);
     }
     void operator()(const AccountAttributes& record) const {
-        if (m_frame.m_context.editAccountPlayer != nullptr)
-            m_frame.m_context.editAccountPlayer->showAccountAttributes(std::make_unique<AccountAttributes>(record));
+        emit m_frame.accountAttributesReceived(record);
     }
     void operator()(const AccountRecord& record) const {
-        if (m_frame.m_context.editAccount != nullptr)
-            m_frame.m_context.editAccount->showAccount(std::make_unique<AccountRecord>(record), false);
+        emit m_frame.accountReceived(record);
     }
     void operator()(const FromGame::LogLine& message) const { m_frame.addLogLine(message.text); }
     void operator()(const FromGame::PlayerLocation& message) const {
         // The answer for the server pseudo player names the NPC server; one session at a time.
-        if (!m_frame.m_npcConnection && m_frame.Players.IsServerPlayer(message.playerId))
+        if (!m_frame.m_npcConnection && m_frame.m_players.IsServerPlayer(message.playerId))
             m_frame.connectNpcServer(message.host, message.port);
     }
     void operator()(const FromGame::StatusList& message) const {
-        if (m_frame.m_context.playerStats != nullptr)
-            m_frame.m_context.playerStats->SetStatusNames(message.text);
+        emit m_frame.statusNamesReceived(message.text);
     }
     void operator()(const FromGame::ServerFlags& message) const {
         showText(EditorMode::ServerFlags, message.flags);
@@ -106,10 +85,10 @@ public:
         showText(EditorMode::NpcAttributes, message.lines);
     }
     void operator()(const FromNpc::SetNpc& message) const {
-        m_frame.Npcs.SetNpc(message.npcId, message.properties, m_frame.m_context.npcList);
+        m_frame.m_npcs.SetNpc(message.npcId, message.properties, m_frame.m_npcRows);
     }
     void operator()(const FromNpc::RemoveNpc& message) const {
-        m_frame.Npcs.RemoveNpc(message.npcId, m_frame.m_context.npcList);
+        m_frame.m_npcs.RemoveNpc(message.npcId, m_frame.m_npcRows);
     }
     void operator()(const FromNpc::NpcScript& message) const {
         if (const ServerNpc* npc = m_frame.FindNpcById(message.npcId))
@@ -123,64 +102,50 @@ public:
         showText(EditorMode::ClassScript, message.lines, nullptr, {}, message.name);
     }
     void operator()(const FromNpc::AddClass& message) const {
-        if (m_frame.m_context.classesList != nullptr)
-            m_frame.m_context.classesList->addClassName(message.name);
+        emit m_frame.classNameReceived(message.name);
     }
     void operator()(const FromNpc::LevelAttributes& message) const {
         showText(EditorMode::LevelAttributes, message.lines);
     }
     void operator()(const FromNpc::WeaponList& message) const {
-        if (m_frame.m_context.weaponsList != nullptr)
-            m_frame.m_context.weaponsList->showWeaponList(message.names);
+        emit m_frame.weaponListReceived(message.names);
     }
     void operator()(const FromGame::Rights& message) const {
-        if (m_frame.m_context.editRights != nullptr)
-            m_frame.m_context.editRights->showRights(message.account, message.rightBits, message.ipRange,
-                                                     message.folderRights);
+        emit m_frame.rightsReceived(message);
     }
     void operator()(const FromGame::Comments& message) const {
-        if (m_frame.m_context.editComments != nullptr)
-            m_frame.m_context.editComments->showComments(message.account, message.comments);
+        emit m_frame.commentsReceived(message);
     }
     void operator()(const FromGame::Ban& message) const {
-        if (m_frame.m_context.localBan != nullptr)
-            m_frame.m_context.localBan->showBan(message.account, message.banned, message.reason);
+        emit m_frame.banReceived(message);
     }
     void operator()(const FromGame::AccountList& message) const {
-        if (m_frame.m_context.dbAccountsList != nullptr)
-            m_frame.m_context.dbAccountsList->showAccountList(message.names);
+        emit m_frame.accountListReceived(message.names);
     }
     void operator()(const FromGame::FolderRights& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->showFolderRights(message.entries);
+        emit m_frame.folderRightsReceived(message.entries);
     }
     void operator()(const FromGame::FileList& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->showFileList(message.folder, message.files);
+        emit m_frame.fileListReceived(message);
     }
     void operator()(const FromGame::FileBrowserMessage& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->addStatusLine(message.text);
+        emit m_frame.fileBrowserMessageReceived(message.text);
     }
     void operator()(const FromGame::DownloadFailed& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->DownloadFailed(message.fileName);
+        emit m_frame.downloadFailed(message.fileName);
     }
     void operator()(const FromGame::LargeFileStart& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->LargeFileStart(message.fileName);
+        emit m_frame.largeFileStarted(message.fileName);
     }
     void operator()(const FromGame::LargeFileEnd& message) const {
-        if (FileBrowserWindow* browser = m_frame.m_context.fileBrowser)
-            browser->LargeFileEnd(message.fileName);
+        emit m_frame.largeFileEnded(message.fileName);
     }
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 
 private:
     void showText(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc = nullptr,
-                  std::string_view weaponImage = {}, std::string_view subjectName = {}) const {
-        if (m_frame.m_context.flagList != nullptr)
-            m_frame.m_context.flagList->showText(mode, &lines, npc, weaponImage, subjectName);
+                  const std::string& weaponImage = {}, const std::string& subjectName = {}) const {
+        emit m_frame.textReceived(mode, lines, npc, weaponImage, subjectName);
     }
 
     MainWindow& m_frame;

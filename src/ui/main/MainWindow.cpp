@@ -3,36 +3,18 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
+#include "core/FileTransfer.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/accounts/AccountEditor.h"
-#include "ui/accounts/AccountsListWindow.h"
-#include "ui/accounts/AccountsQueryDialog.h"
-#include "ui/accounts/BanEditor.h"
-#include "ui/accounts/CommentsEditor.h"
-#include "ui/accounts/PlayerAttributesEditor.h"
-#include "ui/accounts/RightsEditor.h"
-#include "ui/classes/ClassesWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
-#include "ui/files/FileBrowserWindow.h"
-#include "ui/files/TextEditorWindow.h"
-#include "ui/login/LoginDialog.h"
-#include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindowArt.h"
-#include "ui/main/OptionsDialog.h"
 #include "ui/main/PaintedToolButton.h"
-#include "ui/messages/AdminMessageDialog.h"
-#include "ui/messages/ToallWindow.h"
-#include "ui/messages/WarpDialog.h"
-#include "ui/npcs/LocalNpcsDialog.h"
-#include "ui/npcs/NpcListWindow.h"
-#include "ui/players/PlayerListWindow.h"
+#include "ui/main/PlayerListLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,21 +23,23 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTextOption>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
 constexpr int kClientWidth = 530;
 constexpr int kClientHeight = 351;
 constexpr int kHeaderHeight = 160;
-constexpr int kPanelHeight = 24;
+constexpr int kCommandLineHeight = 24;
+constexpr int kToolButtonSize = 32;
 constexpr int kPollMilliseconds = 100;
 
 const QColor kGreen(0, 128, 0);
@@ -101,15 +85,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     return label;
 }
 
-// Null for a window this build does not have.
-void ShowToolWindow(QWidget* window) {
-    if (window == nullptr)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 // The game connection as the upload step sees it.
 class ClientLink final : public GameLink {
 public:
@@ -127,8 +102,10 @@ private:
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), Players(context.settings, context.services.clock(), *this) {
+MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QString& programFolder,
+                       QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_services(services), m_programFolder(programFolder),
+      m_players(settings, services.clock(), *this) {
     setWindowTitle(QStringLiteral("QServer2 Admora 2002/05/02"));
     setFont(WindowFont());
     QPalette palette = this->palette();
@@ -136,79 +113,65 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    TrayIcons[0] =
+    m_trayIcons[0] =
         QApplication::windowIcon().isNull() ? QIcon(DrawApplicationIcon()) : QApplication::windowIcon();
-    TrayIcons[1] = QIcon(DrawMessageTrayImage());
-    setWindowIcon(TrayIcons[0]);
+    m_trayIcons[1] = QIcon(DrawMessageTrayImage());
+    setWindowIcon(m_trayIcons[0]);
 
-    Image1 = new QLabel(this);
-    Image1->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-    Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap::fromImage(DrawHeaderPicture()));
+    createHeader();
 
-    Label3 = MakeLabel(this, QStringLiteral("Server: "), 16, 98);
-    Label2 = MakeLabel(this, QStringLiteral("Players:"), 16, 121);
-    Label4 = MakeLabel(this, QString(), 160, 121);
-    Label4->setFixedWidth(225);
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Made first, so that the command line has the focus when the window opens.
+    m_commandLine = new QLineEdit(this);
+    m_commandLine->setObjectName(QStringLiteral("commandLine"));
+    m_commandLine->setFixedHeight(kCommandLineHeight);
+    m_commandLine->setMaxLength(32767);
+    m_commandLine->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
+    m_commandLine->installEventFilter(this);
 
-    CreateButtons();
-    connect(Button1, &PaintedToolButton::clicked, this, [this] {
-        if (m_context.playerStats == nullptr)
-            return;
-        m_context.playerStats->show();
-        m_context.playerStats->raise();
-        m_context.playerStats->activateWindow();
-    });
-    connect(Button2, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.dbAccountsList); });
-    connect(Button3, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.chatWindow); });
-    connect(Button5, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.optionsFrame); });
-    connect(NButton1, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.npcList); });
-    connect(NButton3, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.classesList); });
-    connect(NButton4, &PaintedToolButton::clicked, this, [this] { ShowToolWindow(m_context.localNpcs); });
-
-    Panel2 = new QWidget(this);
-    Panel2->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    Edit1 = new QLineEdit(Panel2);
-    Edit1->setGeometry(0, 0, 465, kPanelHeight);
-    Edit1->setMaxLength(32767);
-    Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
-    Edit1->installEventFilter(this);
-
-    LogView = new QTextEdit(this);
-    LogView->setReadOnly(true);
+    m_logView = new QTextEdit(this);
+    m_logView->setObjectName(QStringLiteral("logView"));
+    m_logView->setReadOnly(true);
     // Nothing to undo in a read-only log; undo would only keep every line ever shown.
-    LogView->setUndoRedoEnabled(false);
-    WrapAtWordsOnly(*LogView);
-    LogView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    LogView->setGeometry(0, kHeaderHeight, kClientWidth, Panel2->y() - kHeaderHeight);
+    m_logView->setUndoRedoEnabled(false);
+    WrapAtWordsOnly(*m_logView);
+    m_logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The selection stays visible while the command line has the focus.
-    QPalette logPalette = LogView->palette();
+    QPalette logPalette = m_logView->palette();
     logPalette.setColor(QPalette::Inactive, QPalette::Highlight,
                         logPalette.color(QPalette::Active, QPalette::Highlight));
     logPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                         logPalette.color(QPalette::Active, QPalette::HighlightedText));
-    LogView->setPalette(logPalette);
-    LogView->installEventFilter(this);
-    setTabOrder(Edit1, LogView);
+    m_logView->setPalette(logPalette);
+    m_logView->installEventFilter(this);
+    setTabOrder(m_commandLine, m_logView);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kPollMilliseconds);
+    // The header keeps its height; the log takes what the window grows by.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_headerPicture);
+    layout->addWidget(m_logView, 1);
+    layout->addWidget(m_commandLine);
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kPollMilliseconds);
     // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
     // again from inside its handler, and a handler's modal box must not stop the polling.
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer, Qt::QueuedConnection);
+    connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::onPollTimeout, Qt::QueuedConnection);
 
-    PopupMenu1 = new QMenu(this);
-    connect(PopupMenu1->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
-            &MainWindow::ShowAdmoraClick);
-    connect(PopupMenu1->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
-            &MainWindow::LogOutClick);
-    TrayIcon = new QSystemTrayIcon(TrayIcons[0], this);
-    TrayIcon->setContextMenu(PopupMenu1);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    connect(m_trayMenu->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
+            &MainWindow::onShowAdmoraTriggered);
+    connect(m_trayMenu->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
+            &MainWindow::onLogOutTriggered);
+    m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    m_trayIcon->setContextMenu(m_trayMenu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
-            TrayIconDoubleClick();
+            onTrayDoubleClicked();
     });
 
     resize(kClientWidth, kClientHeight);
@@ -216,62 +179,121 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::CreateButtons() {
-    enum class Peer { None, Game, Npc };
+void MainWindow::setPlayerList(PlayerListLink* playerList) {
+    m_playerList = playerList;
+}
+
+void MainWindow::setNpcRows(NpcRows* npcRows) {
+    m_npcRows = npcRows;
+}
+
+// The painted header: its picture stretches with the window, and its labels and
+// buttons sit where the picture leaves room for them, the right-hand ones at the
+// right edge.
+void MainWindow::createHeader() {
+    m_headerPicture = new QLabel(this);
+    m_headerPicture->setObjectName(QStringLiteral("headerPicture"));
+    m_headerPicture->setScaledContents(true);
+    m_headerPicture->setPixmap(QPixmap::fromImage(DrawHeaderPicture()));
+    m_headerPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_headerPicture->setFixedHeight(kHeaderHeight);
+    m_headerPicture->installEventFilter(this);
+
+    m_serverLabel = MakeLabel(m_headerPicture, QStringLiteral("Server: "), 16, 98);
+    m_serverLabel->setObjectName(QStringLiteral("serverLabel"));
+    m_playerCountLabel = MakeLabel(m_headerPicture, QStringLiteral("Players:"), 16, 121);
+    m_playerCountLabel->setObjectName(QStringLiteral("playerCountLabel"));
+    m_npcServerLabel = MakeLabel(m_headerPicture, QString(), 160, 121);
+    m_npcServerLabel->setObjectName(QStringLiteral("npcServerLabel"));
+    m_npcServerLabel->setFixedWidth(225);
+    m_npcServerLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    createButtons();
+}
+
+void MainWindow::createButtons() {
+    enum class Action { Open, Game, Npc };
     struct Place {
         PaintedToolButton* MainWindow::*button;
+        const char* name;
         int left;
         int top;
         const char* hint;
         ToolGlyph glyph;
-        // The request a click sends; the tool windows hook their buttons up themselves.
-        Peer peer;
+        // The window to open, or the request a click sends to the game or NPC server.
+        Action action;
+        std::optional<ToolWindow> window;
         int request;
     };
     static constexpr Place kPlaces[] = {
-        {&MainWindow::Button1, 8, 16, "Player List", ToolGlyph::PlayerList, Peer::None, 0},
-        {&MainWindow::Button2, 40, 16, "Accounts List", ToolGlyph::AccountsList, Peer::None, 0},
-        {&MainWindow::Button3, 72, 16, "toall:'s", ToolGlyph::ToallChat, Peer::None, 0},
-        {&MainWindow::Button4, 8, 48, "File Manager", ToolGlyph::FileManager, Peer::Game,
-         TO_GAME_OPEN_FILE_BROWSER},
-        {&MainWindow::Button5, 424, 16, "Options", ToolGlyph::Options, Peer::None, 0},
-        {&MainWindow::Button6, 456, 16, "Server. Scripting Flags", ToolGlyph::ServerFlags, Peer::Game,
-         TO_GAME_GET_SERVER_FLAGS},
-        {&MainWindow::Button7, 488, 48, "Server Options", ToolGlyph::ServerOptions, Peer::Game,
-         TO_GAME_GET_SERVER_OPTIONS},
-        {&MainWindow::Button8, 488, 16, "Folder Configuration", ToolGlyph::FolderConfiguration, Peer::Game,
-         TO_GAME_GET_FOLDER_CONFIG},
-        {&MainWindow::NButton1, 392, 112, "NPC List", ToolGlyph::NpcList, Peer::None, 0},
-        {&MainWindow::NButton2, 424, 112, "Weapons", ToolGlyph::Weapons, Peer::Npc, TO_NPC_GET_WEAPON_LIST},
-        {&MainWindow::NButton3, 456, 112, "Classes", ToolGlyph::Classes, Peer::None, 0},
-        {&MainWindow::NButton4, 488, 80, "Local NPCs", ToolGlyph::LocalNpcs, Peer::None, 0},
-        {&MainWindow::NButton5, 488, 112, "NPC Level List", ToolGlyph::NpcLevelList, Peer::Npc,
-         TO_NPC_GET_LEVEL_LIST},
+        {&MainWindow::m_playerListButton, "playerListButton", 8, 16, "Player List", ToolGlyph::PlayerList,
+         Action::Open, ToolWindow::PlayerList, 0},
+        {&MainWindow::m_accountsListButton, "accountsListButton", 40, 16, "Accounts List", ToolGlyph::AccountsList,
+         Action::Open, ToolWindow::AccountsList, 0},
+        {&MainWindow::m_toallButton, "toallButton", 72, 16, "toall:'s", ToolGlyph::ToallChat, Action::Open,
+         ToolWindow::Toall, 0},
+        {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, "File Manager", ToolGlyph::FileManager,
+         Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
+        {&MainWindow::m_optionsButton, "optionsButton", 424, 16, "Options", ToolGlyph::Options, Action::Open,
+         ToolWindow::Options, 0},
+        {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16, "Server. Scripting Flags",
+         ToolGlyph::ServerFlags, Action::Game, std::nullopt, TO_GAME_GET_SERVER_FLAGS},
+        {&MainWindow::m_serverOptionsButton, "serverOptionsButton", 488, 48, "Server Options",
+         ToolGlyph::ServerOptions, Action::Game, std::nullopt, TO_GAME_GET_SERVER_OPTIONS},
+        {&MainWindow::m_folderConfigButton, "folderConfigButton", 488, 16, "Folder Configuration",
+         ToolGlyph::FolderConfiguration, Action::Game, std::nullopt, TO_GAME_GET_FOLDER_CONFIG},
+        {&MainWindow::m_npcListButton, "npcListButton", 392, 112, "NPC List", ToolGlyph::NpcList, Action::Open,
+         ToolWindow::NpcList, 0},
+        {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, "Weapons", ToolGlyph::Weapons, Action::Npc,
+         std::nullopt, TO_NPC_GET_WEAPON_LIST},
+        {&MainWindow::m_classesButton, "classesButton", 456, 112, "Classes", ToolGlyph::Classes, Action::Open,
+         ToolWindow::Classes, 0},
+        {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, "Local NPCs", ToolGlyph::LocalNpcs,
+         Action::Open, ToolWindow::LocalNpcs, 0},
+        {&MainWindow::m_npcLevelListButton, "npcLevelListButton", 488, 112, "NPC Level List",
+         ToolGlyph::NpcLevelList, Action::Npc, std::nullopt, TO_NPC_GET_LEVEL_LIST},
     };
     for (const Place& place : kPlaces) {
-        auto* button = new PaintedToolButton(this);
-        button->setGeometry(place.left, place.top, 32, 32);
-        button->SetGlyph(DrawToolGlyph(place.glyph));
-        button->SetColor(kGreen);
+        auto* button = new PaintedToolButton(m_headerPicture);
+        button->setObjectName(QString::fromLatin1(place.name));
+        button->setGeometry(place.left, place.top, kToolButtonSize, kToolButtonSize);
+        button->setGlyph(DrawToolGlyph(place.glyph));
+        button->setColor(kGreen);
         button->setToolTip(QString::fromUtf8(place.hint));
         const int request = place.request;
-        if (place.peer == Peer::Game)
+        const std::optional<ToolWindow> window = place.window;
+        switch (place.action) {
+        case Action::Open:
+            connect(button, &PaintedToolButton::clicked, this, [this, window] { emit toolWindowRequested(*window); });
+            break;
+        case Action::Game:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
-                ConfirmSent(m_context.services, this, SendToGame(request, {}), TargetServer::Game,
-                            QStringLiteral("request"));
+                ConfirmSent(m_services, this, SendToGame(request, {}), TargetServer::Game, QStringLiteral("request"));
             });
-        else if (place.peer == Peer::Npc)
+            break;
+        case Action::Npc:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
-                ConfirmSent(m_context.services, this, SendToNpc(request, {}), TargetServer::Npc,
-                            QStringLiteral("request"));
+                ConfirmSent(m_services, this, SendToNpc(request, {}), TargetServer::Npc, QStringLiteral("request"));
             });
+            break;
+        }
         this->*place.button = button;
     }
-    ShowNpcButtons(false);
+    showNpcButtons(false);
 }
 
-QString MainWindow::ProgramFolder() const {
-    return m_context.programFolder;
+// The header's right-hand buttons and the NPC-server label keep their distance to
+// its right edge.
+void MainWindow::placeRightHandButtons() {
+    const int width = m_headerPicture->width();
+    const std::pair<QWidget*, int> fromTheRight[] = {
+        {m_optionsButton, 106},    {m_serverFlagsButton, 74}, {m_serverOptionsButton, 42},
+        {m_folderConfigButton, 42}, {m_npcListButton, 138},    {m_weaponsButton, 106},
+        {m_classesButton, 74},     {m_localNpcsButton, 42},   {m_npcLevelListButton, 42},
+        {m_npcServerLabel, 370},
+    };
+    for (const auto& [widget, distance] : fromTheRight)
+        widget->move(width - distance, widget->y());
 }
 
 bool MainWindow::hasGameConnection() const {
@@ -283,7 +305,7 @@ bool MainWindow::hasNpcConnection() const {
 }
 
 void MainWindow::connectGameServer(const std::string& host, const std::string& port) {
-    ClientSettings& settings = m_context.settings;
+    ClientSettings& settings = m_settings;
     // Never two game sessions at once: the old one would run on unseen.
     if (m_gameConnection)
         closeSession();
@@ -291,21 +313,20 @@ void MainWindow::connectGameServer(const std::string& host, const std::string& p
     try {
         connection->client().Connect(host, port, settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"),
+        m_services.ShowMessageBox(this, QStringLiteral("Warning"),
                                           QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
-        ShowLoginDialog();
+        emit loginDialogRequested();
         return;
     }
     m_gameConnection = std::move(connection);
 
     settings.TrayIconIndex = 0;
-    TrayIcon->setIcon(TrayIcons[0]);
-    TrayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
-    TrayIcon->show();
+    m_trayIcon->setIcon(m_trayIcons[0]);
+    m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
+    m_trayIcon->show();
 
-    ShowGameConnecting(m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connecting);
-    if (m_context.startFrame != nullptr)
-        m_context.startFrame->hide();
+    showGameConnecting(m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connecting);
+    emit loginDialogDismissed();
     show();
     raise();
     activateWindow();
@@ -315,31 +336,30 @@ void MainWindow::connectGameServer(const std::string& host, const std::string& p
         TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     // A session that cannot log in would only wait for the server to hang up.
     if (RefusedForItsContent(login)) {
-        ConfirmSent(m_context.services, this, login, TargetServer::Game, QStringLiteral("login"));
+        ConfirmSent(m_services, this, login, TargetServer::Game, QStringLiteral("login"));
         closeSession();
         hide();
-        ShowLoginDialog();
+        emit loginDialogRequested();
         return;
     }
-    SendOwnAttributes();
+    sendOwnAttributes();
 
-    Timer1->start();
+    m_pollTimer->start();
     UpdatePlayerCount();
 }
 
-void MainWindow::SendOwnAttributes() {
-    const ClientSettings& settings = m_context.settings;
+void MainWindow::sendOwnAttributes() {
+    const ClientSettings& settings = m_settings;
     std::string attributes;
     if (settings.NoMassMessages)
         attributes += "A!";
     attributes += ' ' + EncodeStr1(settings.Nickname);
     // The player list starts hidden, so with AttachAway the first status is the away one.
-    PlayerListWindow* playerStats = m_context.playerStats;
-    if (playerStats != nullptr && settings.AttachAway)
-        playerStats->SetAway(true);
-    attributes += 'U' + EncodeNum1(playerStats != nullptr ? playerStats->OwnStatus() : 0);
+    if (m_playerList != nullptr && settings.AttachAway)
+        m_playerList->setAway(true);
+    attributes += 'U' + EncodeNum1(m_playerList != nullptr ? m_playerList->ownStatus() : 0);
     if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes); RefusedForItsContent(result))
-        ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("nickname"));
+        ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("nickname"));
 }
 
 void MainWindow::connectNpcServer(const std::string& host, const std::string& port) {
@@ -348,40 +368,40 @@ void MainWindow::connectNpcServer(const std::string& host, const std::string& po
     auto connection = std::make_unique<GatedConnection>(this);
     connection->client().npcServer = true;
     try {
-        connection->client().Connect(host, port, m_context.settings.ConnectTimeoutMs);
+        connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
         return;
     }
     m_npcConnection = std::move(connection);
-    const ClientSettings& settings = m_context.settings;
+    const ClientSettings& settings = m_settings;
     const SendResult login = SendToNpc(
         TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     if (RefusedForItsContent(login)) {
-        ConfirmSent(m_context.services, this, login, TargetServer::Npc, QStringLiteral("login"));
+        ConfirmSent(m_services, this, login, TargetServer::Npc, QStringLiteral("login"));
         closeNpcSession();
         return;
     }
     if (m_npcConnection->client().PollConnect() == FramedConnection::ConnectState::Connected)
-        ShowNpcSession();
+        showNpcSession();
 }
 
-void MainWindow::ShowNpcSession() {
-    Label4->setText(QStringLiteral("Connected to NPC-Server"));
-    ShowNpcButtons(true);
+void MainWindow::showNpcSession() {
+    m_npcServerLabel->setText(QStringLiteral("Connected to NPC-Server"));
+    showNpcButtons(true);
 }
 
-void MainWindow::ShowNpcButtons(bool visible) {
-    for (PaintedToolButton* button : {NButton1, NButton2, NButton3, NButton4, NButton5})
+void MainWindow::showNpcButtons(bool visible) {
+    for (PaintedToolButton* button : {m_npcListButton, m_weaponsButton, m_classesButton, m_localNpcsButton, m_npcLevelListButton})
         button->setVisible(visible);
 }
 
-void MainWindow::ShowGameConnecting(bool connecting) {
-    QString text = QStringLiteral("Server: ") + TextFromWire(m_context.settings.ServerName);
+void MainWindow::showGameConnecting(bool connecting) {
+    QString text = QStringLiteral("Server: ") + TextFromWire(m_settings.ServerName);
     if (connecting)
         text += QStringLiteral(" (connecting ...)");
-    if (Label3->text() != text) {
-        Label3->setText(text);
-        Label3->adjustSize();
+    if (m_serverLabel->text() != text) {
+        m_serverLabel->setText(text);
+        m_serverLabel->adjustSize();
     }
 }
 
@@ -397,20 +417,20 @@ SendResult MainWindow::SendToNpc(int id, std::string_view payload) {
     return m_npcConnection->client().QueueMessage(id, payload);
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::onPollTimeout() {
     // The log takes everything one poll brings in a single update.
     m_batchingLog = true;
-    PollConnections();
+    pollConnections();
     m_batchingLog = false;
-    FlushLogLines();
+    flushLogLines();
 }
 
-void MainWindow::PollConnections() {
+void MainWindow::pollConnections() {
     if (m_npcConnection) {
         GatedConnection* npc = m_npcConnection.get();
         // isHidden, not isVisible: the buttons of a window in the tray are not visible either.
-        if (npc->client().PollConnect() == FramedConnection::ConnectState::Connected && NButton1->isHidden())
-            ShowNpcSession();
+        if (npc->client().PollConnect() == FramedConnection::ConnectState::Connected && m_npcListButton->isHidden())
+            showNpcSession();
         npc->client().ReceivePending();
         // A handler's modal box may have ended the session meanwhile.
         if (m_npcConnection.get() == npc) {
@@ -428,164 +448,136 @@ void MainWindow::PollConnections() {
     if (!m_gameConnection)
         return;
     GatedConnection* game = m_gameConnection.get();
-    ShowGameConnecting(game->client().PollConnect() == FramedConnection::ConnectState::Connecting);
+    showGameConnecting(game->client().PollConnect() == FramedConnection::ConnectState::Connecting);
     game->client().ReceivePending();
     if (m_gameConnection.get() != game)
         return;
-    if (FileBrowserWindow* browser = m_context.fileBrowser) {
-        browser->WatchStep();
-        ClientLink link(game->client());
-        browser->UploadStep(&link);
-        // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
-        if (m_gameConnection.get() != game)
-            return;
-    }
+    ClientLink link(game->client());
+    emit fileTransferTurn(link);
+    // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
+    if (m_gameConnection.get() != game)
+        return;
     game->client().SendPending();
     // The connect may time out inside either call; that is no lost session.
     if (game->client().connectFailed())
-        GameConnectFailed();
+        gameConnectFailed();
     else if (game->client().closed())
-        GameConnectionClosed();
+        gameConnectionClosed();
 }
 
-void MainWindow::GameConnectFailed() {
+void MainWindow::gameConnectFailed() {
     closeSession();
     hide();
-    m_context.services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
+    m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
                                       QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
-    ShowLoginDialog();
+    emit loginDialogRequested();
 }
 
-void MainWindow::GameConnectionClosed() {
+void MainWindow::gameConnectionClosed() {
     closeSession();
     hide();
-    const std::string& reason = m_context.settings.DisconnectMessage;
+    const std::string& reason = m_settings.DisconnectMessage;
     const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
-    m_context.services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
-    ShowLoginDialog();
+    m_services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
+    emit loginDialogRequested();
 }
 
-void MainWindow::ShowLoginDialog() {
-    if (m_context.startFrame == nullptr)
-        return;
-    m_context.startFrame->show();
-    m_context.startFrame->raise();
-    m_context.startFrame->activateWindow();
-}
-
-void MainWindow::RetireConnection(std::unique_ptr<GatedConnection> connection) {
+void MainWindow::retireConnection(std::unique_ptr<GatedConnection> connection) {
     if (!connection)
         return;
     connection->Retire();
     m_retiredConnections.push_back(std::move(connection));
-    DestroyRetiredConnections();
+    destroyRetiredConnections();
 }
 
-void MainWindow::DestroyRetiredConnections() {
+void MainWindow::destroyRetiredConnections() {
     std::erase_if(m_retiredConnections, [](const std::unique_ptr<GatedConnection>& connection) {
         return !connection->client().isReceiving();
     });
     if (!m_retiredConnections.empty())
-        QTimer::singleShot(kPollMilliseconds, this, &MainWindow::DestroyRetiredConnections);
+        QTimer::singleShot(kPollMilliseconds, this, &MainWindow::destroyRetiredConnections);
 }
 
 void MainWindow::RequestServerPlayerLocations() {
-    Players.RequestServerPlayerLocations();
+    m_players.RequestServerPlayerLocations();
 }
 
 void MainWindow::closeNpcSession() {
-    RetireConnection(std::move(m_npcConnection));
-    Label4->clear();
-    ShowNpcButtons(false);
+    retireConnection(std::move(m_npcConnection));
+    m_npcServerLabel->clear();
+    showNpcButtons(false);
     // The rows go before the records they point at.
-    if (m_context.classesList != nullptr)
-        m_context.classesList->clearClasses();
-    if (m_context.npcList != nullptr)
-        m_context.npcList->clearNpcRows();
-    Npcs.Clear();
+    emit npcSessionClosed();
+    m_npcs.Clear();
 }
 
 void MainWindow::closeSession() {
     closeNpcSession();
-    RetireConnection(std::move(m_gameConnection));
-    Timer1->stop();
-    if (m_context.fileBrowser != nullptr)
-        m_context.fileBrowser->sessionClosed();
-    if (m_context.serverList != nullptr)
-        m_context.serverList->hide();
-    if (m_context.flagList != nullptr)
-        m_context.flagList->hide();
-    for (QWidget* window : std::initializer_list<QWidget*>{m_context.editAccount, m_context.editAccountPlayer, m_context.dbAccountsList, m_context.getAccountsList,
-                                                           m_context.editRights, m_context.editComments,
-                                                           m_context.localBan, m_context.chatWindow,
-                                                           m_context.optionsFrame, m_context.sendFrame,
-                                                           m_context.warpFrame})
-        if (window != nullptr)
-            window->hide();
-    TrayIcon->hide();
-    if (m_context.npcList != nullptr)
-        m_context.npcList->hide();
-    if (m_context.playerStats != nullptr) {
-        m_context.playerStats->hide();
-        m_context.playerStats->clearPlayers();
-    }
-    Players.Clear();
+    retireConnection(std::move(m_gameConnection));
+    m_pollTimer->stop();
+    emit sessionClosed();
+    m_trayIcon->hide();
+    if (m_playerList != nullptr)
+        m_playerList->clearRows();
+    m_players.Clear();
     UpdatePlayerCount();
 }
 
 void MainWindow::UpdatePlayerCount() {
-    const QString count = QString::number(Players.Count());
-    Label2->setText(QStringLiteral("Players: ") + count);
-    Label2->adjustSize();
-    TrayIcon->setToolTip(QStringLiteral("Quarv: ") + count + QStringLiteral(" player(s)"));
-    TrayIcon->setIcon(TrayIcons[m_context.settings.TrayIconIndex == 1 ? 1 : 0]);
+    const QString count = QString::number(m_players.Count());
+    m_playerCountLabel->setText(QStringLiteral("Players: ") + count);
+    m_playerCountLabel->adjustSize();
+    m_trayIcon->setToolTip(QStringLiteral("Quarv: ") + count + QStringLiteral(" player(s)"));
+    showTrayImage(m_settings.TrayIconIndex);
+}
+
+void MainWindow::showTrayImage(int index) {
+    m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
 }
 
 void MainWindow::AddPlayer(Player& player) {
-    if (m_context.playerStats != nullptr)
-        m_context.playerStats->AddPlayer(player);
+    if (m_playerList != nullptr)
+        m_playerList->addRow(player);
 }
 
 void MainWindow::RefreshPlayer(Player& player, int aspect) {
-    if (m_context.playerStats != nullptr)
-        m_context.playerStats->RefreshPlayer(player, aspect);
+    if (m_playerList != nullptr)
+        m_playerList->refreshRow(player, aspect);
 }
 
 void MainWindow::RemovePlayer(Player& player) {
-    if (m_context.playerStats != nullptr)
-        m_context.playerStats->RemovePlayer(player);
+    if (m_playerList != nullptr)
+        m_playerList->removeRow(player);
 }
 
 Player* MainWindow::FindPlayerById(int id) const {
-    return Players.FindPlayerById(id);
+    return m_players.FindPlayerById(id);
 }
 
 Player* MainWindow::FindPlayerByAccount(std::string_view account) {
-    return Players.FindPlayerByAccount(account);
+    return m_players.FindPlayerByAccount(account);
 }
 
 ServerNpc* MainWindow::FindNpcById(int id) const {
-    return Npcs.FindNpcById(id);
+    return m_npcs.FindNpcById(id);
 }
 
 int MainWindow::FindFreeNpcId() const {
-    return Npcs.FindFreeNpcId();
+    return m_npcs.FindFreeNpcId();
 }
 
 void MainWindow::HandleRawData(std::string_view rawMessage) {
-    if (m_context.fileBrowser != nullptr)
-        m_context.fileBrowser->HandleRawData(rawMessage);
+    emit rawDataReceived(rawMessage);
 }
 
 void MainWindow::BlockHandled() {
-    PlayerListWindow* playerStats = m_context.playerStats;
-    if (playerStats != nullptr && playerStats->isVisible() && playerStats->NeedsResort())
-        playerStats->SortPlayers();
+    if (m_playerList != nullptr)
+        m_playerList->sortIfMarked();
 }
 
 void MainWindow::DecompressionError() {
-    m_context.services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
                                       BoxIcon::Error);
 }
 
@@ -594,10 +586,10 @@ void MainWindow::addLogLine(std::string_view text) {
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pendingLogLines.push_back(std::move(line));
     if (!m_batchingLog)
-        FlushLogLines();
+        flushLogLines();
 }
 
-void MainWindow::FlushLogLines() {
+void MainWindow::flushLogLines() {
     if (m_pendingLogLines.empty())
         return;
     // Lines that the cap would cut again at once are never laid out: keep only the newest
@@ -608,17 +600,17 @@ void MainWindow::FlushLogLines() {
         lines += first->count(u'\n') + 1;
     }
 
-    QTextDocument* document = LogView->document();
-    const QTextCursor viewCursor = LogView->textCursor();
+    QTextDocument* document = m_logView->document();
+    const QTextCursor viewCursor = m_logView->textCursor();
     const int selectionStart = viewCursor.selectionStart();
     const int selectionLength = viewCursor.selectionEnd() - selectionStart;
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    const QRect endRect = LogView->cursorRect(end);
-    const QWidget* viewport = LogView->viewport();
+    const QRect endRect = m_logView->cursorRect(end);
+    const QWidget* viewport = m_logView->viewport();
     const bool endVisible = endRect.x() >= 0 && endRect.x() <= viewport->width() && endRect.y() >= 0 &&
                             endRect.y() < viewport->height() + 32;
-    const int oldScroll = LogView->verticalScrollBar()->value();
+    const int oldScroll = m_logView->verticalScrollBar()->value();
 
     QTextCharFormat plain;
     plain.setForeground(Qt::black);
@@ -660,21 +652,21 @@ void MainWindow::FlushLogLines() {
         QTextCursor selection(document);
         selection.setPosition(selectionStart - deleted);
         selection.setPosition(selectionStart - deleted + selectionLength, QTextCursor::KeepAnchor);
-        LogView->setTextCursor(selection);
-        LogView->ensureCursorVisible();
+        m_logView->setTextCursor(selection);
+        m_logView->ensureCursorVisible();
     } else if (endVisible) {
         QTextCursor last(document);
         last.movePosition(QTextCursor::End);
-        LogView->setTextCursor(last);
-        LogView->ensureCursorVisible();
+        m_logView->setTextCursor(last);
+        m_logView->ensureCursorVisible();
     } else {
-        LogView->verticalScrollBar()->setValue(oldScroll);
+        m_logView->verticalScrollBar()->setValue(oldScroll);
     }
 }
 
-void MainWindow::SendCommandLine() {
-    UiServices& services = m_context.services;
-    const QString text = Edit1->text();
+void MainWindow::sendCommandLine() {
+    UiServices& services = m_services;
+    const QString text = m_commandLine->text();
     const QStringList lines = ChatLines(text);
     // A paste of several lines goes out as that many chat lines, never as one payload
     // whose line breaks the server would read as other messages.
@@ -698,34 +690,34 @@ void MainWindow::SendCommandLine() {
                                                TargetServer::Npc, QStringLiteral("line")))
             return;
     }
-    Edit1->clear();
+    m_commandLine->clear();
 }
 
-void MainWindow::HideOrAskToLogOut() {
-    if (m_context.services.SystemTrayAvailable()) {
+void MainWindow::hideOrAskToLogOut() {
+    if (m_services.SystemTrayAvailable()) {
         hide();
         return;
     }
     // Hidden without a tray icon, the window could never be shown again.
-    if (m_context.services.AskOkCancel(this, kQuestion,
+    if (m_services.AskOkCancel(this, kQuestion,
                                        QStringLiteral("There is no system tray to keep Admora in. Log out?")))
-        LogOutClick();
+        onLogOutTriggered();
 }
 
-void MainWindow::Edit1KeyDown(QKeyEvent* event) {
+void MainWindow::onCommandLineKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        SendCommandLine();
+        sendCommandLine();
         event->accept();
         return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const std::optional<QString> shown = event->key() == Qt::Key_Up ? m_history.MoveOlder(Edit1->text())
-                                                                        : m_history.MoveNewer(Edit1->text());
+        const std::optional<QString> shown = event->key() == Qt::Key_Up ? m_history.MoveOlder(m_commandLine->text())
+                                                                        : m_history.MoveNewer(m_commandLine->text());
         if (shown) {
-            Edit1->setText(*shown);
-            Edit1->end(false);
+            m_commandLine->setText(*shown);
+            m_commandLine->end(false);
             event->accept();
         } else {
             event->ignore();
@@ -743,13 +735,12 @@ void MainWindow::Edit1KeyDown(QKeyEvent* event) {
     }
 }
 
-void MainWindow::FormKeyDown(QKeyEvent* event) {
+void MainWindow::handleWindowKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        HideOrAskToLogOut();
+        hideOrAskToLogOut();
         event->accept();
     } else if (event->key() == Qt::Key_F8) {
-        if (m_context.serverList != nullptr)
-            m_context.serverList->showAndFetchServerList();
+        emit serverListRequested();
         event->accept();
     } else {
         event->ignore();
@@ -757,14 +748,16 @@ void MainWindow::FormKeyDown(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || (watched != Edit1 && watched != LogView))
+    if (watched == m_headerPicture && event->type() == QEvent::Resize)
+        placeRightHandButtons();
+    if (event->type() != QEvent::KeyPress || (watched != m_commandLine && watched != m_logView))
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    FormKeyDown(key);
+    handleWindowKey(key);
     if (key->isAccepted())
         return true;
-    if (watched == Edit1) {
-        Edit1KeyDown(key);
+    if (watched == m_commandLine) {
+        onCommandLineKey(key);
         if (key->isAccepted())
             return true;
     }
@@ -774,7 +767,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    FormKeyDown(event);
+    handleWindowKey(event);
     if (!event->isAccepted())
         QWidget::keyPressEvent(event);
 }
@@ -782,41 +775,21 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The session goes on in the tray.
     event->ignore();
-    HideOrAskToLogOut();
+    hideOrAskToLogOut();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int cw = width();
-    const int ch = height();
-    Panel2->setGeometry(0, ch - Panel2->height(), cw, Panel2->height());
-    Edit1->resize(cw, Edit1->height());
-    Image1->resize(cw, Image1->height());
-    LogView->setGeometry(0, LogView->y(), cw, std::max(0, Panel2->y() - LogView->y()));
-    Button5->move(cw - 106, Button5->y());
-    Button6->move(cw - 74, Button6->y());
-    Button7->move(cw - 42, Button7->y());
-    Button8->move(cw - 42, Button8->y());
-    NButton1->move(cw - 138, NButton1->y());
-    NButton2->move(cw - 106, NButton2->y());
-    NButton3->move(cw - 74, NButton3->y());
-    NButton4->move(cw - 42, NButton4->y());
-    NButton5->move(cw - 42, NButton5->y());
-    Label4->move(cw - 370, Label4->y());
+void MainWindow::onTrayDoubleClicked() {
+    if (m_playerList == nullptr || !m_playerList->openFirstPendingMessages())
+        onShowAdmoraTriggered();
 }
 
-void MainWindow::TrayIconDoubleClick() {
-    if (m_context.playerStats == nullptr || !m_context.playerStats->openFirstPendingMessages())
-        ShowAdmoraClick();
-}
-
-void MainWindow::ShowAdmoraClick() {
+void MainWindow::onShowAdmoraTriggered() {
     show();
     raise();
     activateWindow();
 }
 
-void MainWindow::LogOutClick() {
-    TrayIcon->hide();
-    m_context.services.ExitApplication(0);
+void MainWindow::onLogOutTriggered() {
+    m_trayIcon->hide();
+    m_services.ExitApplication(0);
 }

@@ -2,13 +2,19 @@
 
 // The main window and the owner of the session: both server connections, the
 // players and NPCs of the session, the log, the command line and the tray icon.
-// Every other window talks to the servers through SendToGame and SendToNpc.
+// Every other window talks to the servers through SendToGame and SendToNpc; what
+// the servers send reaches the other windows through this window's signals, and
+// the windows it opens are asked for by signals too: it knows none of them.
 
 #include "core/CommandLineHistory.h"
 #include "core/NpcRoster.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
+#include "protocol/AccountAttributes.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/ConnectionReceiver.h"
+#include "protocol/EditorMode.h"
+#include "protocol/GameMessages.h"
 
 #include <QIcon>
 #include <QString>
@@ -19,28 +25,40 @@
 #include <string_view>
 #include <vector>
 
-struct AppContext;
+struct ClientSettings;
+class GameLink;
 class GatedConnection;
 class PaintedToolButton;
+class PlayerListLink;
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QResizeEvent;
 class QSystemTrayIcon;
 class QTextEdit;
 class QTimer;
+class UiServices;
+
+// The windows the main window's buttons open by themselves; the other buttons send
+// a request, and the reply opens its window.
+enum class ToolWindow { PlayerList, AccountsList, Toall, Options, NpcList, Classes, LocalNpcs };
 
 class MainWindow final : public QWidget, public ConnectionReceiver, public PlayerEvents, public NpcSender {
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    // programFolder: where the user's files live, ending in "/".
+    MainWindow(ClientSettings& settings, UiServices& services, const QString& programFolder,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Ends in "/".
-    QString ProgramFolder() const;
+    // The player list and the NPC list come after this window; until they are given,
+    // their rows are not shown anywhere.
+    void setPlayerList(PlayerListLink* playerList);
+    void setNpcRows(NpcRows* npcRows);
+
+    const QString& programFolder() const { return m_programFolder; }
 
     void connectGameServer(const std::string& host, const std::string& port);
     void connectNpcServer(const std::string& host, const std::string& port);
@@ -72,73 +90,93 @@ public:
     void RemovePlayer(Player& player) override;
     void RequestServerPlayerLocations();
 
+    // 0: the application's icon, 1: the blink picture of waiting private messages.
+    void showTrayImage(int index);
+
     void closeNpcSession();
     void closeSession();
 
-    void Timer1Timer();
-    void Edit1KeyDown(QKeyEvent* event);
-    void FormKeyDown(QKeyEvent* event);
-    void TrayIconDoubleClick();
-    void ShowAdmoraClick();
-    void LogOutClick();
+    const NpcRoster& npcs() const { return m_npcs; }
+    const PlayerRoster& players() const { return m_players; }
+    PlayerRoster& players() { return m_players; }
 
-    const NpcRoster& npcs() const { return Npcs; }
-    const PlayerRoster& players() const { return Players; }
-    PlayerRoster& players() { return Players; }
-    const std::array<QIcon, 2>& trayIcons() const { return TrayIcons; }
+signals:
+    void loginDialogRequested();
+    // The game session is open: the login dialog goes.
+    void loginDialogDismissed();
+    void serverListRequested();
+    void toolWindowRequested(ToolWindow window);
+    // Every window of the session hides; the file browser forgets its transfers.
+    void sessionClosed();
+    // Before the NPC records go: the rows that point at them go first.
+    void npcSessionClosed();
 
-    QLabel* Image1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    PaintedToolButton* Button1;
-    PaintedToolButton* Button2;
-    PaintedToolButton* Button3;
-    PaintedToolButton* Button4;
-    PaintedToolButton* Button5;
-    PaintedToolButton* Button6;
-    PaintedToolButton* Button7;
-    PaintedToolButton* Button8;
-    PaintedToolButton* NButton1;
-    PaintedToolButton* NButton2;
-    PaintedToolButton* NButton3;
-    PaintedToolButton* NButton4;
-    PaintedToolButton* NButton5;
-    QWidget* Panel2;
-    QLineEdit* Edit1;
-    QTextEdit* LogView;
-    QMenu* PopupMenu1;
-    QSystemTrayIcon* TrayIcon;
-    QTimer* Timer1;
+    // The edited-file watch and the upload step of each poll, on the game connection.
+    void fileTransferTurn(GameLink& link);
+    void rawDataReceived(std::string_view rawMessage);
+
+    void accountAttributesReceived(const AccountAttributes& record);
+    void accountReceived(const AccountRecord& record);
+    void rightsReceived(const FromGame::Rights& message);
+    void commentsReceived(const FromGame::Comments& message);
+    void banReceived(const FromGame::Ban& message);
+    void accountListReceived(const std::vector<std::string>& names);
+    void statusNamesReceived(const std::string& text);
+    // A toall line of a player, for a chat window that is open.
+    void toallReceived(const std::string& sender, const std::string& text);
+    // An admin message, for the chat window whether it is open or not.
+    void chatLineReceived(const std::string& sender, const std::string& text);
+    // npc: the NPC the text belongs to, or null.
+    void textReceived(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
+                      const std::string& weaponImage, const std::string& subjectName);
+    void folderRightsReceived(const std::vector<std::string>& entries);
+    void fileListReceived(const FromGame::FileList& message);
+    void fileBrowserMessageReceived(const std::string& text);
+    void downloadFailed(const std::string& fileName);
+    void largeFileStarted(const std::string& fileName);
+    void largeFileEnded(const std::string& fileName);
+    void classNameReceived(const std::string& name);
+    void weaponListReceived(const std::vector<std::string>& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class GameDispatch;
 
-    void CreateButtons();
-    void PollConnections();
-    void FlushLogLines();
-    void SendCommandLine();
+    void createHeader();
+    void createButtons();
+    void placeRightHandButtons();
+    void onPollTimeout();
+    void onCommandLineKey(QKeyEvent* event);
+    // Escape and F8, wherever the focus is; the key is accepted when it was one of them.
+    void handleWindowKey(QKeyEvent* event);
+    void onTrayDoubleClicked();
+    void onShowAdmoraTriggered();
+    void onLogOutTriggered();
+    void pollConnections();
+    void flushLogLines();
+    void sendCommandLine();
     // Escape and the title bar: to the tray, or, with no tray to come back from, the question.
-    void HideOrAskToLogOut();
-    void ShowNpcSession();
-    void ShowNpcButtons(bool visible);
-    void ShowGameConnecting(bool connecting);
-    void GameConnectFailed();
-    void GameConnectionClosed();
-    void SendOwnAttributes();
-    void RetireConnection(std::unique_ptr<GatedConnection> connection);
-    void DestroyRetiredConnections();
-    void ShowLoginDialog();
+    void hideOrAskToLogOut();
+    void showNpcSession();
+    void showNpcButtons(bool visible);
+    void showGameConnecting(bool connecting);
+    void gameConnectFailed();
+    void gameConnectionClosed();
+    void sendOwnAttributes();
+    void retireConnection(std::unique_ptr<GatedConnection> connection);
+    void destroyRetiredConnections();
 
-    AppContext& m_context;
-    PlayerRoster Players;
-    NpcRoster Npcs;
+    ClientSettings& m_settings;
+    UiServices& m_services;
+    const QString m_programFolder;
+    PlayerListLink* m_playerList = nullptr;
+    NpcRows* m_npcRows = nullptr;
+    PlayerRoster m_players;
+    NpcRoster m_npcs;
     std::unique_ptr<GatedConnection> m_gameConnection;
     std::unique_ptr<GatedConnection> m_npcConnection;
     // Closed while one of their handlers still runs; freed once it has returned.
@@ -146,5 +184,28 @@ private:
     CommandLineHistory m_history;
     std::vector<QString> m_pendingLogLines;
     bool m_batchingLog = false;
-    std::array<QIcon, 2> TrayIcons;
+    std::array<QIcon, 2> m_trayIcons;
+
+    QLabel* m_headerPicture = nullptr;
+    QLabel* m_serverLabel = nullptr;
+    QLabel* m_playerCountLabel = nullptr;
+    QLabel* m_npcServerLabel = nullptr;
+    PaintedToolButton* m_playerListButton = nullptr;
+    PaintedToolButton* m_accountsListButton = nullptr;
+    PaintedToolButton* m_toallButton = nullptr;
+    PaintedToolButton* m_fileManagerButton = nullptr;
+    PaintedToolButton* m_optionsButton = nullptr;
+    PaintedToolButton* m_serverFlagsButton = nullptr;
+    PaintedToolButton* m_serverOptionsButton = nullptr;
+    PaintedToolButton* m_folderConfigButton = nullptr;
+    PaintedToolButton* m_npcListButton = nullptr;
+    PaintedToolButton* m_weaponsButton = nullptr;
+    PaintedToolButton* m_classesButton = nullptr;
+    PaintedToolButton* m_localNpcsButton = nullptr;
+    PaintedToolButton* m_npcLevelListButton = nullptr;
+    QTextEdit* m_logView = nullptr;
+    QLineEdit* m_commandLine = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QTimer* m_pollTimer = nullptr;
 };

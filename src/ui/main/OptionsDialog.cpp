@@ -1,22 +1,21 @@
 #include "ui/main/OptionsDialog.h"
 
 #include "core/ClientSettings.h"
+#include "core/ServerSenders.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
-#include "ui/login/LoginDialog.h"
-#include "ui/main/MainWindow.h"
-#include "ui/players/PlayerListWindow.h"
+#include "ui/main/PlayerListLink.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <algorithm>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -27,34 +26,55 @@ constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
 constexpr char kStatusCode = 'U';
 
-QCheckBox* MakeBox(QWidget* parent, const QString& caption, int top) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setGeometry(12, top, 313, 20);
+QCheckBox* MakeBox(const QString& caption, const char* name) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
 } // namespace
 
-OptionsDialog::OptionsDialog(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, GameSender& game,
+                             PlayerListLink& playerList, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_services(services), m_game(game), m_playerList(playerList) {
     setWindowTitle(QStringLiteral("Options"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Player list options"), this);
-    GroupBox1->setGeometry(8, 8, 337, 177);
-    CheckBox1 = MakeBox(GroupBox1, QStringLiteral("Ignore mass messages"), 20);
-    CheckBox2 = MakeBox(GroupBox1, QStringLiteral("Don't use HTML for PMs"), 44);
-    CheckBox3 = MakeBox(GroupBox1, QStringLiteral("No images in PMs"), 68);
-    Label1 = new QLabel(QStringLiteral("Nickname:"), GroupBox1);
-    // The label takes what its font needs; the edit starts after it.
-    Label1->setGeometry(12, 99, Label1->sizeHint().width(), 17);
-    const int editLeft = std::max(80, Label1->geometry().right() + 8);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(editLeft, 96, 325 - editLeft, 24);
-    CheckBox4 = MakeBox(GroupBox1, QStringLiteral("Go in away mode when closing playerlist"), 132);
-    Button1 = new QPushButton(QStringLiteral("&Close"), this);
-    Button1->setGeometry(8, 197, 75, 28);
-    connect(Button1, &QPushButton::clicked, this, &OptionsDialog::Button1Click);
+    auto* group = new QGroupBox(QStringLiteral(" Player list options"));
+    group->setObjectName(QStringLiteral("playerListOptionsGroup"));
+    m_ignoreMassMessagesBox = MakeBox(QStringLiteral("Ignore mass messages"), "ignoreMassMessagesBox");
+    m_noHtmlBox = MakeBox(QStringLiteral("Don't use HTML for PMs"), "noHtmlBox");
+    m_noImagesBox = MakeBox(QStringLiteral("No images in PMs"), "noImagesBox");
+    auto* nicknameLabel = new QLabel(QStringLiteral("Nickname:"));
+    nicknameLabel->setObjectName(QStringLiteral("nicknameLabel"));
+    m_nicknameEdit = new QLineEdit;
+    m_nicknameEdit->setObjectName(QStringLiteral("nicknameEdit"));
+    m_awayOnCloseBox = MakeBox(QStringLiteral("Go in away mode when closing playerlist"), "awayOnCloseBox");
 
-    setFixedSize(kClientWidth, kClientHeight);
+    auto* nicknameRow = new QHBoxLayout;
+    nicknameRow->addWidget(nicknameLabel);
+    nicknameRow->addWidget(m_nicknameEdit, 1);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_ignoreMassMessagesBox);
+    groupLayout->addWidget(m_noHtmlBox);
+    groupLayout->addWidget(m_noImagesBox);
+    groupLayout->addLayout(nicknameRow);
+    groupLayout->addWidget(m_awayOnCloseBox);
+    groupLayout->addStretch(1);
+
+    m_closeButton = new QPushButton(QStringLiteral("&Close"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    // Enter anywhere in the dialog closes it as the button does.
+    m_closeButton->setDefault(true);
+    connect(m_closeButton, &QPushButton::clicked, this, &OptionsDialog::onCloseClicked);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_closeButton);
+    buttonRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttonRow);
+
+    resize(kClientWidth, kClientHeight);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -63,26 +83,25 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    const ClientSettings& settings = m_context.settings;
-    CheckBox1->setChecked(settings.NoMassMessages);
-    CheckBox2->setChecked(settings.NoHtmlInPms);
-    CheckBox3->setChecked(settings.NoHtmlImages);
-    CheckBox4->setChecked(settings.AttachAway);
-    Edit1->setText(TextFromWire(settings.Nickname));
-    CheckBox1->setFocus();
+    m_ignoreMassMessagesBox->setChecked(m_settings.NoMassMessages);
+    m_noHtmlBox->setChecked(m_settings.NoHtmlInPms);
+    m_noImagesBox->setChecked(m_settings.NoHtmlImages);
+    m_awayOnCloseBox->setChecked(m_settings.AttachAway);
+    m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
+    m_ignoreMassMessagesBox->setFocus();
 }
 
-void OptionsDialog::Button1Click() {
-    ClientSettings& settings = m_context.settings;
+void OptionsDialog::onCloseClicked() {
+    ClientSettings& settings = m_settings;
     // As typed; only a blank one falls back to the account name.
-    std::optional<std::string> nickname = SingleLineForSending(m_context.services, this, Edit1->text(), Trim::No);
+    std::optional<std::string> nickname = SingleLineForSending(m_services, this, m_nicknameEdit->text(), Trim::No);
     if (!nickname)
         return;
     if (TrimControl(*nickname).empty())
         *nickname = settings.AccountName;
     const bool nicknameChanged = *nickname != settings.Nickname;
     if (nicknameChanged && nickname->size() > kMaxStr1Length) {
-        m_context.services.ShowMessageBox(this, QStringLiteral("Warning"),
+        m_services.ShowMessageBox(this, QStringLiteral("Warning"),
                                           QStringLiteral("The nickname is too long to be sent: at most 223 characters."),
                                           BoxIcon::Warning);
         return;
@@ -90,35 +109,29 @@ void OptionsDialog::Button1Click() {
 
     // The server hears of the changes first: what it has not been told is not kept
     // either, so the next Close tells it again.
-    const bool noMassMessages = CheckBox1->isChecked();
-    const bool attachAway = CheckBox4->isChecked();
-    MainWindow* frame = m_context.remoteFrame;
+    const bool noMassMessages = m_ignoreMassMessagesBox->isChecked();
+    const bool attachAway = m_awayOnCloseBox->isChecked();
     const auto sent = [&](std::string_view payload) {
-        const SendResult result =
-            frame != nullptr ? frame->SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload) : SendResult::NotConnected;
-        return ConfirmSent(m_context.services, this, result, TargetServer::Game, QStringLiteral("option"));
+        const SendResult result = m_game.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload);
+        return ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("option"));
     };
     if (noMassMessages != settings.NoMassMessages && !sent(kNoMassMessagesCode + EncodeNum1(noMassMessages ? 1 : 0)))
         return;
     if (nicknameChanged && !sent(kNicknameCode + EncodeStr1(*nickname)))
         return;
-    if (attachAway != settings.AttachAway && !sent(kStatusCode + EncodeNum1(StatusAfterAway(attachAway))))
+    if (attachAway != settings.AttachAway && !sent(kStatusCode + EncodeNum1(statusAfterAway(attachAway))))
         return;
 
     settings.NoMassMessages = noMassMessages;
-    settings.NoHtmlInPms = CheckBox2->isChecked();
-    settings.NoHtmlImages = CheckBox3->isChecked();
+    settings.NoHtmlInPms = m_noHtmlBox->isChecked();
+    settings.NoHtmlImages = m_noImagesBox->isChecked();
     settings.AttachAway = attachAway;
     settings.Nickname = *nickname;
-    if (m_context.startFrame != nullptr)
-        m_context.startFrame->SaveOptions();
+    emit optionsSaveRequested();
     hide();
 }
 
-int OptionsDialog::StatusAfterAway(bool attachAway) {
-    PlayerListWindow* playerStats = m_context.playerStats;
-    if (playerStats == nullptr)
-        return 0;
-    playerStats->SetAway(attachAway && !playerStats->isVisible());
-    return playerStats->OwnStatus();
+int OptionsDialog::statusAfterAway(bool attachAway) {
+    m_playerList.setAway(attachAway && !m_playerList.isShown());
+    return m_playerList.ownStatus();
 }

@@ -1,42 +1,49 @@
 #pragma once
 
 // The options dialog: the four client options and the own nickname. Close saves
-// them and tells the game server what changed of the own attributes.
+// them and tells the game server what changed of the own attributes; Escape and
+// the title bar leave everything as it was.
 
-#include <QWidget>
+#include <QDialog>
 
-struct AppContext;
+struct ClientSettings;
+class GameSender;
+class PlayerListLink;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class UiServices;
 
-class OptionsDialog final : public QWidget {
+class OptionsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit OptionsDialog(AppContext& context, QWidget* parent = nullptr);
+    // playerList: the own status that the away option moves.
+    OptionsDialog(ClientSettings& settings, UiServices& services, GameSender& game, PlayerListLink& playerList,
+                  QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
-    void Button1Click();
-
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QCheckBox* CheckBox4;
-    QPushButton* Button1;
+signals:
+    // The settings hold the new options; the options file is to be written.
+    void optionsSaveRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void onCloseClicked();
     // Puts the player list's status box where the away option now wants it; its index.
-    int StatusAfterAway(bool attachAway);
+    int statusAfterAway(bool attachAway);
 
-    AppContext& m_context;
+    ClientSettings& m_settings;
+    UiServices& m_services;
+    GameSender& m_game;
+    PlayerListLink& m_playerList;
+    QCheckBox* m_ignoreMassMessagesBox;
+    QCheckBox* m_noHtmlBox;
+    QCheckBox* m_noImagesBox;
+    QLineEdit* m_nicknameEdit;
+    QCheckBox* m_awayOnCloseBox;
+    QPushButton* m_closeButton;
 };

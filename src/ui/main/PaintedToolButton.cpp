@@ -14,42 +14,42 @@ const QColor kCaptionColour{0, 0, 0};
 
 } // namespace
 
-PaintedToolButton::PaintedToolButton(QWidget* parent) : QWidget(parent), Color(palette().color(QPalette::Base)) {
+PaintedToolButton::PaintedToolButton(QWidget* parent) : QWidget(parent), m_color(palette().color(QPalette::Base)) {
     // A tool button never takes the focus from the command line.
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PaintedToolButton::SetGlyph(const QImage& glyph) {
+void PaintedToolButton::setGlyph(const QImage& glyph) {
     m_glyph = glyph.convertToFormat(QImage::Format_ARGB32);
     update();
 }
 
-void PaintedToolButton::SetColor(const QColor& color) {
-    Color = color;
+void PaintedToolButton::setColor(const QColor& color) {
+    m_color = color;
     update();
 }
 
-void PaintedToolButton::SetCaption(const QString& caption) {
+void PaintedToolButton::setCaption(const QString& caption) {
     m_caption = caption;
     update();
 }
 
-void PaintedToolButton::Repaint() { repaint(); }
+void PaintedToolButton::repaintNow() { repaint(); }
 
-void PaintedToolButton::Paint(QPainter& painter) {
-    const int offset = pressed ? 1 : 0;
+void PaintedToolButton::paint(QPainter& painter) {
+    const int offset = m_pressed ? 1 : 0;
     if (!m_glyph.isNull())
-        PaintGlyph(painter, offset);
+        paintGlyph(painter, offset);
     if (!m_caption.isEmpty())
-        PaintCaption(painter, offset);
+        paintCaption(painter, offset);
 }
 
-void PaintedToolButton::PaintGlyph(QPainter& painter, int offset) const {
+void PaintedToolButton::paintGlyph(QPainter& painter, int offset) const {
     const int w = width();
     const int h = height();
     QImage face = m_glyph.copy(offset * w, 0, w, h);
     const QRgb background = m_glyph.pixel(0, 0);
-    const QRgb replacement = Color.rgba();
+    const QRgb replacement = m_color.rgba();
     for (int y = 0; y < face.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
         for (int x = 0; x < face.width(); ++x)
@@ -59,7 +59,7 @@ void PaintedToolButton::PaintGlyph(QPainter& painter, int offset) const {
     painter.drawImage(rect(), face);
 }
 
-void PaintedToolButton::PaintCaption(QPainter& painter, int offset) const {
+void PaintedToolButton::paintCaption(QPainter& painter, int offset) const {
     QFont captionFont = font();
     if (QFontMetrics(captionFont).horizontalAdvance(m_caption) + kBoldMargin >= width())
         captionFont.setBold(false);
@@ -86,35 +86,35 @@ void PaintedToolButton::PaintCaption(QPainter& painter, int offset) const {
     }
 }
 
-void PaintedToolButton::MouseDown(Qt::MouseButton button) {
+void PaintedToolButton::onMousePressed(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
-    pressed = true;
-    Repaint();
+    m_pressed = true;
+    repaintNow();
 }
 
-void PaintedToolButton::MouseMove(const QPoint& point) {
+void PaintedToolButton::onMouseMoved(const QPoint& point) {
     if (rect().contains(point))
         return;
-    pressed = false;
-    Repaint();
+    m_pressed = false;
+    repaintNow();
 }
 
-void PaintedToolButton::MouseUp() {
-    if (!pressed)
+void PaintedToolButton::onMouseReleased() {
+    if (!m_pressed)
         return;
-    pressed = false;
-    Repaint();
+    m_pressed = false;
+    repaintNow();
     emit clicked();
 }
 
 void PaintedToolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Paint(painter);
+    paint(painter);
 }
 
-void PaintedToolButton::mousePressEvent(QMouseEvent* event) { MouseDown(event->button()); }
+void PaintedToolButton::mousePressEvent(QMouseEvent* event) { onMousePressed(event->button()); }
 
-void PaintedToolButton::mouseMoveEvent(QMouseEvent* event) { MouseMove(event->position().toPoint()); }
+void PaintedToolButton::mouseMoveEvent(QMouseEvent* event) { onMouseMoved(event->position().toPoint()); }
 
-void PaintedToolButton::mouseReleaseEvent(QMouseEvent*) { MouseUp(); }
+void PaintedToolButton::mouseReleaseEvent(QMouseEvent*) { onMouseReleased(); }

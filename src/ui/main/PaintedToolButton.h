@@ -20,22 +20,22 @@ public:
     explicit PaintedToolButton(QWidget* parent = nullptr);
 
     // Two pictures side by side, each as large as the button: released left, pressed
-    // right. The colour of the top-left pixel is the background that Color replaces.
-    void SetGlyph(const QImage& glyph);
-    void SetColor(const QColor& color);
-    void SetCaption(const QString& caption);
-    const QColor& color() const { return Color; }
+    // right. The colour of the top-left pixel is the background that the colour replaces.
+    void setGlyph(const QImage& glyph);
+    void setColor(const QColor& color);
+    void setCaption(const QString& caption);
+    const QColor& color() const { return m_color; }
     const QString& caption() const { return m_caption; }
-    bool isPressed() const { return pressed; }
+    bool isPressed() const { return m_pressed; }
 
     // Draws at once, without erasing first.
-    void Repaint();
-    void Paint(QPainter& painter);
+    void repaintNow();
+    void paint(QPainter& painter);
 
-    void MouseDown(Qt::MouseButton button);
-    void MouseMove(const QPoint& point);
+    void onMousePressed(Qt::MouseButton button);
+    void onMouseMoved(const QPoint& point);
     // Whichever button goes up.
-    void MouseUp();
+    void onMouseReleased();
 
 signals:
     void clicked();
@@ -47,11 +47,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void PaintGlyph(QPainter& painter, int offset) const;
-    void PaintCaption(QPainter& painter, int offset) const;
+    void paintGlyph(QPainter& painter, int offset) const;
+    void paintCaption(QPainter& painter, int offset) const;
 
     QImage m_glyph;
     QString m_caption;
-    QColor Color;
-    bool pressed = false;
+    QColor m_color;
+    bool m_pressed = false;
 };

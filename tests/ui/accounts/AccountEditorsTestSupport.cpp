@@ -1,3 +1,4 @@
+#include "app/ProgramStart.h"
 #include "AccountEditorsTestSupport.h"
 
 #include "protocol/ToGameIds.h"
@@ -100,6 +101,7 @@ void ConnectAccountsList(AccountsListWindow& list, AccountsQueryDialog& query, A
 AccountEditorsTest::AccountEditorsTest() {
     settings.Nickname = "Keeper";
     context.remoteFrame = &frame;
+    ConnectMainWindow(context);
 }
 
 void AccountEditorsTest::StartSession() {

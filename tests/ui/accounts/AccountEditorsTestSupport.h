@@ -51,7 +51,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     FakeServerPeer game;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/StartOptions.h"
 #include "protocol/RightsBits.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
@@ -42,7 +43,7 @@ protected:
         MainWindow& frame = *context.remoteFrame;
         frame.connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return frame.LogView->toPlainText().contains("Server: welcome to the Quarv sandbox"); }, kWaitMs));
+            [&] { return LogViewOf(frame)->toPlainText().contains("Server: welcome to the Quarv sandbox"); }, kWaitMs));
     }
 
     AccountsListWindow& list() { return *context.dbAccountsList; }

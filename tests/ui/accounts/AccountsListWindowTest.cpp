@@ -7,6 +7,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -314,7 +315,7 @@ TEST_F(AccountsListWindowTest, TheQueryBoxesHoldNoMoreThanAStringCanCarry) {
 }
 
 TEST_F(AccountsListWindowTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEveryAccountWindow) {
-    QTest::mouseClick(frame.Button2, Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "accountsListButton"), Qt::LeftButton);
     EXPECT_TRUE(list.isVisible());
     ReceiveNames({"Asha"});
     for (QWidget* window : std::initializer_list<QWidget*>{&query, &rights, &comments, &ban})

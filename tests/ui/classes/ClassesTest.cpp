@@ -2,6 +2,7 @@
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -118,7 +119,7 @@ TEST_F(ClassesTest, ADoubleClickOnEmptySpaceActsOnTheSelectedClass) {
 TEST_F(ClassesTest, TheMainWindowsButtonOnlyShowsTheListAndTheEndOfTheNpcSessionEmptiesIt) {
     StartSessions();
     AddClass("door");
-    emit frame.NButton3->clicked();
+    emit ToolButtonOf(frame, "classesButton")->clicked();
     EXPECT_TRUE(classes.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_CLASS).empty());
     frame.closeNpcSession();

@@ -3,6 +3,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -63,7 +64,7 @@ TEST_F(WeaponsTest, ANameLongerThanTheFirstIsShownWhole) {
 
 TEST_F(WeaponsTest, TheButtonAsksForTheListAndEveryListReplacesTheRowsSortedWithoutCaseAndShowsThem) {
     StartSessions();
-    emit frame.NButton2->clicked();
+    emit ToolButtonOf(frame, "weaponsButton")->clicked();
     EXPECT_EQ(Received(npc, TO_NPC_GET_WEAPON_LIST, 1), std::vector<std::string>{""});
     ReceiveList({"b", "A", "c", "a"});
     EXPECT_TRUE(weapons.isVisible());

@@ -2,6 +2,7 @@
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "ui/common/AppContext.h"
 #include "ui/files/FileBrowserWindow.h"
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return context.remoteFrame->players().Count() > 0; }, kWaitMs));
-    emit context.remoteFrame->Button4->clicked();
+    emit ToolButtonOf(*context.remoteFrame, "fileManagerButton")->clicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
     EXPECT_FALSE(browser().state().CurrentFolder.empty());
     EXPECT_GT(browser().folderTree()->topLevelItemCount(), 0);

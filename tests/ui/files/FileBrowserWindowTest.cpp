@@ -1,4 +1,5 @@
 #include "support/NpcListTestSupport.h"
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
@@ -57,6 +58,7 @@ class FileBrowserWindowTest : public ::testing::Test {
 protected:
     FileBrowserWindowTest() {
         context.remoteFrame = &frame;
+        ConnectMainWindow(context);
         context.fileBrowser = &browser;
     }
 
@@ -91,7 +93,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     FileBrowserWindow browser{frame, services, home.path() + "/"};
     FakeServerPeer game;
 };

@@ -2,6 +2,7 @@
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "support/WidgetLookup.h"
 #include "ui/common/AppContext.h"
@@ -34,7 +35,7 @@ protected:
         CreateWindows(context, windows, {});
         frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
+            QTest::qWaitFor([&] { return NpcServerLabelOf(frame())->text() == "Connected to NPC-Server"; }, kWaitMs));
     }
 
     MainWindow& frame() { return *context.remoteFrame; }
@@ -48,7 +49,7 @@ protected:
     }
 
     bool LogShows(const QString& text) {
-        return QTest::qWaitFor([&] { return frame().LogView->toPlainText().contains(text); }, kWaitMs);
+        return QTest::qWaitFor([&] { return LogViewOf(frame())->toPlainText().contains(text); }, kWaitMs);
     }
 
     SandboxProcess sandbox;
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(TextEditorWithSandbox, ServerFlagsComeBackAsSent) {
     LogIn();
-    const auto askFlags = [&] { emit frame().Button6->clicked(); };
+    const auto askFlags = [&] { emit ToolButtonOf(frame(), "serverFlagsButton")->clicked(); };
     ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
     EXPECT_EQ(editor().windowTitle(), "Server. script flags");
     const QString before = editor().textEdit()->toPlainText();

@@ -5,6 +5,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
@@ -368,7 +369,7 @@ TEST_F(TextEditorWindowTest, CloseAndTheSessionsEndHideTheWindow) {
 TEST_F(TextEditorWindowTest, AnNpcServerLogLineReachesTheLog) {
     StartSessions();
     npc.Send({{74, "NPC-Server: hello"}});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.LogView->toPlainText().contains("NPC-Server: hello"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogViewOf(frame)->toPlainText().contains("NPC-Server: hello"); }, 5000));
 }
 
 TEST_F(TextEditorWindowTest, F3OpensTheFindDialogFirstThenFindsTheNextAndWraps) {

@@ -1,4 +1,7 @@
 #include "LoginTestSupport.h"
+#include "app/ProgramStart.h"
+#include "ui/login/ServerListWindow.h"
+
 #include "core/ClientSettings.h"
 #include "protocol/LoopbackPeer.h"
 #include "support/FakeUiServices.h"
@@ -35,8 +38,9 @@ protected:
     }
 
     void MakeWindows(const QString& autoConnect = {}) {
-        remoteFrame = std::make_unique<MainWindow>(context);
+        remoteFrame = std::make_unique<MainWindow>(settings, services, context.programFolder);
         context.remoteFrame = remoteFrame.get();
+        ConnectMainWindow(context);
         startFrame = std::make_unique<LoginDialog>(settings, services, context.programFolder);
         context.startFrame = startFrame.get();
         MainWindow* mainWindow = remoteFrame.get();

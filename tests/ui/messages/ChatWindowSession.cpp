@@ -1,5 +1,6 @@
 #include "ChatWindowSession.h"
 
+#include "app/ProgramStart.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -24,11 +25,13 @@ ChatWindowSession::ChatWindowSession() {
     settings.Nickname = "Keeper";
     settings.AccountName = "keeper";
     context.remoteFrame = &frame;
+    ConnectMainWindow(context);
     context.startFrame = &startFrame;
     context.playerStats = &playerStats;
     context.sendFrame = &sendFrame;
     context.chatWindow = &chatWindow;
     context.optionsFrame = &optionsFrame;
+    QObject::connect(&optionsFrame, &OptionsDialog::optionsSaveRequested, &startFrame, &LoginDialog::SaveOptions);
     context.warpFrame = &warpFrame;
     // As the program start wires them.
     QObject::connect(&playerStats, &PlayerListWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);

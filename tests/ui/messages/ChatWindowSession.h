@@ -5,6 +5,7 @@
 // a fake NPC server), the messaging windows built on it as the program start builds
 // them, and the other windows of these tests in its context.
 
+#include "app/PlayerListAdapter.h"
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
@@ -49,13 +50,14 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     LoginDialog startFrame{settings, services, context.programFolder};
     PlayerListWindow playerStats{frame, frame.players(), settings, services};
     MessageEditors messageEditors{settings, services, frame, frame.players(), context.programFolder};
     AdminMessageDialog sendFrame{services, frame, frame.players()};
     ToallWindow chatWindow{settings, services, frame, frame.players(), messageEditors};
-    OptionsDialog optionsFrame{context};
+    PlayerListAdapter playerList{context, nullptr};
+    OptionsDialog optionsFrame{settings, services, frame, playerList};
     WarpDialog warpFrame{services, frame, frame, frame.players(), frame.npcs()};
     FakeServerPeer game;
     FakeServerPeer npc;

@@ -123,8 +123,8 @@ const Field kFields[] = {
          t.options().show();
          return &t.options();
      },
-     [](SingleLineFieldTest& t) { return t.options().Edit1; },
-     [](SingleLineFieldTest& t) { t.options().Button1->click(); },
+     [](SingleLineFieldTest& t) { return t.options().findChild<QLineEdit*>("nicknameEdit"); },
+     [](SingleLineFieldTest& t) { t.options().findChild<QPushButton*>("closeButton")->click(); },
      [](SingleLineFieldTest& t) { return t.SentToGame(TO_GAME_SET_OWN_ATTRIBUTES); }, ' ' + EncodeStr1("first")},
 };
 

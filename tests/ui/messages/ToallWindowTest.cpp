@@ -5,6 +5,7 @@
 #include "protocol/WireCodec.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
+#include "support/MainWindowParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -211,7 +212,7 @@ TEST_F(ChatWindowTest, AnAdminMessageShowsWhetherTheWindowIsVisibleOrNot) {
     const std::vector<TextRun> second = RunsOfLine(1);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_FALSE(second[0].bold);
-    EXPECT_TRUE(frame.LogView->toPlainText().contains("Admin Msg: a\nb"));
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains("Admin Msg: a\nb"));
 }
 
 TEST_F(ChatWindowTest, ToallLinesOfPlayersAreShownOnlyWhileTheWindowIsVisible) {
@@ -386,9 +387,9 @@ TEST_F(ChatWindowTest, TheMenuOpensTheAdminMessageAndWarpDialogsForThePlayer) {
 
 TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithItsLines) {
     StartSession();
-    QTest::mouseClick(frame.Button3, Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "toallButton"), Qt::LeftButton);
     EXPECT_TRUE(chatWindow.isVisible());
-    QTest::mouseClick(frame.Button5, Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "optionsButton"), Qt::LeftButton);
     EXPECT_TRUE(optionsFrame.isVisible());
     Player& ann = Arrive(5, "Annie", "ann");
     sendFrame.openForPlayer(ann);

@@ -3,6 +3,7 @@
 #include "core/ServerNpc.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "support/WidgetLookup.h"
 #include "ui/classes/AddClassDialog.h"
@@ -43,7 +44,7 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame().NButton1->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ToolButtonOf(frame(), "npcListButton")->isVisible(); }, kWaitMs));
     }
 
     MainWindow& frame() { return *context.remoteFrame; }
@@ -95,7 +96,7 @@ protected:
 };
 
 TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThroughTheWindows) {
-    emit frame().NButton1->clicked();
+    emit ToolButtonOf(frame(), "npcListButton")->clicked();
     ASSERT_TRUE(list().isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Shopkeeper") >= 0; }, kWaitMs));
     EXPECT_EQ(list().model().rowCount(), static_cast<int>(frame().npcs().size()));
@@ -132,7 +133,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     ClassesWindow& classes = *context.classesList;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(classes.model(), "lantern"); }, kWaitMs));
     editor().hide();
-    emit frame().NButton3->clicked();
+    emit ToolButtonOf(frame(), "classesButton")->clicked();
     ASSERT_TRUE(classes.isVisible());
     const auto& classNames = classes.model().names();
     const int classRow =
@@ -147,7 +148,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();
     WeaponsWindow& weapons = *context.weaponsList;
-    emit frame().NButton2->clicked();
+    emit ToolButtonOf(frame(), "weaponsButton")->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     const auto& weaponNames = weapons.model().names();
@@ -163,7 +164,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     services.okCancelAnswers = {true};
     Child<QPushButton>(weapons, "deleteButton").click();
     weapons.hide();
-    emit frame().NButton2->clicked();
+    emit ToolButtonOf(frame(), "weaponsButton")->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && !Lists(weapons.model(), "Crossbow"); }, kWaitMs));
     EXPECT_EQ(services.boxes.size(), 1u);

@@ -5,6 +5,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/WarpDialog.h"
 #include "ui/npcs/AddNpcDialog.h"
@@ -369,7 +370,7 @@ class LocalNpcsTest : public NpcListWindowTest, public testing::WithParamInterfa
 TEST_P(LocalNpcsTest, TheLevelDialogSendsTheLoweredFileNameAndHides) {
     const LevelCase& c = GetParam();
     StartSessions();
-    emit frame.NButton4->clicked();
+    emit ToolButtonOf(frame, "localNpcsButton")->clicked();
     ASSERT_TRUE(localNpcs.isVisible());
     Child<QLineEdit>(localNpcs, "levelEdit").setText(QString::fromLatin1(c.typed));
     Child<QPushButton>(localNpcs, "getAttributesButton").click();
@@ -457,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessionsEmptiesAndHidesIt) {
     StartSessions();
-    emit frame.NButton1->clicked();
+    emit ToolButtonOf(frame, "npcListButton")->clicked();
     EXPECT_TRUE(list.isVisible());
     SetNpc(1000, "Guard");
     SetNpc(1001, "Cat");

@@ -3,6 +3,7 @@
 #include "core/PlayerListRules.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
@@ -89,8 +90,8 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
             // Every look is one between blocks: the list matches the records then.
             EXPECT_TRUE(ListFollowsTheRecords());
             const QString count = QString::number(frame().players().Count());
-            EXPECT_EQ(frame().Label2->text(), "Players: " + count);
-            EXPECT_EQ(frame().TrayIcon->toolTip(), "Quarv: " + count + " player(s)");
+            EXPECT_EQ(PlayerCountLabelOf(frame())->text(), "Players: " + count);
+            EXPECT_EQ(TrayIconOf(frame())->toolTip(), "Quarv: " + count + " player(s)");
             return changed && !left.empty() && seen.size() > firstLevels.size();
         },
         kWaitMs);

@@ -1,9 +1,11 @@
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "session/FakeServerPeer.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "support/FakeUiServices.h"
 #include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
@@ -40,6 +42,7 @@ protected:
     PlayerListWindowTest() {
         settings.Nickname = "Keeper";
         context.remoteFrame = &frame;
+        ConnectMainWindow(context);
         context.playerStats = &playerList;
         context.rtfMessage = &history;
         // Waiting messages are cleared only once a reader has shown them.
@@ -102,7 +105,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     AppContext context{settings, services, home.path() + "/", {}};
-    MainWindow frame{context};
+    MainWindow frame{settings, services, context.programFolder};
     PlayerListWindow playerList{frame, frame.players(), settings, services};
     HistoryViewer history{settings, services, context.programFolder};
     // Waiting messages are cleared only once they have been shown.
@@ -259,10 +262,10 @@ TEST_F(PlayerListWindowTest, TheTrayBlinksWhileTheListIsHidden) {
     EXPECT_EQ(playerList.model().data(playerList.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
     frame.hide();
-    frame.TrayIconDoubleClick();
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.FindPlayerById(4)->pendingMessages.empty());
     EXPECT_FALSE(frame.isVisible());
-    frame.TrayIconDoubleClick();
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.isVisible());
 }
 
@@ -451,7 +454,7 @@ TEST_F(PlayerListWindowTest, EscapeHidesTheWindowAndCloseToo) {
     playerList.show();
     QTest::mouseClick(playerList.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(playerList.isVisible());
-    emit frame.Button1->clicked();
+    emit ToolButtonOf(frame, "playerListButton")->clicked();
     EXPECT_TRUE(playerList.isVisible());
 }
 

@@ -37,9 +37,9 @@ QImage RenderCaption(const QString& caption, int width = 96, bool bold = false, 
     PaintedToolButton button;
     button.resize(width, 32);
     button.setFont(CaptionFont(bold));
-    button.SetCaption(caption);
+    button.setCaption(caption);
     if (pressed)
-        button.MouseDown(Qt::LeftButton);
+        button.onMousePressed(Qt::LeftButton);
     return Render(button);
 }
 
@@ -147,8 +147,8 @@ QImage TwoStateGlyph() {
 TEST(PaintButtonGlyph, ShowsTheStatePictureOnTheButtonsColour) {
     PaintedToolButton button;
     button.resize(32, 32);
-    button.SetGlyph(TwoStateGlyph());
-    button.SetColor(QColor(0, 128, 0));
+    button.setGlyph(TwoStateGlyph());
+    button.setColor(QColor(0, 128, 0));
 
     const QImage released = Render(button);
     EXPECT_EQ(released.pixelColor(0, 0), QColor(0, 128, 0));
@@ -156,7 +156,7 @@ TEST(PaintButtonGlyph, ShowsTheStatePictureOnTheButtonsColour) {
     EXPECT_EQ(released.pixelColor(12, 12), QColor(0, 0, 255));
     EXPECT_EQ(released.pixelColor(2, 2), QColor(254, 0, 255));
 
-    button.MouseDown(Qt::LeftButton);
+    button.onMousePressed(Qt::LeftButton);
     const QImage pressed = Render(button);
     EXPECT_EQ(pressed.pixelColor(0, 0), QColor(0, 128, 0));
     EXPECT_EQ(pressed.pixelColor(12, 12), QColor(255, 255, 0));

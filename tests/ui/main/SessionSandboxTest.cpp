@@ -5,6 +5,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -73,7 +74,7 @@ protected:
         ASSERT_EQ(list->selectedServerName(), "Quarv Sandbox");
         list->connectSelectedServer();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return frame().Label4->text() == "Connected to NPC-Server"; }, kWaitMs));
+            QTest::qWaitFor([&] { return NpcServerLabelOf(frame())->text() == "Connected to NPC-Server"; }, kWaitMs));
     }
 
     SandboxProcess sandbox{WithBots()};
@@ -90,16 +91,16 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_TRUE(frame().isVisible());
     EXPECT_FALSE(context.startFrame->isVisible());
     EXPECT_FALSE(context.serverList->isVisible());
-    EXPECT_EQ(frame().Label3->text(), "Server: Quarv Sandbox");
-    EXPECT_TRUE(frame().NButton1->isVisible());
+    EXPECT_EQ(ServerLabelOf(frame())->text(), "Server: Quarv Sandbox");
+    EXPECT_TRUE(ToolButtonOf(frame(), "npcListButton")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return frame().LogView->toPlainText().contains("Server: welcome to the Quarv sandbox, super");
+            return LogViewOf(frame())->toPlainText().contains("Server: welcome to the Quarv sandbox, super");
         },
         kWaitMs));
     // At least the NPC server's pseudo player and ourselves; bots come and go.
     EXPECT_GE(frame().players().Count(), 2u);
-    EXPECT_EQ(frame().Label2->text(), QString("Players: %1").arg(frame().players().Count()));
+    EXPECT_EQ(PlayerCountLabelOf(frame())->text(), QString("Players: %1").arg(frame().players().Count()));
     EXPECT_TRUE(services.boxes.empty());
 
     // Disconnecting ourselves makes the server end the session with its own words.
@@ -114,7 +115,7 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_FALSE(frame().hasGameConnection());
     EXPECT_FALSE(frame().hasNpcConnection());
     EXPECT_EQ(frame().players().Count(), 0u);
-    EXPECT_FALSE(frame().TrayIcon->isVisible());
+    EXPECT_FALSE(TrayIconOf(frame())->isVisible());
     EXPECT_TRUE(context.startFrame->isVisible());
 }
 
@@ -171,7 +172,7 @@ TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
         const QImage image(QDir(shots.path()).filePath(name));
         EXPECT_EQ(image.size(), size) << name;
     }
-    EXPECT_GE(frame().LogView->document()->blockCount(), DemoShots::kLogLinesWanted);
+    EXPECT_GE(LogViewOf(frame())->document()->blockCount(), DemoShots::kLogLinesWanted);
 }
 
 } // namespace

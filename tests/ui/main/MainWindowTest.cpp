@@ -1,13 +1,15 @@
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
-#include "FakeServerPeer.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "session/FakeServerPeer.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "support/MainWindowParts.h"
 #include "ui/common/AppContext.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,15 +81,16 @@ bool EndInView(const QTextEdit* log) {
     return rect.top() >= 0 && rect.bottom() <= log->viewport()->height();
 }
 
-class RemoteFrameTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    RemoteFrameTest() {
+    MainWindowTest() {
         settings.ServerName = "Sandbox";
         settings.Nickname = "Keeper";
         settings.AccountName = "super";
         settings.Password = "pa\"ss";
         context.startFrame = startFrame.get();
         context.remoteFrame = &frame;
+        ConnectMainWindow(context);
     }
 
     // Logs in to the fake game server and waits until the login is in.
@@ -103,16 +107,16 @@ protected:
     AppContext context{settings, services, home.path() + "/", {}};
     std::unique_ptr<LoginDialog> startFrame =
         std::make_unique<LoginDialog>(settings, services, context.programFolder);
-    MainWindow frame{context};
+    MainWindow frame{settings, services, home.path() + "/"};
     FakeServerPeer game;
 };
 
-TEST_F(RemoteFrameTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
+TEST_F(MainWindowTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
     Log("Server: restarting");
     Log(qPrintable(QString(29, 'x') + ": late colon"));
     Log(qPrintable(QString(27, 'y') + ": after the line break"));
     Log("plain line");
-    const std::vector<LogRun> runs = Runs(frame.LogView->document());
+    const std::vector<LogRun> runs = Runs(LogViewOf(frame)->document());
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Server:");
     EXPECT_TRUE(runs[0].bold);
@@ -125,68 +129,85 @@ TEST_F(RemoteFrameTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
         EXPECT_FALSE(runs[i].bold) << runs[i].text.toStdString();
         EXPECT_EQ(runs[i].colour, QColor(Qt::black));
     }
-    EXPECT_EQ(frame.LogView->toPlainText(), "Server: restarting\n" + QString(29, 'x') + ": late colon\n" +
+    EXPECT_EQ(LogViewOf(frame)->toPlainText(), "Server: restarting\n" + QString(29, 'x') + ": late colon\n" +
                                                 QString(27, 'y') + ": after the line break\nplain line");
 }
 
-TEST_F(RemoteFrameTest, TheHundredAndFirstLinePushesOutTheFirst) {
+TEST_F(MainWindowTest, TheHundredAndFirstLinePushesOutTheFirst) {
     for (int i = 1; i <= 101; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
-    const QTextDocument* document = frame.LogView->document();
+    const QTextDocument* document = LogViewOf(frame)->document();
     EXPECT_EQ(document->blockCount(), 100);
     EXPECT_EQ(document->firstBlock().text(), "line 2");
     EXPECT_EQ(document->lastBlock().text(), "line 101");
 }
 
-TEST_F(RemoteFrameTest, ASelectionSurvivesNewLinesAndTheDeletedFirstLine) {
+TEST_F(MainWindowTest, ASelectionSurvivesNewLinesAndTheDeletedFirstLine) {
     for (int i = 1; i <= 100; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
-    QTextCursor selection(frame.LogView->document()->findBlockByNumber(49));
+    QTextCursor selection(LogViewOf(frame)->document()->findBlockByNumber(49));
     selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    frame.LogView->setTextCursor(selection);
+    LogViewOf(frame)->setTextCursor(selection);
     Log("line 101");
-    EXPECT_EQ(frame.LogView->textCursor().selectedText(), "line 50");
+    EXPECT_EQ(LogViewOf(frame)->textCursor().selectedText(), "line 50");
 }
 
-TEST_F(RemoteFrameTest, NewLinesScrollOnlyWhenTheEndWasInView) {
+TEST_F(MainWindowTest, NewLinesScrollOnlyWhenTheEndWasInView) {
     frame.show();
     for (int i = 1; i <= 60; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
-    QScrollBar* bar = frame.LogView->verticalScrollBar();
+    QScrollBar* bar = LogViewOf(frame)->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
-    EXPECT_TRUE(EndInView(frame.LogView)) << "following the end";
+    EXPECT_TRUE(EndInView(LogViewOf(frame))) << "following the end";
 
     bar->setValue(0);
     Log("while reading the top");
     EXPECT_EQ(bar->value(), 0) << "the user had scrolled away";
-    EXPECT_FALSE(EndInView(frame.LogView));
+    EXPECT_FALSE(EndInView(LogViewOf(frame)));
 
     bar->setValue(bar->maximum());
     Log("back at the end");
-    EXPECT_TRUE(EndInView(frame.LogView));
+    EXPECT_TRUE(EndInView(LogViewOf(frame)));
 }
 
-TEST_F(RemoteFrameTest, ResizeKeepsTheRightHandButtonsAtTheRightEdge) {
+TEST_F(MainWindowTest, ResizeKeepsTheRightHandButtonsAtTheRightEdge) {
     frame.show();
     frame.resize(700, 500);
     QTest::qWait(0);
-    EXPECT_EQ(frame.Panel2->geometry(), QRect(0, 476, 700, 24));
-    EXPECT_EQ(frame.Edit1->width(), 700);
-    EXPECT_EQ(frame.Image1->width(), 700);
-    EXPECT_EQ(frame.LogView->geometry(), QRect(0, 160, 700, 316));
-    const std::pair<PaintedToolButton*, int> lefts[] = {
-        {frame.Button5, 594},  {frame.Button6, 626},  {frame.Button7, 658},  {frame.Button8, 658},
-        {frame.NButton1, 562}, {frame.NButton2, 594}, {frame.NButton3, 626}, {frame.NButton4, 658},
-        {frame.NButton5, 658}, {frame.Button1, 8},
+    EXPECT_EQ(CommandLineOf(frame)->geometry(), QRect(0, 476, 700, 24));
+    EXPECT_EQ(HeaderPictureOf(frame)->geometry(), QRect(0, 0, 700, 160));
+    EXPECT_EQ(LogViewOf(frame)->geometry(), QRect(0, 160, 700, 316));
+    const std::pair<const char*, int> lefts[] = {
+        {"optionsButton", 594},  {"serverFlagsButton", 626}, {"serverOptionsButton", 658},
+        {"folderConfigButton", 658}, {"npcListButton", 562}, {"weaponsButton", 594},
+        {"classesButton", 626},  {"localNpcsButton", 658},   {"npcLevelListButton", 658},
+        {"playerListButton", 8},
     };
-    for (const auto& [button, left] : lefts)
-        EXPECT_EQ(button->x(), left) << button->toolTip().toStdString();
-    EXPECT_EQ(frame.Label4->x(), 330);
+    for (const auto& [name, left] : lefts)
+        EXPECT_EQ(ToolButtonOf(frame, name)->x(), left) << name;
+    EXPECT_EQ(NpcServerLabelOf(frame)->x(), 330);
 }
 
-TEST_F(RemoteFrameTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
+TEST_F(MainWindowTest, TheToolButtonsAskForTheirWindows) {
+    const std::pair<const char*, ToolWindow> buttons[] = {
+        {"playerListButton", ToolWindow::PlayerList}, {"accountsListButton", ToolWindow::AccountsList},
+        {"toallButton", ToolWindow::Toall},           {"optionsButton", ToolWindow::Options},
+        {"npcListButton", ToolWindow::NpcList},       {"classesButton", ToolWindow::Classes},
+        {"localNpcsButton", ToolWindow::LocalNpcs},
+    };
+    QSignalSpy asked(&frame, &MainWindow::toolWindowRequested);
+    for (const auto& [name, window] : buttons) {
+        SCOPED_TRACE(name);
+        asked.clear();
+        emit ToolButtonOf(frame, name)->clicked();
+        ASSERT_EQ(asked.count(), 1);
+        EXPECT_EQ(asked.front().front().value<ToolWindow>(), window);
+    }
+}
+
+TEST_F(MainWindowTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
     frame.show();
-    QTest::keyClick(frame.Edit1, Qt::Key_Escape);
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Escape);
     EXPECT_FALSE(frame.isVisible());
     frame.show();
     EXPECT_FALSE(frame.close());
@@ -194,58 +215,50 @@ TEST_F(RemoteFrameTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(RemoteFrameTest, TheWindowSeesEscapeAndF8BeforeItsControls) {
-    // A list server that never answers keeps the list fetching, and so on show.
-    SilentListener listServer;
-    settings.ListServerPort = listServer.port();
-    settings.ConnectTimeoutMs = 300;
-    ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
-    context.serverList = &serverList;
+TEST_F(MainWindowTest, TheWindowSeesEscapeAndF8BeforeItsControls) {
+    QSignalSpy serverListAsked(&frame, &MainWindow::serverListRequested);
     const std::pair<const char*, QWidget*> targets[] = {
-        {"command line", frame.Edit1}, {"log", frame.LogView}, {"window", &frame}};
+        {"command line", CommandLineOf(frame)}, {"log", LogViewOf(frame)}, {"window", &frame}};
     for (const auto& [name, target] : targets) {
         SCOPED_TRACE(name);
+        serverListAsked.clear();
         frame.show();
         QTest::keyClick(target, Qt::Key_F8);
-        EXPECT_TRUE(serverList.isVisible());
-        EXPECT_TRUE(serverList.fetching());
+        EXPECT_EQ(serverListAsked.count(), 1);
         EXPECT_TRUE(frame.isVisible());
         QTest::keyClick(target, Qt::Key_Escape);
         EXPECT_FALSE(frame.isVisible());
-        ASSERT_TRUE(WaitFor([&] { return !serverList.fetching(); }));
-        serverList.hide();
     }
-    context.serverList = nullptr;
 }
 
-TEST_F(RemoteFrameTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
+TEST_F(MainWindowTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
     StartSession();
-    EXPECT_TRUE(frame.TrayIcon->isVisible());
+    EXPECT_TRUE(TrayIconOf(frame)->isVisible());
     frame.hide();
-    frame.TrayIconDoubleClick();
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.isVisible());
     frame.hide();
-    frame.PopupMenu1->actions().at(0)->trigger();
+    TrayMenuOf(frame)->actions().at(0)->trigger();
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(frame.PopupMenu1->actions().at(0)->text(), "Show Admora");
-    EXPECT_EQ(frame.PopupMenu1->actions().at(1)->text(), "Log out");
-    frame.PopupMenu1->actions().at(1)->trigger();
-    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(0)->text(), "Show Admora");
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "Log out");
+    TrayMenuOf(frame)->actions().at(1)->trigger();
+    EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
 }
 
-TEST_F(RemoteFrameTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
+TEST_F(MainWindowTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
     StartSession();
     game.SendRaw(std::string("\x00\x05", 2) + "junk!");
     ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
     EXPECT_EQ(services.boxes.front().text, "Decompression error!");
     game.Send({{FROM_GAME_LOG_LINE, "still here"}});
-    ASSERT_TRUE(WaitFor([&] { return frame.LogView->toPlainText() == "still here"; }));
+    ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->toPlainText() == "still here"; }));
     EXPECT_TRUE(frame.hasGameConnection());
     EXPECT_EQ(services.boxes.size(), 1u);
 }
 
-TEST_F(RemoteFrameTest, NpcRecordsAndTheFreeNpcId) {
+TEST_F(MainWindowTest, NpcRecordsAndTheFreeNpcId) {
     EXPECT_EQ(frame.FindFreeNpcId(), 1000);
     for (int number : {1000, 1001, 1003})
         frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + "R" + EncodeStr1("npc"));
@@ -264,7 +277,7 @@ TEST_F(RemoteFrameTest, NpcRecordsAndTheFreeNpcId) {
     EXPECT_EQ(frame.FindFreeNpcId(), 1000);
 }
 
-TEST_F(RemoteFrameTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
+TEST_F(MainWindowTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
     frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard"));
     const std::pair<int, std::string> messages[] = {
         {FROM_NPC_SET_NPC, ""},
@@ -287,12 +300,12 @@ TEST_F(RemoteFrameTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
     EXPECT_EQ(frame.npcs().back().get(), frame.FindNpcById(2097151)) << "appended at the end";
 }
 
-TEST_F(RemoteFrameTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
+TEST_F(MainWindowTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
     settings.NoMassMessages = true;
     StartSession();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(startFrame->isVisible());
-    EXPECT_TRUE(frame.TrayIcon->toolTip() == "Quarv: 0 player(s)");
+    EXPECT_TRUE(TrayIconOf(frame)->toolTip() == "Quarv: 0 player(s)");
     const ReceivedLine* login = game.Find(TO_GAME_LOGIN);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(EscapeBytes(login->payload),
@@ -301,17 +314,17 @@ TEST_F(RemoteFrameTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
     EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(0)));
     EXPECT_EQ(login->block, own->block);
     EXPECT_EQ(game.received.front().id, TO_GAME_LOGIN);
-    EXPECT_EQ(frame.Label3->text(), "Server: Sandbox");
+    EXPECT_EQ(ServerLabelOf(frame)->text(), "Server: Sandbox");
 }
 
-TEST_F(RemoteFrameTest, CommandLineSendsTrimmedLinesAndWalksItsHistory) {
+TEST_F(MainWindowTest, CommandLineSendsTrimmedLinesAndWalksItsHistory) {
     StartSession();
-    frame.Edit1->setFocus();
-    QTest::keyClicks(frame.Edit1, "  /restart  ");
-    QTest::keyClick(frame.Edit1, Qt::Key_Return);
-    QTest::keyClicks(frame.Edit1, "   ");
-    QTest::keyClick(frame.Edit1, Qt::Key_Return);
-    EXPECT_TRUE(frame.Edit1->text().isEmpty());
+    CommandLineOf(frame)->setFocus();
+    QTest::keyClicks(CommandLineOf(frame), "  /restart  ");
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Return);
+    QTest::keyClicks(CommandLineOf(frame), "   ");
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Return);
+    EXPECT_TRUE(CommandLineOf(frame)->text().isEmpty());
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_CHAT_LINE) != nullptr; }));
     QTest::qWait(300);
     int chatLines = 0;
@@ -320,25 +333,25 @@ TEST_F(RemoteFrameTest, CommandLineSendsTrimmedLinesAndWalksItsHistory) {
     EXPECT_EQ(chatLines, 1) << "spaces alone send nothing";
     EXPECT_EQ(game.Find(TO_GAME_CHAT_LINE)->payload, "/restart");
 
-    QTest::keyClicks(frame.Edit1, "draft");
-    QTest::keyClick(frame.Edit1, Qt::Key_Up);
-    EXPECT_EQ(frame.Edit1->text(), "   ");
-    QTest::keyClick(frame.Edit1, Qt::Key_Up);
-    EXPECT_EQ(frame.Edit1->text(), "  /restart  ");
-    EXPECT_EQ(frame.Edit1->cursorPosition(), frame.Edit1->text().size());
-    QTest::keyClick(frame.Edit1, Qt::Key_Down);
-    QTest::keyClick(frame.Edit1, Qt::Key_Down);
-    EXPECT_EQ(frame.Edit1->text(), "draft");
+    QTest::keyClicks(CommandLineOf(frame), "draft");
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Up);
+    EXPECT_EQ(CommandLineOf(frame)->text(), "   ");
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Up);
+    EXPECT_EQ(CommandLineOf(frame)->text(), "  /restart  ");
+    EXPECT_EQ(CommandLineOf(frame)->cursorPosition(), CommandLineOf(frame)->text().size());
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Down);
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Down);
+    EXPECT_EQ(CommandLineOf(frame)->text(), "draft");
 }
 
-TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
+TEST_F(MainWindowTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     StartSession();
     game.Send({{FROM_GAME_LOG_LINE, "Server: hello"},
                {FROM_GAME_ADMIN_MESSAGE, std::string("first") + kSectionSign + "second"},
                {57, "ignored"},
                {FROM_GAME_DISCONNECT_MESSAGE, "Server is restarting."}});
-    ASSERT_TRUE(WaitFor([&] { return frame.LogView->document()->blockCount() == 3; }));
-    EXPECT_EQ(frame.LogView->toPlainText(), "Server: hello\nAdmin Msg: first\nsecond");
+    ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->document()->blockCount() == 3; }));
+    EXPECT_EQ(LogViewOf(frame)->toPlainText(), "Server: hello\nAdmin Msg: first\nsecond");
 
     game.HangUp();
     ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
@@ -347,7 +360,7 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_FALSE(frame.hasGameConnection());
-    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_TRUE(startFrame->isVisible());
 
     // A new session starts without the old text.
@@ -359,9 +372,10 @@ TEST_F(RemoteFrameTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_EQ(services.boxes.back().text, "You have been disconnected!");
 }
 
-TEST_F(RemoteFrameTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
+TEST_F(MainWindowTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
     ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
     context.serverList = &serverList;
+    QObject::connect(&frame, &MainWindow::sessionClosed, &serverList, &QWidget::hide);
     StartSession();
     game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")}});
     ASSERT_TRUE(WaitFor([&] { return frame.players().Count() == 1; }));
@@ -373,13 +387,13 @@ TEST_F(RemoteFrameTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
     EXPECT_FALSE(serverList.isVisible());
     EXPECT_EQ(frame.players().Count(), 0u);
     EXPECT_TRUE(frame.npcs().empty());
-    EXPECT_EQ(frame.Label2->text(), "Players: 0");
-    EXPECT_EQ(frame.TrayIcon->toolTip(), "Quarv: 0 player(s)");
-    EXPECT_FALSE(frame.TrayIcon->isVisible());
+    EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 0");
+    EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 0 player(s)");
+    EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     context.serverList = nullptr;
 }
 
-TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
+TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
     StartSession();
     FakeServerPeer npc;
     const std::string serverId = EncodeNum2(7);
@@ -393,19 +407,19 @@ TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAg
     ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
     EXPECT_EQ(EscapeBytes(npc.Find(TO_NPC_LOGIN)->payload),
               EscapeBytes("NCL11012" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
-    ASSERT_TRUE(WaitFor([&] { return frame.NButton1->isVisible(); }));
-    EXPECT_EQ(frame.Label4->text(), "Connected to NPC-Server");
-    EXPECT_EQ(frame.Label2->text(), "Players: 2");
-    EXPECT_EQ(frame.TrayIcon->toolTip(), "Quarv: 2 player(s)");
+    ASSERT_TRUE(WaitFor([&] { return ToolButtonOf(frame, "npcListButton")->isVisible(); }));
+    EXPECT_EQ(NpcServerLabelOf(frame)->text(), "Connected to NPC-Server");
+    EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 2");
+    EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 2 player(s)");
 
     // NPC-server lines outside its own identifiers are handled as game lines.
     npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"},
               {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
     ASSERT_TRUE(WaitFor([&] { return frame.FindNpcById(1000) != nullptr; }));
-    EXPECT_EQ(frame.LogView->toPlainText(), "NPC-Server: up");
+    EXPECT_EQ(LogViewOf(frame)->toPlainText(), "NPC-Server: up");
 
-    frame.Edit1->setText("hello both");
-    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+    CommandLineOf(frame)->setText("hello both");
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_CHAT_LINE) != nullptr; }));
     EXPECT_EQ(npc.Find(TO_NPC_CHAT_LINE)->payload, "hello both");
 
@@ -415,8 +429,8 @@ TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAg
     ASSERT_TRUE(WaitFor([&] { return game.Count(TO_GAME_GET_PLAYER_LOCATION) == 2; }));
     EXPECT_EQ(EscapeBytes(game.received.back().payload), EscapeBytes(serverId + "location"));
     EXPECT_FALSE(frame.hasNpcConnection());
-    EXPECT_FALSE(frame.NButton1->isVisible());
-    EXPECT_TRUE(frame.Label4->text().isEmpty());
+    EXPECT_FALSE(ToolButtonOf(frame, "npcListButton")->isVisible());
+    EXPECT_TRUE(NpcServerLabelOf(frame)->text().isEmpty());
     EXPECT_TRUE(frame.npcs().empty());
     EXPECT_TRUE(frame.hasGameConnection());
     EXPECT_TRUE(services.boxes.empty());
@@ -427,7 +441,7 @@ TEST_F(RemoteFrameTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAg
     ASSERT_TRUE(WaitFor([&] { return again.Find(TO_NPC_LOGIN) != nullptr; }));
 }
 
-TEST_F(RemoteFrameTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
+TEST_F(MainWindowTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
     StartSession();
     const std::string serverId = EncodeNum2(7);
     game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
@@ -438,7 +452,7 @@ TEST_F(RemoteFrameTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
+TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
     struct Row {
         const char* what;
         std::string port;
@@ -465,7 +479,7 @@ TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
             QTest::qWait(200);
             EXPECT_TRUE(services.boxes.empty());
             EXPECT_TRUE(frame.isVisible());
-            EXPECT_EQ(frame.Label3->text(), "Server: Sandbox (connecting ...)");
+            EXPECT_EQ(ServerLabelOf(frame)->text(), "Server: Sandbox (connecting ...)");
         }
         ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 1; }));
         EXPECT_EQ(services.boxes.front().title, "Warning");
@@ -473,12 +487,12 @@ TEST_F(RemoteFrameTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
         EXPECT_EQ(services.boxes.front().icon, BoxIcon::Warning);
         EXPECT_FALSE(frame.hasGameConnection());
         EXPECT_FALSE(frame.isVisible());
-        EXPECT_FALSE(frame.TrayIcon->isVisible());
+        EXPECT_FALSE(TrayIconOf(frame)->isVisible());
         EXPECT_TRUE(startFrame->isVisible());
     }
 }
 
-TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
+TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
     frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
     frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
     SendUpdateLevels(frame, {"a.quarv"});
@@ -487,8 +501,8 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
     SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
     SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
                        EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
-    QTest::mouseClick(frame.Button7, Qt::LeftButton);
-    QTest::mouseClick(frame.NButton2, Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
+    QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));
     std::vector<int> ids;
     for (const ReceivedLine& line : game.received)
@@ -501,12 +515,12 @@ TEST_F(RemoteFrameTest, RequestsGoOnlyToAConnectedServer) {
               EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
 }
 
-TEST_F(RemoteFrameTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
+TEST_F(MainWindowTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
     for (int i = 1; i <= 99; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
     frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE,
                             std::string("a") + kSectionSign + "b" + kSectionSign + "c");
-    const QTextDocument* document = frame.LogView->document();
+    const QTextDocument* document = LogViewOf(frame)->document();
     EXPECT_EQ(document->blockCount(), 100);
     EXPECT_EQ(document->firstBlock().text(), "line 3");
     EXPECT_EQ(document->lastBlock().text(), "c");
@@ -528,14 +542,14 @@ TEST_F(RemoteFrameTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
     EXPECT_EQ(runs.front().text, "Server:");
 }
 
-TEST_F(RemoteFrameTest, MarkupFromTheServerShowsAsItIs) {
+TEST_F(MainWindowTest, MarkupFromTheServerShowsAsItIs) {
     const std::string hostile = "<img src=/dev/zero><a href=\"file:///\">x</a>";
     settings.ServerName = hostile;
     StartSession();
-    EXPECT_EQ(frame.Label3->textFormat(), Qt::PlainText);
-    EXPECT_EQ(frame.Label3->text(), QString::fromStdString("Server: " + hostile));
+    EXPECT_EQ(ServerLabelOf(frame)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(ServerLabelOf(frame)->text(), QString::fromStdString("Server: " + hostile));
     frame.HandleGameMessage(FROM_GAME_LOG_LINE, hostile);
-    EXPECT_EQ(frame.LogView->toPlainText(), QString::fromStdString(hostile));
+    EXPECT_EQ(LogViewOf(frame)->toPlainText(), QString::fromStdString(hostile));
 
     game.Send({{FROM_GAME_DISCONNECT_MESSAGE, hostile}});
     ASSERT_TRUE(WaitFor([&] { return settings.DisconnectMessage == hostile; }));
@@ -546,11 +560,11 @@ TEST_F(RemoteFrameTest, MarkupFromTheServerShowsAsItIs) {
     EXPECT_EQ(services.onTopBoxes, std::vector<std::size_t>{0});
 }
 
-TEST_F(RemoteFrameTest, WithoutASystemTrayClosingAsksWhetherToLogOut) {
+TEST_F(MainWindowTest, WithoutASystemTrayClosingAsksWhetherToLogOut) {
     services.trayAvailable = false;
     StartSession();
     services.okCancelAnswers = {false, true};
-    QTest::keyClick(frame.Edit1, Qt::Key_Escape);
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Escape);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Question");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Question);
@@ -574,17 +588,17 @@ struct PastedCommandLine {
     QString left;
 };
 
-class CommandLinePaste : public RemoteFrameTest, public ::testing::WithParamInterface<PastedCommandLine> {};
+class CommandLinePaste : public MainWindowTest, public ::testing::WithParamInterface<PastedCommandLine> {};
 
 TEST_P(CommandLinePaste, EachLineGoesOutAsAChatLine) {
     const PastedCommandLine& row = GetParam();
     StartSession();
     services.okCancelAnswers = row.answers;
-    frame.Edit1->setFocus();
+    CommandLineOf(frame)->setFocus();
     QGuiApplication::clipboard()->setText(row.pasted);
-    QTest::keyClick(frame.Edit1, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(frame.Edit1->text(), row.pasted) << "the paste arrives whole";
-    QTest::keyClick(frame.Edit1, Qt::Key_Return);
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(CommandLineOf(frame)->text(), row.pasted) << "the paste arrives whole";
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_Return);
 
     if (row.question.isEmpty()) {
         EXPECT_TRUE(services.boxes.empty());
@@ -593,7 +607,7 @@ TEST_P(CommandLinePaste, EachLineGoesOutAsAChatLine) {
         EXPECT_EQ(services.boxes[0].title, "Question");
         EXPECT_EQ(services.boxes[0].text, row.question);
     }
-    EXPECT_EQ(frame.Edit1->text(), row.left);
+    EXPECT_EQ(CommandLineOf(frame)->text(), row.left);
     // A line of the test's own marks the end of what Enter sent.
     ASSERT_EQ(frame.SendToGame(TO_GAME_GET_SERVER_FLAGS, "end"), SendResult::Queued);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_FLAGS) != nullptr; }));
@@ -658,7 +672,7 @@ private:
     FakeClock m_clock;
 };
 
-TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
+TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     QTemporaryDir home;
     ClientSettings settings;
     settings.AccountName = "super";
@@ -666,8 +680,9 @@ TEST(RemoteFrameReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     AppContext context{settings, services, home.path() + "/", {}};
     LoginDialog startFrame(settings, services, context.programFolder);
     context.startFrame = &startFrame;
-    auto frame = std::make_unique<MainWindow>(context);
+    auto frame = std::make_unique<MainWindow>(settings, services, home.path() + "/");
     context.remoteFrame = frame.get();
+    ConnectMainWindow(context);
     FakeServerPeer game;
     FakeServerPeer npc;
     frame->connectGameServer("127.0.0.1", game.port());

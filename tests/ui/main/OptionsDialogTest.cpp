@@ -34,8 +34,12 @@ void PrintTo(const Options& options, std::ostream* out) {
          << " \"" << options.nickname << "\"}";
 }
 
-class OptionsTest : public ChatWindowSession {
+class OptionsDialogTest : public ChatWindowSession {
 protected:
+    template <typename Control> Control* Part(const char* name) {
+        return optionsFrame.findChild<Control*>(QLatin1String(name));
+    }
+
     void Store(const Options& options) {
         settings.NoMassMessages = options.noMassMessages;
         settings.NoHtmlInPms = options.noHtmlInPms;
@@ -57,52 +61,54 @@ protected:
     }
 
     void Leave(const Options& options) {
-        optionsFrame.CheckBox1->setChecked(options.noMassMessages);
-        optionsFrame.CheckBox2->setChecked(options.noHtmlInPms);
-        optionsFrame.CheckBox3->setChecked(options.noHtmlImages);
-        optionsFrame.CheckBox4->setChecked(options.attachAway);
-        optionsFrame.Edit1->setText(QString::fromLatin1(options.nickname));
-        QTest::mouseClick(optionsFrame.Button1, Qt::LeftButton);
+        Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(options.noMassMessages);
+        Part<QCheckBox>("noHtmlBox")->setChecked(options.noHtmlInPms);
+        Part<QCheckBox>("noImagesBox")->setChecked(options.noHtmlImages);
+        Part<QCheckBox>("awayOnCloseBox")->setChecked(options.attachAway);
+        Part<QLineEdit>("nicknameEdit")->setText(QString::fromLatin1(options.nickname));
+        QTest::mouseClick(Part<QPushButton>("closeButton"), Qt::LeftButton);
     }
 
     static std::string Nickname(const std::string& name) { return ' ' + EncodeStr1(name); }
 };
 
-TEST_F(OptionsTest, TheDialogIsMadeAsItsFormSays) {
+TEST_F(OptionsDialogTest, TheDialogIsMadeAsItsFormSays) {
+    // The layout places the controls once the dialog is shown.
+    optionsFrame.show();
     EXPECT_EQ(optionsFrame.windowTitle(), "Options");
     EXPECT_EQ(optionsFrame.size(), QSize(353, 235));
-    EXPECT_EQ(optionsFrame.GroupBox1->title(), " Player list options");
-    EXPECT_EQ(optionsFrame.CheckBox1->text(), "Ignore mass messages");
-    EXPECT_EQ(optionsFrame.CheckBox2->text(), "Don't use HTML for PMs");
-    EXPECT_EQ(optionsFrame.CheckBox3->text(), "No images in PMs");
-    EXPECT_EQ(optionsFrame.Label1->text(), "Nickname:");
-    EXPECT_EQ(optionsFrame.CheckBox4->text(), "Go in away mode when closing playerlist");
-    EXPECT_EQ(optionsFrame.Button1->text(), "&Close");
-    const std::vector<const QWidget*> topDown = {optionsFrame.CheckBox1, optionsFrame.CheckBox2,
-                                                 optionsFrame.CheckBox3, optionsFrame.Edit1, optionsFrame.CheckBox4};
+    EXPECT_EQ(Part<QGroupBox>("playerListOptionsGroup")->title(), " Player list options");
+    EXPECT_EQ(Part<QCheckBox>("ignoreMassMessagesBox")->text(), "Ignore mass messages");
+    EXPECT_EQ(Part<QCheckBox>("noHtmlBox")->text(), "Don't use HTML for PMs");
+    EXPECT_EQ(Part<QCheckBox>("noImagesBox")->text(), "No images in PMs");
+    EXPECT_EQ(Part<QLabel>("nicknameLabel")->text(), "Nickname:");
+    EXPECT_EQ(Part<QCheckBox>("awayOnCloseBox")->text(), "Go in away mode when closing playerlist");
+    EXPECT_EQ(Part<QPushButton>("closeButton")->text(), "&Close");
+    const std::vector<const QWidget*> topDown = {Part<QCheckBox>("ignoreMassMessagesBox"), Part<QCheckBox>("noHtmlBox"),
+                                                 Part<QCheckBox>("noImagesBox"), Part<QLineEdit>("nicknameEdit"), Part<QCheckBox>("awayOnCloseBox")};
     for (std::size_t i = 1; i < topDown.size(); ++i)
         EXPECT_LT(topDown[i - 1]->y(), topDown[i]->y());
 }
 
-TEST_F(OptionsTest, ShowingTakesTheSettingsAndFocusesTheFirstBox) {
+TEST_F(OptionsDialogTest, ShowingTakesTheSettingsAndFocusesTheFirstBox) {
     const Options cases[] = {{true, false, true, false, "Keeper"}, {false, true, false, true, "Caf\xe9"}};
     for (const Options& c : cases) {
         Store(c);
         optionsFrame.show();
-        EXPECT_EQ(optionsFrame.CheckBox1->isChecked(), c.noMassMessages);
-        EXPECT_EQ(optionsFrame.CheckBox2->isChecked(), c.noHtmlInPms);
-        EXPECT_EQ(optionsFrame.CheckBox3->isChecked(), c.noHtmlImages);
-        EXPECT_EQ(optionsFrame.CheckBox4->isChecked(), c.attachAway);
-        EXPECT_EQ(optionsFrame.Edit1->text(), QString::fromLatin1(c.nickname));
+        EXPECT_EQ(Part<QCheckBox>("ignoreMassMessagesBox")->isChecked(), c.noMassMessages);
+        EXPECT_EQ(Part<QCheckBox>("noHtmlBox")->isChecked(), c.noHtmlInPms);
+        EXPECT_EQ(Part<QCheckBox>("noImagesBox")->isChecked(), c.noHtmlImages);
+        EXPECT_EQ(Part<QCheckBox>("awayOnCloseBox")->isChecked(), c.attachAway);
+        EXPECT_EQ(Part<QLineEdit>("nicknameEdit")->text(), QString::fromLatin1(c.nickname));
         // The control that gets the focus whenever the window is active.
-        EXPECT_EQ(optionsFrame.focusWidget(), optionsFrame.CheckBox1);
+        EXPECT_EQ(optionsFrame.focusWidget(), Part<QCheckBox>("ignoreMassMessagesBox"));
         // The user left the dialog from the nickname line.
-        optionsFrame.Edit1->setFocus();
+        Part<QLineEdit>("nicknameEdit")->setFocus();
         optionsFrame.hide();
     }
 }
 
-TEST_F(OptionsTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
+TEST_F(OptionsDialogTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
     struct Case {
         const char* what;
         Options before;
@@ -150,19 +156,19 @@ TEST_F(OptionsTest, CloseSavesTheOptionsAndSendsWhatChangedOfTheOwnAttributes) {
     }
 }
 
-TEST_F(OptionsTest, AwayModeOnWhileThePlayerListIsShownKeepsThePlayerOnline) {
+TEST_F(OptionsDialogTest, AwayModeOnWhileThePlayerListIsShownKeepsThePlayerOnline) {
     StartSession();
     ASSERT_EQ(playerStats.statusBox()->currentIndex(), 1);
     settings.AttachAway = false;
     playerStats.show();
     optionsFrame.show();
-    optionsFrame.CheckBox4->setChecked(true);
-    QTest::mouseClick(optionsFrame.Button1, Qt::LeftButton);
+    Part<QCheckBox>("awayOnCloseBox")->setChecked(true);
+    QTest::mouseClick(Part<QPushButton>("closeButton"), Qt::LeftButton);
     EXPECT_EQ(playerStats.statusBox()->currentIndex(), 0);
     EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"U "});
 }
 
-TEST_F(OptionsTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoOut) {
+TEST_F(OptionsDialogTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoOut) {
     StartSession();
     // A folder in the file's place: no file can be written there.
     ASSERT_TRUE(QDir(context.programFolder).mkdir(kOptionsFileName));
@@ -174,8 +180,27 @@ TEST_F(OptionsTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoOut) {
     EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), (std::vector<std::string>{"A!", Nickname("Boss")}));
 }
 
+TEST_F(OptionsDialogTest, EnterClosesAsCloseDoesAndEscapeLeavesEverythingAsItWas) {
+    StartSession();
+    const Options before{false, false, true, true, "Keeper"};
+    Store(before);
+    optionsFrame.show();
+    Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(true);
+    QTest::keyClick(Part<QCheckBox>("ignoreMassMessagesBox"), Qt::Key_Escape);
+    EXPECT_FALSE(optionsFrame.isVisible());
+    EXPECT_EQ(Held(), before);
+    EXPECT_TRUE(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES).empty());
+
+    optionsFrame.show();
+    Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(true);
+    QTest::keyClick(Part<QLineEdit>("nicknameEdit"), Qt::Key_Return);
+    EXPECT_FALSE(optionsFrame.isVisible());
+    EXPECT_TRUE(Held().noMassMessages);
+    EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"A!"});
+}
+
 // The captions of the three small dialogs are read whole, in the font the desktop gives them.
-TEST_F(OptionsTest, NoCaptionOfTheSmallDialogsIsCut) {
+TEST_F(OptionsDialogTest, NoCaptionOfTheSmallDialogsIsCut) {
     for (QWidget* dialog : std::initializer_list<QWidget*>{&optionsFrame, &sendFrame, &warpFrame}) {
         dialog->show();
         for (const QLabel* label : dialog->findChildren<QLabel*>()) {
