@@ -1,12 +1,12 @@
 #include "app/DemoShots.h"
 
+#include "app/ProgramParts.h"
 #include "core/Player.h"
 #include "protocol/EditorMode.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -200,27 +200,27 @@ bool OptionsReady(DemoRun& run) {
 }
 
 constexpr Stage kStages[] = {
-    {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&AppContext::remoteFrame>, false},
+    {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::remoteFrame>, false},
     {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
-     WindowOf<&AppContext::playerStats>, false},
-    {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&AppContext::chatWindow>,
+     WindowOf<&ProgramParts::playerStats>, false},
+    {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&ProgramParts::chatWindow>,
      true},
     {"6-private-message.png", OpenWaitingMessage, MessageReady, MessageWindow, true},
-    {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&AppContext::rtfMessage>, true},
+    {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&ProgramParts::rtfMessage>, true},
     {"8-server-flags.png", ClickMainButton<kServerFlagsButton>, ServerFlagsReady,
-     WindowOf<&AppContext::flagList>, true},
+     WindowOf<&ProgramParts::flagList>, true},
     {"9-file-browser.png", ClickMainButton<kFileManagerButton>, FileBrowserReady,
-     WindowOf<&AppContext::fileBrowser>, true},
-    {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady, WindowOf<&AppContext::getAccountsList>, false},
-    {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&AppContext::dbAccountsList>,
-     WindowOf<&AppContext::dbAccountsList>, true},
-    {"12-npc-list.png", ClickMainButton<kNpcListButton>, ShownWithRows<&AppContext::npcList>,
-     WindowOf<&AppContext::npcList>, true},
-    {"13-classes-list.png", ClickMainButton<kClassesButton>, ShownWithRows<&AppContext::classesList>,
-     WindowOf<&AppContext::classesList>, true},
-    {"14-weapons-list.png", ClickMainButton<kWeaponsButton>, ShownWithRows<&AppContext::weaponsList>,
-     WindowOf<&AppContext::weaponsList>, true},
-    {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&AppContext::optionsFrame>,
+     WindowOf<&ProgramParts::fileBrowser>, true},
+    {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady, WindowOf<&ProgramParts::getAccountsList>, false},
+    {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&ProgramParts::dbAccountsList>,
+     WindowOf<&ProgramParts::dbAccountsList>, true},
+    {"12-npc-list.png", ClickMainButton<kNpcListButton>, ShownWithRows<&ProgramParts::npcList>,
+     WindowOf<&ProgramParts::npcList>, true},
+    {"13-classes-list.png", ClickMainButton<kClassesButton>, ShownWithRows<&ProgramParts::classesList>,
+     WindowOf<&ProgramParts::classesList>, true},
+    {"14-weapons-list.png", ClickMainButton<kWeaponsButton>, ShownWithRows<&ProgramParts::weaponsList>,
+     WindowOf<&ProgramParts::weaponsList>, true},
+    {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&ProgramParts::optionsFrame>,
      true},
 };
 
@@ -229,7 +229,7 @@ constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
 
 } // namespace
 
-DemoShots::DemoShots(AppContext& context, const QString& folder, QObject* parent)
+DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder), m_run{context, {}} {
     QDir().mkpath(m_folder);
     Save(m_run.context.startFrame, QStringLiteral("1-login-dialog.png"));
@@ -302,7 +302,7 @@ void DemoShots::Finish(int exitCode) {
     m_run.context.services.ExitApplication(exitCode);
 }
 
-void StartDemoShotsIfAsked(AppContext& context) {
+void StartDemoShotsIfAsked(ProgramParts& context) {
     const QString folder = qEnvironmentVariable(kShotsFolderVariable);
     if (!folder.isEmpty())
         new DemoShots(context, folder, context.remoteFrame);

@@ -14,13 +14,13 @@
 #include <cstddef>
 #include <string>
 
-struct AppContext;
+struct ProgramParts;
 class QWidget;
 
 // What the stages of a run share: the windows, and the account of the player whose
 // message was opened, for its history.
 struct DemoRun final {
-    AppContext& context;
+    ProgramParts& context;
     std::string messageSender;
 };
 
@@ -31,7 +31,7 @@ class DemoShots final : public QObject {
 
 public:
     // After the windows exist and the login dialog is shown.
-    DemoShots(AppContext& context, const QString& folder, QObject* parent = nullptr);
+    DemoShots(ProgramParts& context, const QString& folder, QObject* parent = nullptr);
 
     static constexpr int kLogLinesWanted = 2;
     static constexpr int kPlayerRowsWanted = 3;
@@ -60,4 +60,4 @@ private:
 };
 
 // Starts the shots when the environment asks for them; nothing otherwise.
-void StartDemoShotsIfAsked(AppContext& context);
+void StartDemoShotsIfAsked(ProgramParts& context);

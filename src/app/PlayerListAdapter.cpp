@@ -1,9 +1,9 @@
 #include "app/PlayerListAdapter.h"
 
-#include "ui/common/AppContext.h"
+#include "app/ProgramParts.h"
 #include "ui/players/PlayerListWindow.h"
 
-PlayerListAdapter::PlayerListAdapter(const AppContext& windows, QObject* owner)
+PlayerListAdapter::PlayerListAdapter(const ProgramParts& windows, QObject* owner)
     : QObject(owner), m_windows(windows) {}
 
 void PlayerListAdapter::addRow(Player& player) {

@@ -8,13 +8,13 @@
 
 #include <QObject>
 
-struct AppContext;
+struct ProgramParts;
 
 class PlayerListAdapter final : public QObject, public PlayerListLink {
     Q_OBJECT
 
 public:
-    PlayerListAdapter(const AppContext& windows, QObject* owner);
+    PlayerListAdapter(const ProgramParts& windows, QObject* owner);
 
     void addRow(Player& player) override;
     void refreshRow(Player& player, int aspect) override;
@@ -27,5 +27,5 @@ public:
     bool openFirstPendingMessages() override;
 
 private:
-    const AppContext& m_windows;
+    const ProgramParts& m_windows;
 };

@@ -2,9 +2,10 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
-#include "core/GameRequests.h"
 #include "core/Clock.h"
+#include "core/GameRequests.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
@@ -18,7 +19,6 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -71,7 +71,7 @@ void Show(QWidget* window) {
     window->activateWindow();
 }
 
-QWidget* ToolWindowOf(const AppContext& windows, ToolWindow tool) {
+QWidget* ToolWindowOf(const ProgramParts& windows, ToolWindow tool) {
     switch (tool) {
     case ToolWindow::PlayerList:
         return windows.playerStats;
@@ -94,7 +94,7 @@ QWidget* ToolWindowOf(const AppContext& windows, ToolWindow tool) {
 // The NPC list window's rows, once there is the window.
 class NpcListRows final : public QObject, public NpcRows {
 public:
-    NpcListRows(const AppContext& windows, QObject* owner) : QObject(owner), m_windows(windows) {}
+    NpcListRows(const ProgramParts& windows, QObject* owner) : QObject(owner), m_windows(windows) {}
     void AddNpcRow(ServerNpc& npc) override {
         if (m_windows.npcList != nullptr)
             m_windows.npcList->AddNpcRow(npc);
@@ -109,20 +109,20 @@ public:
     }
 
 private:
-    const AppContext& m_windows;
+    const ProgramParts& m_windows;
 };
 
 } // namespace
 
 // Each signal reaches the window the context holds when it comes, so that a window
 // made later, or none, is no matter.
-PlayerListLink& ConnectMainWindow(AppContext& windows) {
+PlayerListLink& ConnectMainWindow(ProgramParts& windows) {
     MainWindow* main = windows.remoteFrame;
     auto* playerList = new PlayerListAdapter(windows, main);
     main->setPlayerList(playerList);
     main->setNpcRows(new NpcListRows(windows, main));
     const auto to = [main, &windows]<typename Window, typename... Values, typename Deliver>(
-                        void (MainWindow::*signal)(Values...), Window* AppContext::*window, Deliver deliver) {
+                        void (MainWindow::*signal)(Values...), Window* ProgramParts::*window, Deliver deliver) {
         QObject::connect(main, signal, main, [&windows, window, deliver](Values... values) {
             if (Window* target = windows.*window)
                 deliver(*target, values...);
@@ -131,8 +131,8 @@ PlayerListLink& ConnectMainWindow(AppContext& windows) {
     QObject::connect(main, &MainWindow::toolWindowRequested, main,
                      [&windows](ToolWindow tool) { Show(ToolWindowOf(windows, tool)); });
     QObject::connect(main, &MainWindow::loginDialogRequested, main, [&windows] { Show(windows.startFrame); });
-    to(&MainWindow::loginDialogDismissed, &AppContext::startFrame, [](LoginDialog& login) { login.hide(); });
-    to(&MainWindow::serverListRequested, &AppContext::serverList,
+    to(&MainWindow::loginDialogDismissed, &ProgramParts::startFrame, [](LoginDialog& login) { login.hide(); });
+    to(&MainWindow::serverListRequested, &ProgramParts::serverList,
        [](ServerListWindow& list) { list.showAndFetchServerList(); });
     QObject::connect(main, &MainWindow::sessionClosed, main, [&windows] {
         if (windows.fileBrowser != nullptr)
@@ -153,63 +153,63 @@ PlayerListLink& ConnectMainWindow(AppContext& windows) {
             windows.npcList->clearNpcRows();
     });
 
-    to(&MainWindow::statusNamesReceived, &AppContext::playerStats,
+    to(&MainWindow::statusNamesReceived, &ProgramParts::playerStats,
        [](PlayerListWindow& list, const std::string& text) { list.SetStatusNames(text); });
-    to(&MainWindow::accountAttributesReceived, &AppContext::editAccountPlayer,
+    to(&MainWindow::accountAttributesReceived, &ProgramParts::editAccountPlayer,
        [](PlayerAttributesEditor& editor, const AccountAttributes& record) {
            editor.showAccountAttributes(std::make_unique<AccountAttributes>(record));
        });
-    to(&MainWindow::accountReceived, &AppContext::editAccount, [](AccountEditor& editor, const AccountRecord& record) {
+    to(&MainWindow::accountReceived, &ProgramParts::editAccount, [](AccountEditor& editor, const AccountRecord& record) {
         editor.showAccount(std::make_unique<AccountRecord>(record), false);
     });
-    to(&MainWindow::rightsReceived, &AppContext::editRights, [](RightsEditor& editor, const FromGame::Rights& message) {
+    to(&MainWindow::rightsReceived, &ProgramParts::editRights, [](RightsEditor& editor, const FromGame::Rights& message) {
         editor.showRights(message.account, message.rightBits, message.ipRange, message.folderRights);
     });
-    to(&MainWindow::commentsReceived, &AppContext::editComments,
+    to(&MainWindow::commentsReceived, &ProgramParts::editComments,
        [](CommentsEditor& editor, const FromGame::Comments& message) {
            editor.showComments(message.account, message.comments);
        });
-    to(&MainWindow::banReceived, &AppContext::localBan, [](BanEditor& editor, const FromGame::Ban& message) {
+    to(&MainWindow::banReceived, &ProgramParts::localBan, [](BanEditor& editor, const FromGame::Ban& message) {
         editor.showBan(message.account, message.banned, message.reason);
     });
-    to(&MainWindow::accountListReceived, &AppContext::dbAccountsList,
+    to(&MainWindow::accountListReceived, &ProgramParts::dbAccountsList,
        [](AccountsListWindow& list, const std::vector<std::string>& names) { list.showAccountList(names); });
-    to(&MainWindow::chatLineReceived, &AppContext::chatWindow,
+    to(&MainWindow::chatLineReceived, &ProgramParts::chatWindow,
        [](ToallWindow& chat, const std::string& sender, const std::string& text) { chat.addChatLine(sender, text); });
     // Toall lines are only recorded while somebody can read them.
-    to(&MainWindow::toallReceived, &AppContext::chatWindow,
+    to(&MainWindow::toallReceived, &ProgramParts::chatWindow,
        [](ToallWindow& chat, const std::string& sender, const std::string& text) {
            if (chat.isVisible())
                chat.addChatLine(sender, text);
        });
-    to(&MainWindow::textReceived, &AppContext::flagList,
+    to(&MainWindow::textReceived, &ProgramParts::flagList,
        [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
           const std::string& weaponImage, const std::string& subjectName) {
            editor.showText(mode, &lines, npc, weaponImage, subjectName);
        });
-    to(&MainWindow::fileTransferTurn, &AppContext::fileBrowser, [](FileBrowserWindow& browser, GameLink& link) {
+    to(&MainWindow::fileTransferTurn, &ProgramParts::fileBrowser, [](FileBrowserWindow& browser, GameLink& link) {
         browser.WatchStep();
         browser.UploadStep(&link);
     });
-    to(&MainWindow::rawDataReceived, &AppContext::fileBrowser,
+    to(&MainWindow::rawDataReceived, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
-    to(&MainWindow::folderRightsReceived, &AppContext::fileBrowser,
+    to(&MainWindow::folderRightsReceived, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const std::vector<std::string>& entries) { browser.showFolderRights(entries); });
-    to(&MainWindow::fileListReceived, &AppContext::fileBrowser,
+    to(&MainWindow::fileListReceived, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const FromGame::FileList& message) {
            browser.showFileList(message.folder, message.files);
        });
-    to(&MainWindow::fileBrowserMessageReceived, &AppContext::fileBrowser,
+    to(&MainWindow::fileBrowserMessageReceived, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
-    to(&MainWindow::downloadFailed, &AppContext::fileBrowser,
+    to(&MainWindow::downloadFailed, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
-    to(&MainWindow::largeFileStarted, &AppContext::fileBrowser,
+    to(&MainWindow::largeFileStarted, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
-    to(&MainWindow::largeFileEnded, &AppContext::fileBrowser,
+    to(&MainWindow::largeFileEnded, &ProgramParts::fileBrowser,
        [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
-    to(&MainWindow::classNameReceived, &AppContext::classesList,
+    to(&MainWindow::classNameReceived, &ProgramParts::classesList,
        [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
-    to(&MainWindow::weaponListReceived, &AppContext::weaponsList,
+    to(&MainWindow::weaponListReceived, &ProgramParts::weaponsList,
        [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
     return *playerList;
 }
@@ -220,7 +220,7 @@ PlayerListLink& ConnectMainWindow(AppContext& windows) {
 // RightsEditor, CommentsEditor, BanEditor, FileBrowserWindow, NpcListWindow, AddNpcDialog,
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
-void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
+void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     context.remoteFrame = new MainWindow(context.settings, context.services, context.programFolder);
     windows.Adopt(context.remoteFrame);
     MainWindow& session = *context.remoteFrame;
@@ -387,7 +387,7 @@ void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOver
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
-void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login) {
+void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
     context.startFrame->show();
     if (!context.autoConnectServer.isEmpty())
@@ -442,7 +442,7 @@ int RunProgram(int argc, char** argv) {
 
     SystemClock clock;
     QtUiServices services(clock);
-    AppContext context{settings, services, programFolder, options.connectServer};
+    ProgramParts context{settings, services, programFolder, options.connectServer};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
     StartDemoShotsIfAsked(context);

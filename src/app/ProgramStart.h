@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-struct AppContext;
+struct ProgramParts;
 struct LoginOverrides;
 class PlayerListLink;
 class QWidget;
@@ -29,15 +29,15 @@ private:
 
 // Makes the windows this build has, in the table's order, filling the context's
 // pointers as it goes.
-void CreateWindows(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
+void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login);
 
 // The main window's signals to the windows of the context, and the player list as
 // the session sees it; right after the main window is made, before the others.
-PlayerListLink& ConnectMainWindow(AppContext& windows);
+PlayerListLink& ConnectMainWindow(ProgramParts& windows);
 
 // Windows, the login dialog shown, and OK pressed by itself when the command line
 // named a server to connect to.
-void StartProgram(AppContext& context, ProgramWindows& windows, const LoginOverrides& login);
+void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login);
 
 // The application's icon, in the sizes the desktop asks for, on every window.
 void UseApplicationIcon();

@@ -1,13 +1,13 @@
 #include "app/ProgramStart.h"
 
+#include "app/ProgramParts.h"
 #include "AppTestFiles.h"
 #include "core/ClientSettings.h"
-#include "core/StartOptions.h"
-#include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
 #include "core/Player.h"
+#include "core/StartOptions.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
+#include "support/FakeUiServices.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/messages/AdminMessageDialog.h"
@@ -194,7 +194,7 @@ protected:
     TestHome home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.folder(), {}};
+    ProgramParts context{settings, services, home.folder(), {}};
 };
 
 TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogIsShown) {

@@ -1,5 +1,5 @@
-#include "support/NpcListTestSupport.h"
 #include "app/ProgramStart.h"
+#include "support/NpcListTestSupport.h"
 
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"

@@ -3,11 +3,11 @@
 // A main window with a game session and an NPC session to fake servers, for the
 // windows of the NPC server: what they send arrives at the fake NPC server.
 
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/WidgetLookup.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     MainWindow frame{settings, services, context.programFolder};
     FakeServerPeer game;
     FakeServerPeer npc;

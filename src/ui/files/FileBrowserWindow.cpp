@@ -1,9 +1,9 @@
 #include "ui/files/FileBrowserWindow.h"
 
+#include "core/ServerSenders.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "core/ServerSenders.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/TextWrapping.h"

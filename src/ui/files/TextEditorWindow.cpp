@@ -1,10 +1,10 @@
 #include "ui/files/TextEditorWindow.h"
 
+#include "core/NpcRoster.h"
 #include "core/RtfWriter.h"
 #include "core/ServerNpc.h"
-#include "protocol/EditorRequest.h"
-#include "core/NpcRoster.h"
 #include "core/ServerSenders.h"
+#include "protocol/EditorRequest.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"

@@ -2,8 +2,8 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "core/GameRequests.h"
 #include "core/FileTransfer.h"
+#include "core/GameRequests.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
 #include "protocol/ToGameIds.h"

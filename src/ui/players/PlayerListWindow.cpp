@@ -1,9 +1,9 @@
 #include "ui/players/PlayerListWindow.h"
 
 #include "core/ClientSettings.h"
+#include "core/GameRequests.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
-#include "core/GameRequests.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"

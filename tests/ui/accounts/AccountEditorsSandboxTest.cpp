@@ -1,5 +1,6 @@
 #include "FindControl.h"
 
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/PlayerRoster.h"
@@ -12,7 +13,6 @@
 #include "support/SandboxProcess.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/PlayerAttributesEditor.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 
 #include <QLineEdit>
@@ -56,7 +56,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
 

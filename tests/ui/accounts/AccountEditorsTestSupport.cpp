@@ -1,5 +1,5 @@
-#include "app/ProgramStart.h"
 #include "AccountEditorsTestSupport.h"
+#include "app/ProgramStart.h"
 
 #include "protocol/ToGameIds.h"
 #include "ui/accounts/AccountEditor.h"

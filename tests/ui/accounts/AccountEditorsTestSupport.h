@@ -5,10 +5,10 @@
 
 #include "FindControl.h"
 
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     MainWindow frame{settings, services, context.programFolder};
     FakeServerPeer game;
 

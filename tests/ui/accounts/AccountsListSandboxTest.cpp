@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
@@ -11,7 +12,6 @@
 #include "ui/accounts/BanEditor.h"
 #include "ui/accounts/CommentsEditor.h"
 #include "ui/accounts/RightsEditor.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -83,7 +83,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
 

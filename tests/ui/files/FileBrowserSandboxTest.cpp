@@ -1,10 +1,10 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
-#include "ui/common/AppContext.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -80,7 +80,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     LoginOverrides login;
     ProgramWindows windows;
 };

@@ -1,4 +1,4 @@
-#include "support/NpcListTestSupport.h"
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
@@ -7,7 +7,7 @@
 #include "session/FakeServerPeer.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
+#include "support/NpcListTestSupport.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/main/MainWindow.h"
 
@@ -92,7 +92,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     MainWindow frame{settings, services, context.programFolder};
     FileBrowserWindow browser{frame, services, home.path() + "/"};
     FakeServerPeer game;

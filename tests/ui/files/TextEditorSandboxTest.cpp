@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
@@ -5,7 +6,6 @@
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
 #include "support/WidgetLookup.h"
-#include "ui/common/AppContext.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -56,7 +56,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
 

@@ -1,4 +1,3 @@
-#include "support/NpcListTestSupport.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -6,6 +5,7 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/MainWindowParts.h"
+#include "support/NpcListTestSupport.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"

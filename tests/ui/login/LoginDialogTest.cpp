@@ -1,10 +1,10 @@
 #include "ui/login/LoginDialog.h"
 
-#include "LoginTestSupport.h"
 #include "app/AppTestFiles.h"
 #include "core/ClientSettings.h"
 #include "core/OptionsFile.h"
 #include "core/ProgramSettings.h"
+#include "LoginTestSupport.h"
 #include "support/FakeUiServices.h"
 
 #include <QDir>

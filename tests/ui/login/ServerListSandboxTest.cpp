@@ -1,12 +1,12 @@
-#include "LoginTestSupport.h"
 #include "app/ProgramStart.h"
+#include "LoginTestSupport.h"
 #include "ui/login/ServerListWindow.h"
 
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "protocol/LoopbackPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
-#include "ui/common/AppContext.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -75,7 +75,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     std::unique_ptr<MainWindow> remoteFrame;
     std::unique_ptr<LoginDialog> startFrame;
     std::unique_ptr<ServerListWindow> serverList;

@@ -1,7 +1,7 @@
 #include "ui/login/ServerListWindow.h"
 
-#include "LoginTestSupport.h"
 #include "core/ClientSettings.h"
+#include "LoginTestSupport.h"
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"

@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
@@ -10,7 +11,6 @@
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
-#include "ui/common/AppContext.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
@@ -104,7 +104,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     std::unique_ptr<LoginDialog> startFrame =
         std::make_unique<LoginDialog>(settings, services, context.programFolder);
     MainWindow frame{settings, services, home.path() + "/"};
@@ -677,7 +677,7 @@ TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     ClientSettings settings;
     settings.AccountName = "super";
     ModalUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     LoginDialog startFrame(settings, services, context.programFolder);
     context.startFrame = &startFrame;
     auto frame = std::make_unique<MainWindow>(settings, services, home.path() + "/");

@@ -1,4 +1,5 @@
 #include "app/DemoShots.h"
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
@@ -11,7 +12,6 @@
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/login/LoginDialog.h"
@@ -81,7 +81,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     LoginOverrides login;
     ProgramWindows windows;
 };

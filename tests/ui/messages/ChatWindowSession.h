@@ -6,10 +6,10 @@
 // them, and the other windows of these tests in its context.
 
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "session/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
@@ -49,7 +49,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     MainWindow frame{settings, services, context.programFolder};
     LoginDialog startFrame{settings, services, context.programFolder};
     PlayerListWindow playerStats{frame, frame.players(), settings, services};

@@ -1,6 +1,6 @@
+#include "core/GameRequests.h"
 #include "core/WireText.h"
 #include "MessagingSession.h"
-#include "core/GameRequests.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"

@@ -3,9 +3,9 @@
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "support/MainWindowParts.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
-#include "support/MainWindowParts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/ServerNpc.h"
@@ -9,7 +10,6 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
-#include "ui/common/AppContext.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -90,7 +90,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     LoginOverrides login;
     ProgramWindows windows;
 };

@@ -3,12 +3,12 @@
 // only, a text that cannot go is a Warning with the window left as it was, and names
 // that read as HTML show as the characters they are.
 
-#include "support/NpcListTestSupport.h"
 #include "core/WireText.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/NpcListTestSupport.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"

@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/PlayerListRules.h"
@@ -5,7 +6,6 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
-#include "ui/common/AppContext.h"
 #include "ui/main/MainWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
@@ -61,7 +61,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + '/', {}};
+    ProgramParts context{settings, services, home.path() + '/', {}};
     ProgramWindows windows;
 };
 

@@ -1,3 +1,4 @@
+#include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
@@ -5,9 +6,8 @@
 #include "protocol/WireCodec.h"
 #include "session/FakeServerPeer.h"
 #include "support/BytePrinting.h"
-#include "support/MainWindowParts.h"
 #include "support/FakeUiServices.h"
-#include "ui/common/AppContext.h"
+#include "support/MainWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
@@ -104,7 +104,7 @@ protected:
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
-    AppContext context{settings, services, home.path() + "/", {}};
+    ProgramParts context{settings, services, home.path() + "/", {}};
     MainWindow frame{settings, services, context.programFolder};
     PlayerListWindow playerList{frame, frame.players(), settings, services};
     HistoryViewer history{settings, services, context.programFolder};

@@ -1,10 +1,8 @@
 #pragma once
 
-// What every window is handed at construction: the settings, the services, where
-// the user's files live, and the other windows. The window pointers are filled in
-// creation order by the program start; a window may use another only after all
-// windows exist (never from its constructor), and must cope with a null pointer for
-// a window this build does not have yet.
+// The program start's table of what it builds: the settings, the services, where the
+// user's files live, and every window, filled in creation order. Only the program start
+// and the wiring it does read it; windows are given the narrow services they use instead.
 
 #include <QString>
 
@@ -38,7 +36,7 @@ class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
 
-struct AppContext final {
+struct ProgramParts final {
     ClientSettings& settings;
     UiServices& services;
     // The per-user application folder, ending in "/".
