@@ -3,7 +3,6 @@
 #include "protocol/ConnectionReceiver.h"
 #include "protocol/LineRouting.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -18,7 +17,7 @@ namespace {
 
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
-constexpr std::size_t kMaxBytesPerPoll = 1 << 20;
+constexpr auto kMaxReceiveTimePerPoll = std::chrono::milliseconds(20);
 
 int PortNumber(const std::string& text) {
     int port = 0;
@@ -180,10 +179,11 @@ void FramedConnection::ReceivePending() {
         return;
     }
     const ReceivingGuard guard(m_receiving);
-    // A peer that sends faster than we handle must not keep the user interface in here:
-    // what is left waits for the next poll.
-    std::size_t budget = kMaxBytesPerPoll;
-    while (m_socket >= 0 && budget > 0) {
+    // A peer that sends faster than we handle must not keep the user interface in here,
+    // so what is left after a short while waits for the next poll. Bounded by time, not
+    // bytes: a byte budget holds a fast link to that budget per poll.
+    const auto deadline = std::chrono::steady_clock::now() + kMaxReceiveTimePerPoll;
+    while (m_socket >= 0 && std::chrono::steady_clock::now() < deadline) {
         const ssize_t count = recv(m_socket, m_receiveScratch.data(), m_receiveScratch.size(), 0);
         if (count < 0) {
             if (errno == EINTR) {
@@ -199,7 +199,6 @@ void FramedConnection::ReceivePending() {
             return;
         }
         const std::string_view bytes(m_receiveScratch.data(), static_cast<std::size_t>(count));
-        budget -= std::min(budget, bytes.size());
         if (m_reader.Feed(bytes) == BlockReader::FeedResult::DecompressionFailed) {
             return;
         }
