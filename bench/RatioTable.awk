@@ -1,6 +1,7 @@
 # Gathers the "ratio LABEL: VALUE (goal G, met|MISSED)" lines of every benchmark program
 # into one table; the exit status says whether a goal was missed.
 BEGIN { n = 0; missed = 0; width = 5 }
+{ gsub(/\033\[[0-9;]*m/, "") }
 /^== / { program = $2; next }
 /^ratio .*: [0-9.]+ \(goal .*, (met|MISSED)\)$/ {
     line = substr($0, 7)

@@ -47,12 +47,15 @@ public:
     double SecondsToFirstPaint(std::vector<std::string> names) {
         const auto start = std::chrono::steady_clock::now();
         m_window.showAccountList(std::move(names));
-        m_window.ListView1->viewport()->repaint();
+        // The view lays out on its next pass of the event loop; the paint follows it.
         QApplication::processEvents();
+        m_window.ListView1->viewport()->repaint();
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         return spent.count();
     }
     int Rows() const { return m_window.ListView1->model()->rowCount(); }
+    // A name stands at the view's top left: the paint had rows to show.
+    bool ShowsNames() const { return m_window.ListView1->indexAt(QPoint(4, 4)).isValid(); }
 
 private:
     ClientSettings m_settings;
@@ -69,8 +72,8 @@ double FirstPaint(const std::vector<std::string>& names, benchmark::State& state
     state.ResumeTiming();
     const double seconds = list->SecondsToFirstPaint(std::move(copy));
     state.PauseTiming();
-    if (list->Rows() != static_cast<int>(names.size()))
-        state.SkipWithError("the list does not hold every name");
+    if (list->Rows() != static_cast<int>(names.size()) || !list->ShowsNames())
+        state.SkipWithError("the list does not hold and show the names");
     list.reset();
     state.ResumeTiming();
     return seconds;

@@ -6,14 +6,13 @@
 // run, the floor: ApplyAttributes alone on the same attribute lists.
 //
 // Goals: with the list window shown (offscreen, painted) the path within 10 times the
-// floor, and its cost per message at 100,000 players within 2 times that at 1,000; the
-// model alone within 4 times the floor and flat the same way; at most 2 KB of memory per
-// player at 100,000 players, records, rows and window together.
+// floor, and its cost per message at the most players a session holds (16,383) within
+// 2 times that at 1,000; the model alone within 4 times the floor and flat the same way;
+// at most 2 KB of memory per player at that many players, records, rows and window together.
 //
-// A Num2 id names at most 16,384 players, so past that the wire's ids repeat (the
-// encoder clamps them to 16,383) and a burst would only update one record again and
-// again. Each line therefore carries the bench's own player number, which the
-// dispatch uses instead of the decoded id, so the roster and the list really hold N.
+// A Num2 id names at most 16,384 players, and the roster takes no id that does not come
+// back whole from the wire, so a session never holds more than 16,383 players (id 0 is
+// the server's); the large burst is that many.
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -45,12 +44,11 @@ constexpr int kLinesPerBlock = 40;
 // A 100 ms poll of a server that sends 10,000 messages a second.
 constexpr int kBlocksPerPoll = 25;
 constexpr int kFloorPlayers = 10'000;
-constexpr int kPlayerCounts[] = {1'000, 10'000, 100'000};
+constexpr int kPlayerCounts[] = {1'000, 4'000, kMaxNum2};
 constexpr int kStatusAttribute = 53;
 
 struct Line {
     int id;
-    int player;
     std::string payload;
     // Where the attribute list starts, for the floor.
     std::size_t attributesAt;
@@ -104,12 +102,12 @@ std::vector<Line> Burst(int players) {
     lines.reserve(static_cast<std::size_t>(players) * 2);
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number) + EncodeStr1("account" + std::to_string(number));
-        lines.push_back({FROM_GAME_ADD_PLAYER, number, head + FullAttributes(number, settings), head.size()});
+        lines.push_back({FROM_GAME_ADD_PLAYER, head + FullAttributes(number, settings), head.size()});
     }
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number);
         lines.push_back(
-            {FROM_GAME_PLAYER_ATTRIBUTES, number, head + UpdateAttributes(number, 1, settings), head.size()});
+            {FROM_GAME_PLAYER_ATTRIBUTES, head + UpdateAttributes(number, 1, settings), head.size()});
     }
     return lines;
 }
@@ -122,16 +120,15 @@ const std::vector<Line>& BurstOf(int players) {
     return found->second;
 }
 
-// What HandleGameMessage does with the two messages of the burst, with the line's
-// own player number in place of the decoded id.
+// What HandleGameMessage does with the two messages of the burst.
 void Dispatch(PlayerRoster& roster, const Line& line) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
     if (!message)
         return;
     if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
-        roster.AddOrUpdatePlayer(line.player, added->account, added->attributes);
+        roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
     else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
-        roster.ApplyPlayerAttributes(line.player, changed->attributes);
+        roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
 }
 
 // The main window's hand-over of the roster's events to the shown list window.
@@ -298,7 +295,7 @@ template <typename Session> void BM_PathOverFloor(benchmark::State& state) {
 }
 
 // The large burst and the small one in turns; "ratio" is the cost per message at
-// 100,000 players over that at 1,000.
+// 16,383 players over that at 1,000.
 template <typename Session> void BM_LargeOverSmall(benchmark::State& state) {
     const std::vector<Line>& small = BurstOf(kPlayerCounts[0]);
     const std::vector<Line>& large = BurstOf(kPlayerCounts[2]);
@@ -313,12 +310,12 @@ template <typename Session> void BM_LargeOverSmall(benchmark::State& state) {
                               (smallSeconds / static_cast<double>(10 * small.size()));
 }
 
-BENCHMARK(BM_PathOverFloor<ModelSession>)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PathOverFloor<WindowSession>)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathOverFloor<ModelSession>)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathOverFloor<WindowSession>)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeOverSmall<ModelSession>)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeOverSmall<WindowSession>)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// What the heap holds for 100,000 players after their arrivals and updates, with the
+// What the heap holds for 16,383 players after their arrivals and updates, with the
 // window shown; "ratio" here is bytes per player.
 void BM_MemoryPerPlayer(benchmark::State& state) {
     const std::vector<Line>& lines = BurstOf(kPlayerCounts[2]);
@@ -347,9 +344,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_PathOverFloor<ModelSession>", "player path, list hidden / ApplyAttributes", 4.0);
     reporter.PrintRatio("BM_PathOverFloor<WindowSession>", "player path, list shown / ApplyAttributes", 10.0);
-    reporter.PrintRatio("BM_LargeOverSmall<ModelSession>", "player path, list hidden, 100k / 1k players", 2.0);
-    reporter.PrintRatio("BM_LargeOverSmall<WindowSession>", "player path, list shown, 100k / 1k players", 2.0);
-    reporter.PrintRatio("BM_MemoryPerPlayer", "memory per player at 100k players, list shown (bytes)", 2048.0);
+    reporter.PrintRatio("BM_LargeOverSmall<ModelSession>", "player path, list hidden, 16,383 / 1,000 players", 2.0);
+    reporter.PrintRatio("BM_LargeOverSmall<WindowSession>", "player path, list shown, 16,383 / 1,000 players", 2.0);
+    reporter.PrintRatio("BM_MemoryPerPlayer", "memory per player at 16,383 players, list shown (bytes)", 2048.0);
     benchmark::Shutdown();
     return 0;
 }
