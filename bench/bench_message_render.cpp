@@ -102,7 +102,7 @@ void BM_MessageRender(benchmark::State& state) {
     state.SetLabel(variant.name);
     state.SetBytesProcessed(static_cast<std::int64_t>(kMessageBytes * state.iterations()));
 }
-BENCHMARK(BM_MessageRender)->DenseRange(-1, 7)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessageRender)->DenseRange(-1, 7)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each hostile message and the plain one in turns; "ratio" is the slowest hostile
 // message's time over the plain one's.

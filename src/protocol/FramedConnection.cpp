@@ -182,8 +182,8 @@ void FramedConnection::ReceivePending() {
     // A peer that sends faster than we handle must not keep the user interface in here,
     // so what is left after a short while waits for the next poll. Bounded by time, not
     // bytes: a byte budget holds a fast link to that budget per poll.
-    const auto deadline = std::chrono::steady_clock::now() + kMaxReceiveTimePerPoll;
-    while (m_socket >= 0 && std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = clock() + kMaxReceiveTimePerPoll;
+    while (m_socket >= 0 && clock() < deadline) {
         const ssize_t count = recv(m_socket, m_receiveScratch.data(), m_receiveScratch.size(), 0);
         if (count < 0) {
             if (errno == EINTR) {

@@ -81,9 +81,8 @@ AccountsListWindow::AccountsListWindow(AppContext& context, QWidget* parent) : Q
     ListView1->setFlow(QListView::TopToBottom);
     ListView1->setWrapping(true);
     ListView1->setResizeMode(QListView::Adjust);
-    // Every name is one line beside the same image, so the view need not ask each row for
-    // its size; and it lays out a long list in batches, showing the first at once.
-    ListView1->setUniformItemSizes(true);
+    // A long list is laid out in batches between the event loop's passes: the first names
+    // show at once instead of after every row has been measured.
     ListView1->setLayoutMode(QListView::Batched);
     ListView1->setIconSize(QSize(kImageSize, kImageSize));
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
