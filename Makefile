@@ -34,8 +34,15 @@ test-asan: build-asan
 
 test: test-release test-asan
 
+# Every benchmark program, then one table of all their ratios against their goals.
 bench: build
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
+	@out=build/release/bench/ratios.txt; : > $$out; \
+	for b in build/release/bench/bench_*; do \
+		[ -x "$$b" ] || continue; \
+		echo "== $$(basename $$b)" | tee -a $$out; \
+		QT_QPA_PLATFORM=offscreen "$$b" --benchmark_counters_tabular=true | tee -a $$out; \
+	done; \
+	awk -f bench/RatioTable.awk $$out
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null

@@ -15,11 +15,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
 }
 
-void RatioReporter::PrintRatio(const std::string& benchmark, const std::string& label, double goal) const {
+void RatioReporter::PrintRatio(const std::string& benchmark, const std::string& label, double goal,
+                               Goal kind) const {
     const auto found = m_ratios.find(benchmark);
     if (found == m_ratios.end()) {
         return;
     }
-    std::printf("ratio %s: %.3f (goal %.2f, %s)\n", label.c_str(), found->second, goal,
-                found->second <= goal ? "met" : "MISSED");
+    const double value = found->second;
+    const bool met = kind == Goal::AtMost ? value <= goal : value >= goal;
+    std::printf("ratio %s: %.3f (goal %s%.2f, %s)\n", label.c_str(), value, kind == Goal::AtMost ? "" : "at least ",
+                goal, met ? "met" : "MISSED");
 }

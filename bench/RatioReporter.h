@@ -1,7 +1,8 @@
 #pragma once
 
 // Console output as usual, and afterwards one summary line per side-by-side benchmark:
-// the median of its counter "ratio" (ours over the limit) against the goal it is held to.
+// the median of its counter "ratio" (ours over the floor) against the goal it is held to.
+// `make bench` gathers these lines of every program into one table.
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -11,8 +12,10 @@
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
+    enum class Goal { AtMost, AtLeast };
     // A benchmark that did not run (filtered out) prints nothing.
-    void PrintRatio(const std::string& benchmark, const std::string& label, double goal) const;
+    void PrintRatio(const std::string& benchmark, const std::string& label, double goal,
+                    Goal kind = Goal::AtMost) const;
 
 private:
     std::map<std::string, double> m_ratios;

@@ -1,5 +1,7 @@
 // The block writer and reader on a realistic message mix, each next to bare zlib on the
-// very same blocks: compress2 at level 9 and uncompress are the physical limit here.
+// very same blocks. The floor keeps one deflate (level 9) or inflate stream and resets it
+// per block: compress2 and uncompress build and free a stream per call, which would let a
+// framing that keeps its stream be slow and still look fast beside them.
 
 #include "MessageMix.h"
 #include "protocol/BlockReader.h"
@@ -7,9 +9,9 @@
 #include "protocol/ConnectionReceiver.h"
 #include "protocol/LineRouting.h"
 #include "RatioReporter.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <zlib.h>
@@ -70,34 +72,60 @@ void WriteMix(const Fixture& mix, BlockWriter& writer) {
     writer.Consume(writer.queuedSize());
 }
 
-void Compress2Mix(const Fixture& mix, std::string& out) {
-    for (const std::string& content : mix.contents) {
-        uLongf size = static_cast<uLongf>(out.size());
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
-                  static_cast<uLong>(content.size()), 9);
-        benchmark::DoNotOptimize(size);
+// One stream for the life of the floor, reset per block, as cheap as zlib gets.
+class ReusedDeflate final {
+public:
+    ReusedDeflate() : m_out(compressBound(kLineBufferLimit * 2), '\0') {
+        if (deflateInit2(&m_stream, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("deflateInit2");
     }
-}
+    ~ReusedDeflate() { deflateEnd(&m_stream); }
+    ReusedDeflate(const ReusedDeflate&) = delete;
+    ReusedDeflate& operator=(const ReusedDeflate&) = delete;
 
-// Ours and the limit in turns within one loop, so that a machine that speeds up or slows
-// down meanwhile affects both sides alike; the counter "ratio" is ours over the limit.
-template <typename Ours, typename Limit>
-void MeasureSideBySide(benchmark::State& state, std::size_t bytes, Ours ours, Limit limit) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{};
-    Clock::duration limitTime{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        limit();
-        oursTime += middle - start;
-        limitTime += Clock::now() - middle;
+    void CompressMix(const Fixture& mix) {
+        for (const std::string& content : mix.contents) {
+            deflateReset(&m_stream);
+            m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+            m_stream.avail_in = static_cast<uInt>(content.size());
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_out.data());
+            m_stream.avail_out = static_cast<uInt>(m_out.size());
+            deflate(&m_stream, Z_FINISH);
+            benchmark::DoNotOptimize(m_stream.total_out);
+        }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
-    state.counters["ratio"] =
-        std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(limitTime);
-}
+
+private:
+    z_stream m_stream{};
+    std::string m_out;
+};
+
+class ReusedInflate final {
+public:
+    ReusedInflate() : m_out(std::make_unique_for_overwrite<Bytef[]>(kInflateLimit)) {
+        if (inflateInit(&m_stream) != Z_OK)
+            throw std::runtime_error("inflateInit");
+    }
+    ~ReusedInflate() { inflateEnd(&m_stream); }
+    ReusedInflate(const ReusedInflate&) = delete;
+    ReusedInflate& operator=(const ReusedInflate&) = delete;
+
+    void InflateMix(const Fixture& mix) {
+        for (const std::string& block : mix.blocks) {
+            inflateReset(&m_stream);
+            m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+            m_stream.avail_in = static_cast<uInt>(block.size());
+            m_stream.next_out = m_out.get();
+            m_stream.avail_out = static_cast<uInt>(kInflateLimit);
+            inflate(&m_stream, Z_FINISH);
+            benchmark::DoNotOptimize(m_stream.total_out);
+        }
+    }
+
+private:
+    z_stream m_stream{};
+    std::unique_ptr<Bytef[]> m_out;
+};
 
 void BM_BlockWriter(benchmark::State& state) {
     const Fixture& mix = Mix();
@@ -110,24 +138,24 @@ void BM_BlockWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockWriter);
 
-void BM_BareCompress2(benchmark::State& state) {
+void BM_ReusedDeflate(benchmark::State& state) {
     const Fixture& mix = Mix();
-    std::string out(compressBound(kLineBufferLimit * 2), '\0');
+    ReusedDeflate floor;
     for (auto _ : state) {
-        Compress2Mix(mix, out);
+        floor.CompressMix(mix);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
 }
-BENCHMARK(BM_BareCompress2);
+BENCHMARK(BM_ReusedDeflate);
 
-void BM_WriterOverCompress2(benchmark::State& state) {
+void BM_WriterOverReusedDeflate(benchmark::State& state) {
     const Fixture& mix = Mix();
     BlockWriter writer;
-    std::string out(compressBound(kLineBufferLimit * 2), '\0');
+    ReusedDeflate floor;
     MeasureSideBySide(
-        state, mix.lineBytes, [&] { WriteMix(mix, writer); }, [&] { Compress2Mix(mix, out); });
+        state, mix.lineBytes, [&] { WriteMix(mix, writer); }, [&] { floor.CompressMix(mix); });
 }
-BENCHMARK(BM_WriterOverCompress2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriterOverReusedDeflate)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Routes like the connection does and touches every payload, as a cheap handler would.
 class CountingReceiver final : public ConnectionReceiver {
@@ -168,15 +196,6 @@ struct ReadingSide {
     BlockReader reader;
 };
 
-void UncompressMix(const Fixture& mix, Bytef* out) {
-    for (const std::string& block : mix.blocks) {
-        uLongf size = kInflateLimit;
-        uncompress(out, &size, reinterpret_cast<const Bytef*>(block.data()),
-                   static_cast<uLong>(block.size()));
-        benchmark::DoNotOptimize(size);
-    }
-}
-
 void BM_BlockReader(benchmark::State& state) {
     const Fixture& mix = Mix();
     ReadingSide side;
@@ -187,24 +206,24 @@ void BM_BlockReader(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockReader);
 
-void BM_BareUncompress(benchmark::State& state) {
+void BM_ReusedInflate(benchmark::State& state) {
     const Fixture& mix = Mix();
-    const auto out = std::make_unique_for_overwrite<Bytef[]>(kInflateLimit);
+    ReusedInflate floor;
     for (auto _ : state) {
-        UncompressMix(mix, out.get());
+        floor.InflateMix(mix);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(mix.lineBytes * state.iterations()));
 }
-BENCHMARK(BM_BareUncompress);
+BENCHMARK(BM_ReusedInflate);
 
-void BM_ReaderOverUncompress(benchmark::State& state) {
+void BM_ReaderOverReusedInflate(benchmark::State& state) {
     const Fixture& mix = Mix();
     ReadingSide side;
-    const auto out = std::make_unique_for_overwrite<Bytef[]>(kInflateLimit);
+    ReusedInflate floor;
     MeasureSideBySide(
-        state, mix.lineBytes, [&] { side.ReadMix(mix.stream); }, [&] { UncompressMix(mix, out.get()); });
+        state, mix.lineBytes, [&] { side.ReadMix(mix.stream); }, [&] { floor.InflateMix(mix); });
 }
-BENCHMARK(BM_ReaderOverUncompress)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReaderOverReusedInflate)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -215,8 +234,8 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_WriterOverCompress2", "block writer / compress2", 1.10);
-    reporter.PrintRatio("BM_ReaderOverUncompress", "block reader / uncompress", 1.15);
+    reporter.PrintRatio("BM_WriterOverReusedDeflate", "block writer / reused deflate stream", 1.10);
+    reporter.PrintRatio("BM_ReaderOverReusedInflate", "block reader / reused inflate stream", 1.10);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,16 +1,18 @@
 // A busy server's player traffic through the session's own path: N arrivals with
 // full attribute lists, then N attribute updates, each line decoded, applied to the
-// roster and shown in the player list, which is sorted by its first column after
-// every block of lines, as it is while it is visible. Beside it, in the same run,
-// the floor: ApplyAttributes alone on the same attribute lists.
+// roster and shown in the player list. After every block of lines the list re-sorts
+// when it is marked, as the connection asks it to; after every poll's worth of blocks
+// the event loop runs, and with the window shown that paints it. Beside it, in the same
+// run, the floor: ApplyAttributes alone on the same attribute lists.
 //
-// Goals: the cost per message at 100,000 players within 2 times that at 1,000, and
-// the whole path within 4 times the floor.
+// Goals: with the list window shown (offscreen, painted) the path within 10 times the
+// floor, and its cost per message at the most players a session holds (16,383) within
+// 2 times that at 1,000; the model alone within 4 times the floor and flat the same way;
+// at most 2 KB of memory per player at that many players, records, rows and window together.
 //
-// A Num2 id names at most 16,384 players, so past that the wire's ids repeat (the
-// encoder clamps them to 16,383) and a burst would only update one record again and
-// again. Each line therefore carries the bench's own player number, which the
-// dispatch uses instead of the decoded id, so the roster and the list really hold N.
+// A Num2 id names at most 16,384 players, and the roster takes no id that does not come
+// back whole from the wire, so a session never holds more than 16,383 players (id 0 is
+// the server's); the large burst is that many.
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -20,10 +22,16 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
+#include "QuietSession.h"
+#include "RatioReporter.h"
 #include "support/PlayerTestSupport.h"
+#include "ui/common/UiServices.h"
+#include "ui/players/PlayerListWindow.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <chrono>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,12 +41,14 @@
 namespace {
 
 constexpr int kLinesPerBlock = 40;
-constexpr int kPlayerCounts[] = {1'000, 10'000, 100'000};
+// A 100 ms poll of a server that sends 10,000 messages a second.
+constexpr int kBlocksPerPoll = 25;
+constexpr int kFloorPlayers = 10'000;
+constexpr int kPlayerCounts[] = {1'000, 4'000, kMaxNum2};
 constexpr int kStatusAttribute = 53;
 
 struct Line {
     int id;
-    int player;
     std::string payload;
     // Where the attribute list starts, for the floor.
     std::size_t attributesAt;
@@ -92,12 +102,12 @@ std::vector<Line> Burst(int players) {
     lines.reserve(static_cast<std::size_t>(players) * 2);
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number) + EncodeStr1("account" + std::to_string(number));
-        lines.push_back({FROM_GAME_ADD_PLAYER, number, head + FullAttributes(number, settings), head.size()});
+        lines.push_back({FROM_GAME_ADD_PLAYER, head + FullAttributes(number, settings), head.size()});
     }
     for (int number = 1; number <= players; ++number) {
         const std::string head = EncodeNum2(number);
         lines.push_back(
-            {FROM_GAME_PLAYER_ATTRIBUTES, number, head + UpdateAttributes(number, 1, settings), head.size()});
+            {FROM_GAME_PLAYER_ATTRIBUTES, head + UpdateAttributes(number, 1, settings), head.size()});
     }
     return lines;
 }
@@ -110,131 +120,237 @@ const std::vector<Line>& BurstOf(int players) {
     return found->second;
 }
 
-// What HandleGameMessage does with the two messages of the burst, with the line's
-// own player number in place of the decoded id.
+// What HandleGameMessage does with the two messages of the burst.
 void Dispatch(PlayerRoster& roster, const Line& line) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
     if (!message)
         return;
     if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
-        roster.AddOrUpdatePlayer(line.player, added->account, added->attributes);
+        roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
     else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
-        roster.ApplyPlayerAttributes(line.player, changed->attributes);
+        roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
 }
 
-void BM_PlayerPath(benchmark::State& state) {
-    const int players = static_cast<int>(state.range(0));
-    const std::vector<Line>& lines = BurstOf(players);
-    const ClientSettings settings;
-    const FixedClock clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto model = std::make_unique<PlayerListModel>();
-        auto events = std::make_unique<ListEvents>(*model);
-        auto roster = std::make_unique<PlayerRoster>(settings, clock, *events);
-        state.ResumeTiming();
-        int inBlock = 0;
-        for (const Line& line : lines) {
-            Dispatch(*roster, line);
-            if (++inBlock == kLinesPerBlock) {
-                inBlock = 0;
-                if (model->NeedsResort())
-                    model->SortPlayers();
-            }
+// The main window's hand-over of the roster's events to the shown list window.
+class WindowEvents final : public PlayerEvents {
+public:
+    explicit WindowEvents(PlayerListWindow& window) : m_window(window) {}
+    void AddPlayer(Player& player) override { m_window.AddPlayer(player); }
+    void RefreshPlayer(Player& player, int aspect) override { m_window.RefreshPlayer(player, aspect); }
+    void RemovePlayer(Player& player) override { m_window.RemovePlayer(player); }
+    void UpdatePlayerCount() override {}
+    SendResult SendToGame(int, std::string_view) override { return SendResult::Queued; }
+
+private:
+    PlayerListWindow& m_window;
+};
+
+// Lines in blocks, blocks in polls, the way the connection hands them over.
+template <typename AfterBlock, typename AfterPoll>
+void TakeInPolls(PlayerRoster& roster, const std::vector<Line>& lines, AfterBlock afterBlock, AfterPoll afterPoll) {
+    int inBlock = 0;
+    int inPoll = 0;
+    for (const Line& line : lines) {
+        Dispatch(roster, line);
+        if (++inBlock < kLinesPerBlock)
+            continue;
+        inBlock = 0;
+        afterBlock();
+        if (++inPoll == kBlocksPerPoll) {
+            inPoll = 0;
+            afterPoll();
         }
-        if (model->NeedsResort())
-            model->SortPlayers();
-        state.PauseTiming();
-        if (model->rowCount() != players) {
-            state.SkipWithError("the list does not hold one row per player");
-            state.ResumeTiming();
-            break;
-        }
-        model->Clear();
-        roster.reset();
-        state.ResumeTiming();
     }
-    state.counters["per_message"] =
-        benchmark::Counter(static_cast<double>(lines.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    afterBlock();
+    afterPoll();
+}
+
+// The model alone, as the list is while its window is hidden.
+class ModelSession final {
+public:
+    ModelSession() : m_events(m_model), m_roster(m_settings, m_clock, m_events) {}
+
+    void Take(const std::vector<Line>& lines) {
+        TakeInPolls(
+            m_roster, lines,
+            [this] {
+                if (m_model.NeedsResort())
+                    m_model.SortPlayers();
+            },
+            [] {});
+    }
+    int Rows() const { return m_model.rowCount(); }
+    // The rows go before the records, as when a session ends.
+    ~ModelSession() { m_model.Clear(); }
+    ModelSession(const ModelSession&) = delete;
+    ModelSession& operator=(const ModelSession&) = delete;
+
+private:
+    const ClientSettings m_settings;
+    const FixedClock m_clock;
+    PlayerListModel m_model;
+    ListEvents m_events;
+    PlayerRoster m_roster;
+};
+
+// The list window shown, as the main window drives it: re-sorted after every block while
+// it is visible and marked, painted whenever the event loop runs.
+class WindowSession final {
+public:
+    WindowSession()
+        : m_lookups(m_settings, m_clock, m_noSession), m_window(m_noSession, m_lookups, m_settings, m_services),
+          m_events(m_window), m_roster(m_settings, m_clock, m_events) {
+        m_window.show();
+        QApplication::processEvents();
+    }
+
+    void Take(const std::vector<Line>& lines) {
+        TakeInPolls(
+            m_roster, lines,
+            [this] {
+                if (m_window.isVisible() && m_window.NeedsResort())
+                    m_window.SortPlayers();
+            },
+            [] { QApplication::processEvents(); });
+    }
+    int Rows() const { return m_window.model().rowCount(); }
+    ~WindowSession() { m_window.clearPlayers(); }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+private:
+    ClientSettings m_settings;
+    const FixedClock m_clock;
+    QtUiServices m_services{m_clock};
+    NoSession m_noSession;
+    // The window's own lookups; the measured records live in m_roster below.
+    PlayerRoster m_lookups;
+    PlayerListWindow m_window;
+    WindowEvents m_events;
+    PlayerRoster m_roster;
+};
+
+template <typename Session> double SecondsToTake(const std::vector<Line>& lines, benchmark::State& state) {
+    auto session = std::make_unique<Session>();
+    const auto start = std::chrono::steady_clock::now();
+    session->Take(lines);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (session->Rows() != static_cast<int>(lines.size() / 2))
+        state.SkipWithError("the list does not hold one row per player");
+    return spent.count();
+}
+
+double FloorSeconds(const std::vector<Line>& lines) {
+    const ClientSettings settings;
+    const std::size_t players = lines.size() / 2;
+    std::vector<std::unique_ptr<Player>> records;
+    records.reserve(players);
+    for (std::size_t number = 1; number <= players; ++number)
+        records.push_back(std::make_unique<Player>(static_cast<int>(number), 0, settings));
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view list = std::string_view(lines[i].payload).substr(lines[i].attributesAt);
+        records[i % records.size()]->ApplyAttributes(list, nullptr);
+    }
+    benchmark::DoNotOptimize(records.front()->x);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count();
+}
+
+benchmark::Counter PerMessage(const std::vector<Line>& lines) {
+    return benchmark::Counter(static_cast<double>(lines.size()),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <typename Session> void BM_Path(benchmark::State& state) {
+    const std::vector<Line>& lines = BurstOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(SecondsToTake<Session>(lines, state));
+    state.counters["per_message"] = PerMessage(lines);
 }
 
 void BM_ApplyAttributesFloor(benchmark::State& state) {
-    const int players = static_cast<int>(state.range(0));
-    const std::vector<Line>& lines = BurstOf(players);
-    const ClientSettings settings;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::unique_ptr<Player>> records;
-        records.reserve(static_cast<std::size_t>(players));
-        for (int number = 1; number <= players; ++number)
-            records.push_back(std::make_unique<Player>(number, 0, settings));
-        state.ResumeTiming();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view list = std::string_view(lines[i].payload).substr(lines[i].attributesAt);
-            records[i % records.size()]->ApplyAttributes(list, nullptr);
-        }
-        benchmark::DoNotOptimize(records.front()->x);
-        state.PauseTiming();
-        records.clear();
-        state.ResumeTiming();
-    }
-    state.counters["per_message"] =
-        benchmark::Counter(static_cast<double>(lines.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    const std::vector<Line>& lines = BurstOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(FloorSeconds(lines));
+    state.counters["per_message"] = PerMessage(lines);
 }
 
 void PlayerCounts(benchmark::internal::Benchmark* benchmark) {
     for (int players : kPlayerCounts)
         benchmark->Arg(players);
-    benchmark->Unit(benchmark::kMillisecond);
+    benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_PlayerPath)->Apply(PlayerCounts);
+BENCHMARK(BM_Path<ModelSession>)->Apply(PlayerCounts);
+BENCHMARK(BM_Path<WindowSession>)->Apply(PlayerCounts);
 BENCHMARK(BM_ApplyAttributesFloor)->Apply(PlayerCounts);
 
-// The usual table, then the cost per message of each run and the two ratios.
-class PerMessageReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto counter = run.counters.find("per_message");
-            if (run.run_type == Run::RT_Iteration && counter != run.counters.end())
-                m_seconds[run.benchmark_name()] = counter->second.value;
-        }
+// The path and the floor in turns on the same burst; "ratio" is the path's time over the floor's.
+template <typename Session> void BM_PathOverFloor(benchmark::State& state) {
+    const std::vector<Line>& lines = BurstOf(kFloorPlayers);
+    double path = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        path += SecondsToTake<Session>(lines, state);
+        floor += FloorSeconds(lines);
     }
+    state.counters["ratio"] = path / floor;
+}
 
-    void PrintSummary() const {
-        const auto of = [this](const char* name, int players) {
-            const auto found = m_seconds.find(std::string(name) + "/" + std::to_string(players));
-            return found == m_seconds.end() ? 0.0 : found->second;
-        };
-        std::printf("\n%10s %16s %16s %12s\n", "players", "path us/msg", "floor us/msg", "path/floor");
-        for (int players : kPlayerCounts) {
-            const double path = of("BM_PlayerPath", players);
-            const double floor = of("BM_ApplyAttributesFloor", players);
-            std::printf("%10d %16.3f %16.3f %12.2f\n", players, path * 1e6, floor * 1e6,
-                        floor > 0 ? path / floor : 0.0);
-        }
-        const double small = of("BM_PlayerPath", kPlayerCounts[0]);
-        const double large = of("BM_PlayerPath", kPlayerCounts[2]);
-        std::printf("path 100k/1k: %.2f (goal at most 2)\n", small > 0 ? large / small : 0.0);
+// The large burst and the small one in turns; "ratio" is the cost per message at
+// 16,383 players over that at 1,000.
+template <typename Session> void BM_LargeOverSmall(benchmark::State& state) {
+    const std::vector<Line>& small = BurstOf(kPlayerCounts[0]);
+    const std::vector<Line>& large = BurstOf(kPlayerCounts[2]);
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 10; ++round)
+            smallSeconds += SecondsToTake<Session>(small, state);
+        largeSeconds += SecondsToTake<Session>(large, state);
     }
+    state.counters["ratio"] = (largeSeconds / static_cast<double>(large.size())) /
+                              (smallSeconds / static_cast<double>(10 * small.size()));
+}
 
-private:
-    std::map<std::string, double> m_seconds;
-};
+BENCHMARK(BM_PathOverFloor<ModelSession>)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathOverFloor<WindowSession>)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeOverSmall<ModelSession>)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeOverSmall<WindowSession>)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// What the heap holds for 16,383 players after their arrivals and updates, with the
+// window shown; "ratio" here is bytes per player.
+void BM_MemoryPerPlayer(benchmark::State& state) {
+    const std::vector<Line>& lines = BurstOf(kPlayerCounts[2]);
+    for (auto _ : state) {
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        auto session = std::make_unique<WindowSession>();
+        session->Take(lines);
+        const std::size_t after = mallinfo2().uordblks;
+        state.counters["ratio"] =
+            (static_cast<double>(after) - static_cast<double>(before)) / static_cast<double>(kPlayerCounts[2]);
+    }
+}
+BENCHMARK(BM_MemoryPerPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    PerMessageReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    reporter.PrintRatio("BM_PathOverFloor<ModelSession>", "player path, list hidden / ApplyAttributes", 4.0);
+    reporter.PrintRatio("BM_PathOverFloor<WindowSession>", "player path, list shown / ApplyAttributes", 10.0);
+    reporter.PrintRatio("BM_LargeOverSmall<ModelSession>", "player path, list hidden, 16,383 / 1,000 players", 2.0);
+    reporter.PrintRatio("BM_LargeOverSmall<WindowSession>", "player path, list shown, 16,383 / 1,000 players", 2.0);
+    reporter.PrintRatio("BM_MemoryPerPlayer", "memory per player at 16,383 players, list shown (bytes)", 2048.0);
     benchmark::Shutdown();
     return 0;
 }

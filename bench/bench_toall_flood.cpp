@@ -10,6 +10,7 @@
 #include "core/Clock.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
+#include "QuietSession.h"
 #include "RatioReporter.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/PrivateMessageWindow.h"
@@ -51,16 +52,6 @@ std::vector<Entry> Flood(int lines) {
     }
     return entries;
 }
-
-// The flood only arrives; nothing is sent and no player is online.
-class NoSession final : public PlayerEvents {
-public:
-    SendResult SendToGame(int, std::string_view) override { return SendResult::NotConnected; }
-    void AddPlayer(Player&) override {}
-    void RefreshPlayer(Player&, int) override {}
-    void RemovePlayer(Player&) override {}
-    void UpdatePlayerCount() override {}
-};
 
 // One shown window per flood, as in a session that has just begun.
 class FloodWindow {

@@ -19,8 +19,10 @@ constexpr int kParserMaxFormatting = kSanitizedMaxDepth;
 constexpr std::size_t kMaxAttributeBytes = 8192;
 // Qt lays out each table's cells about three times (least width, widest, final), so
 // text in tables nested d deep is laid out 3^d times: a table is kept only while its
-// text times that stays within this many bytes.
-constexpr std::size_t kTableLayoutBudget = 1024 * 1024;
+// text times that stays within this many bytes. A byte in a table cell costs Qt several
+// times a byte of plain text, so the budget is a quarter of the largest message: a
+// message of tables then renders in about the time of a plain one of the same size.
+constexpr std::size_t kTableLayoutBudget = 256 * 1024;
 // Qt wraps a line without break opportunities in time quadratic in its length, "anywhere"
 // or not; a zero-width space every so many characters of an unbroken word gives it one.
 constexpr std::size_t kMaxUnbrokenBytes = 256;

@@ -45,16 +45,21 @@ int PlayerListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
+    // A painted cell asks for a dozen roles; only these three need the row, which is a
+    // walk down the tree away.
+    const bool image = role == RowImageRole;
+    const bool alignment = role == Qt::TextAlignmentRole && index.column() == PlayerColumn::Id;
+    const bool text = role == Qt::DisplayRole && index.column() != PlayerColumn::Image;
+    if (!image && !alignment && !text)
+        return {};
     const Entry* entry = index.isValid() ? EntryAt(index.row()) : nullptr;
     if (!entry)
         return {};
-    if (role == RowImageRole)
+    if (image)
         return entry->row.image;
-    if (role == Qt::TextAlignmentRole && index.column() == PlayerColumn::Id)
+    if (alignment)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    if (role == Qt::DisplayRole && index.column() != PlayerColumn::Image)
-        return TextFromWire(RowText(entry->row, index.column()));
-    return {};
+    return TextFromWire(RowText(entry->row, index.column()));
 }
 
 QVariant PlayerListModel::headerData(int section, Qt::Orientation orientation, int role) const {

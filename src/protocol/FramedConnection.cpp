@@ -3,7 +3,6 @@
 #include "protocol/ConnectionReceiver.h"
 #include "protocol/LineRouting.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -19,7 +18,7 @@ namespace {
 
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
-constexpr std::size_t kMaxBytesPerPoll = 1 << 20;
+constexpr auto kMaxReceiveTimePerPoll = std::chrono::milliseconds(20);
 // A host name with more addresses than this is tried on its first ones only.
 constexpr std::size_t kMaxAddresses = 8;
 
@@ -220,10 +219,11 @@ void FramedConnection::ReceivePending() {
         return;
     }
     const ReceivingGuard guard(m_receiving);
-    // A peer that sends faster than we handle must not keep the user interface in here:
-    // what is left waits for the next poll.
-    std::size_t budget = kMaxBytesPerPoll;
-    while (m_socket >= 0 && budget > 0) {
+    // A peer that sends faster than we handle must not keep the user interface in here,
+    // so what is left after a short while waits for the next poll. Bounded by time, not
+    // bytes: a byte budget holds a fast link to that budget per poll.
+    const auto deadline = clock() + kMaxReceiveTimePerPoll;
+    while (m_socket >= 0 && clock() < deadline) {
         const ssize_t count = recv(m_socket, m_receiveScratch.data(), m_receiveScratch.size(), 0);
         if (count < 0) {
             if (errno == EINTR) {
@@ -239,7 +239,6 @@ void FramedConnection::ReceivePending() {
             return;
         }
         const std::string_view bytes(m_receiveScratch.data(), static_cast<std::size_t>(count));
-        budget -= std::min(budget, bytes.size());
         if (m_reader.Feed(bytes) == BlockReader::FeedResult::DecompressionFailed) {
             return;
         }

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
 
     // Set before Connect: routes the NPC server's own identifiers to HandleNpcMessage.
     bool npcServer = false;
+    // What the time limit of a receiving poll is measured by; tests drive it by hand.
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 
     // Starts a non-blocking connect to every address the host name has (IPv6 and IPv4), one
     // after the other, each bounded by timeoutMs; throws SocketError("Socket not established!")

@@ -98,11 +98,11 @@ TEST(HtmlSanitizer, DeepTablesBecomeTheirText) {
 
 // Qt lays a table's text out about three times per level of nesting.
 TEST(HtmlSanitizer, TablesHoldingMuchTextBecomeTheirText) {
-    const std::string text = Repeated("word ", 40'000);
+    const std::string text = Repeated("word ", 8'000);
     EXPECT_EQ(Sanitized("<table><tr><td>" + text + "</table>"), "<table><tr><td>" + text + "</td></tr></table>");
     const std::string nested = Sanitized("<table><tr><td><table><tr><td><table><tr><td>" + text + "</table>");
     EXPECT_EQ(Occurrences(nested, "<table>"), 1u);
-    EXPECT_EQ(Occurrences(nested, "word"), 40'000u);
+    EXPECT_EQ(Occurrences(nested, "word"), 8'000u);
 }
 
 TEST(HtmlSanitizer, LongWordsGetPlacesToBreak) {

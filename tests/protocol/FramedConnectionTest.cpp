@@ -146,10 +146,13 @@ TEST(FramedConnection, FloodingPeerCannotHoldOnePollForever) {
         connection.client.ReceivePending();
         return blocksHandled() > 0;
     }));
-    // One poll reads at most a mebibyte, so about 26 of these blocks.
+    // A poll stops after 20 ms of its clock; here each look at the clock is a millisecond
+    // later, so a poll reads about 20 pieces of 1,024 bytes, half of one of these blocks.
+    auto now = std::chrono::steady_clock::time_point{};
+    connection.client.clock = [&now] { return now += 1ms; };
     const std::size_t before = blocksHandled();
     connection.client.ReceivePending();
-    EXPECT_LE(blocksHandled() - before, (std::size_t{1} << 20) / block.size() + 2);
+    EXPECT_LE(blocksHandled() - before, 1u);
     EXPECT_TRUE(PollUntil([&] {
         connection.client.ReceivePending();
         return blocksHandled() == kBlocks;

@@ -78,6 +78,9 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     m_accountView->setFlow(QListView::TopToBottom);
     m_accountView->setWrapping(true);
     m_accountView->setResizeMode(QListView::Adjust);
+    // A long list is laid out in batches between the event loop's passes: the first names
+    // show at once instead of after every row has been measured.
+    m_accountView->setLayoutMode(QListView::Batched);
     m_accountView->setIconSize(QSize(kImageSize, kImageSize));
     m_accountView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_accountView->setEditTriggers(QAbstractItemView::NoEditTriggers);
