@@ -26,3 +26,15 @@ void RatioReporter::PrintRatio(const std::string& benchmark, const std::string& 
     std::printf("ratio %s: %.3f (goal %s%.2f, %s)\n", label.c_str(), value, kind == Goal::AtMost ? "" : "at least ",
                 goal, met ? "met" : "MISSED");
 }
+
+int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const RatioGoal& goal : goals)
+        reporter.PrintRatio(goal.benchmark, goal.label, goal.goal, goal.kind);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -20,3 +20,13 @@ public:
 private:
     std::map<std::string, double> m_ratios;
 };
+
+struct RatioGoal {
+    std::string benchmark;
+    std::string label;
+    double goal;
+    RatioReporter::Goal kind = RatioReporter::Goal::AtMost;
+};
+
+// The benchmarks' main: runs what the command line selects and prints each goal's ratio line.
+int RunWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals);

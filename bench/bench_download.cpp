@@ -270,13 +270,9 @@ BENCHMARK(BM_ClientOverBareDownload)->Iterations(3)->Repetitions(3)->ReportAggre
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_ClientOverBareDownload", "download throughput, client path / bare loop", 0.5,
-                        RatioReporter::Goal::AtLeast);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {
+                             {"BM_ClientOverBareDownload", "download throughput, client path / bare loop",
+                              0.5, RatioReporter::Goal::AtLeast},
+                         });
 }

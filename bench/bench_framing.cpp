@@ -228,14 +228,9 @@ BENCHMARK(BM_ReaderOverReusedInflate)->Repetitions(5)->ReportAggregatesOnly(true
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_WriterOverReusedDeflate", "block writer / reused deflate stream", 1.10);
-    reporter.PrintRatio("BM_ReaderOverReusedInflate", "block reader / reused inflate stream", 1.10);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {
+                             {"BM_WriterOverReusedDeflate", "block writer / reused deflate stream", 1.10},
+                             {"BM_ReaderOverReusedInflate", "block reader / reused inflate stream", 1.10},
+                         });
 }

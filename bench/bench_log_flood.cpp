@@ -97,12 +97,8 @@ BENCHMARK(BM_FloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(1)->Repe
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {
+                             {"BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0},
+                         });
 }

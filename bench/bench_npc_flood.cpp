@@ -110,12 +110,8 @@ BENCHMARK(BM_LargeOverSmallFloodPerNpc)->Repetitions(5)->ReportAggregatesOnly(tr
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_LargeOverSmallFloodPerNpc", "NPC flood per NPC, 100,000 / 1,000", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv,
+                         {
+                             {"BM_LargeOverSmallFloodPerNpc", "NPC flood per NPC, 100,000 / 1,000", 2.0},
+                         });
 }

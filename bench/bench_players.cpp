@@ -341,16 +341,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_PathOverFloor<ModelSession>", "player path, list hidden / ApplyAttributes", 4.0);
-    reporter.PrintRatio("BM_PathOverFloor<WindowSession>", "player path, list shown / ApplyAttributes", 10.0);
-    reporter.PrintRatio("BM_LargeOverSmall<ModelSession>", "player path, list hidden, 16,383 / 1,000 players", 2.0);
-    reporter.PrintRatio("BM_LargeOverSmall<WindowSession>", "player path, list shown, 16,383 / 1,000 players", 2.0);
-    reporter.PrintRatio("BM_MemoryPerPlayer", "memory per player at 16,383 players, list shown (bytes)", 2048.0);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"BM_PathOverFloor<ModelSession>", "player path, list hidden / ApplyAttributes", 4.0},
+            {"BM_PathOverFloor<WindowSession>", "player path, list shown / ApplyAttributes", 10.0},
+            {"BM_LargeOverSmall<ModelSession>", "player path, list hidden, 16,383 / 1,000 players", 2.0},
+            {"BM_LargeOverSmall<WindowSession>", "player path, list shown, 16,383 / 1,000 players", 2.0},
+            {"BM_MemoryPerPlayer", "memory per player at 16,383 players, list shown (bytes)", 2048.0},
+        });
 }
