@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <Qsci/qsciscintilla.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -168,7 +169,7 @@ bool HistoryReady(DemoRun& run) {
 
 bool ServerFlagsReady(DemoRun& run) {
     const TextEditorWindow* editor = run.context.flagList;
-    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && !editor->textEdit()->document()->isEmpty();
+    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && editor->textEdit()->length() > 0;
 }
 
 bool FileBrowserReady(DemoRun& run) {
