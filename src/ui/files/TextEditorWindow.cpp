@@ -160,9 +160,7 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     connect(m_editor, &QsciScintilla::modificationChanged, this, &TextEditorWindow::updateTitle);
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TextEditorWindow::updatePosition);
     connect(m_editor, &QsciScintilla::textChanged, this, &TextEditorWindow::updateSize);
-    connect(m_editor, &QsciScintilla::linesChanged, this, [this] {
-        m_editor->setMarginWidth(0, QString(QString::number(m_editor->lines()).size() + 1, u'9'));
-    });
+    connect(m_editor, &QsciScintilla::linesChanged, this, &TextEditorWindow::fitLineNumbers);
 
     // The window sees every key first, so its keys work wherever the focus is.
     for (QWidget* control : {static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_imageEdit),
@@ -220,6 +218,11 @@ void TextEditorWindow::loadText(const QString& text, bool readOnly) {
     updateTitle();
     updatePosition();
     updateSize();
+    fitLineNumbers();
+}
+
+void TextEditorWindow::fitLineNumbers() {
+    m_editor->setMarginWidth(0, QString(QString::number(m_editor->lines()).size() + 1, u'9'));
 }
 
 QString TextEditorWindow::text() const {
@@ -250,6 +253,8 @@ qsizetype TextEditorWindow::selectionStart() const {
 void TextEditorWindow::select(qsizetype from, qsizetype to) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(byteAt(from)),
                             static_cast<long>(byteAt(to)));
+    // The editor tells of the caret only when it next paints.
+    updatePosition();
 }
 
 void TextEditorWindow::updateTitle() {
@@ -331,6 +336,7 @@ void TextEditorWindow::goToLine(int line) {
     m_editor->setCursorPosition(index, 0);
     m_editor->ensureLineVisible(index);
     m_editor->setFocus();
+    updatePosition();
 }
 
 void TextEditorWindow::onSendClicked() {

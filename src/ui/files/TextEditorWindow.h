@@ -110,6 +110,7 @@ private:
     void updateTitle();
     void updatePosition();
     void updateSize();
+    void fitLineNumbers();
     qsizetype characterAt(qsizetype bytePosition) const;
     qsizetype byteAt(qsizetype characterPosition) const;
     // F3, Shift+F3, Ctrl+F, Ctrl+H, Ctrl+G and Escape, wherever the focus is in the window.
