@@ -78,6 +78,11 @@ bool IsScriptMode(EditorMode mode) {
     return mode == EditorMode::ClassScript || mode == EditorMode::WeaponScript || mode == EditorMode::NpcScript;
 }
 
+QColor Blended(const QColor& base, const QColor& tint, double share) {
+    const auto mix = [share](int from, int to) { return static_cast<int>(from + (to - from) * share); };
+    return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
+
 QString GroupedNumber(qsizetype number) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(number));
 }
@@ -113,13 +118,18 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     m_editor->setMarginWidth(1, 0);
     m_editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
     m_editor->setCaretLineVisible(true);
-    m_editor->setCaretLineBackgroundColor(palette().color(QPalette::AlternateBase));
+    m_editor->setCaretLineBackgroundColor(Blended(palette().color(QPalette::Base),
+                                                  palette().color(QPalette::Highlight), 0.15));
     m_editor->setAutoIndent(true);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scriptLexer = new ScriptLexer(m_editor);
     m_scriptLexer->setDefaultFont(font);
     m_scriptLexer->setFont(font);
+    QFont keywordFont = font;
+    keywordFont.setBold(true);
+    m_scriptLexer->setFont(keywordFont, QsciLexerCPP::Keyword);
+    m_scriptLexer->setColor(QColor(0x00, 0x33, 0xCC), QsciLexerCPP::Keyword);
 
     m_buttonPanel = new QWidget(this);
     m_findButton = new QPushButton(QStringLiteral("&Find"), m_buttonPanel);
