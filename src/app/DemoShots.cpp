@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <Qsci/qsciscintilla.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -168,12 +169,37 @@ bool HistoryReady(DemoRun& run) {
 
 bool ServerFlagsReady(DemoRun& run) {
     const TextEditorWindow* editor = run.context.flagList;
-    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && !editor->textEdit()->document()->isEmpty();
+    return Shown(editor) && editor->mode() == EditorMode::ServerFlags && editor->textEdit()->length() > 0;
 }
 
 bool FileBrowserReady(DemoRun& run) {
     FileBrowserWindow* browser = run.context.fileBrowser;
     return Shown(browser) && browser->folderTree()->topLevelItemCount() > 0 && browser->model().rowCount() > 0;
+}
+
+// The NPC list's first NPC, its script asked for through the list's menu.
+bool OpenFirstNpcScript(DemoRun& run) {
+    ClickMainButton<kNpcListButton>(run);
+    NpcListWindow* list = run.context.npcList;
+    auto* view = list == nullptr ? nullptr : list->findChild<QTreeView*>();
+    auto* menu = list == nullptr ? nullptr : list->findChild<QMenu*>();
+    if (view == nullptr || menu == nullptr || list->model().rowCount() == 0)
+        return false;
+    view->selectionModel()->select(list->model().index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (QAction* item : menu->actions()) {
+        if (item->text() == QLatin1String("&Edit Script")) {
+            item->trigger();
+            list->hide();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NpcScriptReady(DemoRun& run) {
+    const TextEditorWindow* editor = run.context.flagList;
+    return Shown(editor) && editor->mode() == EditorMode::NpcScript && editor->textEdit()->length() > 0;
 }
 
 // The accounts list, its Get Accounts List button, and a pattern for every account.
@@ -222,6 +248,7 @@ constexpr Stage kStages[] = {
      WindowOf<&ProgramParts::weaponsList>, true},
     {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&ProgramParts::optionsFrame>,
      true},
+    {"16-script-editor.png", OpenFirstNpcScript, NpcScriptReady, WindowOf<&ProgramParts::flagList>, true},
 };
 
 // The login dialog and the server list come before the stages.

@@ -18,6 +18,15 @@ bool FakeUiServices::AskOkCancel(QWidget*, const QString& title, const QString& 
     return answer;
 }
 
+UnsentEditsAnswer FakeUiServices::AskSendDiscardCancel(QWidget*, const QString& title, const QString& text) {
+    boxes.push_back({title, text, BoxIcon::Question});
+    if (unsentEditsAnswers.empty())
+        return UnsentEditsAnswer::Cancel;
+    const UnsentEditsAnswer answer = unsentEditsAnswers.front();
+    unsentEditsAnswers.pop_front();
+    return answer;
+}
+
 QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) {
     if (openFileAnswers.empty())
         return {};

@@ -27,6 +27,7 @@ public:
     void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
+    UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
@@ -42,6 +43,8 @@ public:
     std::vector<std::size_t> onTopBoxes;
     // Answers for AskOkCancel, front first; OK when empty.
     std::deque<bool> okCancelAnswers;
+    // Answers for AskSendDiscardCancel, front first; Cancel when empty.
+    std::deque<UnsentEditsAnswer> unsentEditsAnswers;
     std::deque<QStringList> openFileAnswers;
     std::deque<QString> saveFileAnswers;
     QString saveFileFilterAnswer;

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -47,6 +48,22 @@ void QtUiServices::ShowMessageBoxOnTop(QWidget* parent, const QString& title, co
 bool QtUiServices::AskOkCancel(QWidget* parent, const QString& title, const QString& text) {
     return RunBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parent) ==
            QMessageBox::Ok;
+}
+
+UnsentEditsAnswer QtUiServices::AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* send = box.addButton(QStringLiteral("Send"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == send)
+        return UnsentEditsAnswer::Send;
+    if (box.clickedButton() == discard)
+        return UnsentEditsAnswer::Discard;
+    return UnsentEditsAnswer::Cancel;
 }
 
 QStringList QtUiServices::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,

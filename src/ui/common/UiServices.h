@@ -12,6 +12,9 @@ class QWidget;
 
 enum class BoxIcon { Warning, Error, Question, Information };
 
+// The answer to closing a window that holds edits the server has not had.
+enum class UnsentEditsAnswer { Send, Discard, Cancel };
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -22,6 +25,8 @@ public:
     virtual void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
     // True for OK, false for Cancel.
     virtual bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) = 0;
+    // "Send", "Discard" or "Cancel"; Cancel is the default and Escape's.
+    virtual UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) = 0;
 
     // Empty results mean the user cancelled.
     virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
@@ -47,6 +52,7 @@ public:
     void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
+    UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -1,6 +1,7 @@
 #include "ui/files/FindDialog.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,46 +15,77 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     m_findEdit = new QLineEdit(this);
     label->setBuddy(m_findEdit);
+    m_replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    m_replaceEdit = new QLineEdit(this);
+    m_replaceLabel->setBuddy(m_replaceEdit);
     m_matchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
     m_wholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     m_findNextButton = new QPushButton(QStringLiteral("&Find Next"), this);
     m_findNextButton->setDefault(true);
-    m_findNextButton->setEnabled(false);
+    m_replaceButton = new QPushButton(QStringLiteral("&Replace"), this);
+    m_replaceAllButton = new QPushButton(QStringLiteral("Replace &All"), this);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* button : {m_findNextButton, m_replaceButton, m_replaceAllButton})
+        button->setEnabled(false);
 
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(label);
-    searchRow->addWidget(m_findEdit);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label, 0, 0);
+    fields->addWidget(m_findEdit, 0, 1);
+    fields->addWidget(m_replaceLabel, 1, 0);
+    fields->addWidget(m_replaceEdit, 1, 1);
     auto* choices = new QVBoxLayout;
-    choices->addLayout(searchRow);
+    choices->addLayout(fields);
     choices->addWidget(m_wholeWordBox);
     choices->addWidget(m_matchCaseBox);
     choices->addStretch();
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_findNextButton);
+    buttons->addWidget(m_replaceButton);
+    buttons->addWidget(m_replaceAllButton);
     buttons->addWidget(m_cancelButton);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(choices);
     layout->addLayout(buttons);
+    setReplacing(false);
 
-    connect(m_findEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_findNextButton->setEnabled(!text.isEmpty()); });
+    connect(m_findEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        for (QPushButton* button : {m_findNextButton, m_replaceButton, m_replaceAllButton})
+            button->setEnabled(!text.isEmpty());
+    });
     connect(m_findNextButton, &QPushButton::clicked, this, &FindDialog::findRequested);
+    connect(m_replaceButton, &QPushButton::clicked, this, &FindDialog::replaceRequested);
+    connect(m_replaceAllButton, &QPushButton::clicked, this, &FindDialog::replaceAllRequested);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FindDialog::showFor(bool replacing) {
+    setReplacing(replacing);
+    show();
+    raise();
+    activateWindow();
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
+}
+
+void FindDialog::setReplacing(bool replacing) {
+    setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    for (QWidget* part : {static_cast<QWidget*>(m_replaceLabel), static_cast<QWidget*>(m_replaceEdit),
+                          static_cast<QWidget*>(m_replaceButton), static_cast<QWidget*>(m_replaceAllButton)})
+        part->setVisible(replacing);
+    adjustSize();
 }
 
 QString FindDialog::findText() const {
     return m_findEdit->text();
 }
 
-QTextDocument::FindFlags FindDialog::findOptions() const {
-    QTextDocument::FindFlags options;
-    if (m_matchCaseBox->isChecked())
-        options |= QTextDocument::FindCaseSensitively;
-    if (m_wholeWordBox->isChecked())
-        options |= QTextDocument::FindWholeWords;
-    return options;
+TextSearch FindDialog::search() const {
+    return TextSearch{m_findEdit->text(), m_matchCaseBox->isChecked(), m_wholeWordBox->isChecked()};
+}
+
+QString FindDialog::replacementText() const {
+    return m_replaceEdit->text();
 }
 
 void FindDialog::hideEvent(QHideEvent* event) {

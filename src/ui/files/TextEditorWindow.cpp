@@ -1,32 +1,42 @@
 #include "ui/files/TextEditorWindow.h"
 
+#include "core/Clock.h"
 #include "core/NpcRoster.h"
 #include "core/RtfWriter.h"
+#include "core/ScriptKeywords.h"
 #include "core/ServerNpc.h"
 #include "core/ServerSenders.h"
 #include "protocol/EditorRequest.h"
 #include "ui/common/InputFeedback.h"
-#include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FindDialog.h"
+#include "ui/files/GoToLineDialog.h"
 
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QShortcut>
-#include <QTextBlock>
+#include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kWidth = 488;
 constexpr int kHeight = 384;
+// A saved dump is read on other machines, so it names a font every one of them has.
 constexpr int kEditorPointSize = 9;
 const char* const kEditorFont = "Courier New";
 
@@ -57,12 +67,33 @@ std::string RichTextOf(const std::string& text) {
     return WriteRtf(lines, look);
 }
 
+// The C-like colouring with the script language's own words.
+class ScriptLexer final : public QsciLexerCPP {
+public:
+    explicit ScriptLexer(QObject* parent) : QsciLexerCPP(parent) {}
+    const char* keywords(int set) const override { return set == 1 ? ScriptKeywordList() : nullptr; }
+};
+
+bool IsScriptMode(EditorMode mode) {
+    return mode == EditorMode::ClassScript || mode == EditorMode::WeaponScript || mode == EditorMode::NpcScript;
+}
+
+QColor Blended(const QColor& base, const QColor& tint, double share) {
+    const auto mix = [share](int from, int to) { return static_cast<int>(from + (to - from) * share); };
+    return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
+
+QString GroupedNumber(qsizetype number) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(number));
+}
+
 } // namespace
 
 TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiServices& services,
                                    const NpcRoster& npcs, QWidget* parent)
-    : QWidget(parent), m_game(game), m_npcServer(npcServer), m_services(services), m_npcs(npcs) {
-    setWindowTitle(QStringLiteral("Serverflag List"));
+    : QWidget(parent), m_game(game), m_npcServer(npcServer), m_services(services), m_npcs(npcs),
+      m_caption(QStringLiteral("Serverflag List")) {
+    setWindowTitle(m_caption);
     resize(kWidth, kHeight);
 
     m_imagePanel = new QWidget(this);
@@ -74,16 +105,31 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     imageRow->addWidget(m_imageEdit, 1);
     m_imagePanel->hide();
 
-    m_editor = new QPlainTextEdit(this);
-    QFont font(QString::fromLatin1(kEditorFont));
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(kEditorPointSize);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_editor = new QsciScintilla(this);
+    // Every text goes in and out as UTF-8 through QString, so no byte is reinterpreted.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    m_editor->setEolMode(QsciScintilla::EolUnix);
+    m_editor->setWrapMode(QsciScintilla::WrapNone);
     m_editor->setFont(font);
-    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setMarginsFont(font);
+    m_editor->setMarginType(0, QsciScintilla::NumberMargin);
+    m_editor->setMarginLineNumbers(0, true);
+    m_editor->setMarginWidth(1, 0);
+    m_editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    m_editor->setCaretLineVisible(true);
+    m_editor->setCaretLineBackgroundColor(Blended(palette().color(QPalette::Base),
+                                                  palette().color(QPalette::Highlight), 0.15));
+    m_editor->setAutoIndent(true);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The found text stays marked while the find dialog has the focus.
-    KeepSelectionVisible(*m_editor);
+    m_scriptLexer = new ScriptLexer(m_editor);
+    m_scriptLexer->setDefaultFont(font);
+    m_scriptLexer->setFont(font);
+    QFont keywordFont = font;
+    keywordFont.setBold(true);
+    m_scriptLexer->setFont(keywordFont, QsciLexerCPP::Keyword);
+    m_scriptLexer->setColor(QColor(0x00, 0x33, 0xCC), QsciLexerCPP::Keyword);
 
     m_buttonPanel = new QWidget(this);
     m_findButton = new QPushButton(QStringLiteral("&Find"), m_buttonPanel);
@@ -95,30 +141,44 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     buttonRow->addWidget(m_sendButton);
     buttonRow->addWidget(m_closeButton);
 
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    m_positionLabel = new QLabel(m_statusBar);
+    m_sizeLabel = new QLabel(m_statusBar);
+    m_statusBar->addPermanentWidget(m_positionLabel);
+    m_statusBar->addPermanentWidget(m_sizeLabel);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_imagePanel);
     layout->addWidget(m_editor, 1);
     layout->addWidget(m_buttonPanel);
+    layout->addWidget(m_statusBar);
 
     m_findDialog = new FindDialog(this);
+    m_goToLineDialog = new GoToLineDialog(this);
 
     connect(m_closeButton, &QPushButton::clicked, this, &TextEditorWindow::onCloseClicked);
     connect(m_findButton, &QPushButton::clicked, this, &TextEditorWindow::onFindClicked);
     connect(m_sendButton, &QPushButton::clicked, this, &TextEditorWindow::onSendClicked);
     connect(m_findDialog, &FindDialog::findRequested, this, &TextEditorWindow::findNext);
+    connect(m_findDialog, &FindDialog::replaceRequested, this, &TextEditorWindow::replaceNext);
+    connect(m_findDialog, &FindDialog::replaceAllRequested, this, &TextEditorWindow::replaceAll);
     connect(m_findDialog, &FindDialog::closed, this, &TextEditorWindow::onFindDialogClosed);
+    connect(m_goToLineDialog, &GoToLineDialog::lineChosen, this, &TextEditorWindow::goToLine);
+    connect(m_editor, &QsciScintilla::modificationChanged, this, &TextEditorWindow::updateTitle);
+    connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TextEditorWindow::updatePosition);
+    connect(m_editor, &QsciScintilla::textChanged, this, &TextEditorWindow::updateSize);
+    connect(m_editor, &QsciScintilla::linesChanged, this, &TextEditorWindow::fitLineNumbers);
 
-    // Esc does what Close does: the text stays for the next show, nothing is sent.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &TextEditorWindow::onCloseClicked);
-
-    // The window sees every key first, so F3 works wherever the focus is.
+    // The window sees every key first, so its keys work wherever the focus is.
     for (QWidget* control : {static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_imageEdit),
                              static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_findButton),
                              static_cast<QWidget*>(m_sendButton)})
         control->installEventFilter(this);
+
+    loadText(QString(), false);
 }
 
 TextEditorWindow::~TextEditorWindow() = default;
@@ -129,27 +189,104 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     m_subjectName = subjectName;
     m_weaponImage = weaponImage;
     m_npcId = npc != nullptr ? std::optional<std::int32_t>(npc->NpcId) : std::nullopt;
+    m_caption = TextFromWire(EditorCaption(mode, m_subjectName));
 
-    setWindowTitle(TextFromWire(EditorCaption(mode, m_subjectName)));
-    if (lines != nullptr)
-        m_editor->setPlainText(TextFromWire(EditorText(*lines)));
-    else
-        m_editor->clear();
+    if (IsScriptMode(mode)) {
+        m_editor->setLexer(m_scriptLexer);
+    } else {
+        m_editor->setLexer(nullptr);
+        m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+    const bool readOnly = IsReadOnlyMode(mode);
+    loadText(lines != nullptr ? TextFromWire(EditorText(*lines)) : QString(), readOnly);
 
     const bool weapon = mode == EditorMode::WeaponScript;
     if (weapon)
         m_imageEdit->setText(TextFromWire(m_weaponImage));
     m_imagePanel->setVisible(weapon);
-
-    const bool readOnly = IsReadOnlyMode(mode);
     m_sendButton->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
-    m_editor->setReadOnly(readOnly);
-    // A dump is only read; the editable texts keep their undo.
-    m_editor->setUndoRedoEnabled(!readOnly);
+    m_statusBar->clearMessage();
 
     show();
     raise();
     activateWindow();
+}
+
+void TextEditorWindow::loadText(const QString& text, bool readOnly) {
+    m_editor->setReadOnly(false);
+    const QByteArray utf8 = text.toUtf8();
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    // By length, so a NUL from the server does not end the text.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    // A dump is only read; the editable texts keep their undo, from this text on.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(!readOnly));
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_editor->setModified(false);
+    m_editor->setReadOnly(readOnly);
+    updateTitle();
+    updatePosition();
+    updateSize();
+    fitLineNumbers();
+}
+
+void TextEditorWindow::fitLineNumbers() {
+    m_editor->setMarginWidth(0, QString(QString::number(m_editor->lines()).size() + 1, u'9'));
+}
+
+QString TextEditorWindow::text() const {
+    const auto length = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto* bytes =
+        reinterpret_cast<const char*>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(bytes, length);
+}
+
+bool TextEditorWindow::hasUnsentEdits() const {
+    return !m_editor->isReadOnly() && m_editor->isModified();
+}
+
+qsizetype TextEditorWindow::characterAt(qsizetype bytePosition) const {
+    return static_cast<qsizetype>(
+        m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, static_cast<long>(bytePosition)));
+}
+
+qsizetype TextEditorWindow::byteAt(qsizetype characterPosition) const {
+    return static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL,
+                                                          static_cast<long>(characterPosition)));
+}
+
+qsizetype TextEditorWindow::selectionStart() const {
+    return characterAt(static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+}
+
+void TextEditorWindow::select(qsizetype from, qsizetype to) {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(byteAt(from)),
+                            static_cast<long>(byteAt(to)));
+    // The editor tells of the caret only when it next paints.
+    updatePosition();
+}
+
+void TextEditorWindow::updateTitle() {
+    setWindowTitle(hasUnsentEdits() ? m_caption + u'*' : m_caption);
+}
+
+void TextEditorWindow::updatePosition() {
+    const auto position = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const auto line =
+        static_cast<unsigned long>(m_editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const auto lineStart =
+        static_cast<unsigned long>(m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    const long column = m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, position);
+    m_positionLabel->setText(QStringLiteral("%1:%2").arg(line + 1).arg(column + 1));
+}
+
+void TextEditorWindow::updateSize() {
+    // Sent, every character is one Windows-1252 byte.
+    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_sizeLabel->setText(
+        GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length)) +
+        QStringLiteral(" bytes"));
 }
 
 void TextEditorWindow::forgetNpc(std::int32_t npcId) {
@@ -162,13 +299,54 @@ void TextEditorWindow::forgetAllNpcs() {
 }
 
 void TextEditorWindow::onCloseClicked() {
-    hide();
+    if (mayClose())
+        hide();
+}
+
+bool TextEditorWindow::mayClose() {
+    if (!hasUnsentEdits())
+        return true;
+    switch (m_services.AskSendDiscardCancel(this, QStringLiteral("Unsent changes"),
+                                            QStringLiteral("The changes to \"%1\" have not been sent.").arg(m_caption))) {
+    case UnsentEditsAnswer::Send:
+        return sendText();
+    case UnsentEditsAnswer::Discard:
+        return true;
+    case UnsentEditsAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void TextEditorWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TextEditorWindow::onFindClicked() {
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
+    m_findDialog->showFor(false);
+}
+
+void TextEditorWindow::onReplaceClicked() {
+    // Nothing in a dump can be replaced.
+    m_findDialog->showFor(!m_editor->isReadOnly());
+}
+
+void TextEditorWindow::onGoToLineClicked() {
+    m_goToLineDialog->ask(m_editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                  m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)) +
+                              1,
+                          m_editor->lines());
+}
+
+void TextEditorWindow::goToLine(int line) {
+    const int index = std::clamp(line, 1, m_editor->lines()) - 1;
+    m_editor->setCursorPosition(index, 0);
+    m_editor->ensureLineVisible(index);
+    m_editor->setFocus();
+    updatePosition();
 }
 
 void TextEditorWindow::onSendClicked() {
@@ -186,16 +364,16 @@ void TextEditorWindow::onSendClicked() {
     sendText();
 }
 
-void TextEditorWindow::sendText() {
+bool TextEditorWindow::sendText() {
     UiServices& services = m_services;
-    const std::optional<std::string> text = TextForSending(services, this, m_editor->toPlainText());
+    const std::optional<std::string> text = TextForSending(services, this, this->text());
     if (!text)
-        return;
+        return false;
     std::optional<std::string> image;
     if (m_mode == EditorMode::WeaponScript) {
         image = SingleLineForSending(services, this, m_imageEdit->text());
         if (!image)
-            return;
+            return false;
     }
     // An NPC that has left the session since its text came has nothing to receive it.
     if (m_npcId && m_npcs.FindNpcById(*m_npcId) == nullptr)
@@ -204,25 +382,32 @@ void TextEditorWindow::sendText() {
     const EditorSendOutcome outcome = BuildEditorRequest(content);
     if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
         services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
-        return;
+        return false;
     }
-    if (const auto* request = std::get_if<EditorRequest>(&outcome)) {
-        const bool game = request->peer == EditorPeer::Game;
-        const SendResult result = game ? m_game.SendToGame(request->id, request->payload)
-                                       : m_npcServer.SendToNpc(request->id, request->payload);
-        // The window stays with the user's edits, to be sent again or saved elsewhere.
-        if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
-                         QString::fromLatin1(EditorTextName(m_mode))))
-            return;
-    }
+    const auto* request = std::get_if<EditorRequest>(&outcome);
+    if (request == nullptr)
+        return false;
+    const bool game = request->peer == EditorPeer::Game;
+    const SendResult result = game ? m_game.SendToGame(request->id, request->payload)
+                                   : m_npcServer.SendToNpc(request->id, request->payload);
+    // The window stays with the user's edits, to be sent again or saved elsewhere.
+    if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
+                     QString::fromLatin1(EditorTextName(m_mode))))
+        return false;
+    m_editor->setModified(false);
+    const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime();
+    m_statusBar->showMessage(QStringLiteral("Sent %1 bytes at %2")
+                                 .arg(GroupedNumber(static_cast<qsizetype>(text->size())),
+                                      sentAt.toString(QStringLiteral("HH:mm"))));
     if (HidesAfterSend(m_mode))
         hide();
+    return true;
 }
 
 bool TextEditorWindow::saveToFile(const QString& path) {
     // Only the read-only dumps are saved, and their text came from the wire, so every
     // character has its byte.
-    const std::string text = TextToWire(m_editor->toPlainText()).bytes;
+    const std::string text = TextToWire(this->text()).bytes;
     const std::string contents = QFileInfo(path).suffix().toLower() == QStringLiteral("rtf")
                                      ? RichTextOf(text)
                                      : text;
@@ -239,26 +424,61 @@ bool TextEditorWindow::saveToFile(const QString& path) {
 }
 
 void TextEditorWindow::findNext() {
-    const QString searchText = m_findDialog->findText();
-    if (searchText.isEmpty())
+    find(SearchDirection::Forward);
+}
+
+void TextEditorWindow::findPrevious() {
+    find(SearchDirection::Backward);
+}
+
+void TextEditorWindow::find(SearchDirection direction) {
+    const TextSearch search = m_findDialog->search();
+    if (search.text.isEmpty())
         return;
-    const QTextDocument::FindFlags options = m_findDialog->findOptions();
-    QTextDocument* document = m_editor->document();
-    QTextCursor found = document->find(searchText, m_editor->textCursor().selectionEnd(), options);
-    if (found.isNull())
-        found = document->find(searchText, 0, options);
-    if (found.isNull()) {
+    const QString whole = text();
+    const auto end = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    const qsizetype from = direction == SearchDirection::Forward ? characterAt(end) : selectionStart();
+    const qsizetype found = FindWrapping(whole, search, from, direction);
+    if (found < 0) {
         m_services.ShowMessageBox(this, QStringLiteral("Information"),
-                                          QStringLiteral("Search string ") + searchText +
-                                              QStringLiteral(" not found"),
-                                          BoxIcon::Information);
+                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
+                                  BoxIcon::Information);
         return;
     }
-    QTextCursor selection(document);
-    selection.setPosition(found.selectionStart());
-    selection.setPosition(found.selectionStart() + static_cast<int>(searchText.size()), QTextCursor::KeepAnchor);
-    m_editor->setTextCursor(selection);
+    select(found, found + search.text.size());
     m_editor->ensureCursorVisible();
+}
+
+void TextEditorWindow::replaceNext() {
+    if (m_editor->isReadOnly())
+        return;
+    const TextSearch search = m_findDialog->search();
+    const qsizetype start = selectionStart();
+    const auto end = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    if (MatchesAt(text(), search, start, characterAt(end) - start))
+        m_editor->replaceSelectedText(m_findDialog->replacementText());
+    findNext();
+}
+
+void TextEditorWindow::replaceAll() {
+    if (m_editor->isReadOnly())
+        return;
+    const TextSearch search = m_findDialog->search();
+    if (search.text.isEmpty())
+        return;
+    const ReplaceAllResult result = ReplaceAll(text(), search, m_findDialog->replacementText());
+    if (result.count == 0) {
+        m_services.ShowMessageBox(this, QStringLiteral("Information"),
+                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
+                                  BoxIcon::Information);
+        return;
+    }
+    const QByteArray utf8 = result.text.toUtf8();
+    // One step for undo.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
+    m_statusBar->showMessage(QStringLiteral("Replaced %1 of \"%2\"").arg(GroupedNumber(result.count), search.text));
 }
 
 void TextEditorWindow::onFindDialogClosed() {
@@ -266,28 +486,43 @@ void TextEditorWindow::onFindDialogClosed() {
         m_editor->setFocus();
 }
 
-bool TextEditorWindow::takeFindKey(QKeyEvent* event) {
-    if (event->key() != Qt::Key_F3)
-        return false;
-    if (m_findDialog->findText().isEmpty())
+bool TextEditorWindow::takeWindowKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_F3 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        if (m_findDialog->findText().isEmpty())
+            onFindClicked();
+        else
+            find(modifiers == Qt::ShiftModifier ? SearchDirection::Backward : SearchDirection::Forward);
+        return true;
+    }
+    if (modifiers == Qt::ControlModifier && key == Qt::Key_F)
         onFindClicked();
+    else if (modifiers == Qt::ControlModifier && key == Qt::Key_H)
+        onReplaceClicked();
+    else if (modifiers == Qt::ControlModifier && key == Qt::Key_G)
+        onGoToLineClicked();
+    // Esc does what Close does: the text stays for the next show.
+    else if (modifiers == Qt::NoModifier && key == Qt::Key_Escape)
+        onCloseClicked();
     else
-        findNext();
+        return false;
     return true;
 }
 
 bool TextEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && takeFindKey(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && takeWindowKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TextEditorWindow::keyPressEvent(QKeyEvent* event) {
-    if (!takeFindKey(event))
+    if (!takeWindowKey(event))
         QWidget::keyPressEvent(event);
 }
 
 void TextEditorWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_findDialog->hide();
+    m_goToLineDialog->hide();
 }

@@ -5,6 +5,7 @@
 // scripts, NPC flags, the level list and two attribute dumps. Whichever text
 // arrives last takes it over; Send builds the matching message for that text.
 
+#include "core/TextSearch.h"
 #include "protocol/EditorMode.h"
 
 #include <QWidget>
@@ -15,17 +16,21 @@
 #include <vector>
 
 struct ServerNpc;
+class FindDialog;
 class GameSender;
+class GoToLineDialog;
 class NpcRoster;
 class NpcSender;
+class QCloseEvent;
 class QEvent;
 class QHideEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class FindDialog;
+class QsciLexerCPP;
+class QsciScintilla;
+class QStatusBar;
 class UiServices;
 
 class TextEditorWindow final : public QWidget {
@@ -48,17 +53,32 @@ public:
     // The NPC session ended; the next one numbers its NPCs anew.
     void forgetAllNpcs();
 
+    // Asks first when the text holds edits the server has not had.
     void onCloseClicked();
     void onFindClicked();
+    void onReplaceClicked();
+    void onGoToLineClicked();
     // Send, or Save in the read-only modes.
     void onSendClicked();
     void findNext();
+    void findPrevious();
+    // Replaces the selection when it is a match, then finds the next one.
+    void replaceNext();
+    void replaceAll();
+    // 1-based; beyond the last line goes to the last line.
+    void goToLine(int line);
 
     EditorMode mode() const { return m_mode; }
     const std::string& subjectName() const { return m_subjectName; }
     std::optional<std::int32_t> npcId() const { return m_npcId; }
+    bool hasUnsentEdits() const;
+    // The whole text, every character as it is (also a NUL).
+    QString text() const;
+    // In characters, as the text's QString counts them.
+    qsizetype selectionStart() const;
+    void select(qsizetype from, qsizetype to);
 
-    QPlainTextEdit* textEdit() const { return m_editor; }
+    QsciScintilla* textEdit() const { return m_editor; }
     QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* findButton() const { return m_findButton; }
     QPushButton* sendButton() const { return m_sendButton; }
@@ -66,19 +86,35 @@ public:
     QLabel* imageLabel() const { return m_imageLabel; }
     QLineEdit* imageEdit() const { return m_imageEdit; }
     FindDialog* findDialog() const { return m_findDialog; }
+    GoToLineDialog* goToLineDialog() const { return m_goToLineDialog; }
+    QStatusBar* statusBar() const { return m_statusBar; }
+    QLabel* positionLabel() const { return m_positionLabel; }
+    QLabel* sizeLabel() const { return m_sizeLabel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void sendText();
+    // True when the message went out.
+    bool sendText();
     // False when the file could not be written; the user has been told.
     bool saveToFile(const QString& path);
+    // False when the user keeps the window open.
+    bool mayClose();
+    void loadText(const QString& text, bool readOnly);
+    void find(SearchDirection direction);
     void onFindDialogClosed();
-    // F3, wherever the focus is in the window; true when the key was taken.
-    bool takeFindKey(QKeyEvent* event);
+    void updateTitle();
+    void updatePosition();
+    void updateSize();
+    void fitLineNumbers();
+    qsizetype characterAt(qsizetype bytePosition) const;
+    qsizetype byteAt(qsizetype characterPosition) const;
+    // F3, Shift+F3, Ctrl+F, Ctrl+H, Ctrl+G and Escape, wherever the focus is in the window.
+    bool takeWindowKey(QKeyEvent* event);
 
     GameSender& m_game;
     NpcSender& m_npcServer;
@@ -88,6 +124,7 @@ private:
     std::string m_subjectName;
     std::string m_weaponImage;
     std::optional<std::int32_t> m_npcId;
+    QString m_caption;
     QWidget* m_buttonPanel;
     QPushButton* m_findButton;
     QPushButton* m_sendButton;
@@ -95,6 +132,11 @@ private:
     QWidget* m_imagePanel;
     QLabel* m_imageLabel;
     QLineEdit* m_imageEdit;
-    QPlainTextEdit* m_editor;
+    QsciScintilla* m_editor;
+    QsciLexerCPP* m_scriptLexer;
+    QStatusBar* m_statusBar;
+    QLabel* m_positionLabel;
+    QLabel* m_sizeLabel;
     FindDialog* m_findDialog;
+    GoToLineDialog* m_goToLineDialog;
 };

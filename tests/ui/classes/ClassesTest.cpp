@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,7 +155,7 @@ TEST_P(AddDialogTest, TheTrimmedNameOpensAnEmptyScriptInTheEditor) {
     ASSERT_TRUE(flagList.isVisible());
     EXPECT_EQ(flagList.windowTitle(), QString::fromLatin1(c.caption));
     EXPECT_EQ(flagList.mode(), c.mode);
-    EXPECT_EQ(flagList.textEdit()->toPlainText(), "");
+    EXPECT_EQ(flagList.text(), "");
     EXPECT_EQ(flagList.imageEdit()->text(), "");
     EXPECT_EQ(flagList.npcId(), std::nullopt);
     // Nothing goes to the server before the editor's Send.

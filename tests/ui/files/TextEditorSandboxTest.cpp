@@ -13,7 +13,7 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -65,16 +65,16 @@ TEST_F(TextEditorWithSandbox, ServerFlagsComeBackAsSent) {
     const auto askFlags = [&] { emit ToolButtonOf(frame(), "serverFlagsButton")->clicked(); };
     ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
     EXPECT_EQ(editor().windowTitle(), "Server. script flags");
-    const QString before = editor().textEdit()->toPlainText();
+    const QString before = editor().text();
     EXPECT_TRUE(before.contains("server.motd=Welcome to the sandbox\n"));
 
-    editor().textEdit()->setPlainText(before + "Admora.Test=1\nadmora.test=1\n");
+    editor().textEdit()->setText(before + "Admora.Test=1\nadmora.test=1\n");
     editor().onSendClicked();
     EXPECT_FALSE(editor().isVisible());
     ASSERT_TRUE(LogShows("Server: 6 server flags saved"));
 
     ASSERT_TRUE(Reopen(EditorMode::ServerFlags, askFlags));
-    const QString after = editor().textEdit()->toPlainText();
+    const QString after = editor().text();
     EXPECT_TRUE(after.contains("Admora.Test=1\nadmora.test=1\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("weather=rain\n"));
     EXPECT_TRUE(services.boxes.empty());
@@ -98,15 +98,15 @@ TEST_F(TextEditorWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     };
     ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
     EXPECT_EQ(editor().windowTitle(), "Script from NPC Guard");
-    EXPECT_EQ(editor().textEdit()->toPlainText(), "if (playerenters) {\n  message Hello;\n}\n");
+    EXPECT_EQ(editor().text(), "if (playerenters) {\n  message Hello;\n}\n");
 
-    editor().textEdit()->setPlainText("if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    editor().textEdit()->setText("if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
     editor().onSendClicked();
     EXPECT_TRUE(editor().isVisible());
     ASSERT_TRUE(LogShows("NPC-Server: script of Guard saved"));
 
     ASSERT_TRUE(Reopen(EditorMode::NpcScript, askScript));
-    EXPECT_EQ(editor().textEdit()->toPlainText(), "if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
+    EXPECT_EQ(editor().text(), "if (playerenters) {\n  message \"Hello, you\";\n\n}\n");
     EXPECT_TRUE(services.boxes.empty());
 }
 

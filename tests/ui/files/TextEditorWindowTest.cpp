@@ -1,3 +1,5 @@
+#include "core/ScriptKeywords.h"
+#include "core/WireText.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -10,17 +12,22 @@
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/files/FindDialog.h"
+#include "ui/files/GoToLineDialog.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/npcs/NpcListWindow.h"
 
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
-#include <QTextEdit>
 
 namespace {
 
@@ -45,20 +52,17 @@ protected:
                          });
     }
 
-    QString EditorText() const { return editor.textEdit()->toPlainText(); }
-    void TypeText(const QString& text) { editor.textEdit()->setPlainText(text); }
+    QString EditorText() const { return editor.text(); }
+    void TypeText(const QString& text) { editor.textEdit()->setText(text); }
 
-    // Selects the editor's text from..to as the user would.
-    void Select(int from, int to) {
-        QTextCursor cursor = editor.textEdit()->textCursor();
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        editor.textEdit()->setTextCursor(cursor);
-    }
-    int SelectionStart() const { return editor.textEdit()->textCursor().selectionStart(); }
-    QString SelectedText() const { return editor.textEdit()->textCursor().selectedText(); }
+    void Select(int from, int to) { editor.select(from, to); }
+    qsizetype SelectionStart() const { return editor.selectionStart(); }
+    QString SelectedText() const { return editor.textEdit()->selectedText(); }
 
     void PressF3() { QTest::keyClick(editor.textEdit(), Qt::Key_F3); }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(editor.textEdit(), key, modifiers);
+    }
 
     TextEditorWindow editor{frame, frame, services, frame.npcs()};
     NpcListWindow npcList{frame, frame.npcs(), services};
@@ -74,8 +78,10 @@ TEST_F(TextEditorWindowTest, StartsHiddenWithItsCaptionAndSize) {
     EXPECT_EQ(editor.closeButton()->text(), "&Close");
     EXPECT_EQ(editor.findButton()->text(), "&Find");
     EXPECT_EQ(editor.imageLabel()->text(), "Weapon image:");
-    EXPECT_EQ(editor.textEdit()->font().family(), "Courier New");
-    EXPECT_EQ(editor.textEdit()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(editor.textEdit()->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(editor.textEdit()->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_EQ(editor.textEdit()->marginType(0), QsciScintilla::NumberMargin);
+    EXPECT_GT(editor.textEdit()->marginWidth(0), 0);
 }
 
 TEST_F(TextEditorWindowTest, ShowTextSetsUpEachMode) {
@@ -327,7 +333,7 @@ TEST_F(TextEditorWindowTest, SendChecksThatItsNpcIsStillInTheSession) {
     unwired.showText(EditorMode::NpcScript, nullptr, frame.FindNpcById(kNpcId), {}, "Bob");
     frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
     ASSERT_EQ(unwired.npcId(), kNpcId);
-    unwired.textEdit()->setPlainText("script");
+    unwired.textEdit()->setText("script");
     unwired.onSendClicked();
     EXPECT_FALSE(unwired.npcId().has_value());
     EXPECT_TRUE(unwired.isVisible());
@@ -357,7 +363,7 @@ TEST_F(TextEditorWindowTest, CloseAndTheSessionsEndHideTheWindow) {
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
     editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     editor.activateWindow();
-    QTest::keyClick(editor.textEdit(), Qt::Key_Escape);
+    Press(Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
     editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
@@ -424,7 +430,7 @@ TEST_F(TextEditorWindowTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
     ASSERT_TRUE(editor.findDialog()->isVisible());
     editor.findDialog()->cancelButton()->click();
     EXPECT_FALSE(editor.findDialog()->isVisible());
-    EXPECT_EQ(editor.focusWidget(), editor.textEdit());
+    EXPECT_EQ(editor.focusWidget(), static_cast<QWidget*>(editor.textEdit()));
 }
 
 TEST_F(TextEditorWindowTest, EnterInTheFindDialogFindsAndEscapeClosesIt) {
@@ -503,6 +509,289 @@ TEST_F(TextEditorSaves, AFileThatCannotBeWrittenIsReportedAndTheWindowStays) {
     EXPECT_TRUE(services.boxes.front().text.startsWith("Cannot create file"));
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Every kind of text comes back from the editor byte for byte: tabs, CR LF, NUL and
+// every byte from 0x80 up, whichever colouring the mode uses.
+class TextEditorRoundTrip : public TextEditorWindowTest, public testing::WithParamInterface<EditorMode> {};
+
+TEST_P(TextEditorRoundTrip, EveryByteComesBackUnchanged) {
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        high += static_cast<char>(byte);
+    const Lines lines{"\tif (playerenters) {\r", "  message H\xE9llo;\r", high, std::string("nul\0end", 7), "}  "};
+    editor.showText(GetParam(), &lines, nullptr, "bow.png", "door");
+    const WireTextResult back = TextToWire(editor.text());
+    EXPECT_TRUE(back.ok());
+    EXPECT_EQ(EscapeBytes(back.bytes), EscapeBytes(::EditorText(lines)));
+    EXPECT_FALSE(editor.hasUnsentEdits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, TextEditorRoundTrip,
+    testing::Values(EditorMode::ServerFlags, EditorMode::ServerOptions, EditorMode::FolderConfiguration,
+                    EditorMode::ClassScript, EditorMode::WeaponScript, EditorMode::NpcAttributes,
+                    EditorMode::NpcScript, EditorMode::NpcFlags, EditorMode::LevelAttributes,
+                    EditorMode::NpcLevelList),
+    [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+
+TEST_F(TextEditorWindowTest, ScriptsAreColouredAndOtherTextsArePlain) {
+    const Lines script{"if (playerenters) {", "  message Hello;", "}"};
+    for (const EditorMode mode : {EditorMode::ClassScript, EditorMode::WeaponScript, EditorMode::NpcScript}) {
+        editor.showText(mode, &script, nullptr, {}, "door");
+        auto* lexer = dynamic_cast<QsciLexerCPP*>(editor.textEdit()->lexer());
+        ASSERT_NE(lexer, nullptr) << static_cast<int>(mode);
+        for (const std::string_view word : kScriptKeywords)
+            EXPECT_TRUE(QString::fromLatin1(lexer->keywords(1)).split(' ').contains(QLatin1String(word))) << word;
+        editor.textEdit()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        // "if", "playerenters" and "message" are the language's own words; "Hello" is not.
+        for (const long position : {0L, 4L, 22L})
+            EXPECT_EQ(editor.textEdit()->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position),
+                      QsciLexerCPP::Keyword)
+                << position;
+        EXPECT_NE(editor.textEdit()->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 30L), QsciLexerCPP::Keyword);
+    }
+    for (const EditorMode mode : {EditorMode::ServerFlags, EditorMode::NpcFlags, EditorMode::NpcLevelList}) {
+        editor.showText(mode, &script, nullptr, {}, "door");
+        EXPECT_EQ(editor.textEdit()->lexer(), nullptr) << static_cast<int>(mode);
+    }
+}
+
+TEST_F(TextEditorWindowTest, TheTitleMarksUnsentEditsUntilUndoneOrSent) {
+    StartSessions();
+    const Lines script{"open"};
+    editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door");
+    editor.textEdit()->insertAt("x", 0, 0);
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door*");
+    editor.textEdit()->undo();
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door");
+    EXPECT_EQ(EditorText(), "open\n");
+    editor.textEdit()->redo();
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door*");
+    editor.onSendClicked();
+    ASSERT_EQ(Received(npc, TO_NPC_SET_CLASS, 1).size(), 1u);
+    EXPECT_EQ(editor.windowTitle(), "Script from Class door");
+    // A dump is only read, so it never has edits.
+    editor.showText(EditorMode::NpcAttributes, &script, nullptr, {}, {});
+    editor.textEdit()->insertAt("x", 0, 0);
+    EXPECT_EQ(editor.windowTitle(), "NPC Attributes");
+}
+
+TEST_F(TextEditorWindowTest, AfterSendTheStatusBarSaysWhatWasSentAndWhen) {
+    StartSessions();
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
+    TypeText(QString(12345, u'x'));
+    editor.onSendClicked();
+    ASSERT_EQ(Received(npc, TO_NPC_SET_CLASS, 1).size(), 1u);
+    const QString time =
+        QDateTime::fromMSecsSinceEpoch(services.fakeClock.now).toLocalTime().toString(QStringLiteral("HH:mm"));
+    EXPECT_EQ(editor.statusBar()->currentMessage(), "Sent 12,345 bytes at " + time);
+    // A send that cannot go says so, and the status bar does not claim it went.
+    frame.closeSession();
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
+    TypeText("open");
+    editor.onSendClicked();
+    EXPECT_EQ(editor.statusBar()->currentMessage(), "");
+    EXPECT_TRUE(editor.hasUnsentEdits());
+}
+
+TEST_F(TextEditorWindowTest, TheStatusBarShowsLineColumnAndSizeInSentBytes) {
+    editor.showText(EditorMode::ServerOptions, nullptr, nullptr, {}, {});
+    // "é" is two bytes inside the editor but one on the wire.
+    TypeText(QStringLiteral("ab\ncd\u00E9f"));
+    EXPECT_EQ(editor.sizeLabel()->text(), "7 bytes");
+    Select(6, 6);
+    EXPECT_EQ(editor.positionLabel()->text(), "2:4");
+    TypeText(QString(1234, u'x'));
+    EXPECT_EQ(editor.sizeLabel()->text(), "1,234 bytes");
+}
+
+struct CloseCase {
+    const char* name;
+    UnsentEditsAnswer answer;
+    bool connected;
+    bool staysOpen;
+    bool sent;
+};
+
+class TextEditorCloses : public TextEditorWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(TextEditorCloses, WithUnsentEditsAfterAskingSendDiscardOrCancel) {
+    const CloseCase& c = GetParam();
+    if (c.connected)
+        StartSessions();
+    const Lines script{"open"};
+    // The Close button, the window's own close and Escape all ask.
+    for (int way = 0; way < 3; ++way) {
+        services.boxes.clear();
+        editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
+        TypeText("opened");
+        services.unsentEditsAnswers.push_back(c.answer);
+        if (way == 0)
+            editor.onCloseClicked();
+        else if (way == 1)
+            editor.close();
+        else
+            Press(Qt::Key_Escape);
+        ASSERT_FALSE(services.boxes.empty()) << way;
+        EXPECT_EQ(services.boxes.front().title, "Unsent changes") << way;
+        EXPECT_EQ(services.boxes.front().icon, BoxIcon::Question) << way;
+        EXPECT_EQ(editor.isVisible(), c.staysOpen) << way;
+        EXPECT_EQ(EditorText(), "opened") << way;
+    }
+    if (c.sent) {
+        EXPECT_EQ(Received(npc, TO_NPC_SET_CLASS, 3).size(), 3u);
+    } else if (c.connected) {
+        EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_CLASS).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextEditorCloses,
+    testing::Values(CloseCase{"Send", UnsentEditsAnswer::Send, true, false, true},
+                    CloseCase{"Discard", UnsentEditsAnswer::Discard, true, false, false},
+                    CloseCase{"Cancel", UnsentEditsAnswer::Cancel, true, true, false},
+                    CloseCase{"SendThatCannotGoKeepsTheEdits", UnsentEditsAnswer::Send, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEditorWindowTest, ClosingWithoutEditsAsksNothing) {
+    const Lines script{"open"};
+    editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
+    editor.onCloseClicked();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+struct FindCase {
+    const char* name;
+    const char* text;
+    const char* search;
+    bool matchCase;
+    bool wholeWord;
+    int selectFrom;
+    int selectTo;
+    bool backwards;
+    int found;
+};
+
+class TextEditorFinds : public TextEditorWindowTest, public testing::WithParamInterface<FindCase> {};
+
+TEST_P(TextEditorFinds, FromTheSelectionAndWrapsRound) {
+    const FindCase& c = GetParam();
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
+    TypeText(QString::fromUtf8(c.text));
+    editor.findDialog()->findEdit()->setText(QString::fromUtf8(c.search));
+    editor.findDialog()->matchCaseBox()->setChecked(c.matchCase);
+    editor.findDialog()->wholeWordBox()->setChecked(c.wholeWord);
+    Select(c.selectFrom, c.selectTo);
+    Press(Qt::Key_F3, c.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_EQ(SelectionStart(), c.found);
+    EXPECT_EQ(SelectedText().size(), QString::fromUtf8(c.search).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextEditorFinds,
+    testing::Values(FindCase{"AnyCase", "one Apple apple", "apple", false, false, 0, 0, false, 4},
+                    FindCase{"MatchCase", "one Apple apple", "apple", true, false, 0, 0, false, 10},
+                    FindCase{"WholeWord", "pineapple apple", "apple", false, true, 0, 0, false, 10},
+                    FindCase{"UnderscoreIsPartOfAWord", "a_apple apple", "apple", false, true, 0, 0, false, 8},
+                    FindCase{"PastTheSelection", "apple apple", "apple", false, false, 0, 5, false, 6},
+                    FindCase{"WrapsToTheStart", "apple x apple", "apple", false, false, 8, 13, false, 0},
+                    FindCase{"Backwards", "apple x apple", "apple", false, false, 8, 13, true, 0},
+                    FindCase{"BackwardsWrapsToTheEnd", "apple x apple", "apple", false, false, 0, 5, true, 8},
+                    FindCase{"BackwardsWholeWord", "apple pineapple", "apple", false, true, 15, 15, true, 0},
+                    FindCase{"AfterWideCharacters", "\xC3\xA9\xC3\xA9 apple", "apple", false, false, 0, 0, false,
+                             3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplaceCase {
+    const char* name;
+    const char* text;
+    const char* search;
+    const char* replacement;
+    bool matchCase;
+    bool wholeWord;
+    const char* replaced;
+    const char* message;
+};
+
+class TextEditorReplacesAll : public TextEditorWindowTest, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(TextEditorReplacesAll, InOneUndoStep) {
+    const ReplaceCase& c = GetParam();
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
+    TypeText(QString::fromUtf8(c.text));
+    editor.findDialog()->findEdit()->setText(QString::fromUtf8(c.search));
+    editor.findDialog()->replaceEdit()->setText(QString::fromUtf8(c.replacement));
+    editor.findDialog()->matchCaseBox()->setChecked(c.matchCase);
+    editor.findDialog()->wholeWordBox()->setChecked(c.wholeWord);
+    editor.findDialog()->replaceAllButton()->click();
+    EXPECT_EQ(EditorText(), QString::fromUtf8(c.replaced));
+    EXPECT_EQ(editor.statusBar()->currentMessage(), QString::fromUtf8(c.message));
+    editor.textEdit()->undo();
+    EXPECT_EQ(EditorText(), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextEditorReplacesAll,
+    testing::Values(ReplaceCase{"AnyCase", "apple Apple pineapple", "apple", "pear", false, false,
+                                "pear pear pinepear", "Replaced 3 of \"apple\""},
+                    ReplaceCase{"MatchCase", "apple Apple pineapple", "apple", "pear", true, false,
+                                "pear Apple pinepear", "Replaced 2 of \"apple\""},
+                    ReplaceCase{"WholeWord", "apple Apple pineapple", "apple", "pear", false, true,
+                                "pear pear pineapple", "Replaced 2 of \"apple\""},
+                    ReplaceCase{"TheReplacementIsNotSearchedAgain", "apple apple", "apple", "apples", false, false,
+                                "apples apples", "Replaced 2 of \"apple\""},
+                    ReplaceCase{"WideCharacters", "\xC3\xA9t\xC3\xA9", "\xC3\xA9", "e", false, false, "ete",
+                                "Replaced 2 of \"\xC3\xA9\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEditorWindowTest, ReplaceTakesAMatchingSelectionThenFindsTheNext) {
+    editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
+    TypeText("apple apple apple");
+    Press(Qt::Key_H, Qt::ControlModifier);
+    FindDialog& find = *editor.findDialog();
+    ASSERT_TRUE(find.isVisible());
+    EXPECT_TRUE(find.replaceEdit()->isVisible());
+    find.findEdit()->setText("apple");
+    find.replaceEdit()->setText("pear");
+    // The first press only finds; the selection is not yet a match.
+    find.replaceButton()->click();
+    EXPECT_EQ(EditorText(), "apple apple apple");
+    EXPECT_EQ(SelectionStart(), 0);
+    find.replaceButton()->click();
+    EXPECT_EQ(EditorText(), "pear apple apple");
+    EXPECT_EQ(SelectionStart(), 5);
+    EXPECT_EQ(SelectedText(), "apple");
+    // Ctrl+F shows the same dialog without replacing; a dump offers no replacing at all.
+    Press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(find.replaceEdit()->isVisible());
+    const Lines dump{"apple"};
+    editor.showText(EditorMode::NpcAttributes, &dump, nullptr, {}, {});
+    Press(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(find.replaceEdit()->isVisible());
+    editor.replaceAll();
+    EXPECT_EQ(EditorText(), "apple\n");
+}
+
+TEST_F(TextEditorWindowTest, GoToLineMovesTheCaretWithinTheText) {
+    const Lines lines{"one", "two", "three", "four"};
+    editor.showText(EditorMode::ClassScript, &lines, nullptr, {}, "door");
+    editor.goToLine(3);
+    EXPECT_EQ(editor.positionLabel()->text(), "3:1");
+    editor.goToLine(99);
+    EXPECT_EQ(editor.positionLabel()->text(), "5:1");
+    Press(Qt::Key_G, Qt::ControlModifier);
+    GoToLineDialog& dialog = *editor.goToLineDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.lineBox()->value(), 5);
+    EXPECT_EQ(dialog.lineBox()->maximum(), 5);
+    dialog.lineBox()->setValue(2);
+    QTest::keyClick(dialog.lineBox(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(editor.positionLabel()->text(), "2:1");
 }
 
 } // namespace

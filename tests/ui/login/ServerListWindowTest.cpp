@@ -420,6 +420,9 @@ public:
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override {
         return m_recorder.AskOkCancel(parent, title, text);
     }
+    UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override {
+        return m_recorder.AskSendDiscardCancel(parent, title, text);
+    }
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override {
         return m_recorder.GetOpenFileNames(parent, caption, folder, filter);

@@ -655,6 +655,9 @@ public:
         ShowMessageBox(parent, title, text, icon);
     }
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    UnsentEditsAnswer AskSendDiscardCancel(QWidget*, const QString&, const QString&) override {
+        return UnsentEditsAnswer::Cancel;
+    }
     QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,7 +77,7 @@ protected:
         Child<QLineEdit>(*context.addClass, "nameEdit").setText(name);
         Child<QPushButton>(*context.addClass, "addButton").click();
         editor().imageEdit()->setText(image);
-        editor().textEdit()->setPlainText(script);
+        editor().textEdit()->setText(script);
         editor().sendButton()->click();
     }
 
@@ -143,7 +143,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
     Child<QPushButton>(classes, "editButton").click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().isVisible(); }, kWaitMs));
     EXPECT_EQ(editor().windowTitle(), "Script from Class lantern");
-    EXPECT_EQ(editor().textEdit()->toPlainText(), "function onCreated() {\n}\n");
+    EXPECT_EQ(editor().text(), "function onCreated() {\n}\n");
 
     AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();

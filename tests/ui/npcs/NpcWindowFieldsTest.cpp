@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -73,7 +73,7 @@ public:
     void SendWeapon(const QString& image, const QString& script) {
         flagList.showText(EditorMode::WeaponScript, nullptr, nullptr, {}, "bow");
         flagList.imageEdit()->setText(image);
-        flagList.textEdit()->setPlainText(script);
+        flagList.textEdit()->setText(script);
         flagList.sendButton()->click();
     }
 
@@ -82,7 +82,7 @@ public:
         Child<QLineEdit>(addClass, "nameEdit").setText(kPasted);
         Child<QPushButton>(addClass, "addButton").click();
         flagList.imageEdit()->setText("i.png");
-        flagList.textEdit()->setPlainText("x");
+        flagList.textEdit()->setText("x");
         flagList.sendButton()->click();
     }
 
@@ -175,7 +175,7 @@ TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
     const ServerNpc* bob = frame.FindNpcById(1000);
     flagList.showText(c.mode, nullptr, bob, {}, "door");
     const QString edited = IncompressibleText(240 * 1024);
-    flagList.textEdit()->setPlainText(edited);
+    flagList.textEdit()->setText(edited);
     flagList.sendButton()->click();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Warning");
@@ -183,7 +183,7 @@ TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
                                                      "is 64 KB after compression).")
                                           .arg(QString::fromLatin1(c.what)));
     EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.textEdit()->toPlainText(), edited);
+    EXPECT_EQ(flagList.text(), edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +200,7 @@ class NpcWindowsTest : public NpcWindowFieldsTest {};
 
 TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWindows) {
     flagList.showText(EditorMode::NpcLevelList, nullptr, nullptr, {}, {});
-    flagList.textEdit()->setPlainText("level.nw");
+    flagList.textEdit()->setText("level.nw");
     flagList.sendButton()->click();
     addNpc.show();
     Child<QPushButton>(addNpc, "addButton").click();
@@ -213,7 +213,7 @@ TEST_F(NpcWindowsTest, WithoutTheNpcServerSendsSayItIsNotConnectedAndKeepTheirWi
         EXPECT_EQ(box.text, "The NPC server is not connected.");
     }
     EXPECT_TRUE(flagList.isVisible());
-    EXPECT_EQ(flagList.textEdit()->toPlainText(), "level.nw");
+    EXPECT_EQ(flagList.text(), "level.nw");
     EXPECT_TRUE(addNpc.isVisible());
     EXPECT_TRUE(localNpcs.isVisible());
 }
@@ -236,7 +236,7 @@ TEST_F(NpcWindowsTest, ACharacterWithoutAWindowsWesternByteIsRefusedAndNothingGo
     const QString omega = QString(QChar(0x03A9));
     // The euro sign has its byte, 0x80.
     SendWeapon(QString::fromUtf8("\xE2\x82\xAC.png"), "x");
-    flagList.textEdit()->setPlainText("say " + omega);
+    flagList.textEdit()->setText("say " + omega);
     flagList.sendButton()->click();
     SendWeapon(omega + ".png", "x");
     addNpc.show();
