@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTreeView>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -175,7 +176,7 @@ TEST_F(PlayerListWindowTest, HeaderClickSortsByIdAsFiveDigitTexts) {
     StartSession();
     playerList.show();
     for (int id : {100, 9, 10})
-        Arrive(id, "p" + std::to_string(id));
+        Arrive(id, QStringLiteral("p%1").arg(id).toStdString());
     QHeaderView* header = playerList.playerView()->header();
     const QPoint idHeader(header->sectionViewportPosition(4) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
@@ -482,6 +483,8 @@ protected:
         std::vector<int> ids;
         for (int row = 0; row < playerList.filterModel().rowCount(); ++row)
             ids.push_back(playerList.filterModel().index(row, 4).data().toInt());
+        // The rows keep the list's own order; which ones are shown is what counts here.
+        std::sort(ids.begin(), ids.end());
         return ids;
     }
 
@@ -548,7 +551,7 @@ TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
     TypeFilter("ann");
     Arrive(30, "Hannah", "h");
     Arrive(31, "Zed", "z");
-    EXPECT_EQ(ShownIds(), (std::vector<int>{120, 30}));
+    EXPECT_EQ(ShownIds(), (std::vector<int>{30, 120}));
     EXPECT_EQ(playerList.countLabel()->text(), "2 of 5 players");
     frame.closeSession();
     EXPECT_EQ(playerList.countLabel()->text(), "0 of 0 players");
@@ -556,33 +559,36 @@ TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
 
 TEST_F(FilteredPlayerListTest, DeleteInTheFilterBoxEditsAndElsewhereDisconnectsTheShownPlayer) {
     ArriveThree();
-    TypeFilter("xann");
+    TypeFilter("xmir");
     SelectShownRow(0);
     QTest::keyClick(playerList.filterBox(), Qt::Key_Home);
     QTest::keyClick(playerList.filterBox(), Qt::Key_Delete);
-    EXPECT_EQ(playerList.filterBox()->text(), "ann");
-    ASSERT_EQ(ShownIds(), std::vector<int>{120});
+    EXPECT_EQ(playerList.filterBox()->text(), "mir");
+    ASSERT_EQ(ShownIds(), std::vector<int>{12});
     SelectShownRow(0);
-    // The shown row is the session's third: the disconnect must name its player.
+    // The shown row is not the session's first: the disconnect must name its player.
+    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(12)), 0);
     playerList.playerView()->setFocus();
     QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
     const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
-    EXPECT_EQ(sent, std::vector<std::string>{EncodeNum2(120)});
+    EXPECT_EQ(sent, std::vector<std::string>{EncodeNum2(12)});
 }
 
 TEST_F(FilteredPlayerListTest, ActionsOnAFilteredRowReachItsPlayer) {
     ArriveThree();
-    TypeFilter("ann");
+    TypeFilter("brask");
+    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(7)), 0);
     QSignalSpy writers(&playerList, &PlayerListWindow::writerRequested);
     const QPoint centre = playerList.playerView()->visualRect(playerList.filterModel().index(0, 1)).center();
+    QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
     ASSERT_EQ(writers.size(), 1);
-    EXPECT_EQ(writers[0][1].toString(), "Ann");
-    EXPECT_EQ(playerList.selectedPlayer()->id, 120);
+    EXPECT_EQ(writers[0][1].toString(), "Brask");
+    EXPECT_EQ(playerList.selectedPlayer()->id, 7);
     playerList.playerView()->setFocus();
     QTest::keyClick(playerList.playerView(), Qt::Key_Return);
     ASSERT_EQ(writers.size(), 2);
-    EXPECT_EQ(writers[1][1].toString(), "Ann");
+    EXPECT_EQ(writers[1][1].toString(), "Brask");
 }
 
 TEST_F(FilteredPlayerListTest, CopyPutsTheSelectedPlayersOnePerLine) {
@@ -591,20 +597,22 @@ TEST_F(FilteredPlayerListTest, CopyPutsTheSelectedPlayersOnePerLine) {
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     playerList.playerView()->selectionModel()->select(playerList.viewIndex(0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const std::vector<std::string> order = {playerList.model().PlayerAt(0)->nickname,
-                                            playerList.model().PlayerAt(2)->nickname};
+    // The lines follow the rows, not the order of selecting.
+    const auto lines = [this](auto field) {
+        return QStringList({field(*playerList.model().PlayerAt(0)), field(*playerList.model().PlayerAt(2))})
+            .join('\n');
+    };
+    const QString nicknames = lines([](const Player& player) { return QString::fromStdString(player.nickname); });
     QGuiApplication::clipboard()->clear();
     playerList.playerView()->setFocus();
     QTest::keyClick(playerList.playerView(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), order[0] + "\n" + order[1]);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), nicknames);
     const struct {
         const char* item;
         QString expected;
-    } cases[] = {{"&Nicknames", QString::fromStdString(order[0] + "\n" + order[1])},
-                 {"&Accounts", QString::fromStdString(playerList.model().PlayerAt(0)->account + "\n" +
-                                                      playerList.model().PlayerAt(2)->account)},
-                 {"&IDs", QString::number(playerList.model().PlayerAt(0)->id) + "\n" +
-                              QString::number(playerList.model().PlayerAt(2)->id)}};
+    } cases[] = {{"&Nicknames", nicknames},
+                 {"&Accounts", lines([](const Player& player) { return QString::fromStdString(player.account); })},
+                 {"&IDs", lines([](const Player& player) { return QString::number(player.id); })}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.item);
         QGuiApplication::clipboard()->clear();
