@@ -175,9 +175,12 @@ void AccountsListWindow::updateCount() {
 }
 
 void AccountsListWindow::onFilterEdited(const QString& text) {
+    const std::optional<std::string> chosen = selectedAccount();
     m_filter.setFilterText(text);
-    // A hidden name cannot stay the one the actions work on.
-    updateDeleteButton();
+    // The view hands the selection of a hidden row on to its neighbour; Delete must
+    // never act on a name the user did not pick.
+    if (selectedAccount() != chosen)
+        m_accountView->clearSelection();
     updateCount();
 }
 
