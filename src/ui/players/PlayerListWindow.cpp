@@ -28,6 +28,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -228,6 +229,12 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
                                                             m_closeButton})
         control->installEventFilter(this);
     m_playerView->viewport()->installEventFilter(this);
+    // The list keeps the focus it had, for Enter and Delete; Ctrl+F reaches the filter.
+    m_playerView->setFocus();
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        m_filterBox->setFocus(Qt::ShortcutFocusReason);
+        m_filterBox->selectAll();
+    });
 
     createPlayerMenu();
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::updateAllPlayersButtons);

@@ -539,9 +539,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowFilterCase{"EscapeClears", "zz", true, {7, 12, 120}, "3 players"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FilteredPlayerListTest, EscapeInAnEmptyBoxHidesTheWindowAsElsewhere) {
+TEST_F(FilteredPlayerListTest, TheListHasTheFocusCtrlFReachesTheFilterAndEscapeThereHides) {
     ArriveThree();
-    playerList.filterBox()->setFocus();
+    EXPECT_EQ(playerList.focusWidget(), playerList.playerView());
+    QTest::keyClick(playerList.playerView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(playerList.focusWidget(), playerList.filterBox());
     QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
     EXPECT_FALSE(playerList.isVisible());
 }
