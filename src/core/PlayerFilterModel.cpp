@@ -4,8 +4,9 @@
 #include "core/PlayerListRules.h"
 
 PlayerFilterModel::PlayerFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
-    // The source sorts itself by its own rules; the proxy only hides rows.
-    setDynamicSortFilter(false);
+    // The source sorts itself by its own rules; the proxy only hides rows, and looks
+    // again at a row whose texts changed, so a renamed player comes or goes at once.
+    setDynamicSortFilter(true);
 }
 
 void PlayerFilterModel::setFilterText(const QString& text) {

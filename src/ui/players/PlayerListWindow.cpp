@@ -240,11 +240,13 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateAllPlayersButtons);
-    // The proxy has taken the change when these arrive: it was connected first.
-    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&m_model, change, this, &PlayerListWindow::updateCount);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateCount);
-    connect(&m_model, &QAbstractItemModel::layoutChanged, this, &PlayerListWindow::updateCount);
+    // The count follows the rows shown and all rows, hidden ones too. The proxy has
+    // taken a change of the source when the source's signals arrive: it was connected first.
+    for (const QAbstractItemModel* rows : std::initializer_list<const QAbstractItemModel*>{&m_model, &m_filter}) {
+        for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(rows, change, this, &PlayerListWindow::updateCount);
+        connect(rows, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateCount);
+    }
     updateCount();
 
     SetStatusNames(kDefaultStatusNames);

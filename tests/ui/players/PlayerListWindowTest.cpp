@@ -555,6 +555,10 @@ TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
     Arrive(31, "Zed", "z");
     EXPECT_EQ(ShownIds(), (std::vector<int>{30, 120}));
     EXPECT_EQ(playerList.countLabel()->text(), "2 of 5 players");
+    frame.HandleGameMessage(FROM_GAME_SET_PLAYER_ATTRIBUTES, EncodeNum2(31) + Attribute(0, EncodeStr1("Zeanne")));
+    frame.BlockHandled();
+    EXPECT_EQ(ShownIds(), (std::vector<int>{30, 31, 120})) << "a renamed player is filtered anew";
+    EXPECT_EQ(playerList.countLabel()->text(), "3 of 5 players");
     frame.closeSession();
     EXPECT_EQ(playerList.countLabel()->text(), "0 of 0 players");
 }
