@@ -194,15 +194,14 @@ void AccountsListWindow::showEvent(QShowEvent* event) {
 }
 
 bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Escape in a filled filter box empties it; only an empty box lets it close the window.
-    if (watched == m_filterBox && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filterBox->text().isEmpty()) {
+    // Escape in a filled filter box empties it, before the window's shortcut can take it;
+    // only an empty box lets it close the window.
+    const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == m_filterBox && keyEvent && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !m_filterBox->text().isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            m_filterBox->clear();
         event->accept();
-        return true;
-    }
-    if (watched == m_filterBox && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filterBox->text().isEmpty()) {
-        m_filterBox->clear();
         return true;
     }
     if (watched == m_accountView && event->type() == QEvent::KeyPress) {
