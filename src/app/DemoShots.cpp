@@ -107,6 +107,18 @@ bool PlayerListReady(DemoRun& run) {
     return Shown(list) && list->model().rowCount() >= DemoShots::kPlayerRowsWanted;
 }
 
+// A filter that several bots' nicknames hold, and some not.
+bool FilterPlayerList(DemoRun& run) {
+    run.context.playerStats->filterBox()->setText(QStringLiteral("r"));
+    return true;
+}
+
+bool FilteredPlayerListReady(DemoRun& run) {
+    const PlayerListWindow* list = run.context.playerStats;
+    return Shown(list) && list->filterModel().rowCount() > 0 &&
+           list->filterModel().rowCount() < list->model().rowCount();
+}
+
 bool ToallReady(DemoRun& run) {
     const ToallWindow* chat = run.context.chatWindow;
     const QTextDocument* lines = Shown(chat) ? chat->chatView()->document() : nullptr;
@@ -133,11 +145,13 @@ bool OpenWaitingMessage(DemoRun& run) {
     PlayerListWindow* list = run.context.playerStats;
     if (list == nullptr)
         return false;
+    // The row to click may be one the filtered picture hid.
+    list->filterBox()->clear();
     const PlayerListModel& rows = list->model();
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (!rows.PlayerAt(row)->pendingMessages.empty()) {
             run.messageSender = rows.PlayerAt(row)->account;
-            emit list->playerView()->doubleClicked(rows.index(row, 0));
+            emit list->playerView()->doubleClicked(list->viewIndex(row));
             return true;
         }
     }
@@ -151,7 +165,7 @@ bool OpenSendersHistory(DemoRun& run) {
     const Player* sender = run.context.remoteFrame->FindPlayerByAccount(run.messageSender);
     if (list == nullptr || sender == nullptr)
         return false;
-    const QModelIndex row = list->model().index(list->model().RowOf(*sender), 0);
+    const QModelIndex row = list->viewIndex(list->model().RowOf(*sender));
     list->playerView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     for (QAction* item : list->playerMenu()->actions()) {
         if (item->text() == QLatin1String("&History")) {
@@ -229,6 +243,8 @@ constexpr Stage kStages[] = {
     {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::remoteFrame>, false},
     {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
      WindowOf<&ProgramParts::playerStats>, false},
+    {"4b-player-list-filtered.png", FilterPlayerList, FilteredPlayerListReady, WindowOf<&ProgramParts::playerStats>,
+     false},
     {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&ProgramParts::chatWindow>,
      true},
     {"6-private-message.png", OpenWaitingMessage, MessageReady, MessageWindow, true},

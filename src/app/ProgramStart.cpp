@@ -234,6 +234,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
     context.playerStats = new PlayerListWindow(session, session.players(),
                                                context.settings, context.services);
+    context.playerStats->restoreLayout(context.programFolder);
     windows.Adopt(context.playerStats);
 
     context.editAccountPlayer = new PlayerAttributesEditor(session, context.services, context.settings);

@@ -1,17 +1,18 @@
 #pragma once
 
 // The accounts list's rows: one name per row, as the last FROM_GAME_ACCOUNT_LIST
-// gave them (its decoder has sorted them already). The view asks this model for
-// the row that matches what the user types.
+// gave them (its decoder has sorted them already). The view reaches them through
+// AccountFilterModel, which answers what the user types.
 
 #include <QAbstractListModel>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The first row from start on, wrapping past the last, whose name begins with typed,
-// both lowered ("A".."Z" only); -1 when there is none.
-int FindAccountRow(const std::vector<std::string>& names, std::string_view typed, int start);
+// The first of count rows from start on, wrapping past the last, whose name begins with
+// typed, both lowered ("A".."Z" only); -1 when there is none.
+int FindAccountRow(int count, std::string_view typed, int start, const std::function<std::string_view(int)>& nameAt);
 
 class AccountListModel final : public QAbstractListModel {
     Q_OBJECT
@@ -21,10 +22,6 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The view's keyboard search: the kind of match, the count and the wrap it asks
-    // for are not ours to change.
-    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
-                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     void SetAccountNames(std::vector<std::string> names);
     const std::vector<std::string>& accountNames() const { return m_accountNames; }

@@ -1,12 +1,12 @@
 #include "core/PlayerFilterModel.h"
 
+#include "core/ListCountText.h"
 #include "core/PlayerListRules.h"
 
-#include <QLocale>
-
 PlayerFilterModel::PlayerFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
-    // The source sorts itself by its own rules; the proxy only hides rows.
-    setDynamicSortFilter(false);
+    // The source sorts itself by its own rules; the proxy only hides rows, and looks
+    // again at a row whose texts changed, so a renamed player comes or goes at once.
+    setDynamicSortFilter(true);
 }
 
 void PlayerFilterModel::setFilterText(const QString& text) {
@@ -17,13 +17,8 @@ void PlayerFilterModel::setFilterText(const QString& text) {
 }
 
 QString PlayerFilterModel::CountText() const {
-    // The texts are English, and so are their numbers: "2,314".
-    const QLocale locale(QLocale::English);
     const int all = sourceModel() == nullptr ? 0 : sourceModel()->rowCount();
-    const QString players = all == 1 ? QStringLiteral("player") : QStringLiteral("players");
-    if (m_text.isEmpty())
-        return QStringLiteral("%1 %2").arg(locale.toString(all), players);
-    return QStringLiteral("%1 of %2 %3").arg(locale.toString(rowCount()), locale.toString(all), players);
+    return ListCountText(rowCount(), all, !m_text.isEmpty(), QStringLiteral("player"), QStringLiteral("players"));
 }
 
 bool PlayerFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

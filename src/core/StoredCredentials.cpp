@@ -4,13 +4,10 @@
 #include "core/DesCipher.h"
 #include "core/ProgramSettings.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The group stands for the registry key "Software\Quarv\Admora" of the organisation.
 constexpr char kGroup[] = "Admora";
@@ -28,13 +25,9 @@ std::string ReadValue(const QSettings& store, const char* name) {
 } // namespace
 
 std::unique_ptr<StoredCredentials> StoredCredentials::Open(const QString& programFolder) {
-    const QString path = programFolder + kSettingsFileName;
-    {
-        // Owner-only from the first byte on: the file is made with these rights.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
-            return nullptr;
-    }
+    const QString path = OwnerOnlySettingsFile(programFolder);
+    if (path.isEmpty())
+        return nullptr;
     const QSettings store(path, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)
         return nullptr;
@@ -59,6 +52,5 @@ void StoredCredentials::Save(const ClientSettings& settings) const {
     store.setValue(kPasswordValue,
                    QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
     store.sync();
-    // The replacing write keeps the rights, but a file someone widened is narrowed again.
-    QFile::setPermissions(m_path, kOwnerOnly);
+    KeepSettingsFileOwnerOnly(m_path);
 }

@@ -6,6 +6,11 @@
 
 namespace {
 
+int FindAccountRow(const std::vector<std::string>& names, std::string_view typed, int start) {
+    return ::FindAccountRow(static_cast<int>(names.size()), typed, start,
+                            [&names](int row) -> std::string_view { return names[static_cast<std::size_t>(row)]; });
+}
+
 TEST(AccountSearchTest, TheFirstNameFromTheStartRowOnThatBeginsWithTheTypedText) {
     const std::vector<std::string> names = {"alf", "anna", "Bob"};
     const struct {

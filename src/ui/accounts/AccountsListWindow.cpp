@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -71,7 +73,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     setWindowTitle(QStringLiteral("DB Accounts List"));
 
     m_accountView = new QListView(this);
-    m_accountView->setModel(&m_model);
+    m_accountView->setModel(&m_filter);
     m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
     m_accountView->setViewMode(QListView::ListMode);
@@ -93,6 +95,20 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     connect(m_accountView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AccountsListWindow::updateDeleteButton);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
+
+    m_filterBox = new QLineEdit(this);
+    m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
+    m_filterBox->setClearButtonEnabled(true);
+    m_filterBox->installEventFilter(this);
+    m_countLabel = new QLabel(this);
+    m_countLabel->setTextFormat(Qt::PlainText);
+    connect(m_filterBox, &QLineEdit::textChanged, this, &AccountsListWindow::onFilterEdited);
+    // The proxy has taken the new rows when these arrive: it was connected first.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateCount);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(8, 6, 8, 6);
+    filterRow->addWidget(m_filterBox, 1);
+    filterRow->addWidget(m_countLabel);
 
     auto* panel = new QWidget(this);
     panel->setMinimumHeight(kPanelHeight);
@@ -117,6 +133,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addLayout(filterRow);
     layout->addWidget(m_accountView, 1);
     layout->addWidget(panel);
 
@@ -136,6 +153,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     m_resetAction = add("Re&set", [this] { onResetTriggered(); });
 
     updateDeleteButton();
+    updateCount();
     resize(kWidth, kHeight);
 }
 
@@ -149,7 +167,21 @@ std::optional<std::string> AccountsListWindow::selectedAccount() const {
         return std::nullopt;
     const auto first = std::min_element(rows.begin(), rows.end(),
                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return m_model.accountNames().at(static_cast<std::size_t>(first->row()));
+    return m_filter.accountAt(first->row());
+}
+
+void AccountsListWindow::updateCount() {
+    m_countLabel->setText(m_filter.CountText());
+}
+
+void AccountsListWindow::onFilterEdited(const QString& text) {
+    const std::optional<std::string> chosen = selectedAccount();
+    m_filter.setFilterText(text);
+    // The view hands the selection of a hidden row on to its neighbour; Delete must
+    // never act on a name the user did not pick.
+    if (selectedAccount() != chosen)
+        m_accountView->clearSelection();
+    updateCount();
 }
 
 void AccountsListWindow::updateDeleteButton() {
@@ -162,6 +194,16 @@ void AccountsListWindow::showEvent(QShowEvent* event) {
 }
 
 bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in a filled filter box empties it, before the window's shortcut can take it;
+    // only an empty box lets it close the window.
+    const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == m_filterBox && keyEvent && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !m_filterBox->text().isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            m_filterBox->clear();
+        event->accept();
+        return true;
+    }
     if (watched == m_accountView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

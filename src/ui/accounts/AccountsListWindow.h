@@ -3,6 +3,7 @@
 // The accounts list: the names of the last account query, and the actions on one
 // of them. Every action only sends a request; the replies open their editors.
 
+#include "core/AccountFilterModel.h"
 #include "core/AccountListModel.h"
 
 #include <QIcon>
@@ -13,6 +14,8 @@
 
 class GameSender;
 class QAction;
+class QLabel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QPoint;
@@ -33,7 +36,10 @@ public:
     std::optional<std::string> selectedAccount() const;
 
     const AccountListModel& model() const { return m_model; }
+    const AccountFilterModel& filterModel() const { return m_filter; }
     QListView* accountView() const { return m_accountView; }
+    QLineEdit* filterBox() const { return m_filterBox; }
+    QLabel* countLabel() const { return m_countLabel; }
     QPushButton* getListButton() const { return m_getListButton; }
     QPushButton* addButton() const { return m_addButton; }
     QPushButton* deleteButton() const { return m_deleteButton; }
@@ -62,6 +68,8 @@ protected:
 
 private:
     void updateDeleteButton();
+    void updateCount();
+    void onFilterEdited(const QString& text);
     void onDeleteClicked();
     void requestAttributes();
     void onResetTriggered();
@@ -72,7 +80,10 @@ private:
     GameSender& m_sender;
     UiServices& m_services;
     AccountListModel m_model;
+    AccountFilterModel m_filter{m_model};
     QIcon m_accountImage;
+    QLineEdit* m_filterBox;
+    QLabel* m_countLabel;
     QListView* m_accountView;
     QPushButton* m_getListButton;
     QPushButton* m_addButton;

@@ -3,6 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
 #include "core/Player.h"
+#include "core/PlayerListLayout.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
@@ -14,18 +15,24 @@
 #include "ui/common/UiServices.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
 #include <exception>
@@ -102,6 +109,23 @@ std::string AccountOf(const Player& player) {
     return player.account;
 }
 
+// The nickname, account, id, level and status, each escaped: names come from the
+// server, and a tooltip that looks like markup is shown as markup.
+QString RowToolTip(const Player& player, const std::vector<std::string>& statusNames) {
+    const bool named = player.status >= 0 && static_cast<std::size_t>(player.status) < statusNames.size();
+    const QString status = named ? TextFromWire(statusNames[static_cast<std::size_t>(player.status)])
+                                 : QString::number(player.status);
+    const std::pair<const char*, QString> lines[] = {
+        {"Nickname", TextFromWire(player.nickname)}, {"Account", TextFromWire(player.account)},
+        {"ID", QString::number(player.id)},         {"Level", TextFromWire(LevelText(player))},
+        {"Status", status},
+    };
+    QStringList shown;
+    for (const auto& [caption, value] : lines)
+        shown.append(QString::fromLatin1(caption) + QStringLiteral(": ") + value.toHtmlEscaped());
+    return QStringLiteral("<p style='white-space:pre'>") + shown.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 // The players of the rows in row order; rows without a player are skipped.
 std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
@@ -112,12 +136,6 @@ std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vect
     return players;
 }
 
-int FirstRow(const QModelIndexList& rows) {
-    return std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
-               return a.row() < b.row();
-           })->row();
-}
-
 } // namespace
 
 PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
@@ -126,8 +144,16 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     setWindowTitle(QStringLiteral("Player statistics"));
     m_rowImages = {DrawPlainRowImage(), DrawNewMessageRowImage()};
 
+    m_filter.setSourceModel(&m_model);
+    m_filterBox = new QLineEdit(this);
+    m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
+    m_filterBox->setClearButtonEnabled(true);
+    m_countLabel = new QLabel(this);
+    m_countLabel->setTextFormat(Qt::PlainText);
+    connect(m_filterBox, &QLineEdit::textChanged, this, &PlayerListWindow::onFilterEdited);
+
     m_playerView = new QTreeView(this);
-    m_playerView->setModel(&m_model);
+    m_playerView->setModel(&m_filter);
     m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
     m_playerView->setRootIsDecorated(false);
     m_playerView->setItemsExpandable(false);
@@ -186,21 +212,42 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     panel->setSpacing(7);
     panel->addLayout(statusRow);
     panel->addLayout(buttonRow);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(8, 6, 8, 6);
+    filterRow->addWidget(m_filterBox, 1);
+    filterRow->addWidget(m_countLabel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addLayout(filterRow);
     layout->addWidget(m_playerView, 1);
     layout->addLayout(panel);
 
     // The form sees every key first.
-    for (QWidget* control : std::initializer_list<QWidget*>{m_playerView, m_statusBox, m_adminMessageToAllButton,
-                                                            m_privateMessageToAllButton, m_closeButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_filterBox, m_playerView, m_statusBox,
+                                                            m_adminMessageToAllButton, m_privateMessageToAllButton,
+                                                            m_closeButton})
         control->installEventFilter(this);
+    m_playerView->viewport()->installEventFilter(this);
+    // The list keeps the focus it had, for Enter and Delete; Ctrl+F reaches the filter.
+    m_playerView->setFocus();
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        m_filterBox->setFocus(Qt::ShortcutFocusReason);
+        m_filterBox->selectAll();
+    });
 
     createPlayerMenu();
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateAllPlayersButtons);
+    // The count follows the rows shown and all rows, hidden ones too. The proxy has
+    // taken a change of the source when the source's signals arrive: it was connected first.
+    for (const QAbstractItemModel* rows : std::initializer_list<const QAbstractItemModel*>{&m_model, &m_filter}) {
+        for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(rows, change, this, &PlayerListWindow::updateCount);
+        connect(rows, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateCount);
+    }
+    updateCount();
 
     SetStatusNames(kDefaultStatusNames);
     updateAllPlayersButtons();
@@ -213,7 +260,9 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     resize(kClientWidth, kClientHeight);
 }
 
-PlayerListWindow::~PlayerListWindow() = default;
+PlayerListWindow::~PlayerListWindow() {
+    saveLayout();
+}
 
 void PlayerListWindow::createPlayerMenu() {
     m_playerMenu = new QMenu(this);
@@ -235,6 +284,93 @@ void PlayerListWindow::createPlayerMenu() {
     add("&Update Level", &PlayerListWindow::onUpdateLevelTriggered);
     add("Admin &Message", &PlayerListWindow::onAdminMessageTriggered);
     add("&Disconnect", [this] { sendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
+    m_playerMenu->addSeparator();
+    QMenu* copy = m_playerMenu->addMenu(QStringLiteral("C&opy"));
+    const std::pair<const char*, CopiedField> copied[] = {
+        {"&Nicknames", CopiedField::Nickname}, {"&Accounts", CopiedField::Account}, {"&IDs", CopiedField::Id}};
+    for (const auto& [caption, field] : copied)
+        connect(copy->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+                [this, field] { copySelected(field); });
+}
+
+std::vector<int> PlayerListWindow::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
+        rows.push_back(m_filter.mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+Player* PlayerListWindow::playerOfViewIndex(const QModelIndex& index) const {
+    const QModelIndex row = m_filter.mapToSource(index);
+    return row.isValid() ? m_model.PlayerAt(row.row()) : nullptr;
+}
+
+QModelIndex PlayerListWindow::viewIndex(int row, int column) const {
+    return m_filter.mapFromSource(m_model.index(row, column));
+}
+
+void PlayerListWindow::copySelected(CopiedField field) const {
+    QStringList lines;
+    for (const Player* player : PlayersOfRows(m_model, selectedRows())) {
+        switch (field) {
+        case CopiedField::Nickname:
+            lines.append(TextFromWire(player->nickname));
+            break;
+        case CopiedField::Account:
+            lines.append(TextFromWire(player->account));
+            break;
+        case CopiedField::Id:
+            lines.append(QString::number(player->id));
+            break;
+        }
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join('\n'));
+}
+
+void PlayerListWindow::restoreLayout(const QString& programFolder) {
+    m_programFolder = programFolder;
+    const std::optional<PlayerListLayout> layout = LoadPlayerListLayout(programFolder);
+    if (!layout)
+        return;
+    for (std::size_t column = 0; column < layout->columnWidths.size(); ++column)
+        m_playerView->setColumnWidth(static_cast<int>(column), layout->columnWidths[column]);
+    m_model.sort(layout->sortColumn);
+}
+
+void PlayerListWindow::saveLayout() const {
+    if (m_programFolder.isEmpty())
+        return;
+    PlayerListLayout layout;
+    for (std::size_t column = 0; column < layout.columnWidths.size(); ++column)
+        layout.columnWidths[column] = m_playerView->columnWidth(static_cast<int>(column));
+    layout.sortColumn = m_model.SortColumn();
+    // A layout that cannot be kept only costs the user the widths next time.
+    (void)SavePlayerListLayout(m_programFolder, layout);
+}
+
+void PlayerListWindow::onFilterEdited(const QString& text) {
+    m_filter.setFilterText(text);
+    updateCount();
+}
+
+void PlayerListWindow::updateCount() {
+    m_countLabel->setText(m_filter.CountText());
+}
+
+bool PlayerListWindow::showRowToolTip(QEvent* event) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = m_playerView->indexAt(help->pos());
+    const Player* player = playerOfViewIndex(index);
+    if (player == nullptr) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), RowToolTip(*player, m_model.StatusNames()), m_playerView->viewport(),
+                       m_playerView->visualRect(index));
+    return true;
 }
 
 void PlayerListWindow::AddPlayer(Player& player) {
@@ -287,8 +423,8 @@ SendResult PlayerListWindow::sendOwnStatus() {
 }
 
 Player* PlayerListWindow::selectedPlayer() const {
-    const QModelIndexList rows = m_playerView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : m_model.PlayerAt(FirstRow(rows));
+    const std::vector<int> rows = selectedRows();
+    return rows.empty() ? nullptr : m_model.PlayerAt(rows.front());
 }
 
 void PlayerListWindow::openPendingMessages(Player* player) {
@@ -339,10 +475,7 @@ void PlayerListWindow::writeTo(const std::vector<const Player*>& players, const 
 }
 
 void PlayerListWindow::writeToSelection() {
-    std::vector<int> rows;
-    for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    const std::vector<const Player*> players = PlayersOfRows(m_model, rows);
+    const std::vector<const Player*> players = PlayersOfRows(m_model, selectedRows());
     if (players.empty())
         return;
     writeTo(players, players.size() > 1 ? QStringLiteral("to selected") : TextFromWire(players.front()->nickname));
@@ -413,13 +546,14 @@ void PlayerListWindow::onStatusActivated() {
 
 void PlayerListWindow::onHeaderClicked(int column) {
     m_model.sort(column);
+    saveLayout();
 }
 
 void PlayerListWindow::onListEnterPressed() {
-    const QModelIndexList rows = m_playerView->selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
         return;
-    const int row = FirstRow(rows);
+    const int row = rows.front();
     Player* player = m_model.PlayerAt(row);
     if (player != nullptr && !player->pendingMessages.empty()) {
         m_model.SetRowImage(row, 0);
@@ -430,7 +564,7 @@ void PlayerListWindow::onListEnterPressed() {
 }
 
 void PlayerListWindow::onRowDoubleClicked(const QModelIndex& index) {
-    Player* player = m_model.PlayerAt(index.row());
+    Player* player = playerOfViewIndex(index);
     if (player == nullptr)
         return;
     m_playerView->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -468,11 +602,26 @@ void PlayerListWindow::updateAllPlayersButtons() {
 }
 
 bool PlayerListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_playerView->viewport() && event->type() == QEvent::ToolTip)
+        return showRowToolTip(event);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_filterBox) {
+        // The box edits with Delete: nobody is disconnected for a typo. Escape empties a
+        // filled box; an empty box passes it on to the window, which hides.
+        if (key->key() == Qt::Key_Escape && !m_filterBox->text().isEmpty()) {
+            m_filterBox->clear();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (handleWindowKey(key))
         return true;
+    if (watched == m_playerView && key->matches(QKeySequence::Copy)) {
+        copySelected(CopiedField::Nickname);
+        return true;
+    }
     if (watched == m_playerView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         onListEnterPressed();
         return true;
@@ -501,6 +650,7 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
 
 void PlayerListWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    saveLayout();
     if (event->spontaneous() || !m_settings.AttachAway)
         return;
     SetAway(true);

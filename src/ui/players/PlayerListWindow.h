@@ -5,7 +5,10 @@
 // status, and the actions on the selected players. It only reads the session's
 // records; the main window tells it of arrivals, changes and departures. What other
 // windows do for it (messages, history, warp, the tray) it asks for by its signals.
+// The view shows the rows through the filter box's proxy; the session's row numbers
+// are the source model's.
 
+#include "core/PlayerFilterModel.h"
 #include "core/PlayerListModel.h"
 #include "protocol/SendResult.h"
 
@@ -22,6 +25,8 @@ class PlayerRoster;
 class QComboBox;
 class QHideEvent;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QPoint;
@@ -36,6 +41,9 @@ class PlayerListWindow final : public QWidget {
     Q_OBJECT
 
 public:
+    // What the copy items put on the clipboard, one line per selected player.
+    enum class CopiedField { Nickname, Account, Id };
+
     explicit PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
                               UiServices& services, QWidget* parent = nullptr);
     ~PlayerListWindow() override;
@@ -60,8 +68,17 @@ public:
     // opened; false when there is none.
     bool openFirstPendingMessages();
     void confirmReset(const std::string& account);
+    // The column widths and sort column kept in the program folder's settings file are
+    // taken now, and the window's are written back there when it hides or goes.
+    void restoreLayout(const QString& programFolder);
+    void copySelected(CopiedField field) const;
+    // The view's index of a row of model(); invalid while the filter hides it.
+    QModelIndex viewIndex(int row, int column = 0) const;
 
     const PlayerListModel& model() const { return m_model; }
+    const PlayerFilterModel& filterModel() const { return m_filter; }
+    QLineEdit* filterBox() const { return m_filterBox; }
+    QLabel* countLabel() const { return m_countLabel; }
     bool blink() const { return m_blink; }
     // 0 the plain row image, 1 the new-message image.
     const std::array<QIcon, 2>& rowImages() const { return m_rowImages; }
@@ -96,6 +113,13 @@ protected:
 
 private:
     void createPlayerMenu();
+    // The model() rows of the selection, in row order.
+    std::vector<int> selectedRows() const;
+    Player* playerOfViewIndex(const QModelIndex& index) const;
+    void updateCount();
+    void onFilterEdited(const QString& text);
+    bool showRowToolTip(QEvent* event);
+    void saveLayout() const;
     void updateAllPlayersButtons();
     // The selected player's value for a request, or nothing without a selection.
     void sendForSelected(int id, std::string (*payload)(const Player&));
@@ -123,8 +147,12 @@ private:
     ClientSettings& m_settings;
     UiServices& m_services;
     PlayerListModel m_model;
+    PlayerFilterModel m_filter;
+    QString m_programFolder;
     bool m_blink = false;
     std::array<QIcon, 2> m_rowImages;
+    QLineEdit* m_filterBox;
+    QLabel* m_countLabel;
     QTreeView* m_playerView;
     QComboBox* m_statusBox;
     QPushButton* m_adminMessageToAllButton;

@@ -339,7 +339,7 @@ TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
 
     accounts.showAccountList({name});
     EXPECT_EQ(accounts.model().data(accounts.model().index(0), Qt::DisplayRole).toString(), shown);
-    accounts.accountView()->setCurrentIndex(accounts.model().index(0));
+    accounts.accountView()->setCurrentIndex(accounts.accountView()->model()->index(0, 0));
     services.okCancelAnswers = {false, false};
     accounts.deleteButton()->click();
     accounts.resetAction()->trigger();
@@ -359,7 +359,7 @@ TEST_P(HostileNameTest, ANicknameShowsLiterallyInThePlayerList) {
         SCOPED_TRACE(column);
         EXPECT_EQ(stats.model().data(stats.model().index(0, column), Qt::DisplayRole).toString(), shown);
     }
-    stats.playerView()->selectionModel()->select(stats.model().index(0, 0),
+    stats.playerView()->selectionModel()->select(stats.viewIndex(0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     services.okCancelAnswers = {false};
     for (QAction* action : stats.playerMenu()->actions())

@@ -345,4 +345,52 @@ TEST_F(AccountsListWindowTest, CloseHidesTheList) {
     EXPECT_FALSE(list.isVisible());
 }
 
+TEST_F(AccountsListWindowTest, TheCountAndTheFilterFollowTheNames) {
+    std::vector<std::string> names;
+    for (int number = 0; number < 2314; ++number)
+        names.push_back("acct" + std::to_string(10000 + number));
+    ReceiveNames(names);
+    EXPECT_EQ(list.countLabel()->text(), "2,314 accounts");
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.filterBox()->setFocus();
+    QTest::keyClicks(list.filterBox(), "CT1230");
+    EXPECT_EQ(Rows(), QStringList({"acct12300", "acct12301", "acct12302", "acct12303", "acct12304", "acct12305",
+                                   "acct12306", "acct12307", "acct12308", "acct12309"}));
+    EXPECT_EQ(list.countLabel()->text(), "10 of 2,314 accounts");
+    // A new answer keeps the filter.
+    ReceiveNames({"Brask"});
+    EXPECT_EQ(list.countLabel()->text(), "0 of 1 account");
+    QTest::keyClick(list.filterBox(), Qt::Key_Escape);
+    EXPECT_TRUE(list.isVisible()) << "Escape in a filled box only empties it";
+    EXPECT_EQ(list.countLabel()->text(), "1 account");
+    QTest::keyClick(list.filterBox(), Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(AccountsListWindowTest, TypingActionsAndTheMenuWorkOnTheShownNames) {
+    StartSession();
+    ReceiveNames({"alf", "anna", "Bob", "bobby", "carla"});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.filterBox()->setText("b");
+    ASSERT_EQ(Rows(), QStringList({"Bob", "bobby"}));
+    // Type-ahead finds among the shown names only, from the current one on.
+    list.accountView()->setCurrentIndex(list.accountView()->model()->index(0, 0));
+    list.accountView()->setFocus();
+    QTest::keyClick(list.accountView(), Qt::Key_C);
+    EXPECT_EQ(list.selectedAccount(), "Bob") << "carla is hidden";
+    const QRect rect = list.accountView()->visualRect(list.accountView()->model()->index(0, 0));
+    QTest::mouseClick(list.accountView()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list.accountView()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(list.selectedAccount(), "Bob");
+    list.editRightsAction()->trigger();
+    EXPECT_EQ(SentSoFar(TO_GAME_GET_ACCOUNT_ATTRIBUTES), std::vector<std::string>{"#Bob "});
+    EXPECT_EQ(SentSoFar(TO_GAME_GET_RIGHTS), std::vector<std::string>{"Bob"});
+    // A selected name the filter hides is no longer the one the buttons act on.
+    list.filterBox()->setText("bobb");
+    EXPECT_FALSE(list.deleteButton()->isEnabled());
+    EXPECT_EQ(list.selectedAccount(), std::nullopt);
+}
+
 } // namespace

@@ -22,7 +22,7 @@ protected:
     }
 
     void SelectFirstRow() {
-        playerStats.playerView()->selectionModel()->select(playerStats.model().index(0, 0),
+        playerStats.playerView()->selectionModel()->select(playerStats.viewIndex(0),
                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 };

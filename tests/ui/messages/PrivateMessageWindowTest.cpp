@@ -33,7 +33,7 @@ protected:
         playerStats.playerView()->clearSelection();
         for (int id : ids)
             playerStats.playerView()->selectionModel()->select(
-                playerStats.model().index(playerStats.model().RowOf(*frame.FindPlayerById(id)), 0),
+                playerStats.viewIndex(playerStats.model().RowOf(*frame.FindPlayerById(id))),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 

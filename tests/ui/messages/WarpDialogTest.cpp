@@ -154,7 +154,7 @@ TEST_F(WarpTest, ThePlayerListWarpsItsSelectedPlayer) {
     ASSERT_NE(warp, nullptr);
     warp->trigger();
     EXPECT_FALSE(warpFrame.isVisible()) << "no selection, no dialog";
-    playerStats.playerView()->selectionModel()->select(playerStats.model().index(0, 0),
+    playerStats.playerView()->selectionModel()->select(playerStats.viewIndex(0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     warp->trigger();
     EXPECT_TRUE(warpFrame.isVisible());

@@ -14,15 +14,24 @@
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeView>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -74,7 +83,7 @@ protected:
     void SelectRows(std::initializer_list<int> rows) {
         playerList.playerView()->clearSelection();
         for (int row : rows)
-            playerList.playerView()->selectionModel()->select(playerList.model().index(row, 0),
+            playerList.playerView()->selectionModel()->select(playerList.viewIndex(row),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
@@ -132,7 +141,7 @@ TEST_F(PlayerListWindowTest, TheWindowIsMadeAsItsFormSays) {
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
                                   "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Warp",
-                                  "&Update Level", "Admin &Message", "&Disconnect"}));
+                                  "&Update Level", "Admin &Message", "&Disconnect", "C&opy"}));
 }
 
 TEST_F(PlayerListWindowTest, TheAllButtonsFollowWhetherThereArePlayers) {
@@ -167,7 +176,7 @@ TEST_F(PlayerListWindowTest, HeaderClickSortsByIdAsFiveDigitTexts) {
     StartSession();
     playerList.show();
     for (int id : {100, 9, 10})
-        Arrive(id, "p" + std::to_string(id));
+        Arrive(id, QStringLiteral("p%1").arg(id).toStdString());
     QHeaderView* header = playerList.playerView()->header();
     const QPoint idHeader(header->sectionViewportPosition(4) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
@@ -235,7 +244,7 @@ TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessa
     SelectRows({1 - writerRow});
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&playerList));
-    const QPoint centre = playerList.playerView()->visualRect(playerList.model().index(writerRow, 1)).center();
+    const QPoint centre = playerList.playerView()->visualRect(playerList.viewIndex(writerRow, 1)).center();
     // A double click is a click and then the second press, here with Ctrl held.
     QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
     QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
@@ -456,6 +465,212 @@ TEST_F(PlayerListWindowTest, EscapeHidesTheWindowAndCloseToo) {
     EXPECT_FALSE(playerList.isVisible());
     emit ToolButtonOf(frame, "playerListButton")->clicked();
     EXPECT_TRUE(playerList.isVisible());
+}
+
+// Three players whose nicknames, accounts and ids overlap in parts.
+class FilteredPlayerListTest : public PlayerListWindowTest {
+protected:
+    void ArriveThree() {
+        StartSession();
+        playerList.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&playerList));
+        Arrive(7, "Brask", "brask01");
+        Arrive(12, "Mirelle", "mira");
+        Arrive(120, "Ann", "Annabel");
+    }
+
+    std::vector<int> ShownIds() const {
+        std::vector<int> ids;
+        for (int row = 0; row < playerList.filterModel().rowCount(); ++row)
+            ids.push_back(playerList.filterModel().index(row, 4).data().toInt());
+        // The rows keep the list's own order; which ones are shown is what counts here.
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    void TypeFilter(const char* text) {
+        playerList.filterBox()->setFocus();
+        QTest::keyClicks(playerList.filterBox(), QString::fromLatin1(text));
+    }
+
+    void SelectShownRow(int row) {
+        playerList.playerView()->selectionModel()->select(playerList.filterModel().index(row, 0),
+                                                          QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    }
+
+    QAction* CopyItem(const char* caption) {
+        QMenu* copy = MenuItem("C&opy")->menu();
+        for (QAction* action : copy->actions())
+            if (action->text() == QString::fromLatin1(caption))
+                return action;
+        return nullptr;
+    }
+};
+
+struct WindowFilterCase {
+    const char* name;
+    const char* typed;
+    bool escape;
+    std::vector<int> ids;
+    const char* count;
+};
+
+class PlayerListFilterBoxTest : public FilteredPlayerListTest, public testing::WithParamInterface<WindowFilterCase> {};
+
+TEST_P(PlayerListFilterBoxTest, TypingKeepsTheMatchingRowsAndCountsThem) {
+    ArriveThree();
+    TypeFilter(GetParam().typed);
+    if (GetParam().escape)
+        QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
+    EXPECT_EQ(ShownIds(), GetParam().ids);
+    EXPECT_EQ(playerList.countLabel()->text(), GetParam().count);
+    EXPECT_TRUE(playerList.isVisible()) << "Escape in a filled box only empties it";
+    // The session's rows stay whole behind the filter.
+    EXPECT_EQ(playerList.model().rowCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerListFilterBoxTest,
+    testing::Values(WindowFilterCase{"Nickname", "MIR", false, {12}, "1 of 3 players"},
+                    WindowFilterCase{"Account", "annab", false, {120}, "1 of 3 players"},
+                    WindowFilterCase{"Id", "12", false, {12, 120}, "2 of 3 players"},
+                    WindowFilterCase{"NoMatch", "zz", false, {}, "0 of 3 players"},
+                    WindowFilterCase{"EscapeClears", "zz", true, {7, 12, 120}, "3 players"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilteredPlayerListTest, TheListHasTheFocusCtrlFReachesTheFilterAndEscapeThereHides) {
+    ArriveThree();
+    EXPECT_EQ(playerList.focusWidget(), playerList.playerView());
+    QTest::keyClick(playerList.playerView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(playerList.focusWidget(), playerList.filterBox());
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
+    EXPECT_FALSE(playerList.isVisible());
+}
+
+TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
+    ArriveThree();
+    TypeFilter("ann");
+    Arrive(30, "Hannah", "h");
+    Arrive(31, "Zed", "z");
+    EXPECT_EQ(ShownIds(), (std::vector<int>{30, 120}));
+    EXPECT_EQ(playerList.countLabel()->text(), "2 of 5 players");
+    frame.HandleGameMessage(FROM_GAME_SET_PLAYER_ATTRIBUTES, EncodeNum2(31) + Attribute(0, EncodeStr1("Zeanne")));
+    frame.BlockHandled();
+    EXPECT_EQ(ShownIds(), (std::vector<int>{30, 31, 120})) << "a renamed player is filtered anew";
+    EXPECT_EQ(playerList.countLabel()->text(), "3 of 5 players");
+    frame.closeSession();
+    EXPECT_EQ(playerList.countLabel()->text(), "0 of 0 players");
+}
+
+TEST_F(FilteredPlayerListTest, DeleteInTheFilterBoxEditsAndElsewhereDisconnectsTheShownPlayer) {
+    ArriveThree();
+    TypeFilter("xmir");
+    SelectShownRow(0);
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Home);
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Delete);
+    EXPECT_EQ(playerList.filterBox()->text(), "mir");
+    ASSERT_EQ(ShownIds(), std::vector<int>{12});
+    SelectShownRow(0);
+    // The shown row is not the session's first: the disconnect must name its player.
+    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(12)), 0);
+    playerList.playerView()->setFocus();
+    QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
+    const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
+    EXPECT_EQ(sent, std::vector<std::string>{EncodeNum2(12)});
+}
+
+TEST_F(FilteredPlayerListTest, ActionsOnAFilteredRowReachItsPlayer) {
+    ArriveThree();
+    TypeFilter("brask");
+    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(7)), 0);
+    QSignalSpy writers(&playerList, &PlayerListWindow::writerRequested);
+    const QPoint centre = playerList.playerView()->visualRect(playerList.filterModel().index(0, 1)).center();
+    QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(writers.size(), 1);
+    EXPECT_EQ(writers[0][1].toString(), "Brask");
+    EXPECT_EQ(playerList.selectedPlayer()->id, 7);
+    playerList.playerView()->setFocus();
+    QTest::keyClick(playerList.playerView(), Qt::Key_Return);
+    ASSERT_EQ(writers.size(), 2);
+    EXPECT_EQ(writers[1][1].toString(), "Brask");
+}
+
+TEST_F(FilteredPlayerListTest, CopyPutsTheSelectedPlayersOnePerLine) {
+    ArriveThree();
+    playerList.playerView()->selectionModel()->select(playerList.viewIndex(2),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    playerList.playerView()->selectionModel()->select(playerList.viewIndex(0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The lines follow the rows, not the order of selecting.
+    const auto lines = [this](auto field) {
+        return QStringList({field(*playerList.model().PlayerAt(0)), field(*playerList.model().PlayerAt(2))})
+            .join('\n');
+    };
+    const QString nicknames = lines([](const Player& player) { return QString::fromStdString(player.nickname); });
+    QGuiApplication::clipboard()->clear();
+    playerList.playerView()->setFocus();
+    QTest::keyClick(playerList.playerView(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), nicknames);
+    const struct {
+        const char* item;
+        QString expected;
+    } cases[] = {{"&Nicknames", nicknames},
+                 {"&Accounts", lines([](const Player& player) { return QString::fromStdString(player.account); })},
+                 {"&IDs", lines([](const Player& player) { return QString::number(player.id); })}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        QGuiApplication::clipboard()->clear();
+        CopyItem(row.item)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), row.expected);
+    }
+    // Nothing selected leaves the clipboard alone.
+    playerList.playerView()->clearSelection();
+    CopyItem("&IDs")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), cases[2].expected);
+}
+
+TEST_F(PlayerListWindowTest, ARowsTooltipShowsAHostileNicknameAsText) {
+    StartSession();
+    playerList.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&playerList));
+    Arrive(5, "<img src=/dev/zero>", "<b>acc</b>");
+    QWidget* viewport = playerList.playerView()->viewport();
+    const QPoint at = playerList.playerView()->visualRect(playerList.viewIndex(0, 1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    const QString tip = QToolTip::text();
+    ASSERT_FALSE(tip.isEmpty());
+    EXPECT_FALSE(tip.contains("<img")) << tip.toStdString();
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText(), "Nickname: <img src=/dev/zero>\nAccount: <b>acc</b>\nID: 5\n"
+                                   "Level: start.quarv\nStatus: Online");
+    QToolTip::hideText();
+}
+
+TEST_F(PlayerListWindowTest, ColumnWidthsAndSortColumnComeBackInANewWindow) {
+    const QString folder = context.programFolder;
+    {
+        PlayerListWindow first{frame, frame.players(), settings, services};
+        first.restoreLayout(folder);
+        first.show();
+        first.playerView()->setColumnWidth(1, 203);
+        first.playerView()->setColumnWidth(2, 61);
+        QHeaderView* header = first.playerView()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        first.hide();
+    }
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(folder + "admora.ini") & others, QFile::Permissions());
+    PlayerListWindow second{frame, frame.players(), settings, services};
+    EXPECT_EQ(second.playerView()->columnWidth(1), 120) << "nothing is read before it is asked for";
+    second.restoreLayout(folder);
+    EXPECT_EQ(second.playerView()->columnWidth(1), 203);
+    EXPECT_EQ(second.playerView()->columnWidth(2), 61);
+    EXPECT_EQ(second.model().SortColumn(), 2);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "core/AccountFilterModel.h"
+
+#include "core/AccountListModel.h"
+#include "core/ListCountText.h"
+#include "core/WireText.h"
+
+AccountFilterModel::AccountFilterModel(AccountListModel& accounts, QObject* parent)
+    : QSortFilterProxyModel(parent), m_accounts(accounts) {
+    // The names come sorted; the proxy only hides rows.
+    setDynamicSortFilter(false);
+    setSourceModel(&accounts);
+}
+
+void AccountFilterModel::setFilterText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    invalidateRowsFilter();
+}
+
+QString AccountFilterModel::CountText() const {
+    return ListCountText(rowCount(), m_accounts.rowCount(), !m_text.isEmpty(), QStringLiteral("account"),
+                         QStringLiteral("accounts"));
+}
+
+const std::string& AccountFilterModel::accountAt(int row) const {
+    return m_accounts.accountNames().at(static_cast<std::size_t>(mapToSource(index(row, 0)).row()));
+}
+
+QModelIndexList AccountFilterModel::match(const QModelIndex& start, int, const QVariant& value, int,
+                                          Qt::MatchFlags) const {
+    // A typed character no name can hold matches none.
+    const WireTextResult typed = TextToWire(value.toString());
+    if (!typed.ok())
+        return {};
+    const int row = FindAccountRow(rowCount(), typed.bytes, start.row(),
+                                   [this](int shown) -> std::string_view { return accountAt(shown); });
+    if (row < 0)
+        return {};
+    return {index(row, 0)};
+}
+
+bool AccountFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return m_text.isEmpty() ||
+           TextFromWire(m_accounts.accountNames()[static_cast<std::size_t>(sourceRow)]).contains(m_text, Qt::CaseInsensitive);
+}
