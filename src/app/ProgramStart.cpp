@@ -4,7 +4,10 @@
 #include "app/PlayerListAdapter.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
+#include "core/ChatLineRules.h"
 #include "core/Clock.h"
+#include "core/NotificationThrottle.h"
+#include "core/WireText.h"
 #include "core/GameRequests.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
@@ -19,6 +22,7 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/DesktopNotifier.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -214,6 +218,39 @@ PlayerListLink& ConnectMainWindow(ProgramParts& windows) {
     return *playerList;
 }
 
+// Desktop notifications of private messages and of toall lines naming the own nickname;
+// a click opens the sender's waiting messages as a double click in the player list does.
+void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
+    MainWindow* session = context.remoteFrame;
+    auto* notifier = new DesktopNotifier(context.settings, context.services.clock(),
+                                         [] { return QApplication::activeWindow() != nullptr; }, session);
+    const ClientSettings& settings = context.settings;
+    QObject::connect(session, &MainWindow::privateMessageReceived, notifier,
+                     [notifier](const Player& player, const std::string& text) {
+                         notifier->offerPrivateMessage(TextFromWire(player.account), TextFromWire(player.nickname),
+                                                       TextFromWire(text));
+                     });
+    QObject::connect(session, &MainWindow::toallReceived, notifier,
+                     [notifier, &settings](const std::string& sender, const std::string& text) {
+                         const QString line = TextFromWire(text);
+                         if (MentionsNickname(line, TextFromWire(settings.Nickname)))
+                             notifier->offerToallLine(TextFromWire(sender), TextFromWire(ChatLineName(sender)), line);
+                     });
+    QObject::connect(notifier, &DesktopNotifier::notificationShown, session, &MainWindow::showNotification);
+    QObject::connect(session, &MainWindow::notificationClicked, notifier, &DesktopNotifier::onNotificationClicked);
+    QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
+                     [session, &playerList](const QString& account) {
+                         const WireTextResult wire = TextToWire(account);
+                         playerList.openPendingMessages(session->FindPlayerByAccount(wire.bytes));
+                     });
+    ToallWindow* chat = context.chatWindow;
+    QObject::connect(notifier, &DesktopNotifier::toallWindowRequested, chat, [chat] {
+        chat->show();
+        chat->raise();
+        chat->activateWindow();
+    });
+}
+
 // The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
 // PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,
 // AccountsListWindow, AccountsQueryDialog, AccountEditor, OptionsDialog, WarpDialog,
@@ -372,6 +409,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
         mainWindow->showTrayImage(image);
     });
+    ConnectNotifier(context, *playerList);
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
     ServerListWindow* serverList = context.serverList;
