@@ -4,10 +4,7 @@
 #include "app/PlayerListAdapter.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
-#include "core/ChatLineRules.h"
 #include "core/Clock.h"
-#include "core/NotificationThrottle.h"
-#include "core/WireText.h"
 #include "core/GameRequests.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
@@ -22,13 +19,13 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
-#include "ui/common/DesktopNotifier.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
+#include "ui/main/DesktopNotifier.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/messages/AdminMessageDialog.h"
@@ -218,30 +215,17 @@ PlayerListLink& ConnectMainWindow(ProgramParts& windows) {
     return *playerList;
 }
 
-// Desktop notifications of private messages and of toall lines naming the own nickname;
-// a click opens the sender's waiting messages as a double click in the player list does.
+namespace {
+
+// A click on a notification opens the sender's waiting messages as a double click in
+// the player list does, or the toall window.
 void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
     MainWindow* session = context.remoteFrame;
     auto* notifier = new DesktopNotifier(context.settings, context.services.clock(),
-                                         [] { return QApplication::activeWindow() != nullptr; }, session);
-    const ClientSettings& settings = context.settings;
-    QObject::connect(session, &MainWindow::privateMessageReceived, notifier,
-                     [notifier](const Player& player, const std::string& text) {
-                         notifier->offerPrivateMessage(TextFromWire(player.account), TextFromWire(player.nickname),
-                                                       TextFromWire(text));
-                     });
-    QObject::connect(session, &MainWindow::toallReceived, notifier,
-                     [notifier, &settings](const std::string& sender, const std::string& text) {
-                         const QString line = TextFromWire(text);
-                         if (MentionsNickname(line, TextFromWire(settings.Nickname)))
-                             notifier->offerToallLine(TextFromWire(sender), TextFromWire(ChatLineName(sender)), line);
-                     });
-    QObject::connect(notifier, &DesktopNotifier::notificationShown, session, &MainWindow::showNotification);
-    QObject::connect(session, &MainWindow::notificationClicked, notifier, &DesktopNotifier::onNotificationClicked);
+                                         [] { return QApplication::activeWindow() != nullptr; }, *session);
     QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
-                     [session, &playerList](const QString& account) {
-                         const WireTextResult wire = TextToWire(account);
-                         playerList.openPendingMessages(session->FindPlayerByAccount(wire.bytes));
+                     [session, &playerList](const std::string& account) {
+                         playerList.openPendingMessages(session->FindPlayerByAccount(account));
                      });
     ToallWindow* chat = context.chatWindow;
     QObject::connect(notifier, &DesktopNotifier::toallWindowRequested, chat, [chat] {
@@ -250,6 +234,8 @@ void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
         chat->activateWindow();
     });
 }
+
+} // namespace
 
 // The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
 // PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kClientWidth = 353;
-constexpr int kClientHeight = 235;
+// Taller than the first form by the group of the client's own options.
+constexpr int kClientHeight = 310;
 // Code bytes of the own attributes: attribute index + 32.
 constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';

@@ -10,8 +10,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 class Clock;
+class MainWindow;
+class Player;
 class QTimer;
 struct ClientSettings;
 
@@ -19,14 +22,11 @@ class DesktopNotifier final : public QObject {
     Q_OBJECT
 
 public:
-    // clientActive: whether one of the client's windows has the focus now.
+    // Listens to the session's private messages and toall lines; shows through its tray
+    // icon. clientActive: whether one of the client's windows has the focus now.
     DesktopNotifier(const ClientSettings& settings, const Clock& clock, std::function<bool()> clientActive,
-                    QObject* parent = nullptr);
+                    MainWindow& session);
 
-    // sender: whose messages a click opens, and what the throttle counts by; name: as
-    // shown. Only the text's first line is shown.
-    void offerPrivateMessage(const QString& sender, const QString& name, const QString& text);
-    void offerToallLine(const QString& sender, const QString& name, const QString& text);
     // The summary of what was held back, once the throttle's window has passed.
     void flushHeldBack();
     void onNotificationClicked();
@@ -34,14 +34,18 @@ public:
 signals:
     // Plain text, for the desktop's notification service.
     void notificationShown(const QString& title, const QString& text);
-    void privateMessagesRequested(const QString& sender);
+    // account: as the server sent it.
+    void privateMessagesRequested(const std::string& account);
     void toallWindowRequested();
 
 private:
     enum class Source { PrivateMessage, Toall, Summary };
 
-    void offer(Source source, const QString& sender, const QString& title, const QString& text);
-    void show(const Notification& notification, Source source);
+    void onPrivateMessage(const Player& player, const std::string& text);
+    void onToallLine(const std::string& sender, const std::string& text);
+    // sender: whose messages a click opens, and what the throttle counts by.
+    void offer(Source source, const std::string& sender, const QString& title, const QString& text);
+    void show(const Notification& notification, Source source, const std::string& sender);
 
     const ClientSettings& m_settings;
     const Clock& m_clock;
@@ -49,5 +53,5 @@ private:
     NotificationThrottle m_throttle;
     QTimer* m_flushTimer;
     Source m_lastSource = Source::Summary;
-    QString m_lastSender;
+    std::string m_lastSender;
 };
