@@ -25,6 +25,7 @@
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
+#include "ui/main/DesktopNotifier.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/messages/AdminMessageDialog.h"
@@ -214,6 +215,28 @@ PlayerListLink& ConnectMainWindow(ProgramParts& windows) {
     return *playerList;
 }
 
+namespace {
+
+// A click on a notification opens the sender's waiting messages as a double click in
+// the player list does, or the toall window.
+void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
+    MainWindow* session = context.remoteFrame;
+    auto* notifier = new DesktopNotifier(context.settings, context.services.clock(),
+                                         [] { return QApplication::activeWindow() != nullptr; }, *session);
+    QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
+                     [session, &playerList](const std::string& account) {
+                         playerList.openPendingMessages(session->FindPlayerByAccount(account));
+                     });
+    ToallWindow* chat = context.chatWindow;
+    QObject::connect(notifier, &DesktopNotifier::toallWindowRequested, chat, [chat] {
+        chat->show();
+        chat->raise();
+        chat->activateWindow();
+    });
+}
+
+} // namespace
+
 // The creation order is fixed: MainWindow (made first, stays hidden), LoginDialog,
 // PlayerListWindow, PlayerAttributesEditor, AdminMessageDialog, ToallWindow, TextEditorWindow, HistoryViewer,
 // AccountsListWindow, AccountsQueryDialog, AccountEditor, OptionsDialog, WarpDialog,
@@ -373,6 +396,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
         mainWindow->showTrayImage(image);
     });
+    ConnectNotifier(context, *playerList);
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
     ServerListWindow* serverList = context.serverList;

@@ -26,6 +26,10 @@ struct ClientSettings final {
     double DefaultY = 30.0;
     std::string IgnoredReply = "\"Your messages are ignored.\"";
     int TrayIconIndex = 0;
+    // A private message while another program has the focus, or a toall line naming the own nickname.
+    bool DesktopNotifications = true;
+    // "[HH:MM]" before each line of the toall window and the log.
+    bool TimeStamps = false;
 
     // Where the list server is; the sandbox's address out of the box.
     std::string ListServerHost = "127.0.0.1";

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class QString;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,3 +17,6 @@ class SystemClock final : public Clock {
 public:
     std::int64_t UtcMillisecondsNow() const override;
 };
+
+// "[HH:MM] " in local time: the stamp before a line of the toall window and the log.
+QString LineStamp(const Clock& clock);

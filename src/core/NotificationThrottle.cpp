@@ -31,16 +31,21 @@ std::optional<Notification> NotificationThrottle::Flush(std::int64_t nowMs) {
                         QString()};
 }
 
-bool MentionsNickname(const QString& line, const QString& nickname) {
+QList<qsizetype> NicknameMentions(const QString& line, const QString& nickname) {
+    QList<qsizetype> mentions;
     if (nickname.isEmpty())
-        return false;
+        return mentions;
     for (qsizetype at = line.indexOf(nickname, 0, Qt::CaseInsensitive); at >= 0;
          at = line.indexOf(nickname, at + 1, Qt::CaseInsensitive)) {
         const qsizetype end = at + nickname.size();
         const bool startsWord = at == 0 || !line[at - 1].isLetterOrNumber();
         const bool endsWord = end == line.size() || !line[end].isLetterOrNumber();
         if (startsWord && endsWord)
-            return true;
+            mentions.push_back(at);
     }
-    return false;
+    return mentions;
+}
+
+bool MentionsNickname(const QString& line, const QString& nickname) {
+    return !NicknameMentions(line, nickname).isEmpty();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <QHash>
+#include <QList>
 
 struct Notification {
     QString title;
@@ -36,5 +37,7 @@ private:
     std::int64_t m_lastHeldMs = 0;
 };
 
-// Whether a chat line names the nickname as a word of its own, without regard to case.
+// Where a chat line names the nickname as a word of its own, without regard to case:
+// the start of each mention, in order.
+QList<qsizetype> NicknameMentions(const QString& line, const QString& nickname);
 bool MentionsNickname(const QString& line, const QString& nickname);

@@ -69,9 +69,15 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredC
     settings.NoMassMessages = IsTrue(OptionValue(lines, "nomassmessages"));
     settings.NoHtmlInPms = IsTrue(OptionValue(lines, "nohtmlinpms"));
     settings.NoHtmlImages = IsTrue(OptionValue(lines, "nohtmlimages"));
-    const std::string attachAway = OptionValue(lines, "attachaway");
-    if (!attachAway.empty())
-        settings.AttachAway = IsTrue(attachAway);
+    // A file from before these keys keeps the defaults.
+    const auto readFlag = [&lines](std::string_view key, bool& flag) {
+        const std::string value = OptionValue(lines, key);
+        if (!value.empty())
+            flag = IsTrue(value);
+    };
+    readFlag("attachaway", settings.AttachAway);
+    readFlag("notifications", settings.DesktopNotifications);
+    readFlag("timestamps", settings.TimeStamps);
 
     if (credentials)
         credentials->Load(settings);
@@ -88,6 +94,8 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder,
     addLine("nohtmlinpms", BoolText(settings.NoHtmlInPms));
     addLine("nohtmlimages", BoolText(settings.NoHtmlImages));
     addLine("attachaway", BoolText(settings.AttachAway));
+    addLine("notifications", BoolText(settings.DesktopNotifications));
+    addLine("timestamps", BoolText(settings.TimeStamps));
 
     QSaveFile file(programFolder + kOptionsFileName);
     if (file.open(QIODevice::WriteOnly)) {

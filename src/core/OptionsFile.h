@@ -1,6 +1,6 @@
 #pragma once
 
-// The options file "controlconfig.txt": five key=value lines in the program folder.
+// The options file "controlconfig.txt": key=value lines (nickname, the four flags, notifications and time stamps) in the program folder.
 
 #include <QString>
 #include <string>

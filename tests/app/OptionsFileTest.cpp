@@ -88,7 +88,7 @@ TEST(LoadOptions, ReadsKeysAndValuesByTheFileRules) {
     }
 }
 
-TEST(SaveOptions, WritesFiveCrLfLinesInOrderReplacingTheOldFile) {
+TEST(SaveOptions, WritesCrLfLinesInOrderReplacingTheOldFile) {
     const TestHome home;
     home.Write(kOptionsFileName, QByteArray(500, 'x'));
     ClientSettings settings;
@@ -97,13 +97,36 @@ TEST(SaveOptions, WritesFiveCrLfLinesInOrderReplacingTheOldFile) {
     SaveOptions(settings, home.folder(), nullptr);
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname=Bob "
-              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\n");
 
     ClientSettings reloaded;
     reloaded.NoHtmlImages = false;
     reloaded.AttachAway = false;
     LoadOptions(reloaded, home.folder(), nullptr);
     ExpectFlags(reloaded, FlagsOf(settings));
+}
+
+TEST(LoadOptions, NotificationsAndTimeStampsKeepTheirDefaultsInAnOlderFile) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool notifications;
+        bool timeStamps;
+    };
+    const Case cases[] = {
+        {"a file from before the keys", "nickname=Bob\r\nattachaway=true\r\n", true, false},
+        {"both turned round", "notifications=false\r\ntimestamps=TRUE\r\n", false, true},
+        {"empty values keep the defaults", "notifications=\r\ntimestamps=\r\n", true, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        home.Write(kOptionsFileName, row.content);
+        ClientSettings settings;
+        LoadOptions(settings, home.folder(), nullptr);
+        EXPECT_EQ(settings.DesktopNotifications, row.notifications);
+        EXPECT_EQ(settings.TimeStamps, row.timeStamps);
+    }
 }
 
 TEST(SaveOptions, ANicknameWithLineBreaksStaysOneLineAndAddsNoKey) {
@@ -128,7 +151,7 @@ TEST(SaveOptions, ANicknameWithLineBreaksStaysOneLineAndAddsNoKey) {
         EXPECT_EQ(
             home.Read(kOptionsFileName).toStdString(),
             std::string("nickname=") + row.writtenNickname +
-                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\n");
         EXPECT_EQ(settings.Nickname, row.nickname) << "the session keeps what was typed";
 
         ClientSettings reloaded;

@@ -175,7 +175,7 @@ TEST_F(StoredAttributeRules, TypedValuesAreLimitedAsTheFieldsAllow) {
         std::string expected;
     } rows[] = {
         {"full hearts 30", [](StoredAttributeForm& f) { f.fullHearts = "30"; }, fullHearts, "20"},
-        {"hearts 7 over 5 full", [](StoredAttributeForm& f) { f.hearts = "7"; }, hearts, "5.000000"},
+        {"hearts 7 over 5 full", [](StoredAttributeForm& f) { f.hearts = std::string("7"); }, hearts, "5.000000"},
         {"hearts 2.7", [](StoredAttributeForm& f) { f.hearts = "2.7"; }, hearts, "2.500000"},
         {"hearts kept, full hearts lowered under them",
          [](StoredAttributeForm& f) {

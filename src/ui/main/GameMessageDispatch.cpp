@@ -39,6 +39,7 @@ public:
         AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
                       m_frame.m_services.clock().UtcMillisecondsNow());
         m_frame.m_players.AddPendingMessage(*player, message.message);
+        emit m_frame.privateMessageReceived(*player, message.message);
     }
     void operator()(const FromGame::AddPlayer& message) const {
         m_frame.m_players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -144,6 +146,11 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
                         logPalette.color(QPalette::Active, QPalette::HighlightedText));
     m_logView->setPalette(logPalette);
     m_logView->installEventFilter(this);
+    m_logView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_logView, &QWidget::customContextMenuRequested, this, &MainWindow::showLogMenu);
+    auto* saveLogShortcut = new QShortcut(QKeySequence::Save, this);
+    saveLogShortcut->setObjectName(QStringLiteral("saveLogShortcut"));
+    connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
     setTabOrder(m_commandLine, m_logView);
 
     // The header keeps its height; the log takes what the window grows by.
@@ -169,6 +176,7 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setContextMenu(m_trayMenu);
+    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::notificationClicked);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             onTrayDoubleClicked();
@@ -536,6 +544,10 @@ void MainWindow::showTrayImage(int index) {
     m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
 }
 
+void MainWindow::showNotification(const QString& title, const QString& text) {
+    m_trayIcon->showMessage(title, text, m_trayIcons[0]);
+}
+
 void MainWindow::AddPlayer(Player& player) {
     if (m_playerList != nullptr)
         m_playerList->addRow(player);
@@ -619,6 +631,8 @@ void MainWindow::flushLogLines() {
     bold.setForeground(kLogHead);
     bold.setFontWeight(QFont::Bold);
 
+    // The lines of one poll arrived together; they share its stamp.
+    const QString stamp = m_settings.TimeStamps ? LineStamp(m_services.clock()) : QString();
     for (auto it = first; it != m_pendingLogLines.end(); ++it) {
         QString& line = *it;
         const bool breakFirst = !document->isEmpty();
@@ -628,6 +642,8 @@ void MainWindow::flushLogLines() {
         const qsizetype breakLength = breakFirst ? 2 : 0;
         if (breakFirst)
             end.insertBlock(QTextBlockFormat(), plain);
+        if (!stamp.isEmpty())
+            end.insertText(stamp, plain);
         if (head > breakLength) {
             end.insertText(line.mid(breakLength, head - breakLength), bold);
             end.insertText(line.mid(head), plain);
@@ -662,6 +678,43 @@ void MainWindow::flushLogLines() {
     } else {
         m_logView->verticalScrollBar()->setValue(oldScroll);
     }
+}
+
+void MainWindow::showLogMenu(const QPoint& position) {
+    QMenu* menu = m_logView->createStandardContextMenu(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QAction* save = menu->addAction(QStringLiteral("Save log..."));
+    save->setObjectName(QStringLiteral("saveLogAction"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::onSaveLogTriggered);
+    menu->popup(m_logView->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::onSaveLogTriggered() {
+    QString path = m_services.GetSaveFileName(this, QStringLiteral("Save log"),
+                                              m_programFolder + QStringLiteral("log.txt"),
+                                              QStringLiteral("Text file (*.txt);;All files (*)"), nullptr);
+    if (path.isEmpty())
+        return;
+    saveLog(path);
+}
+
+bool MainWindow::saveLog(const QString& path) {
+    QString text = m_logView->toPlainText();
+    // A text editor of any desktop reads the file as it was shown.
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    if (!text.isEmpty())
+        text.append(u'\n');
+    const QByteArray contents = text.toUtf8();
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+        return true;
+    m_services.ShowMessageBox(this, QStringLiteral("Error"),
+                              QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."),
+                              BoxIcon::Error);
+    return false;
 }
 
 void MainWindow::sendCommandLine() {

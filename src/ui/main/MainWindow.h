@@ -92,6 +92,10 @@ public:
 
     // 0: the application's icon, 1: the blink picture of waiting private messages.
     void showTrayImage(int index);
+    // Through the tray icon, which reaches the desktop's notification service.
+    void showNotification(const QString& title, const QString& text);
+    // The visible log as a UTF-8 text file; false after an error box.
+    bool saveLog(const QString& path);
 
     void closeNpcSession();
     void closeSession();
@@ -122,6 +126,9 @@ signals:
     void banReceived(const FromGame::Ban& message);
     void accountListReceived(const std::vector<std::string>& names);
     void statusNamesReceived(const std::string& text);
+    // A private message, kept with the player's waiting messages.
+    void privateMessageReceived(const Player& player, const std::string& text);
+    void notificationClicked();
     // A toall line of a player, for a chat window that is open.
     void toallReceived(const std::string& sender, const std::string& text);
     // An admin message, for the chat window whether it is open or not.
@@ -158,6 +165,8 @@ private:
     void onLogOutTriggered();
     void pollConnections();
     void flushLogLines();
+    void onSaveLogTriggered();
+    void showLogMenu(const QPoint& position);
     void sendCommandLine();
     // Escape and the title bar: to the tray, or, with no tray to come back from, the question.
     void hideOrAskToLogOut();

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kClientWidth = 353;
-constexpr int kClientHeight = 235;
+// Taller than the first form by the group of the client's own options.
+constexpr int kClientHeight = 310;
 // Code bytes of the own attributes: attribute index + 32.
 constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
@@ -61,6 +62,14 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
     groupLayout->addWidget(m_awayOnCloseBox);
     groupLayout->addStretch(1);
 
+    auto* clientGroup = new QGroupBox(QStringLiteral(" Client options"));
+    clientGroup->setObjectName(QStringLiteral("clientOptionsGroup"));
+    m_notificationsBox = MakeBox(QStringLiteral("Desktop notifications for messages"), "notificationsBox");
+    m_timeStampsBox = MakeBox(QStringLiteral("Time stamps in the toall window and the log"), "timeStampsBox");
+    auto* clientLayout = new QVBoxLayout(clientGroup);
+    clientLayout->addWidget(m_notificationsBox);
+    clientLayout->addWidget(m_timeStampsBox);
+
     m_closeButton = new QPushButton(QStringLiteral("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     // Enter anywhere in the dialog closes it as the button does.
@@ -72,6 +81,7 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
+    layout->addWidget(clientGroup);
     layout->addLayout(buttonRow);
 
     resize(kClientWidth, kClientHeight);
@@ -87,6 +97,8 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     m_noHtmlBox->setChecked(m_settings.NoHtmlInPms);
     m_noImagesBox->setChecked(m_settings.NoHtmlImages);
     m_awayOnCloseBox->setChecked(m_settings.AttachAway);
+    m_notificationsBox->setChecked(m_settings.DesktopNotifications);
+    m_timeStampsBox->setChecked(m_settings.TimeStamps);
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_ignoreMassMessagesBox->setFocus();
 }
@@ -126,6 +138,8 @@ void OptionsDialog::onCloseClicked() {
     settings.NoHtmlInPms = m_noHtmlBox->isChecked();
     settings.NoHtmlImages = m_noImagesBox->isChecked();
     settings.AttachAway = attachAway;
+    settings.DesktopNotifications = m_notificationsBox->isChecked();
+    settings.TimeStamps = m_timeStampsBox->isChecked();
     settings.Nickname = *nickname;
     emit optionsSaveRequested();
     hide();

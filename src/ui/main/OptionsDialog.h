@@ -1,6 +1,7 @@
 #pragma once
 
-// The options dialog: the four client options and the own nickname. Close saves
+// The options dialog: the four client options, the own nickname, and the desktop
+// notifications and line stamps of this client. Close saves
 // them and tells the game server what changed of the own attributes; Escape and
 // the title bar leave everything as it was.
 
@@ -45,5 +46,7 @@ private:
     QCheckBox* m_noImagesBox;
     QLineEdit* m_nicknameEdit;
     QCheckBox* m_awayOnCloseBox;
+    QCheckBox* m_notificationsBox;
+    QCheckBox* m_timeStampsBox;
     QPushButton* m_closeButton;
 };

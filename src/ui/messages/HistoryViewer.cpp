@@ -7,9 +7,11 @@
 #include "core/WireText.h"
 #include "ui/common/UiServices.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -22,6 +24,8 @@ namespace {
 // 30 points at the 96 dots per inch the view lays out in.
 constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
+
+const QColor kHitBackground(255, 255, 0);
 
 QColor ToQColor(const RgbColor& color) {
     return QColor(color.red, color.green, color.blue);
@@ -46,13 +50,24 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_historyView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_historyView->setTabStopDistance(kTabStopPixels);
 
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    m_searchEdit->setPlaceholderText(QStringLiteral("Search the history (F3: next)"));
+    m_searchEdit->setClearButtonEnabled(true);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &HistoryViewer::findText);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &HistoryViewer::findNext);
+
+    m_openFolderButton = new QPushButton(QStringLiteral("Open &folder"), this);
+    m_openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
+    connect(m_openFolderButton, &QPushButton::clicked, this, &HistoryViewer::onOpenFolderClicked);
     m_saveButton = new QPushButton(QStringLiteral("&Save"), this);
     m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 6, 8, 6);
     // Its own spacing: the window's layout, which it sits in, has none.
     buttonLayout->setSpacing(6);
-    buttonLayout->addStretch();
+    buttonLayout->addWidget(m_searchEdit, 1);
+    buttonLayout->addWidget(m_openFolderButton);
     buttonLayout->addWidget(m_saveButton);
     buttonLayout->addWidget(m_closeButton);
     connect(m_saveButton, &QPushButton::clicked, this, &HistoryViewer::onSaveClicked);
@@ -65,7 +80,8 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     layout->addLayout(buttonLayout);
 
     // The form sees Escape first.
-    for (QWidget* control : std::initializer_list<QWidget*>{m_historyView, m_saveButton, m_closeButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_historyView, m_searchEdit, m_openFolderButton,
+                                                                   m_saveButton, m_closeButton})
         control->installEventFilter(this);
 
     move(32, 32);
@@ -81,6 +97,7 @@ void HistoryViewer::showHistory(const Player& player) {
     const std::vector<std::string> history = LoadHistory(m_programFolder, player);
     for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
         appendLine(line);
+    findText(m_searchEdit->text());
     setWindowTitle(QStringLiteral("History: ") + TextFromWire(player.nickname));
     show();
     raise();
@@ -97,6 +114,45 @@ void HistoryViewer::appendLine(const RichLine& line) {
     format.setForeground(ToQColor(line.color));
     cursor.insertText(TextFromWire(line.text), format);
     m_lines.push_back(line);
+}
+
+void HistoryViewer::findText(const QString& text) {
+    QList<QTextEdit::ExtraSelection> hits;
+    if (!text.isEmpty()) {
+        QTextCharFormat marked;
+        marked.setBackground(kHitBackground);
+        const QTextDocument* document = m_historyView->document();
+        for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit))
+            hits.append({hit, marked});
+    }
+    m_historyView->setExtraSelections(hits);
+    QTextCursor start(m_historyView->document());
+    m_historyView->setTextCursor(hits.isEmpty() ? start : hits.first().cursor);
+    m_historyView->ensureCursorVisible();
+}
+
+void HistoryViewer::findNext() {
+    const QString text = m_searchEdit->text();
+    if (text.isEmpty())
+        return;
+    const QTextDocument* document = m_historyView->document();
+    QTextCursor hit = document->find(text, m_historyView->textCursor());
+    if (hit.isNull())
+        hit = document->find(text);
+    if (hit.isNull())
+        return;
+    m_historyView->setTextCursor(hit);
+    m_historyView->ensureCursorVisible();
+}
+
+void HistoryViewer::onOpenFolderClicked() {
+    const QString folder = QFileInfo(HistoryFilePath(m_programFolder, {})).path();
+    // Before the first message there is no folder yet for the desktop to open.
+    QDir().mkpath(folder);
+    if (!m_services.OpenWithDesktop(folder))
+        m_services.ShowMessageBox(this, QStringLiteral("Error"),
+                                  QStringLiteral("Cannot open the folder \"") + folder + QStringLiteral("\"."),
+                                  BoxIcon::Error);
 }
 
 void HistoryViewer::onSaveClicked() {
@@ -129,14 +185,23 @@ bool HistoryViewer::saveToFile(const QString& path) {
 void HistoryViewer::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         hide();
+    else if (event->key() == Qt::Key_F3)
+        findNext();
     else
         QWidget::keyPressEvent(event);
 }
 
 bool HistoryViewer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        hide();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            hide();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            findNext();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

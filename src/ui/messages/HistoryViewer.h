@@ -12,6 +12,7 @@
 
 class Player;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class UiServices;
@@ -28,7 +29,14 @@ public:
     // RTF for a name ending in ".rtf" (any case), plain text for any other; false after an error box.
     bool saveToFile(const QString& path);
 
+    // Marks every hit of the search box's text in the whole history and goes to the first.
+    void findText(const QString& text);
+    // F3: the hit after the cursor, round to the first after the last.
+    void findNext();
+
     const std::vector<RichLine>& shownLines() const { return m_lines; }
+    QLineEdit* searchEdit() const { return m_searchEdit; }
+    QPushButton* openFolderButton() const { return m_openFolderButton; }
     QTextEdit* historyView() const { return m_historyView; }
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* closeButton() const { return m_closeButton; }
@@ -39,12 +47,15 @@ protected:
 
 private:
     void onSaveClicked();
+    void onOpenFolderClicked();
     void appendLine(const RichLine& line);
 
     const ClientSettings& m_settings;
     UiServices& m_services;
     const QString m_programFolder;
     QTextEdit* m_historyView;
+    QLineEdit* m_searchEdit;
+    QPushButton* m_openFolderButton;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
     std::vector<RichLine> m_lines;

@@ -2,8 +2,9 @@
 
 #include "core/ChatLineRules.h"
 #include "core/ClientSettings.h"
+#include "core/Clock.h"
 #include "core/GameRequests.h"
-#include "core/GameRequests.h"
+#include "core/NotificationThrottle.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
@@ -11,6 +12,7 @@
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
+#include "ui/common/UiServices.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@ constexpr int kButtonHeight = 28;
 constexpr int kFontPixels = 11;
 const QColor kNameColor(255, 0, 0);
 const QColor kTextColor(0, 0, 0);
+const QColor kOwnNicknameColor(0, 0, 192);
 
 // Tells the window of a released mouse button once the view has finished its selection.
 class ChatView final : public QTextEdit {
@@ -153,14 +156,28 @@ void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
     textFormat.setForeground(kTextColor);
     textFormat.setFontWeight(QFont::Normal);
 
+    QTextCharFormat ownNicknameFormat = textFormat;
+    ownNicknameFormat.setForeground(kOwnNicknameColor);
+    ownNicknameFormat.setFontWeight(QFont::Bold);
+
     QTextCursor end(document);
     // One edit: the cursor finds its place on screen once, not after every piece.
     end.beginEditBlock();
     end.movePosition(QTextCursor::End);
     if (!document->isEmpty())
         end.insertBlock(QTextBlockFormat(), nameFormat);
+    if (m_settings.TimeStamps)
+        end.insertText(LineStamp(m_services.clock()), textFormat);
     end.insertText(TextFromWire(ChatLineName(name)) + ':', nameFormat);
-    end.insertText(' ' + TextFromWire(text), textFormat);
+    const QString line = ' ' + TextFromWire(text);
+    const QString nickname = TextFromWire(m_settings.Nickname);
+    qsizetype shown = 0;
+    for (const qsizetype at : NicknameMentions(line, nickname)) {
+        end.insertText(line.mid(shown, at - shown), textFormat);
+        end.insertText(line.mid(at, nickname.size()), ownNicknameFormat);
+        shown = at + nickname.size();
+    }
+    end.insertText(line.mid(shown), textFormat);
     cutToLineLimit(end);
     end.endEditBlock();
 }

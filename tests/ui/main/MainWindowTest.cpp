@@ -17,6 +17,9 @@
 #include "ui/main/PaintedToolButton.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QTextEdit>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -708,3 +710,57 @@ TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AStampOfTheLocalTimeComesBeforeTheHeadOfEachLogLineWhenAsked) {
+    services.fakeClock.now = QDateTime(QDate(2026, 12, 22), QTime(14, 7, 3)).toMSecsSinceEpoch();
+    Log("Server: plain");
+    settings.TimeStamps = true;
+    Log("Server: stamped");
+    EXPECT_EQ(LogViewOf(frame)->toPlainText(), "Server: plain\n[14:07] Server: stamped");
+    const std::vector<LogRun> runs = Runs(LogViewOf(frame)->document());
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[2].text, "[14:07] ");
+    EXPECT_FALSE(runs[2].bold);
+    EXPECT_EQ(runs[3].text, "Server:") << "the head keeps its colour after the stamp";
+    EXPECT_TRUE(runs[3].bold);
+}
+
+TEST_F(MainWindowTest, SaveLogWritesTheVisibleLinesFromTheMenuAndFromCtrlS) {
+    Log("Server: caf\xe9 open");
+    Log("second line");
+    const QString path = home.path() + "/saved.txt";
+    const auto saved = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    services.saveFileAnswers.push_back(path);
+    QTextEdit* log = LogViewOf(frame);
+    emit log->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = log->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* save = menu->findChild<QAction*>("saveLogAction");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Save log...");
+    save->trigger();
+    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\n"));
+    menu->close();
+
+    Log("third");
+    services.saveFileAnswers.push_back(path);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\n"));
+
+    // Cancelled: nothing is written.
+    QFile::remove(path);
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(services.boxes.empty());
+
+    EXPECT_FALSE(frame.saveLog(home.path() + "/no/such/folder/log.txt"));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Error");
+}

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -120,3 +122,38 @@ TEST_F(HistoryWindowTest, CancellingSavesNothingAndAFailureIsReported) {
 }
 
 } // namespace
+
+TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem) {
+    history.showHistory(*bob);
+    QTest::keyClicks(history.searchEdit(), "bob");
+    const QList<QTextEdit::ExtraSelection> hits = history.historyView()->extraSelections();
+    ASSERT_EQ(hits.size(), 2);
+    for (const QTextEdit::ExtraSelection& hit : hits) {
+        EXPECT_EQ(hit.cursor.selectedText(), "Bob");
+        EXPECT_EQ(hit.format.background().color(), QColor(255, 255, 0));
+    }
+    // One in the own entry's text, one in the heading of the player's entry.
+    EXPECT_EQ(hits[0].cursor.block().blockNumber(), 1);
+    EXPECT_EQ(hits[1].cursor.block().blockNumber(), 2);
+    const auto current = [&] { return history.historyView()->textCursor().selectionStart(); };
+    EXPECT_EQ(current(), hits[0].cursor.selectionStart());
+    QTest::keyClick(history.searchEdit(), Qt::Key_F3);
+    EXPECT_EQ(current(), hits[1].cursor.selectionStart());
+    QTest::keyClick(history.searchEdit(), Qt::Key_F3);
+    EXPECT_EQ(current(), hits[0].cursor.selectionStart()) << "after the last hit comes the first again";
+
+    history.searchEdit()->clear();
+    EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    QTest::keyClicks(history.searchEdit(), "nowhere");
+    EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+}
+
+TEST_F(HistoryWindowTest, OpenFolderOpensTheHistoryFolderOnTheDesktop) {
+    history.showHistory(*bob);
+    QTest::mouseClick(history.openFolderButton(), Qt::LeftButton);
+    const QString folder = context.programFolder + "pms";
+    EXPECT_EQ(services.openedWithDesktop, QStringList{folder});
+    EXPECT_EQ(QFileInfo(HistoryFilePath(context.programFolder, "bob")).absolutePath(), folder)
+        << "where the history files are";
+    EXPECT_TRUE(services.boxes.empty());
+}

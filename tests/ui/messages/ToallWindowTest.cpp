@@ -7,6 +7,7 @@
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -410,3 +411,36 @@ TEST_F(ChatWindowTest, CloseHidesTheWindow) {
 }
 
 } // namespace
+
+TEST_F(ChatWindowTest, AStampOfTheLocalTimeComesBeforeEachLineWhenAsked) {
+    services.fakeClock.now = QDateTime(QDate(2026, 12, 22), QTime(9, 5, 59)).toMSecsSinceEpoch();
+    chatWindow.addChatLine("ann:Annie", "plain");
+    settings.TimeStamps = true;
+    chatWindow.addChatLine("ann:Annie", "stamped");
+    chatWindow.addChatLine("Admin Msg", "two\nlines");
+    EXPECT_EQ(Lines(), QStringList({"ann:Annie: plain", "[09:05] ann:Annie: stamped", "[09:05] Admin Msg: two",
+                                    "lines"}));
+    const std::vector<TextRun> runs = RunsOfLine(1);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs[0].text, "[09:05] ");
+    EXPECT_FALSE(runs[0].bold) << "the name alone is red and bold";
+}
+
+TEST_F(ChatWindowTest, TheOwnNicknameIsMarkedWhereItIsAWordOfTheText) {
+    settings.Nickname = "Keeper";
+    chatWindow.addChatLine("keeper:Keeper", "hi keeper, Keeper2 and <b>KEEPER</b>");
+    EXPECT_EQ(Lines(), QStringList({"keeper:Keeper: hi keeper, Keeper2 and <b>KEEPER</b>"}));
+    const std::vector<TextRun> runs = RunsOfLine(0);
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[0].text, "keeper:Keeper:") << "the sender's name is never marked";
+    EXPECT_EQ(runs[1].text, " hi ");
+    EXPECT_FALSE(runs[1].bold);
+    for (const int marked : {2, 4}) {
+        EXPECT_EQ(runs[marked].text.compare("keeper", Qt::CaseInsensitive), 0) << runs[marked].text.toStdString();
+        EXPECT_TRUE(runs[marked].bold);
+        EXPECT_EQ(runs[marked].color, QColor(0, 0, 192));
+    }
+    EXPECT_EQ(runs[3].text, ", Keeper2 and <b>");
+    EXPECT_EQ(runs[5].text, "</b>");
+    EXPECT_FALSE(runs[5].bold);
+}
