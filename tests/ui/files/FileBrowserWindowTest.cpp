@@ -163,7 +163,10 @@ TEST_F(FileBrowserWindowTest, DeleteGoesFromTheBottomUpAndRefusesWithoutTheRight
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.nw", "c.txt", "d.nw"});
     SelectRows({0, 2, 3, 1});
+    services.yesNoAnswers = {true};
     QTest::keyClick(browser.fileList(), Qt::Key_Delete);
+    ASSERT_EQ(services.questions.size(), 1u);
+    EXPECT_EQ(services.questions[0].text, "Delete 3 files from levels/?");
     EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, 3), (std::vector<std::string>{"d.nw", "b.nw", "a.nw"}));
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/c.txt"});
@@ -383,6 +386,7 @@ TEST_F(FileBrowserWindowTest, ARequestThatCannotGoSaysSoOnce) {
     OpenFolder("levels/", {"a.nw", "b.nw"});
     // No game connection.
     SelectRows({0, 1});
+    services.yesNoAnswers = {true};
     browser.onDeleteClicked();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "The game server is not connected.");

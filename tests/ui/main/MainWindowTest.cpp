@@ -655,6 +655,10 @@ public:
         ShowMessageBox(parent, title, text, icon);
     }
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    int AskChoice(QWidget*, const QString&, const QString&, const QStringList& buttons) override {
+        return static_cast<int>(buttons.size()) - 1;
+    }
     QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
