@@ -259,10 +259,11 @@ void FileTransfer::HandlePiece(const std::string& name, std::string_view content
         return;
     }
     m_events.AddStatusText(QStringLiteral("Downloading big file %1: %2").arg(TextFromWire(name)).arg(soFar));
-    if (const std::optional<int> row = m_transfers.FindDownload(name))
-        m_transfers.SetDone(*row, soFar);
     if (AppendToFile(path, content))
         SetFileTime(path, modified);
+    // Last: whoever watches the progress may cancel the download right there.
+    if (const std::optional<int> row = m_transfers.FindDownload(name))
+        m_transfers.SetDone(*row, soFar);
 }
 
 void FileTransfer::DropLargeFile(const std::string& name, const QString& why) {
