@@ -288,6 +288,8 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setContentsMargins(6, 4, 6, 4);
     m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Upload..."), this);
+    // A tool button drops the dots from the text unless told otherwise.
+    m_uploadAction->setIconText(m_uploadAction->text());
     connect(m_uploadAction, &QAction::triggered, this, &FileBrowserWindow::onUploadClicked);
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

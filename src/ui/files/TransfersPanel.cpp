@@ -48,7 +48,8 @@ TransfersPanel::TransfersPanel(TransferList& transfers, QWidget* parent) : QTree
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(TransferList::NameColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(TransferList::ProgressColumn, QHeaderView::Interactive);
-    header()->resizeSection(TransferList::ProgressColumn, fontMetrics().horizontalAdvance(QStringLiteral("000.0 KB of 000.0 MB")) + 16);
+    header()->resizeSection(TransferList::ProgressColumn,
+                            fontMetrics().horizontalAdvance(QStringLiteral("999.9 MB of 999.9 MB")) + 24);
     for (int column : {TransferList::RateColumn, TransferList::TimeLeftColumn, TransferList::CancelColumn})
         header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     connect(&transfers, &QAbstractItemModel::rowsInserted, this,
