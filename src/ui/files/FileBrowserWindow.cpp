@@ -18,6 +18,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -36,7 +37,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
