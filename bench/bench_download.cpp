@@ -8,6 +8,7 @@
 // back to back here, as the event loop would once nothing else waits; what a poll timer
 // adds is the window's business, not the path's.
 
+#include "core/Clock.h"
 #include "core/FileTransfer.h"
 #include "protocol/BlockWriter.h"
 #include "protocol/ConnectionReceiver.h"
@@ -135,6 +136,8 @@ public:
     void UploadUnreadable(const QString&) override {}
     void UploadRefused(const QString&) override {}
     void UploadNotSent(SendResult) override {}
+    std::optional<std::uint32_t> ListedTime(std::string_view) const override { return std::nullopt; }
+    bool ConfirmOverwrite(std::string_view) override { return false; }
 };
 
 // The main window's share of the path: decode, then the transfer.
@@ -175,7 +178,8 @@ struct Folders {
 void ClientDownload(const std::string& stream, Folders& folders) {
     const LoopbackPeer peer(stream);
     QuietEvents events;
-    FileTransfer transfer(folders.state, events);
+    const SystemClock clock;
+    FileTransfer transfer(folders.state, events, clock);
     transfer.AddPendingDownload(kFileName, static_cast<std::int64_t>(kFileSize));
     DownloadReceiver receiver(transfer);
     FramedConnection connection(&receiver);

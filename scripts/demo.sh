@@ -28,7 +28,8 @@ Run `make demo-shots` instead: the same run on Qt's offscreen platform, logging 
 by itself, which saves pictures of the login dialog, the server list, the main
 window and every tool window it opens through the main window's buttons (player
 list, toall, a bot's private message and its history, server flags, file browser,
-accounts query and list, NPCs, classes, weapons, options) into build/demo-shots/.
+accounts query and list, NPCs, classes, weapons, options, a download under way)
+into build/demo-shots/.
 TEXT
     exit 0
 fi

@@ -2,6 +2,7 @@
 
 #include "app/ProgramParts.h"
 #include "core/Player.h"
+#include "core/TransferList.h"
 #include "protocol/EditorMode.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -36,7 +37,9 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <cstdio>
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -235,6 +238,51 @@ bool SendAccountsQuery(DemoRun& run) {
     return true;
 }
 
+constexpr char kLargeFileFolder[] = "images/";
+constexpr char kLargeFile[] = "banner.png";
+
+// The browser on the folder of the sandbox's large file, then View on it; the
+// picture is taken when its first piece has arrived, with the rest still to come.
+bool StartLargeDownload(DemoRun& run) {
+    FileBrowserWindow* browser = run.context.fileBrowser;
+    if (browser == nullptr)
+        return false;
+    if (!browser->isVisible()) {
+        ClickMainButton<kFileManagerButton>(run);
+        return false;
+    }
+    if (browser->state().CurrentFolder != kLargeFileFolder) {
+        QTreeWidgetItem* node = browser->nodeAt(IndexOfFolder(browser->state().Folders, kLargeFileFolder));
+        if (node != nullptr) {
+            browser->folderTree()->setCurrentItem(node);
+            browser->onFolderClicked();
+        }
+        return false;
+    }
+    const auto& files = browser->model().Files();
+    const auto file = std::find_if(files.begin(), files.end(), [](const auto& entry) { return entry.Name == kLargeFile; });
+    if (file == files.end())
+        return false;
+    const QModelIndex row = browser->model().index(static_cast<int>(file - files.begin()), 0);
+    browser->fileList()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    TransferList& transfers = browser->transfers();
+    auto* once = new QObject(browser);
+    QObject::connect(&transfers, &QAbstractItemModel::dataChanged, once, [&run, browser, &transfers, once] {
+        const auto& rows = transfers.Rows();
+        if (!run.heldPicture.isNull() || rows.empty() || rows.front().done <= 0 ||
+            rows.front().done >= rows.front().total)
+            return;
+        run.heldPicture = browser->grab();
+        once->deleteLater();
+    });
+    browser->onViewClicked();
+    return true;
+}
+
+bool TransferPictureTaken(DemoRun& run) {
+    return !run.heldPicture.isNull();
+}
+
 bool OptionsReady(DemoRun& run) {
     return Shown(run.context.optionsFrame);
 }
@@ -265,6 +313,7 @@ constexpr Stage kStages[] = {
     {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&ProgramParts::optionsFrame>,
      true},
     {"16-script-editor.png", OpenFirstNpcScript, NpcScriptReady, WindowOf<&ProgramParts::flagList>, true},
+    {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken, WindowOf<&ProgramParts::fileBrowser>, true},
 };
 
 // The login dialog and the server list come before the stages.
@@ -273,7 +322,7 @@ constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
 } // namespace
 
 DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder), m_run{context, {}} {
+    : QObject(parent), m_folder(folder), m_run{context, {}, {}} {
     QDir().mkpath(m_folder);
     Save(m_run.context.startFrame, QStringLiteral("1-login-dialog.png"));
     WatchServerList();
@@ -311,7 +360,10 @@ void DemoShots::Check() {
     const bool ready = m_opened && stage.ready(m_run);
     if (ready && m_readySeen) {
         QWidget* window = stage.window(m_run);
-        Save(window, QString::fromLatin1(stage.picture));
+        if (m_run.heldPicture.isNull())
+            Save(window, QString::fromLatin1(stage.picture));
+        else
+            SavePicture(std::exchange(m_run.heldPicture, {}), QString::fromLatin1(stage.picture));
         if (stage.hideAfter)
             window->hide();
         m_opened = false;
@@ -331,10 +383,13 @@ void DemoShots::Check() {
 }
 
 void DemoShots::Save(QWidget* window, const QString& name) {
-    if (window == nullptr)
-        return;
+    if (window != nullptr)
+        SavePicture(window->grab(), name);
+}
+
+void DemoShots::SavePicture(const QPixmap& picture, const QString& name) {
     const QString path = QDir(m_folder).filePath(name);
-    const bool saved = window->grab().save(path, "PNG");
+    const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "admora: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     if (saved)
         ++m_saved;

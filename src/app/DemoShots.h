@@ -8,6 +8,7 @@
 // server by itself (--connect).
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 
@@ -17,11 +18,13 @@
 struct ProgramParts;
 class QWidget;
 
-// What the stages of a run share: the windows, and the account of the player whose
-// message was opened, for its history.
+// What the stages of a run share: the windows, the account of the player whose
+// message was opened, for its history, and a picture taken at the moment it shows
+// (a transfer midway), saved in place of the window as it is later.
 struct DemoRun final {
     ProgramParts& context;
     std::string messageSender;
+    QPixmap heldPicture;
 };
 
 inline constexpr const char* kShotsFolderVariable = "ADMORA_SHOTS_DIR";
@@ -44,6 +47,7 @@ private:
     void WatchServerList();
     // Counts the pictures saved; the run succeeds only with all of them.
     void Save(QWidget* window, const QString& name);
+    void SavePicture(const QPixmap& picture, const QString& name);
     void Finish(int exitCode);
 
     QString m_folder;

@@ -100,8 +100,8 @@ UploadName UploadNameOf(const QString& path) {
     return {std::move(name), {}};
 }
 
-FileTransfer::FileTransfer(FileBrowserState& state, FileTransferEvents& events)
-    : m_state(state), m_events(events) {}
+FileTransfer::FileTransfer(FileBrowserState& state, FileTransferEvents& events, const Clock& clock)
+    : m_state(state), m_events(events), m_transfers(clock) {}
 
 QString FileTransfer::DownloadPath(std::string_view name) const {
     return m_state.TempFolder + TextFromWire(name);
@@ -132,6 +132,8 @@ bool FileTransfer::RemovePending(std::string_view name) {
     if (found == pending.end())
         return false;
     pending.erase(found);
+    if (const std::optional<int> row = m_transfers.FindDownload(name))
+        m_transfers.Remove(*row);
     if (!IsPending(name))
         m_state.AnnouncedSizes.erase(LowerAscii(name));
     return true;
@@ -144,6 +146,7 @@ bool FileTransfer::AddPendingDownload(const std::string& name, std::int64_t size
     }
     m_state.PendingDownloads.push_back(name);
     m_state.AnnouncedSizes[LowerAscii(name)] = size;
+    m_transfers.Add(TransferKind::Download, name, {}, size);
     return true;
 }
 
@@ -161,13 +164,51 @@ void FileTransfer::WithdrawDownload(const std::string& name) {
         m_state.OpenAfterDownload.clear();
 }
 
-void FileTransfer::ForgetPendingDownloads() {
-    m_state.PendingDownloads.clear();
-    m_state.AnnouncedSizes.clear();
+void FileTransfer::DropPieces() {
     if (!m_state.LargeFileName.empty()) {
         QFile::remove(PiecesPath(m_state.LargeFileName));
         m_state.LargeFileDropped = true;
     }
+}
+
+void FileTransfer::ForgetPendingDownloads() {
+    m_state.PendingDownloads.clear();
+    m_state.AnnouncedSizes.clear();
+    for (const TransferRow& row : std::vector<TransferRow>(m_transfers.Rows())) {
+        if (row.kind == TransferKind::Download)
+            m_transfers.Remove(row.id);
+    }
+    DropPieces();
+}
+
+void FileTransfer::Cancel(int transferId) {
+    const TransferRow* found = m_transfers.Row(transferId);
+    if (found == nullptr)
+        return;
+    const TransferRow row = *found;
+    m_transfers.Remove(transferId);
+    if (row.kind == TransferKind::Upload) {
+        auto& queue = m_state.UploadQueue;
+        const auto queued = std::find(queue.begin(), queue.end(), row.localPath);
+        if (queued != queue.end())
+            queue.erase(queued);
+        m_events.AddStatusText(QStringLiteral("Upload of %1 cancelled").arg(TextFromWire(row.name)));
+        return;
+    }
+    auto& pending = m_state.PendingDownloads;
+    const auto entry = std::find_if(pending.begin(), pending.end(),
+                                    [&row](const std::string& name) { return SameWithoutCase(name, row.name); });
+    if (entry != pending.end())
+        pending.erase(entry);
+    if (SameWithoutCase(row.name, m_state.OpenAfterDownload))
+        m_state.OpenAfterDownload.clear();
+    if (!IsPending(row.name)) {
+        m_state.AnnouncedSizes.erase(LowerAscii(row.name));
+        // What already arrived goes, and the rest of the answer is dropped as it comes.
+        if (SameWithoutCase(row.name, m_state.LargeFileName))
+            DropPieces();
+    }
+    m_events.AddStatusText(QStringLiteral("Download of %1 cancelled").arg(TextFromWire(row.name)));
 }
 
 void FileTransfer::HandleRawData(std::string_view block) {
@@ -220,6 +261,9 @@ void FileTransfer::HandlePiece(const std::string& name, std::string_view content
     m_events.AddStatusText(QStringLiteral("Downloading big file %1: %2").arg(TextFromWire(name)).arg(soFar));
     if (AppendToFile(path, content))
         SetFileTime(path, modified);
+    // Last: whoever watches the progress may cancel the download right there.
+    if (const std::optional<int> row = m_transfers.FindDownload(name))
+        m_transfers.SetDone(*row, soFar);
 }
 
 void FileTransfer::DropLargeFile(const std::string& name, const QString& why) {
@@ -305,6 +349,8 @@ void FileTransfer::OpenDownloadedFile() {
         m_state.WatchedFile = path;
         m_state.WatchedFolder = m_state.CurrentFolder;
         m_state.WatchedTime = FileTime(path);
+        m_state.WatchedServerTime = m_state.WatchedTime;
+        m_state.WatchedUploadSent = false;
         m_state.WatchElapsed = 0;
     }
     m_state.OpenAfterDownload.clear();
@@ -334,11 +380,35 @@ void FileTransfer::WatchStep() {
     const std::uint32_t time = FileTime(m_state.WatchedFile);
     if (time == m_state.WatchedTime)
         return;
-    if (GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name)))
-        m_state.UploadQueue.push_back(m_state.WatchedFile);
-    else
-        ReportNoWriteRight(name);
+    // Taken before the question: the poll goes on while it is asked, and asks once.
     m_state.WatchedTime = time;
+    if (!GrantsWrite(RightsFor(m_state.FolderRights, m_state.CurrentFolder, name))) {
+        ReportNoWriteRight(name);
+        return;
+    }
+    const QString watched = m_state.WatchedFile;
+    const std::optional<std::uint32_t> listed = m_events.ListedTime(name);
+    if (listed && *listed != m_state.WatchedServerTime && !m_state.WatchedUploadSent) {
+        if (!m_events.ConfirmOverwrite(name) || m_state.WatchedFile != watched)
+            return;
+    }
+    Enqueue(watched);
+}
+
+void FileTransfer::Enqueue(const QString& path) {
+    m_state.UploadQueue.push_back(path);
+    m_transfers.Add(TransferKind::Upload, UploadNameOf(path).bytes, path, FileSize(path));
+}
+
+void FileTransfer::FileListShown() {
+    if (!m_state.WatchedUploadSent || m_state.WatchedFile.isEmpty() ||
+        m_state.WatchedFolder != m_state.CurrentFolder)
+        return;
+    const std::optional<std::uint32_t> listed = m_events.ListedTime(UploadNameOf(m_state.WatchedFile).bytes);
+    if (listed && *listed != m_state.WatchedServerTime) {
+        m_state.WatchedServerTime = *listed;
+        m_state.WatchedUploadSent = false;
+    }
 }
 
 void FileTransfer::UploadStep(GameLink* link) {
@@ -354,6 +424,8 @@ void FileTransfer::UploadStep(GameLink* link) {
             return;
         const QString path = m_state.UploadQueue.front();
         m_state.UploadQueue.pop_front();
+        if (const std::optional<int> row = m_transfers.FindUpload(path))
+            m_transfers.Remove(*row);
         const UploadName name = UploadNameOf(path);
         if (!name.refusal.isEmpty()) {
             m_events.UploadRefused(name.refusal);
@@ -380,10 +452,13 @@ void FileTransfer::UploadStep(GameLink* link) {
             m_events.UploadNotSent(sent);
             return;
         }
+        if (path == m_state.WatchedFile)
+            m_state.WatchedUploadSent = true;
     }
 }
 
 void FileTransfer::sessionClosed() {
+    m_transfers.Clear();
     m_state.UploadQueue.clear();
     m_state.PendingDownloads.clear();
     m_state.AnnouncedSizes.clear();
@@ -406,7 +481,7 @@ bool FileTransfer::QueueUpload(const QString& path) {
         ReportNoWriteRight(name.bytes);
         return false;
     }
-    m_state.UploadQueue.push_back(path);
+    Enqueue(path);
     return true;
 }
 

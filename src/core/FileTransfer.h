@@ -10,6 +10,7 @@
 // a temporary name and renamed, so an editor never sees half a file.
 
 #include "core/ServerSenders.h"
+#include "core/TransferList.h"
 #include "protocol/FolderRights.h"
 
 #include <QString>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,11 @@ struct FileBrowserState final {
     std::string WatchedFolder;
     std::uint32_t WatchedTime = 0;
     int WatchElapsed = 0;
+    // The server's time of the watched file when it was downloaded: a list that gives
+    // another means someone changed the server's copy since.
+    std::uint32_t WatchedServerTime = 0;
+    // Our own upload of it went out; the next time the list gives is ours.
+    bool WatchedUploadSent = false;
 };
 
 inline constexpr std::int64_t kMaxUploadSize = 64000;
@@ -79,6 +86,10 @@ public:
     // A file that cannot go out as it is (its name, or the message it would make).
     virtual void UploadRefused(const QString& text) = 0;
     virtual void UploadNotSent(SendResult result) = 0;
+    // The modification time the current folder's list gives the file, if it lists it.
+    virtual std::optional<std::uint32_t> ListedTime(std::string_view name) const = 0;
+    // The server's copy changed since it was downloaded: true to upload over it.
+    virtual bool ConfirmOverwrite(std::string_view name) = 0;
 };
 
 // The game connection as the upload step sees it.
@@ -90,7 +101,15 @@ public:
 
 class FileTransfer final {
 public:
-    FileTransfer(FileBrowserState& state, FileTransferEvents& events);
+    FileTransfer(FileBrowserState& state, FileTransferEvents& events, const Clock& clock);
+
+    // The transfers under way, for the panel.
+    TransferList& transfers() { return m_transfers; }
+    // The user's Cancel: a download's later pieces are dropped and nothing is opened;
+    // a queued upload is not sent.
+    void Cancel(int transferId);
+    // A new list of the current folder is shown.
+    void FileListShown();
 
     // Appends the name, with the size the folder list gives it, to the pending downloads;
     // false (with a status line) for a name that could not be stored safely, which is then
@@ -133,7 +152,10 @@ private:
     void DropLargeFile(const std::string& name, const QString& why);
     void OpenDownloadedFile();
     void ReportNoWriteRight(std::string_view name);
+    void Enqueue(const QString& path);
+    void DropPieces();
 
     FileBrowserState& m_state;
     FileTransferEvents& m_events;
+    TransferList m_transfers;
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,12 +21,30 @@ public:
     void UploadUnreadable(const QString& path) override { unreadable.push_back(path); }
     void UploadRefused(const QString& text) override { refused.push_back(text); }
     void UploadNotSent(SendResult result) override { notSent.push_back(result); }
+    std::optional<std::uint32_t> ListedTime(std::string_view name) const override {
+        const auto found = listed.find(std::string(name));
+        return found == listed.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
+    }
+    bool ConfirmOverwrite(std::string_view name) override {
+        overwriteQuestions.emplace_back(name);
+        return overwrite;
+    }
 
     std::vector<std::string> statusLines;
     QStringList opened;
     QStringList unreadable;
     QStringList refused;
     std::vector<SendResult> notSent;
+    // The current folder's list, by name: its modification times.
+    std::map<std::string, std::uint32_t> listed;
+    std::vector<std::string> overwriteQuestions;
+    bool overwrite = false;
+};
+
+class HandClock final : public Clock {
+public:
+    std::int64_t UtcMillisecondsNow() const override { return now; }
+    std::int64_t now = 1'000'000;
 };
 
 struct Upload {
@@ -105,7 +124,8 @@ protected:
     QTemporaryDir outside;
     FileBrowserState state;
     RecordingEvents events;
-    FileTransfer transfer{state, events};
+    HandClock clock;
+    FileTransfer transfer{state, events, clock};
 };
 
 TEST_F(FileTransferTest, ASmallFileIsWrittenWithTheServersTimeAndOpened) {
@@ -533,6 +553,172 @@ TEST_F(FileTransferTest, ADropWithAMissingFileAFolderOrAnOwnDownloadIsIgnoredWho
         EXPECT_TRUE(state.UploadQueue.empty());
     }
     EXPECT_TRUE(events.statusLines.empty());
+}
+
+TEST_F(FileTransferTest, ALargeDownloadShowsItsProgressRateAndTimeLeft) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 100000, false));
+    const TransferList& rows = transfer.transfers();
+    ASSERT_EQ(rows.rowCount(), 1);
+    transfer.LargeFileStart("big.png");
+    clock.now += 2000;
+    transfer.HandleRawData(FileData(900, "big.png", std::string(40000, 'a')));
+    const auto cell = [&](int column) { return rows.data(rows.index(0, column)).toString(); };
+    EXPECT_EQ(rows.Rows()[0].done, 40000);
+    EXPECT_EQ(rows.Rows()[0].total, 100000);
+    EXPECT_EQ(rows.data(rows.index(0, 0), TransferList::DoneRole).toLongLong(), 40000);
+    EXPECT_EQ(cell(TransferList::NameColumn), QString::fromUtf8("\u2193 big.png"));
+    EXPECT_EQ(cell(TransferList::RateColumn), RateText(40000, 2000));
+    // 60,000 bytes left at 20,000 a second.
+    EXPECT_EQ(cell(TransferList::TimeLeftColumn), "0:03");
+    transfer.HandleRawData(FileData(900, "big.png", std::string(60000, 'b')));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(rows.rowCount(), 0);
+    // Whole files and failures leave the panel too.
+    transfer.AddPendingDownload("a.nw", 1);
+    transfer.AddPendingDownload("b.nw", 1);
+    EXPECT_EQ(rows.rowCount(), 2);
+    transfer.HandleRawData(FileData(1, "a.nw", "a"));
+    transfer.DownloadFailed("b.nw");
+    EXPECT_EQ(rows.rowCount(), 0);
+}
+
+struct TimeLeftCase {
+    const char* what;
+    std::int64_t remaining;
+    std::int64_t done;
+    std::int64_t elapsedMs;
+    const char* expected;
+};
+
+TEST(TransferTexts, TimeLeftRoundsUpAndNeedsARate) {
+    const TimeLeftCase cases[] = {
+        {"nothing moved yet", 100, 0, 1000, ""},
+        {"no time passed", 100, 10, 0, ""},
+        {"nothing left", 0, 10, 1000, "0:00"},
+        {"a part of a second", 1, 1000, 1000, "0:01"},
+        {"minutes", 750, 1, 1000, "12:30"},
+        {"hours", 3723, 1, 1000, "1:02:03"},
+    };
+    for (const TimeLeftCase& row : cases)
+        EXPECT_EQ(TimeLeftText(row.remaining, row.done, row.elapsedMs), row.expected) << row.what;
+    EXPECT_EQ(RateText(0, 1000), "");
+    EXPECT_TRUE(RateText(2048, 1000).endsWith("/s"));
+}
+
+TEST_F(FileTransferTest, ACancelledLargeDownloadLeavesNothingAndIgnoresTheRest) {
+    ASSERT_TRUE(transfer.StartEditOrView("big.png", 90000, true));
+    transfer.LargeFileStart("big.png");
+    transfer.HandleRawData(FileData(900, "big.png", std::string(30000, 'a')));
+    const int id = transfer.transfers().Rows().at(0).id;
+    transfer.Cancel(id);
+    EXPECT_EQ(events.statusLines.back(), "Download of big.png cancelled");
+    EXPECT_TRUE(state.PendingDownloads.empty());
+    EXPECT_TRUE(state.OpenAfterDownload.empty());
+    EXPECT_EQ(transfer.transfers().rowCount(), 0);
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty()) << "its partial data goes";
+    const std::size_t lines = events.statusLines.size();
+    transfer.HandleRawData(FileData(900, "big.png", std::string(30000, 'b')));
+    transfer.HandleRawData(FileData(900, "big.png", std::string(30000, 'c')));
+    transfer.LargeFileEnd("big.png");
+    EXPECT_EQ(events.statusLines.size(), lines);
+    EXPECT_TRUE(events.opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Local("big.png")));
+    EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(state.LargeFileName.empty());
+    // A whole file cancelled before it came is not written when it comes.
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 1, true));
+    transfer.Cancel(transfer.transfers().Rows().at(0).id);
+    transfer.HandleRawData(FileData(1, "a.nw", "a"));
+    EXPECT_FALSE(QFileInfo::exists(Local("a.nw")));
+    EXPECT_TRUE(events.opened.isEmpty());
+}
+
+TEST_F(FileTransferTest, ACancelledUploadIsNotSent) {
+    const QString first = Outside("one.nw", "1");
+    const QString second = Outside("two.nw", "2");
+    ASSERT_TRUE(transfer.QueueDroppedFiles({first, second}));
+    const TransferList& rows = transfer.transfers();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.Rows()[1].total, 1);
+    transfer.Cancel(rows.Rows()[0].id);
+    EXPECT_EQ(events.statusLines.back(), "Upload of one.nw cancelled");
+    RecordingLink link;
+    transfer.UploadStep(&link);
+    ASSERT_EQ(link.uploads.size(), 1u);
+    EXPECT_EQ(link.uploads[0].header, EncodeStr1("two.nw"));
+    EXPECT_EQ(rows.rowCount(), 0);
+}
+
+struct ConflictCase {
+    const char* what;
+    // The current list's time for the file; 0: not listed.
+    std::uint32_t listed;
+    bool overwrite;
+    bool asked;
+    bool queued;
+};
+
+TEST_F(FileTransferTest, ASaveOverAServerCopyChangedSinceItsDownloadAsksFirst) {
+    const ConflictCase cases[] = {
+        {"unchanged on the server", 1000, false, false, true},
+        {"not listed", 0, false, false, true},
+        {"changed, Overwrite", 1500, true, true, true},
+        {"changed, Cancel", 1500, false, true, false},
+    };
+    std::uint32_t saved = 2000;
+    for (const ConflictCase& row : cases) {
+        state.UploadQueue.clear();
+        events.overwriteQuestions.clear();
+        events.listed.clear();
+        events.listed["a.nw"] = 1000;
+        ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true)) << row.what;
+        transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
+        if (row.listed == 0)
+            events.listed.clear();
+        else
+            events.listed["a.nw"] = row.listed;
+        events.overwrite = row.overwrite;
+        SetTime(Local("a.nw"), ++saved);
+        Ticks(25);
+        EXPECT_EQ(events.overwriteQuestions.size(), row.asked ? 1u : 0u) << row.what;
+        EXPECT_EQ(state.UploadQueue.size(), row.queued ? 1u : 0u) << row.what;
+        if (!row.asked)
+            continue;
+        state.UploadQueue.clear();
+        SetTime(Local("a.nw"), ++saved);
+        Ticks(25);
+        EXPECT_EQ(events.overwriteQuestions.size(), 2u) << row.what << ": each save asks once";
+        // Asked once per save, not again on every tick while unchanged.
+        Ticks(50);
+        EXPECT_EQ(events.overwriteQuestions.size(), 2u) << row.what;
+    }
+}
+
+TEST_F(FileTransferTest, OurOwnUploadIsNoConflictForTheNextSave) {
+    events.listed["a.nw"] = 1000;
+    ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
+    transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
+    SetTime(Local("a.nw"), 2000);
+    Ticks(25);
+    RecordingLink link;
+    transfer.UploadStep(&link);
+    ASSERT_EQ(link.uploads.size(), 1u);
+    // A list from before the upload, then the one that shows it.
+    transfer.FileListShown();
+    events.listed["a.nw"] = 2100;
+    transfer.FileListShown();
+    SetTime(Local("a.nw"), 3000);
+    Ticks(25);
+    EXPECT_TRUE(events.overwriteQuestions.empty());
+    EXPECT_EQ(state.UploadQueue.size(), 1u);
+    // Someone else's change after that is one.
+    transfer.UploadStep(&link);
+    events.listed["a.nw"] = 2200;
+    transfer.FileListShown();
+    events.listed["a.nw"] = 2300;
+    SetTime(Local("a.nw"), 4000);
+    Ticks(25);
+    EXPECT_EQ(events.overwriteQuestions, std::vector<std::string>{"a.nw"});
 }
 
 } // namespace

@@ -27,6 +27,24 @@ UnsentEditsAnswer FakeUiServices::AskSendDiscardCancel(QWidget*, const QString& 
     return answer;
 }
 
+bool FakeUiServices::AskYesNo(QWidget*, const QString& title, const QString& text) {
+    questions.push_back({title, text, {QStringLiteral("Yes"), QStringLiteral("No")}});
+    if (yesNoAnswers.empty())
+        return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+int FakeUiServices::AskChoice(QWidget*, const QString& title, const QString& text, const QStringList& buttons) {
+    questions.push_back({title, text, buttons});
+    if (choiceAnswers.empty())
+        return static_cast<int>(buttons.size()) - 1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) {
     if (openFileAnswers.empty())
         return {};

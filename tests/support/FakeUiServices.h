@@ -22,12 +22,20 @@ struct RecordedBox {
     BoxIcon icon;
 };
 
+struct RecordedQuestion {
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
 class FakeUiServices final : public UiServices {
 public:
     void ShowMessageBox(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    int AskChoice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
@@ -45,6 +53,11 @@ public:
     std::deque<bool> okCancelAnswers;
     // Answers for AskSendDiscardCancel, front first; Cancel when empty.
     std::deque<UnsentEditsAnswer> unsentEditsAnswers;
+    // Yes/No questions and choices, apart from the boxes; answered front first,
+    // No and the last button when empty, as the defaults are.
+    std::vector<RecordedQuestion> questions;
+    std::deque<bool> yesNoAnswers;
+    std::deque<int> choiceAnswers;
     std::deque<QStringList> openFileAnswers;
     std::deque<QString> saveFileAnswers;
     QString saveFileFilterAnswer;

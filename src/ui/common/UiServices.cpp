@@ -66,6 +66,29 @@ UnsentEditsAnswer QtUiServices::AskSendDiscardCancel(QWidget* parent, const QStr
     return UnsentEditsAnswer::Cancel;
 }
 
+bool QtUiServices::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int QtUiServices::AskChoice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QPushButton*> pushed;
+    for (const QString& caption : buttons)
+        pushed.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    if (!pushed.isEmpty()) {
+        box.setDefaultButton(pushed.back());
+        box.setEscapeButton(pushed.back());
+    }
+    box.exec();
+    const auto chosen = static_cast<int>(pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return chosen < 0 ? static_cast<int>(buttons.size()) - 1 : chosen;
+}
+
 QStringList QtUiServices::GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) {
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);

@@ -27,6 +27,10 @@ public:
     virtual bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) = 0;
     // "Send", "Discard" or "Cancel"; Cancel is the default and Escape's.
     virtual UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) = 0;
+    // True for Yes; No is the default button, and Escape answers No.
+    virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The index of the button chosen; the last one is the default and Escape's.
+    virtual int AskChoice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) = 0;
 
     // Empty results mean the user cancelled.
     virtual QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
@@ -53,6 +57,8 @@ public:
     void ShowMessageBoxOnTop(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    int AskChoice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override;
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

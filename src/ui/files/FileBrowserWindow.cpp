@@ -8,7 +8,9 @@
 #include "ui/common/SelectionColours.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
+#include "ui/files/TransfersPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
@@ -16,6 +18,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -30,6 +33,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
@@ -264,7 +268,7 @@ private:
 FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
                                      QWidget* parent)
     : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
-      m_transfer(m_state, *this) {
+      m_transfer(m_state, *this, services.clock()) {
     setWindowTitle(QStringLiteral("File Browser"));
     const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
                                                               : m_downloadFolder.path();
@@ -283,7 +287,17 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     // It shows a folder name of the server's.
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(m_folderLabel);
+    m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Upload..."), this);
+    // A tool button drops the dots from the text unless told otherwise.
+    m_uploadAction->setIconText(m_uploadAction->text());
+    connect(m_uploadAction, &QAction::triggered, this, &FileBrowserWindow::onUploadClicked);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->addAction(m_uploadAction);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_folderLabel, 1);
+    top->addWidget(m_toolBar);
+    layout->addLayout(top);
 
     m_statusSplitter = new QSplitter(Qt::Vertical, this);
     m_listSplitter = new QSplitter(Qt::Horizontal, m_statusSplitter);
@@ -339,6 +353,8 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::onRenameClicked);
     m_fileMenu->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_uploadAction);
     m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_fileList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& point) { m_fileMenu->popup(m_fileList->viewport()->mapToGlobal(point)); });
@@ -353,14 +369,17 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     QPalette statusPalette = m_statusPane->palette();
     statusPalette.setColor(QPalette::Base, statusPalette.color(QPalette::Button));
     m_statusPane->setPalette(statusPalette);
+    m_transfersPanel = new TransfersPanel(m_transfer.transfers(), m_statusSplitter);
+    connect(m_transfersPanel, &TransfersPanel::cancelClicked, this, [this](int id) { m_transfer.Cancel(id); });
     m_statusSplitter->addWidget(m_listSplitter);
+    m_statusSplitter->addWidget(m_transfersPanel);
     m_statusSplitter->addWidget(m_statusPane);
     m_statusSplitter->setStretchFactor(0, 1);
     layout->addWidget(m_statusSplitter, 1);
 
     resize(610, 445);
     m_listSplitter->setSizes({160, 450});
-    m_statusSplitter->setSizes({330, 90});
+    m_statusSplitter->setSizes({330, 80, 90});
     // Esc anywhere in the window, before the control that has the focus sees it.
     qApp->installEventFilter(this);
     m_lastStatus.start();
@@ -416,12 +435,38 @@ void FileBrowserWindow::showFolderRights(const std::vector<std::string>& entries
 
 void FileBrowserWindow::showFileList(const std::string& folder, std::vector<FileAttributes> files) {
     const bool empty = files.empty();
+    // A new list of the folder shown is a refresh: the user's selection stays on its names.
+    const bool refresh = isVisible() && folder == m_state.CurrentFolder;
+    std::vector<std::string> selected;
+    std::string current;
+    if (refresh) {
+        for (const QModelIndex& index : m_fileList->selectionModel()->selectedRows())
+            selected.push_back(m_model.Files()[static_cast<std::size_t>(index.row())].Name);
+        if (const QModelIndex index = m_fileList->currentIndex(); index.isValid())
+            current = m_model.Files()[static_cast<std::size_t>(index.row())].Name;
+    }
     m_model.SetFiles(std::move(files));
     // The server's answer, not a user's request: a lost connection has said so already.
-    if (empty && folder.empty() && !m_state.Folders.empty())
+    if (empty && folder.empty() && !m_state.Folders.empty()) {
         m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
-    else
-        showFolder(folder);
+        return;
+    }
+    showFolder(folder);
+    if (refresh)
+        reselect(selected, current);
+    m_transfer.FileListShown();
+}
+
+void FileBrowserWindow::reselect(const std::vector<std::string>& names, const std::string& current) {
+    QItemSelectionModel* selection = m_fileList->selectionModel();
+    const auto& files = m_model.Files();
+    for (std::size_t row = 0; row < files.size(); ++row) {
+        const QModelIndex index = m_model.index(static_cast<int>(row), 0);
+        if (files[row].Name == current)
+            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (std::find(names.begin(), names.end(), files[row].Name) != names.end())
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 void FileBrowserWindow::showFolder(const std::string& folder) {
@@ -430,10 +475,13 @@ void FileBrowserWindow::showFolder(const std::string& folder) {
     if (QTreeWidgetItem* node = nodeAt(IndexOfFolder(m_state.Folders, folder)))
         m_folderTree->setCurrentItem(node);
     m_model.SortFiles();
-    if (isVisible())
+    if (isVisible()) {
+        // Lists come after every upload, rename and delete: they never take the focus
+        // from where the user works.
         m_fileList->viewport()->update();
-    else
-        show();
+        return;
+    }
+    show();
     raise();
     activateWindow();
 }
@@ -534,23 +582,48 @@ void FileBrowserWindow::repeatRename(const RenameRepeat& info) {
     m_nameDelegate->ClearRetryText();
 }
 
+namespace {
+
+QString DeleteQuestion(const std::string& folder, const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return QStringLiteral("Delete %1?").arg(TextFromWire(folder + names.front()));
+    return QStringLiteral("Delete %1 files from %2?").arg(names.size()).arg(TextFromWire(folder));
+}
+
+} // namespace
+
 void FileBrowserWindow::onDeleteClicked() {
-    const auto& files = m_model.Files();
     QItemSelectionModel* selection = m_fileList->selectionModel();
-    bool sent = false;
+    std::vector<int> rows;
+    std::vector<std::string> names;
     for (int row = m_model.rowCount() - 1; row >= 0; --row) {
         if (!selection->isRowSelected(row, QModelIndex()))
             continue;
-        const std::string& name = files[static_cast<std::size_t>(row)].Name;
+        const std::string& name = m_model.Files()[static_cast<std::size_t>(row)].Name;
         if (GrantsWrite(rightsFor(m_state.CurrentFolder, name))) {
-            // One box for the first that cannot go; the rest would fail the same way.
-            if (!sendRequest(TO_GAME_DELETE_FILE, name, QStringLiteral("delete request")))
-                break;
-            selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-            sent = true;
+            rows.push_back(row);
+            names.push_back(name);
         } else {
             addStatusLine("No write rights for " + m_state.CurrentFolder + name);
         }
+    }
+    if (names.empty())
+        return;
+    const std::string folder = m_state.CurrentFolder;
+    if (!m_services.AskYesNo(this, QStringLiteral("Question"), DeleteQuestion(folder, names)))
+        return;
+    // A list that arrived while the question was up may have moved the rows: names decide.
+    if (folder != m_state.CurrentFolder)
+        return;
+    bool sent = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // One box for the first that cannot go; the rest would fail the same way.
+        if (!sendRequest(TO_GAME_DELETE_FILE, names[i], QStringLiteral("delete request")))
+            break;
+        sent = true;
+        const int row = rows[i];
+        if (row < m_model.rowCount() && m_model.Files()[static_cast<std::size_t>(row)].Name == names[i])
+            selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
     if (sent)
         sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
@@ -565,6 +638,14 @@ void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction acti
         return;
     // The next poll sends them, in the same block as an upload step run now would.
     m_transfer.QueueDroppedFiles(paths);
+}
+
+void FileBrowserWindow::onUploadClicked() {
+    const QStringList paths =
+        m_services.GetOpenFileNames(this, QStringLiteral("Upload"), QString(), QStringLiteral("All files (*)"));
+    // The same checks as a drop of the same files.
+    if (!paths.isEmpty())
+        dropOnList(paths, Qt::CopyAction);
 }
 
 void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
@@ -697,6 +778,22 @@ void FileBrowserWindow::UploadUnreadable(const QString& path) {
 
 void FileBrowserWindow::UploadRefused(const QString& text) {
     m_services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+}
+
+std::optional<std::uint32_t> FileBrowserWindow::ListedTime(std::string_view name) const {
+    for (const FileAttributes& file : m_model.Files()) {
+        if (file.Name == name)
+            return file.Modified;
+    }
+    return std::nullopt;
+}
+
+bool FileBrowserWindow::ConfirmOverwrite(std::string_view name) {
+    const QString text = QStringLiteral("%1 was changed on the server since you downloaded it. "
+                                        "Overwrite it with your copy?")
+                             .arg(TextFromWire(m_state.CurrentFolder + std::string(name)));
+    return m_services.AskChoice(this, QStringLiteral("Warning"), text,
+                                {QStringLiteral("Overwrite"), QStringLiteral("Cancel")}) == 0;
 }
 
 void FileBrowserWindow::UploadNotSent(SendResult result) {

@@ -18,6 +18,9 @@
 #include <vector>
 
 class FileNameDelegate;
+class QAction;
+class QToolBar;
+class TransfersPanel;
 class GameSender;
 class QHideEvent;
 class QLabel;
@@ -85,6 +88,8 @@ public:
     void onViewClicked() { startEditOrView(false); }
     void onRenameClicked();
     void onDeleteClicked();
+    // The toolbar's and the menu's "Upload...": local files picked in a dialog.
+    void onUploadClicked();
     void onEscapePressed();
     bool canEditName() const;
     void onNameEdited(int row, const std::string& oldName, const QString& typed);
@@ -108,6 +113,11 @@ public:
     QTreeView* fileList() const { return m_fileList; }
     QPlainTextEdit* statusPane() const { return m_statusPane; }
     QMenu* fileMenu() const { return m_fileMenu; }
+    QAction* uploadAction() const { return m_uploadAction; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    TransfersPanel* transfersPanel() const { return m_transfersPanel; }
+    TransferList& transfers() { return m_transfer.transfers(); }
+    void cancelTransfer(int transferId) { m_transfer.Cancel(transferId); }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -118,6 +128,9 @@ private:
     void UploadUnreadable(const QString& path) override;
     void UploadRefused(const QString& text) override;
     void UploadNotSent(SendResult result) override;
+    std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
+    bool ConfirmOverwrite(std::string_view name) override;
+    void reselect(const std::vector<std::string>& names, const std::string& current);
     // A user's request: false, after a "Warning" box that says why, when it could not go.
     bool sendRequest(int id, std::string_view payload, const QString& what);
     void retryRename(const QString& typed, int row);
@@ -139,6 +152,9 @@ private:
     QTreeView* m_fileList;
     QPlainTextEdit* m_statusPane;
     QMenu* m_fileMenu;
+    QAction* m_uploadAction;
+    QToolBar* m_toolBar;
+    TransfersPanel* m_transfersPanel;
     QSplitter* m_listSplitter;
     QSplitter* m_statusSplitter;
 };

@@ -2,6 +2,7 @@
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
+#include "core/TransferList.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
@@ -10,6 +11,7 @@
 #include "ui/main/PaintedToolButton.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -153,6 +155,59 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString((sandbox.filesDir() / "logs/server.log").string())));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((sandbox.filesDir() / "logs/notes.txt").string())));
     EXPECT_TRUE(services.boxes.empty());
+}
+
+TEST_F(FileBrowserWithSandbox, ALargeDownloadReportsItsProgressAndCancelStopsIt) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context.remoteFrame->players().Count() > 0; }, kWaitMs));
+    emit ToolButtonOf(*context.remoteFrame, "fileManagerButton")->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
+    TransferList& transfers = browser().transfers();
+    const std::string banner = (sandbox.filesDir() / "images/banner.png").string();
+    const auto served = static_cast<std::int64_t>(ReadAll(banner).size());
+    std::vector<std::int64_t> progress;
+    std::vector<std::int64_t> totals;
+    bool cancelMidway = false;
+    QObject::connect(&transfers, &QAbstractItemModel::dataChanged, &browser(), [&](const QModelIndex& changed) {
+        const TransferRow& row = transfers.Rows()[static_cast<std::size_t>(changed.row())];
+        progress.push_back(row.done);
+        totals.push_back(row.total);
+        if (cancelMidway)
+            browser().cancelTransfer(row.id);
+    });
+
+    // Each piece moves the row on, until the whole file is there and the row goes.
+    Open("images/");
+    Select("banner.png");
+    browser().onViewClicked();
+    EXPECT_EQ(transfers.rowCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.openedWithDesktop.size() == 1; }, kWaitMs));
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.front(), 0);
+    EXPECT_EQ(progress.back(), served);
+    EXPECT_TRUE(std::all_of(totals.begin(), totals.end(), [&](std::int64_t total) { return total == served; }));
+    EXPECT_EQ(transfers.rowCount(), 0);
+
+    // Cancelled at its first piece: the rest arrives before the small file asked for next.
+    progress.clear();
+    cancelMidway = true;
+    const QString local = services.openedWithDesktop.back();
+    QFile::remove(local);
+    Select("banner.png");
+    browser().onViewClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.empty(); }, kWaitMs));
+    cancelMidway = false;
+    EXPECT_LT(progress.front(), served);
+    Open("scripts/");
+    Select("readme.txt");
+    browser().onViewClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.openedWithDesktop.size() == 2; }, kWaitMs));
+    EXPECT_TRUE(services.openedWithDesktop.back().endsWith("readme.txt"));
+    EXPECT_EQ(progress.size(), 1u) << "its later pieces are ignored";
+    EXPECT_FALSE(QFileInfo::exists(local));
+    EXPECT_TRUE(QDir(browser().state().piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(StatusShows("Download of banner.png cancelled"));
+    EXPECT_EQ(transfers.rowCount(), 0);
 }
 
 } // namespace

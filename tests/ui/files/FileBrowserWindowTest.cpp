@@ -8,10 +8,14 @@
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 #include "support/NpcListTestSupport.h"
+#include "core/TransferList.h"
 #include "ui/files/FileBrowserWindow.h"
+#include "ui/files/TransfersPanel.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -20,8 +24,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +36,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,7 +171,10 @@ TEST_F(FileBrowserWindowTest, DeleteGoesFromTheBottomUpAndRefusesWithoutTheRight
     StartSession();
     OpenFolder("levels/", {"a.nw", "b.nw", "c.txt", "d.nw"});
     SelectRows({0, 2, 3, 1});
+    services.yesNoAnswers = {true};
     QTest::keyClick(browser.fileList(), Qt::Key_Delete);
+    ASSERT_EQ(services.questions.size(), 1u);
+    EXPECT_EQ(services.questions[0].text, "Delete 3 files from levels/?");
     EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, 3), (std::vector<std::string>{"d.nw", "b.nw", "a.nw"}));
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     EXPECT_EQ(StatusLines(), QStringList{"No write rights for levels/c.txt"});
@@ -383,6 +394,7 @@ TEST_F(FileBrowserWindowTest, ARequestThatCannotGoSaysSoOnce) {
     OpenFolder("levels/", {"a.nw", "b.nw"});
     // No game connection.
     SelectRows({0, 1});
+    services.yesNoAnswers = {true};
     browser.onDeleteClicked();
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "The game server is not connected.");
@@ -452,6 +464,159 @@ TEST_F(FileBrowserWindowTest, TypingJumpsToTheNextNameThatBeginsWithIt) {
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(browser.fileList(), "q");
     EXPECT_EQ(browser.fileList()->currentIndex().row(), 1);
+}
+
+struct DeleteCase {
+    const char* what;
+    std::initializer_list<int> rows;
+    bool yes;
+    const char* question;
+    std::vector<std::string> deleted;
+};
+
+TEST_F(FileBrowserWindowTest, DeleteAsksFirstNamingWhatGoesAndNoSendsNothing) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.txt"});
+    const DeleteCase cases[] = {
+        {"one file, No", {0}, false, "Delete levels/a.nw?", {}},
+        {"two files, No", {0, 1}, false, "Delete 2 files from levels/?", {}},
+        {"one writable of two, Yes", {1, 2}, true, "Delete levels/b.nw?", {"b.nw"}},
+        {"only a file without the right", {2}, true, nullptr, {}},
+    };
+    std::size_t deletes = 0;
+    for (const DeleteCase& row : cases) {
+        services.questions.clear();
+        services.yesNoAnswers = {row.yes};
+        SelectRows(row.rows);
+        browser.onDeleteClicked();
+        if (row.question == nullptr) {
+            EXPECT_TRUE(services.questions.empty()) << row.what;
+        } else {
+            ASSERT_EQ(services.questions.size(), 1u) << row.what;
+            EXPECT_EQ(services.questions[0].text, row.question) << row.what;
+            EXPECT_EQ(services.questions[0].buttons, (QStringList{"Yes", "No"})) << row.what;
+        }
+        deletes += row.deleted.size();
+        if (!row.deleted.empty()) {
+            EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, deletes).back(), row.deleted.back()) << row.what;
+        }
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(Sent(TO_GAME_DELETE_FILE, deletes).size(), deletes);
+    EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1).size(), 1u);
+}
+
+TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    ASSERT_EQ(browser.uploadAction()->text(), "Upload...");
+    EXPECT_TRUE(browser.toolBar()->actions().contains(browser.uploadAction()));
+    EXPECT_TRUE(browser.fileMenu()->actions().contains(browser.uploadAction()));
+    const auto write = [&](const char* name, std::size_t size) {
+        QFile file(home.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
+        return file.fileName();
+    };
+    const QString level = write("up.nw", 10);
+    const QString text = write("up.txt", 10);
+    const QString big = write("big.nw", 64001);
+    services.openFileAnswers = {{level, text, big}, {}, {level, home.filePath("missing.nw")}};
+    browser.uploadAction()->trigger();
+    EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{level});
+    EXPECT_EQ(StatusLines(), (QStringList{"No write rights for levels/up.txt",
+                                          "File " + big + " is too big to upload (max 64k)"}));
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    EXPECT_TRUE(browser.transfersPanel()->isVisibleTo(&browser));
+    // Cancelled, or with a missing file among them: nothing more.
+    browser.uploadAction()->trigger();
+    browser.uploadAction()->trigger();
+    EXPECT_EQ(browser.state().UploadQueue.size(), 1u);
+    // The poll sends it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_GET_FILE_LIST) != nullptr; }, kWaitMs));
+    EXPECT_EQ(browser.transfers().rowCount(), 0);
+    EXPECT_FALSE(browser.transfersPanel()->isVisibleTo(&browser));
+}
+
+TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.nw"});
+    QWidget elsewhere;
+    auto* edit = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    browser.fileList()->setFocus();
+    SelectRows({1, 2});
+    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(2, 0), QItemSelectionModel::NoUpdate);
+    elsewhere.activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    // The list after an upload: a new file sorts in first.
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("0.nw", "rw", 1, 1) +
+                                                     Entry("c.nw", "rw", 1, 1) + Entry("b.nw", "rw", 1, 1) +
+                                                     Entry("a.nw", "rw", 1, 1));
+    QApplication::processEvents();
+    std::vector<std::string> selected;
+    for (const QModelIndex& index : browser.fileList()->selectionModel()->selectedRows())
+        selected.push_back(browser.model().Files()[static_cast<std::size_t>(index.row())].Name);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string>{"b.nw", "c.nw"}));
+    EXPECT_EQ(browser.fileList()->currentIndex().row(), 3);
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // Another folder starts without a selection.
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("uploads/") + Entry("b.nw", "rw", 1, 1));
+    EXPECT_TRUE(browser.fileList()->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {
+    StartSession();
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("big.nw", "rw", 90000, 1000));
+    SelectRows({0});
+    browser.onViewClicked();
+    frame.HandleGameMessage(FROM_GAME_LARGE_FILE_START, "big.nw");
+    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'a')));
+    QApplication::processEvents();
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    EXPECT_EQ(browser.transfers().data(browser.transfers().index(0, TransferList::ProgressColumn)).toString(),
+              QLocale::system().formattedDataSize(30000, 1, QLocale::DataSizeTraditionalFormat) + " of " +
+                  QLocale::system().formattedDataSize(90000, 1, QLocale::DataSizeTraditionalFormat));
+    QPushButton* cancel = browser.transfersPanel()->cancelButton(0);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'b')));
+    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'c')));
+    frame.HandleGameMessage(FROM_GAME_LARGE_FILE_END, "big.nw");
+    EXPECT_EQ(browser.transfers().rowCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(browser.state().TempFolder + "big.nw"));
+    EXPECT_TRUE(QDir(browser.state().piecesFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(services.openedWithDesktop.isEmpty());
+    EXPECT_EQ(StatusLines().back(), "Download of big.nw cancelled");
+}
+
+TEST_F(FileBrowserWindowTest, ASaveOverAChangedServerCopyWarnsWithOverwriteAndCancel) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    SelectRows({0});
+    browser.onEditClicked();
+    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
+    const QString local = browser.state().TempFolder + "a.nw";
+    ASSERT_EQ(services.openedWithDesktop, QStringList{local});
+    // Someone else saved it on the server meanwhile.
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("a.nw", "rw", kLevelSize, 1500));
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(3000, Qt::UTC), QFileDevice::FileModificationTime));
+    }
+    for (int tick = 0; tick < 25; ++tick)
+        browser.WatchStep();
+    ASSERT_EQ(services.questions.size(), 1u);
+    EXPECT_EQ(services.questions[0].title, "Warning");
+    EXPECT_EQ(services.questions[0].text,
+              "levels/a.nw was changed on the server since you downloaded it. Overwrite it with your copy?");
+    EXPECT_EQ(services.questions[0].buttons, (QStringList{"Overwrite", "Cancel"}));
+    EXPECT_TRUE(browser.state().UploadQueue.empty()) << "Cancel is the default";
 }
 
 } // namespace

@@ -423,6 +423,12 @@ public:
     UnsentEditsAnswer AskSendDiscardCancel(QWidget* parent, const QString& title, const QString& text) override {
         return m_recorder.AskSendDiscardCancel(parent, title, text);
     }
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override {
+        return m_recorder.AskYesNo(parent, title, text);
+    }
+    int AskChoice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override {
+        return m_recorder.AskChoice(parent, title, text, buttons);
+    }
     QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) override {
         return m_recorder.GetOpenFileNames(parent, caption, folder, filter);

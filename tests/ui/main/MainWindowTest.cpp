@@ -660,6 +660,10 @@ public:
     UnsentEditsAnswer AskSendDiscardCancel(QWidget*, const QString&, const QString&) override {
         return UnsentEditsAnswer::Cancel;
     }
+    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    int AskChoice(QWidget*, const QString&, const QString&, const QStringList& buttons) override {
+        return static_cast<int>(buttons.size()) - 1;
+    }
     QStringList GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -1,0 +1,82 @@
+#include "ui/files/TransfersPanel.h"
+
+#include "core/TransferList.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The bytes done of the total as a bar, with the text the model gives on it.
+class ProgressDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const qint64 total = index.data(TransferList::TotalRole).toLongLong();
+        const qint64 done = index.data(TransferList::DoneRole).toLongLong();
+        QStyleOptionProgressBar bar;
+        bar.rect = option.rect.adjusted(1, 1, -1, -1);
+        bar.state = option.state | QStyle::State_Horizontal;
+        bar.minimum = 0;
+        bar.maximum = 1000;
+        bar.progress = total > 0 ? static_cast<int>(std::min<qint64>(done, total) * 1000 / total) : 0;
+        bar.text = index.data().toString();
+        bar.textVisible = true;
+        bar.textAlignment = Qt::AlignCenter;
+        bar.palette = option.palette;
+        bar.fontMetrics = option.fontMetrics;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    }
+};
+
+} // namespace
+
+TransfersPanel::TransfersPanel(TransferList& transfers, QWidget* parent) : QTreeView(parent), m_transfers(transfers) {
+    setObjectName(QStringLiteral("transfersPanel"));
+    setModel(&transfers);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setItemDelegateForColumn(TransferList::ProgressColumn, new ProgressDelegate(this));
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(TransferList::NameColumn, QHeaderView::Stretch);
+    header()->setSectionResizeMode(TransferList::ProgressColumn, QHeaderView::Interactive);
+    header()->resizeSection(TransferList::ProgressColumn,
+                            fontMetrics().horizontalAdvance(QStringLiteral("999.9 MB of 999.9 MB")) + 24);
+    for (int column : {TransferList::RateColumn, TransferList::TimeLeftColumn, TransferList::CancelColumn})
+        header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    connect(&transfers, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { addButtons(first, last); });
+    connect(&transfers, &QAbstractItemModel::rowsInserted, this, &TransfersPanel::showWhileBusy);
+    connect(&transfers, &QAbstractItemModel::rowsRemoved, this, &TransfersPanel::showWhileBusy);
+    connect(&transfers, &QAbstractItemModel::modelReset, this, &TransfersPanel::showWhileBusy);
+    addButtons(0, transfers.rowCount() - 1);
+    showWhileBusy();
+}
+
+void TransfersPanel::addButtons(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex at = m_transfers.index(row, TransferList::CancelColumn);
+        // By its id: the rows above it may go while it waits.
+        const int id = at.data(TransferList::IdRole).toInt();
+        auto* button = new QPushButton(QStringLiteral("Cancel"));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id] { emit cancelClicked(id); });
+        setIndexWidget(at, button);
+    }
+}
+
+QPushButton* TransfersPanel::cancelButton(int row) const {
+    return qobject_cast<QPushButton*>(indexWidget(m_transfers.index(row, TransferList::CancelColumn)));
+}
+
+void TransfersPanel::showWhileBusy() {
+    setVisible(m_transfers.rowCount() > 0);
+}
