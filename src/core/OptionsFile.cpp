@@ -1,7 +1,7 @@
 #include "core/OptionsFile.h"
 
 #include "core/ClientSettings.h"
-#include "core/StoredCredentials.h"
+#include "core/CredentialStore.h"
 #include "protocol/WireCodec.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ std::string OptionValue(const std::vector<std::string>& lines, std::string_view 
     return {};
 }
 
-void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials) {
+void LoadOptions(ClientSettings& settings, const QString& programFolder, CredentialStore* credentials) {
     QFile file(programFolder + kOptionsFileName);
     // A file we cannot read must not reset the flags it would have set.
     if (!file.open(QIODevice::ReadOnly))
@@ -72,13 +72,16 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredC
     const std::string attachAway = OptionValue(lines, "attachaway");
     if (!attachAway.empty())
         settings.AttachAway = IsTrue(attachAway);
+    // Files from before the check box keep the password, as it always was.
+    const std::string rememberPassword = OptionValue(lines, "rememberpassword");
+    if (!rememberPassword.empty())
+        settings.RememberPassword = IsTrue(rememberPassword);
 
     if (credentials)
         credentials->Load(settings);
 }
 
-void SaveOptions(const ClientSettings& settings, const QString& programFolder,
-                 StoredCredentials* credentials) {
+void SaveOptions(const ClientSettings& settings, const QString& programFolder, CredentialStore* credentials) {
     std::string content;
     const auto addLine = [&content](std::string_view key, std::string_view value) {
         content.append(key).append("=").append(WithoutLineBreaks(value)).append("\r\n");
@@ -88,6 +91,7 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder,
     addLine("nohtmlinpms", BoolText(settings.NoHtmlInPms));
     addLine("nohtmlimages", BoolText(settings.NoHtmlImages));
     addLine("attachaway", BoolText(settings.AttachAway));
+    addLine("rememberpassword", BoolText(settings.RememberPassword));
 
     QSaveFile file(programFolder + kOptionsFileName);
     if (file.open(QIODevice::WriteOnly)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The options file "controlconfig.txt": five key=value lines in the program folder.
+// The options file "controlconfig.txt": six key=value lines in the program folder.
 
 #include <QString>
 #include <string>
@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ClientSettings;
-class StoredCredentials;
+class CredentialStore;
 
 inline constexpr char kOptionsFileName[] = "controlconfig.txt";
 
@@ -18,9 +18,8 @@ std::string OptionValue(const std::vector<std::string>& lines, std::string_view 
 
 // Nothing is read, not even the stored credentials, when the file does not exist.
 // credentials may be null (no store this run).
-void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials);
+void LoadOptions(ClientSettings& settings, const QString& programFolder, CredentialStore* credentials);
 
 // Replaces the file as a whole, so a crash mid-write leaves the old one; write
 // failures are ignored.
-void SaveOptions(const ClientSettings& settings, const QString& programFolder,
-                 StoredCredentials* credentials);
+void SaveOptions(const ClientSettings& settings, const QString& programFolder, CredentialStore* credentials);

@@ -52,13 +52,22 @@ void StoredCredentials::Load(ClientSettings& settings) const {
         settings.Password = DecipherText(password, settings.CredentialsKey);
 }
 
-void StoredCredentials::Save(const ClientSettings& settings) const {
+void StoredCredentials::Save(const ClientSettings& settings, Password password) const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
     store.setValue(kAccountNameValue, QString::fromLatin1(settings.AccountName));
-    store.setValue(kPasswordValue,
-                   QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
+    if (password == Password::Kept)
+        store.setValue(kPasswordValue,
+                       QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
+    else
+        store.remove(kPasswordValue);
     store.sync();
     // The replacing write keeps the rights, but a file someone widened is narrowed again.
     QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+bool StoredCredentials::HoldsPassword() const {
+    QSettings store(m_path, QSettings::IniFormat);
+    store.beginGroup(kGroup);
+    return !ReadValue(store, kPasswordValue).empty();
 }

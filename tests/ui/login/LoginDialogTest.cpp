@@ -115,7 +115,8 @@ TEST_F(LoginDialogTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     EXPECT_EQ(settings.Password, "pa ss\xe9");
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname= Nick "
-              "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n");
+              "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n"
+              "rememberpassword=true\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
     ClientSettings stored;
