@@ -72,7 +72,7 @@ void CredentialStore::Save(const ClientSettings& settings) {
     if (!settings.RememberPassword) {
         if (m_keyring != nullptr) {
             Noted(m_keyring->Forget(listServer, AccountOf(settings.AccountName)));
-            if (m_keptAccount != settings.AccountName)
+            if (!m_keptAccount.empty() && m_keptAccount != settings.AccountName)
                 Noted(m_keyring->Forget(listServer, AccountOf(m_keptAccount)));
         }
         m_file->Save(settings, StoredCredentials::Password::Left);
@@ -89,7 +89,7 @@ void CredentialStore::Save(const ClientSettings& settings) {
 PasswordPlace CredentialStore::Place(bool remember, const ClientSettings& settings) {
     if (!m_file || !remember)
         return PasswordPlace::NotKept;
-    if (!m_keyringAnswers)
+    if (!m_keyringAnswers.has_value())
         Noted(m_keyring->Read(ListServerOf(settings), AccountOf(settings.AccountName)).outcome);
     return *m_keyringAnswers ? PasswordPlace::Keyring : PasswordPlace::File;
 }
