@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +105,7 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     connect(m_rememberPasswordBox, &QCheckBox::toggled, this, &LoginDialog::showPasswordPlace);
 
     resize(kClientWidth, kClientHeight);
+    keepPasswordPlaceWhole();
 }
 
 LoginDialog::~LoginDialog() = default;
@@ -145,6 +147,16 @@ void LoginDialog::onOkClicked() {
 void LoginDialog::showPasswordPlace() {
     m_passwordPlaceLabel->setText(PasswordPlaceText(
         m_credentials->Place(m_rememberPasswordBox->isChecked(), m_settings), m_programFolder));
+    keepPasswordPlaceWhole();
+}
+
+// A window's layout asks for no more height than its widest rows need; the wrapped
+// label needs its lines at the width the dialog has.
+void LoginDialog::keepPasswordPlaceWhole() {
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    setMinimumHeight(std::max(needed, minimumSizeHint().height()));
 }
 
 void LoginDialog::reject() {

@@ -49,6 +49,7 @@ protected:
 private:
     void onCancelClicked();
     void showPasswordPlace();
+    void keepPasswordPlaceWhole();
 
     ClientSettings& m_settings;
     UiServices& m_services;

@@ -78,7 +78,9 @@ protected:
 TEST_F(LoginDialogTest, ANewUserSeesTheDialogWithSuperAndAnEmptyPassword) {
     const auto frame = MakeFrame();
     EXPECT_EQ(frame->windowTitle(), "Start Quarv Server Admora");
-    EXPECT_EQ(frame->size(), QSize(457, 143));
+    // Taller than 143 by the check box and the words on where the password is kept.
+    EXPECT_EQ(frame->width(), 457);
+    EXPECT_GE(frame->height(), 143);
     const Qt::WindowFlags flags = frame->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
