@@ -7,6 +7,7 @@
 #include <QString>
 
 struct ClientSettings;
+class Keyring;
 class UiServices;
 
 class MainWindow;
@@ -43,6 +44,8 @@ struct ProgramParts final {
     QString programFolder;
     // From --connect: the server to pick as soon as the server list has arrived.
     QString autoConnectServer;
+    // The desktop's keyring for the login's password; none keeps it in the owner-only file.
+    const Keyring* keyring = nullptr;
 
     MainWindow* remoteFrame = nullptr;
     LoginDialog* startFrame = nullptr;

@@ -6,6 +6,7 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
+#include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
@@ -252,7 +253,8 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                                                 context.programFolder, &session);
     PlayerListLink& playerListLink = ConnectMainWindow(context);
 
-    context.startFrame = new LoginDialog(context.settings, context.services, context.programFolder, login);
+    context.startFrame =
+        new LoginDialog(context.settings, context.services, context.programFolder, login, context.keyring);
     windows.Adopt(context.startFrame);
 
     context.playerStats = new PlayerListWindow(session, session.players(),
@@ -467,7 +469,9 @@ int RunProgram(int argc, char** argv) {
 
     SystemClock clock;
     QtUiServices services(clock);
-    ProgramParts context{settings, services, programFolder, options.connectServer};
+    // Nothing speaks to the keyring before the login dialog loads the stored credentials.
+    const PasswordKeyring keyring;
+    ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
     StartDemoShotsIfAsked(context);

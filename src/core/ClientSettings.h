@@ -36,4 +36,6 @@ struct ClientSettings final {
     std::string ListServerPort = "14922";
     // An unreachable host must not hang a connect for minutes.
     int ConnectTimeoutMs = 5000;
+    // "Remember password" of the login dialog: ticked at first, as the password always was kept.
+    bool RememberPassword = true;
 };

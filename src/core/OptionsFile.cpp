@@ -1,7 +1,7 @@
 #include "core/OptionsFile.h"
 
 #include "core/ClientSettings.h"
-#include "core/StoredCredentials.h"
+#include "core/CredentialStore.h"
 #include "protocol/WireCodec.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ std::string OptionValue(const std::vector<std::string>& lines, std::string_view 
     return {};
 }
 
-void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials) {
+void LoadOptions(ClientSettings& settings, const QString& programFolder, CredentialStore* credentials) {
     QFile file(programFolder + kOptionsFileName);
     // A file we cannot read must not reset the flags it would have set.
     if (!file.open(QIODevice::ReadOnly))
@@ -78,13 +78,13 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredC
     readFlag("attachaway", settings.AttachAway);
     readFlag("notifications", settings.DesktopNotifications);
     readFlag("timestamps", settings.TimeStamps);
+    readFlag("rememberpassword", settings.RememberPassword);
 
     if (credentials)
         credentials->Load(settings);
 }
 
-void SaveOptions(const ClientSettings& settings, const QString& programFolder,
-                 StoredCredentials* credentials) {
+void SaveOptions(const ClientSettings& settings, const QString& programFolder, CredentialStore* credentials) {
     std::string content;
     const auto addLine = [&content](std::string_view key, std::string_view value) {
         content.append(key).append("=").append(WithoutLineBreaks(value)).append("\r\n");
@@ -96,6 +96,7 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder,
     addLine("attachaway", BoolText(settings.AttachAway));
     addLine("notifications", BoolText(settings.DesktopNotifications));
     addLine("timestamps", BoolText(settings.TimeStamps));
+    addLine("rememberpassword", BoolText(settings.RememberPassword));
 
     QSaveFile file(programFolder + kOptionsFileName);
     if (file.open(QIODevice::WriteOnly)) {

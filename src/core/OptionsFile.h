@@ -1,6 +1,7 @@
 #pragma once
 
-// The options file "controlconfig.txt": key=value lines (nickname, the four flags, notifications and time stamps) in the program folder.
+// The options file "controlconfig.txt": key=value lines (nickname, the four flags, notifications,
+// time stamps and whether the password is remembered) in the program folder.
 
 #include <QString>
 #include <string>
@@ -8,7 +9,7 @@
 #include <vector>
 
 struct ClientSettings;
-class StoredCredentials;
+class CredentialStore;
 
 inline constexpr char kOptionsFileName[] = "controlconfig.txt";
 
@@ -18,9 +19,8 @@ std::string OptionValue(const std::vector<std::string>& lines, std::string_view 
 
 // Nothing is read, not even the stored credentials, when the file does not exist.
 // credentials may be null (no store this run).
-void LoadOptions(ClientSettings& settings, const QString& programFolder, StoredCredentials* credentials);
+void LoadOptions(ClientSettings& settings, const QString& programFolder, CredentialStore* credentials);
 
 // Replaces the file as a whole, so a crash mid-write leaves the old one; write
 // failures are ignored.
-void SaveOptions(const ClientSettings& settings, const QString& programFolder,
-                 StoredCredentials* credentials);
+void SaveOptions(const ClientSettings& settings, const QString& programFolder, CredentialStore* credentials);

@@ -45,12 +45,21 @@ void StoredCredentials::Load(ClientSettings& settings) const {
         settings.Password = DecipherText(password, settings.CredentialsKey);
 }
 
-void StoredCredentials::Save(const ClientSettings& settings) const {
+void StoredCredentials::Save(const ClientSettings& settings, Password password) const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
     store.setValue(kAccountNameValue, QString::fromLatin1(settings.AccountName));
-    store.setValue(kPasswordValue,
-                   QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
+    if (password == Password::Kept)
+        store.setValue(kPasswordValue,
+                       QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
+    else
+        store.remove(kPasswordValue);
     store.sync();
     KeepSettingsFileOwnerOnly(m_path);
+}
+
+bool StoredCredentials::HoldsPassword() const {
+    QSettings store(m_path, QSettings::IniFormat);
+    store.beginGroup(kGroup);
+    return !ReadValue(store, kPasswordValue).empty();
 }

@@ -2,6 +2,7 @@
 
 #include "AppTestFiles.h"
 #include "core/ClientSettings.h"
+#include "core/CredentialStore.h"
 #include "core/StoredCredentials.h"
 #include "support/BytePrinting.h"
 
@@ -97,7 +98,7 @@ TEST(SaveOptions, WritesCrLfLinesInOrderReplacingTheOldFile) {
     SaveOptions(settings, home.folder(), nullptr);
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname=Bob "
-              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\n");
+              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
 
     ClientSettings reloaded;
     reloaded.NoHtmlImages = false;
@@ -151,12 +152,49 @@ TEST(SaveOptions, ANicknameWithLineBreaksStaysOneLineAndAddsNoKey) {
         EXPECT_EQ(
             home.Read(kOptionsFileName).toStdString(),
             std::string("nickname=") + row.writtenNickname +
-                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\n");
+                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
         EXPECT_EQ(settings.Nickname, row.nickname) << "the session keeps what was typed";
 
         ClientSettings reloaded;
         LoadOptions(reloaded, home.folder(), nullptr);
         ExpectFlags(reloaded, {row.writtenNickname, false, false, true, true});
+    }
+}
+
+// "Remember password" round trip; files from before the check box read as ticked.
+TEST(RememberPasswordOption, IsKeptInTheOptionsFileAndTickedWhereAnOldFileLacksIt) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a file from before the check box", "nickname=Bob\r\nattachaway=false\r\n", true},
+        {"unticked", "rememberpassword=false\r\n", false},
+        {"ticked, any case", "RememberPassword=TRUE\r\n", true},
+        {"an empty value is no value", "rememberpassword=\r\n", true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        home.Write(kOptionsFileName, row.content);
+        ClientSettings settings;
+        LoadOptions(settings, home.folder(), nullptr);
+        EXPECT_EQ(settings.RememberPassword, row.expected);
+    }
+
+    for (const bool remember : {false, true}) {
+        const TestHome home;
+        ClientSettings settings;
+        settings.RememberPassword = remember;
+        SaveOptions(settings, home.folder(), nullptr);
+        EXPECT_TRUE(
+            home.Read(kOptionsFileName)
+                .endsWith(remember ? "\r\nrememberpassword=true\r\n" : "\r\nrememberpassword=false\r\n"));
+        ClientSettings reloaded;
+        reloaded.RememberPassword = !remember;
+        LoadOptions(reloaded, home.folder(), nullptr);
+        EXPECT_EQ(reloaded.RememberPassword, remember);
     }
 }
 
@@ -170,17 +208,16 @@ TEST(SaveOptions, AFolderThatCannotBeWrittenIsIgnored) {
 
 class OptionsAndCredentials : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(store); }
-
     const TestHome home;
-    const std::unique_ptr<StoredCredentials> store = StoredCredentials::Open(home.folder());
+    const std::unique_ptr<CredentialStore> store =
+        std::make_unique<CredentialStore>(StoredCredentials::Open(home.folder()), nullptr);
 };
 
 TEST_F(OptionsAndCredentials, StoredCredentialsAreReadOnlyWhenTheOptionsFileExists) {
     ClientSettings saved;
     saved.AccountName = "stored";
     saved.Password = "hidden";
-    store->Save(saved);
+    home.SaveCredentials(saved);
 
     ClientSettings withoutOptions;
     LoadOptions(withoutOptions, home.folder(), store.get());

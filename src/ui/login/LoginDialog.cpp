@@ -1,12 +1,14 @@
 #include "ui/login/LoginDialog.h"
 
 #include "core/ClientSettings.h"
+#include "core/CredentialStore.h"
 #include "core/OptionsFile.h"
 #include "core/StoredCredentials.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,7 @@ void UseAccountWhenNicknameBlank(ClientSettings& settings) {
 } // namespace
 
 LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
-                         const LoginOverrides& overrides, QWidget* parent)
+                         const LoginOverrides& overrides, const Keyring* keyring, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services), m_programFolder(programFolder) {
     setWindowTitle(QStringLiteral("Start Quarv Server Admora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -54,6 +57,15 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_passwordEdit = addField("Password:", "passwordEdit");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    m_rememberPasswordBox = new QCheckBox(QStringLiteral("Remember password"), optionsBox);
+    m_rememberPasswordBox->setObjectName(QStringLiteral("rememberPasswordBox"));
+    fields->addRow(m_rememberPasswordBox);
+    m_passwordPlaceLabel = new QLabel(optionsBox);
+    m_passwordPlaceLabel->setObjectName(QStringLiteral("passwordPlaceLabel"));
+    m_passwordPlaceLabel->setTextFormat(Qt::PlainText);
+    // The folder in the text can be long; the label wraps instead of widening the dialog.
+    m_passwordPlaceLabel->setWordWrap(true);
+    fields->addRow(m_passwordPlaceLabel);
 
     auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
@@ -76,7 +88,7 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     layout->addWidget(optionsBox, 1);
     layout->addLayout(buttons);
 
-    m_credentials = StoredCredentials::Open(m_programFolder);
+    m_credentials = std::make_unique<CredentialStore>(StoredCredentials::Open(m_programFolder), keyring);
     LoadOptions();
     if (overrides.nickname)
         m_settings.Nickname = *overrides.nickname;
@@ -88,8 +100,12 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_accountEdit->setText(TextFromWire(m_settings.AccountName));
     m_passwordEdit->setText(TextFromWire(m_settings.Password));
+    m_rememberPasswordBox->setChecked(m_settings.RememberPassword);
+    showPasswordPlace();
+    connect(m_rememberPasswordBox, &QCheckBox::toggled, this, &LoginDialog::showPasswordPlace);
 
     resize(kClientWidth, kClientHeight);
+    keepPasswordPlaceWhole();
 }
 
 LoginDialog::~LoginDialog() = default;
@@ -121,9 +137,26 @@ void LoginDialog::onOkClicked() {
     m_settings.AccountName = std::move(*account);
     UseAccountWhenNicknameBlank(m_settings);
     m_settings.Password = std::move(*password);
+    m_settings.RememberPassword = m_rememberPasswordBox->isChecked();
     SaveOptions();
+    showPasswordPlace();
     emit loginConfirmed();
     hide();
+}
+
+void LoginDialog::showPasswordPlace() {
+    m_passwordPlaceLabel->setText(PasswordPlaceText(
+        m_credentials->Place(m_rememberPasswordBox->isChecked(), m_settings), m_programFolder));
+    keepPasswordPlaceWhole();
+}
+
+// A window's layout asks for no more height than its widest rows need; the wrapped
+// label needs its lines at the width the dialog has.
+void LoginDialog::keepPasswordPlaceWhole() {
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    setMinimumHeight(std::max(needed, minimumSizeHint().height()));
 }
 
 void LoginDialog::reject() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The login dialog: who the user is, loaded from and saved to the options file and
-// the stored credentials. OK hands over to the server list through loginConfirmed.
+// the stored credentials, and whether and where the password is kept. OK hands over
+// to the server list through loginConfirmed.
 
 #include "core/StartOptions.h"
 
@@ -10,18 +11,23 @@
 #include <memory>
 
 struct ClientSettings;
-class StoredCredentials;
+class CredentialStore;
+class Keyring;
 class UiServices;
+class QCheckBox;
 class QCloseEvent;
+class QLabel;
 class QLineEdit;
 
 class LoginDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // Command-line values replace what the options file and the store gave.
+    // Command-line values replace what the options file and the store gave. Without a
+    // keyring, a remembered password is kept in the owner-only file.
     LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
-                const LoginOverrides& overrides = {}, QWidget* parent = nullptr);
+                const LoginOverrides& overrides = {}, const Keyring* keyring = nullptr,
+                QWidget* parent = nullptr);
     ~LoginDialog() override;
 
     void LoadOptions();
@@ -42,13 +48,16 @@ protected:
 
 private:
     void onCancelClicked();
+    void showPasswordPlace();
+    void keepPasswordPlaceWhole();
 
     ClientSettings& m_settings;
     UiServices& m_services;
     const QString m_programFolder;
-    // None when the store could not be opened: credentials are then off for the run.
-    std::unique_ptr<StoredCredentials> m_credentials;
+    std::unique_ptr<CredentialStore> m_credentials;
     QLineEdit* m_nicknameEdit;
     QLineEdit* m_accountEdit;
     QLineEdit* m_passwordEdit;
+    QCheckBox* m_rememberPasswordBox;
+    QLabel* m_passwordPlaceLabel;
 };

@@ -1,12 +1,15 @@
 #include "ui/login/LoginDialog.h"
 
+#include "LoginTestSupport.h"
 #include "app/AppTestFiles.h"
 #include "core/ClientSettings.h"
 #include "core/OptionsFile.h"
 #include "core/ProgramSettings.h"
-#include "LoginTestSupport.h"
+#include "core/StoredCredentials.h"
+#include "support/FakeKeyring.h"
 #include "support/FakeUiServices.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,11 +44,18 @@ QPushButton* OkButton(const QWidget& dialog) {
 QPushButton* CancelButton(const QWidget& dialog) {
     return Find<QPushButton>(dialog, "cancelButton");
 }
+QCheckBox* RememberPasswordBox(const QWidget& dialog) {
+    return Find<QCheckBox>(dialog, "rememberPasswordBox");
+}
+QLabel* PasswordPlaceLabel(const QWidget& dialog) {
+    return Find<QLabel>(dialog, "passwordPlaceLabel");
+}
 
 class LoginDialogTest : public ::testing::Test {
 protected:
-    std::unique_ptr<LoginDialog> MakeFrame(const LoginOverrides& overrides = {}) {
-        return std::make_unique<LoginDialog>(settings, services, home.folder(), overrides);
+    std::unique_ptr<LoginDialog> MakeFrame(const LoginOverrides& overrides = {},
+                                           const Keyring* keyring = nullptr) {
+        return std::make_unique<LoginDialog>(settings, services, home.folder(), overrides, keyring);
     }
 
     static void Type(QLineEdit* edit, const QString& text) {
@@ -68,7 +78,9 @@ protected:
 TEST_F(LoginDialogTest, ANewUserSeesTheDialogWithSuperAndAnEmptyPassword) {
     const auto frame = MakeFrame();
     EXPECT_EQ(frame->windowTitle(), "Start Quarv Server Admora");
-    EXPECT_EQ(frame->size(), QSize(457, 143));
+    // Taller than 143 by the check box and the words on where the password is kept.
+    EXPECT_EQ(frame->width(), 457);
+    EXPECT_GE(frame->height(), 143);
     const Qt::WindowFlags flags = frame->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -116,7 +128,7 @@ TEST_F(LoginDialogTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname= Nick "
               "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n"
-              "notifications=true\r\ntimestamps=false\r\n");
+              "notifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
     ClientSettings stored;
@@ -209,6 +221,87 @@ TEST_F(LoginDialogTest, EnterIsOkAndEscapeIsCancel) {
     QTest::keyClick(NicknameEdit(*frame), Qt::Key_Escape);
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
     EXPECT_EQ(confirmed.count(), 1);
+}
+
+const QString kListServer = QStringLiteral("127.0.0.1:14922");
+
+TEST_F(LoginDialogTest, RememberPasswordIsTickedAtFirstAndSaysWhereThePasswordGoes) {
+    FakeKeyring keyring;
+    const auto frame = MakeFrame({}, &keyring);
+    const auto* optionsBox = Find<QGroupBox>(*frame, "optionsBox");
+    QCheckBox* remember = RememberPasswordBox(*frame);
+    EXPECT_TRUE(optionsBox->isAncestorOf(remember));
+    EXPECT_EQ(remember->text(), "Remember password");
+    EXPECT_TRUE(remember->isChecked());
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is kept in the desktop's keyring.");
+
+    remember->click();
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is not kept.");
+    EXPECT_TRUE(settings.RememberPassword) << "only OK takes the box";
+}
+
+// The label follows the keyring's answers: one that stops answering moves the password
+// to the file at the next OK, and the label says so.
+TEST_F(LoginDialogTest, WithoutAKeyringTheLabelNamesTheOwnerOnlyFile) {
+    const QString fileText = "No keyring answered: the password is kept in an owner-only file in " +
+                             QDir::toNativeSeparators(home.folder()).chopped(1) + ".";
+    const auto withoutKeyring = MakeFrame();
+    EXPECT_EQ(PasswordPlaceLabel(*withoutKeyring)->text(), fileText);
+
+    FakeKeyring keyring;
+    const auto frame = MakeFrame({}, &keyring);
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is kept in the desktop's keyring.");
+    keyring.answers = false;
+    Type(PasswordEdit(*frame), "secret");
+    frame->onOkClicked();
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), fileText);
+    ClientSettings stored;
+    home.LoadCredentials(stored);
+    EXPECT_EQ(stored.Password, "secret");
+}
+
+TEST_F(LoginDialogTest, OkMovesAPasswordOfTheFileToTheKeyring) {
+    home.Write(kOptionsFileName, "nickname=Nick\r\n");
+    StoreCredentials("boss", "old");
+    FakeKeyring keyring;
+    const auto frame = MakeFrame({}, &keyring);
+    EXPECT_EQ(PasswordEdit(*frame)->text(), "old");
+    frame->onOkClicked();
+    EXPECT_EQ(keyring.passwords.at({kListServer, QStringLiteral("boss")}), "old");
+    EXPECT_FALSE(StoredCredentials::Open(home.folder())->HoldsPassword());
+    EXPECT_EQ(home.SettingsValue("Admora/accountname"), "boss");
+
+    ClientSettings nextRun;
+    const LoginDialog second(nextRun, services, home.folder(), {}, &keyring);
+    EXPECT_EQ(AccountEdit(second)->text(), "boss");
+    EXPECT_EQ(PasswordEdit(second)->text(), "old");
+}
+
+TEST_F(LoginDialogTest, UntickedTheNextStartHasNoPasswordAndTheBoxStaysUnticked) {
+    home.Write(kOptionsFileName, "nickname=Nick\r\n");
+    StoreCredentials("boss", "old");
+    FakeKeyring keyring;
+    keyring.passwords[{kListServer, QStringLiteral("boss")}] = "kept";
+    {
+        const auto frame = MakeFrame({}, &keyring);
+        RememberPasswordBox(*frame)->click();
+        frame->onOkClicked();
+        EXPECT_FALSE(settings.RememberPassword);
+        EXPECT_EQ(settings.Password, "old") << "the session still logs in with it";
+    }
+    EXPECT_TRUE(home.Read(kOptionsFileName).endsWith("\r\nrememberpassword=false\r\n"));
+    EXPECT_TRUE(keyring.passwords.empty());
+    EXPECT_FALSE(StoredCredentials::Open(home.folder())->HoldsPassword());
+
+    keyring.calls = 0;
+    ClientSettings nextRun;
+    const LoginDialog second(nextRun, services, home.folder(), {}, &keyring);
+    EXPECT_FALSE(RememberPasswordBox(second)->isChecked());
+    EXPECT_EQ(AccountEdit(second)->text(), "boss");
+    EXPECT_EQ(PasswordEdit(second)->text(), "");
+    EXPECT_EQ(PasswordPlaceLabel(second)->text(), "The password is not kept.");
+    EXPECT_EQ(keyring.calls, 0) << "a password that is not remembered needs no keyring";
 }
 
 // The dialog starts at its size and grows where a large font needs more room.
