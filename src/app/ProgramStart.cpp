@@ -344,7 +344,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
     MainWindow* mainWindow = context.remoteFrame;
     context.serverList = new ServerListWindow(
-        context.settings, context.services, [mainWindow] { return mainWindow->hasGameConnection(); },
+        context.settings, context.services,
+        // A lost session waiting to log in again is still open: closing the list must not end the run.
+        [mainWindow] { return mainWindow->hasGameConnection() || mainWindow->reconnecting(); },
         context.autoConnectServer);
     windows.Adopt(context.serverList);
 
