@@ -349,6 +349,10 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
         [mainWindow] { return mainWindow->hasGameConnection() || mainWindow->reconnecting(); },
         context.autoConnectServer);
     windows.Adopt(context.serverList);
+    // The server of the last Connect is selected on the next start.
+    context.serverList->selectOnArrival(LoadLastServer(context.programFolder));
+    QObject::connect(context.serverList, &ServerListWindow::serverChosen, context.serverList,
+                     [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
 
     context.shortMessage = new ProgressNote();
     windows.Adopt(context.shortMessage);

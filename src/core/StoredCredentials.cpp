@@ -4,37 +4,22 @@
 #include "core/DesCipher.h"
 #include "core/ProgramSettings.h"
 
-#include <QFile>
 #include <QSettings>
-#include <QStringList>
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The group stands for the registry key "Software\Quarv\Admora" of the organisation.
 constexpr char kGroup[] = "Admora";
 constexpr char kAccountNameValue[] = "accountname";
 constexpr char kPasswordValue[] = "password";
 
-std::string ReadValue(const QSettings& store, const char* name) {
-    const QVariant value = store.value(name);
-    // A hand-edited value with a comma reads back as a list; take it as written.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(',').toLatin1().toStdString();
-    return value.toString().toLatin1().toStdString();
-}
-
 } // namespace
 
 std::unique_ptr<StoredCredentials> StoredCredentials::Open(const QString& programFolder) {
     const QString path = programFolder + kSettingsFileName;
-    {
-        // Owner-only from the first byte on: the file is made with these rights.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
-            return nullptr;
-    }
+    // Owner-only from the first byte on: the file is made with these rights.
+    if (!MakeOwnerOnly(path))
+        return nullptr;
     const QSettings store(path, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)
         return nullptr;
@@ -44,10 +29,10 @@ std::unique_ptr<StoredCredentials> StoredCredentials::Open(const QString& progra
 void StoredCredentials::Load(ClientSettings& settings) const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
-    const std::string accountName = ReadValue(store, kAccountNameValue);
+    const std::string accountName = ReadSettingsText(store, kAccountNameValue);
     if (!accountName.empty())
         settings.AccountName = accountName;
-    const std::string password = ReadValue(store, kPasswordValue);
+    const std::string password = ReadSettingsText(store, kPasswordValue);
     if (!password.empty())
         settings.Password = DecipherText(password, settings.CredentialsKey);
 }
@@ -60,5 +45,5 @@ void StoredCredentials::Save(const ClientSettings& settings) const {
                    QString::fromLatin1(EncipherText(settings.Password, settings.CredentialsKey)));
     store.sync();
     // The replacing write keeps the rights, but a file someone widened is narrowed again.
-    QFile::setPermissions(m_path, kOwnerOnly);
+    MakeOwnerOnly(m_path);
 }

@@ -306,6 +306,31 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"ShortRecordsAreNotRows", "X Gamma", {kFive, kAlpha}, "Alpha"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.label); });
 
+struct LastServerCase {
+    const char* label;
+    std::string lastServer;
+    QString expectedSelected;
+};
+
+class ServerListLastServer : public ServerListWindowTest, public testing::WithParamInterface<LastServerCase> {};
+
+TEST_P(ServerListLastServer, TheLastUsedServerIsSelectedWhenTheFirstListArrives) {
+    ServerListWindow& window = MakeList();
+    window.selectOnArrival(GetParam().lastServer);
+    window.SetServerList({kAlpha, kBeta, kGamma});
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Beta", "Alpha", "X Gamma"}));
+    EXPECT_EQ(SelectedCaption(window.serverView()), GetParam().expectedSelected);
+    EXPECT_EQ(window.selectedServerName(), GetParam().expectedSelected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ServerListLastServer,
+    testing::Values(LastServerCase{"StillListed", "Alpha", "Alpha"},
+                    LastServerCase{"ByItsRowCaption", "X Gamma", "X Gamma"},
+                    LastServerCase{"GoneFirstRowTaken", "Delta", "Beta"},
+                    LastServerCase{"NoneStored", "", "Beta"}),
+    [](const testing::TestParamInfo<LastServerCase>& info) { return std::string(info.param.label); });
+
 TEST_F(ServerListWindowTest, ClearingTheSelectionSelectsTheFirstRow) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
@@ -320,6 +345,8 @@ struct ConnectCase {
     std::string serverName;
     std::string host;
     std::string port;
+    // What the next start is to select; nothing when Connect does nothing.
+    std::vector<std::string> chosen;
 };
 
 class ServerListConnect : public ServerListWindowTest, public testing::WithParamInterface<ConnectCase> {};
@@ -331,7 +358,11 @@ TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
     window.serverView()->setCurrentItem(RowWithCaption(window.serverView(), c.row));
+    std::vector<std::string> chosen;
+    QObject::connect(&window, &ServerListWindow::serverChosen,
+                     [&chosen](const std::string& caption) { chosen.push_back(caption); });
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
+    EXPECT_EQ(chosen, c.chosen);
     EXPECT_EQ(settings.ServerName, c.serverName);
     EXPECT_EQ(settings.ServerHost, c.host);
     EXPECT_EQ(settings.ServerPort, c.port);
@@ -339,11 +370,11 @@ TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ServerListConnect,
-    testing::Values(ConnectCase{"MarkedServer", "Alpha", "Alpha", "10.0.0.1", "14801"},
-                    ConnectCase{"PlainServer", "Beta", "Beta", "10.0.0.2", "14802"},
+    testing::Values(ConnectCase{"MarkedServer", "Alpha", "Alpha", "10.0.0.1", "14801", {"Alpha"}},
+                    ConnectCase{"PlainServer", "Beta", "Beta", "10.0.0.2", "14802", {"Beta"}},
                     // The row keeps "X Gamma"; the session shows "Gamma".
-                    ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803"},
-                    ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged"}),
+                    ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803", {"X Gamma"}},
+                    ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged", {}}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
