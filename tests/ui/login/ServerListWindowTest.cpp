@@ -6,11 +6,13 @@
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"
 #include "protocol/LoopbackPeer.h"
+#include "protocol/ToGameIds.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 #include "ui/login/ProgressNote.h"
+#include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -376,6 +378,44 @@ INSTANTIATE_TEST_SUITE_P(
                     ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803", {"X Gamma"}},
                     ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged", {}}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.label); });
+
+// The lines of a client's blocks, as a game server reads them.
+class LineCollector final : public BlockReaderSink {
+public:
+    void HandleLine(std::string_view line) override {
+        received.push_back({static_cast<unsigned char>(line[0]) - 32, std::string(line.substr(1))});
+    }
+    void HandleRawBlock(std::string_view) override {}
+    void BlockHandled() override {}
+    void DecompressionError() override {}
+    std::vector<Message> received;
+};
+
+TEST_F(ServerListWindowTest, ARecordWithAnIPv6HostLogsInOverTheIPv6Loopback) {
+    LoopbackListener listener(LoopbackListener::Family::IPv6);
+    QTemporaryDir home;
+    MainWindow frame(settings, services, home.path() + '/');
+    ServerListWindow& window = MakeList();
+    QObject::connect(&window, &ServerListWindow::connectRequested, &frame, &MainWindow::connectGameServer);
+    window.SetServerList({{"Six", "", "", "", "", "1", "::1", listener.port()}});
+    QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
+    EXPECT_EQ(settings.ServerHost, "::1");
+    LoopbackPeer peer(listener.Accept());
+    ASSERT_TRUE(peer.valid());
+    // The first poll sends the login.
+    LineCollector lines;
+    BlockReader reader(lines);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reader.Feed(peer.Receive(1, 10));
+            return !lines.received.empty();
+        },
+        kWaitMs));
+    EXPECT_EQ(lines.received.front(),
+              (Message{TO_GAME_LOGIN, "QSERV023" + EncodeStr1("staff") + EncodeStr1("secret")}));
+    EXPECT_TRUE(frame.hasGameConnection());
+    EXPECT_TRUE(services.boxes.empty());
+}
 
 TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
     server.Reply(FROM_LIST_ADD_SERVER, Record(kGamma));
