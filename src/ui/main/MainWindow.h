@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window and the owner of the session: both server connections, the
-// players and NPCs of the session, the log, the command line and the tray icon.
+// players and NPCs of the session, the log, the command line and the tray icon. A
+// session lost without the server's word is logged in again on a back-off schedule.
 // Every other window talks to the servers through SendToGame and SendToNpc; what
 // the servers send reaches the other windows through this window's signals, and
 // the windows it opens are asked for by signals too: it knows none of them.
