@@ -99,6 +99,7 @@ if $shots; then
     ls -1v "$shots_dir"
 else
     echo "demo: starting the client; log in with OK, pick a server, Connect"
+    echo "demo: kill -USR1 $sandbox_pid drops the client's connections, to try its reconnect"
     "$client" "${client_args[@]}" || true
 fi
 echo "demo: stopping the sandbox"

@@ -41,6 +41,8 @@ public:
     bool ExpectRawMessage(int length) { return m_reader.EnterRawMode(length); }
     // What is queued still goes out; then the socket closes.
     void CloseAfterSending() { m_closing = true; }
+    // Gone at once, with nothing more sent: what the client sees of a broken link.
+    void Drop() { Finish(); }
     std::size_t queuedSize() const { return m_writer.queuedSize() + m_writer.lineBufferSize(); }
     bool finished() const { return m_finished; }
 

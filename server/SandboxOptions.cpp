@@ -108,5 +108,9 @@ std::string SandboxHelpText() {
            "                       other users of this machine in the process list\n"
            "  --bots N             simulated players (default 4)\n"
            "  --bot-interval MS    each bot acts about every MS milliseconds (default 3000)\n"
-           "  --help, -h           this text\n";
+           "  --help, -h           this text\n"
+           "\n"
+           "Signals: SIGUSR1 drops every game and NPC connection at once, without a\n"
+           "disconnect text, as a broken network would (to try the client's reconnect:\n"
+           "kill -USR1 PID); SIGTERM and SIGINT stop the server.\n";
 }

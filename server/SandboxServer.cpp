@@ -97,9 +97,25 @@ void TSandboxServer::SweepFinished() {
     std::erase_if(m_connections, [](const Connection& connection) { return connection.peer->finished(); });
 }
 
-void TSandboxServer::Run(const volatile std::sig_atomic_t& stopRequested) {
+void TSandboxServer::DropStaffConnections() {
+    int dropped = 0;
+    for (Connection& connection : m_connections) {
+        if (connection.role != Role::List && !connection.peer->finished()) {
+            connection.peer->Drop();
+            ++dropped;
+        }
+    }
+    std::fprintf(stderr, "quarv-sandbox: dropped %d staff connections\n", dropped);
+}
+
+void TSandboxServer::Run(const volatile std::sig_atomic_t& stopRequested, volatile std::sig_atomic_t& dropRequested) {
     std::vector<pollfd> waiting;
     while (!stopRequested) {
+        if (dropRequested) {
+            dropRequested = 0;
+            DropStaffConnections();
+            SweepFinished();
+        }
         waiting.clear();
         for (const Listener& listener : m_listeners)
             waiting.push_back({listener.socket, POLLIN, 0});

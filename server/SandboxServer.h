@@ -27,8 +27,9 @@ public:
     TSandboxServer(const TSandboxServer&) = delete;
     TSandboxServer& operator=(const TSandboxServer&) = delete;
 
-    // Serves until stopRequested is set.
-    void Run(const volatile std::sig_atomic_t& stopRequested);
+    // Serves until stopRequested is set. Each time dropRequested is set, the loop clears
+    // it and drops every game and NPC connection without a word, as a network would.
+    void Run(const volatile std::sig_atomic_t& stopRequested, volatile std::sig_atomic_t& dropRequested);
 
 private:
     enum class Role { List, Game, Npc };
@@ -44,6 +45,7 @@ private:
     void Accept(const Listener& listener);
     TPeerHandler& HandlerOf(Role role);
     void SweepFinished();
+    void DropStaffConnections();
 
     TDatabase m_database;
     TAccountStore m_accounts;

@@ -8,8 +8,10 @@
 namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t g_dropRequested = 0;
 
 void RequestStop(int) { g_stopRequested = 1; }
+void RequestDrop(int) { g_dropRequested = 1; }
 
 }  // namespace
 
@@ -26,9 +28,10 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
+    std::signal(SIGUSR1, RequestDrop);
     try {
         TSandboxServer server(*parsed.options);
-        server.Run(g_stopRequested);
+        server.Run(g_stopRequested, g_dropRequested);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quarv-sandbox: %s\n", error.what());
         return 1;

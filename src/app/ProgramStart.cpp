@@ -370,9 +370,15 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
     MainWindow* mainWindow = context.remoteFrame;
     context.serverList = new ServerListWindow(
-        context.settings, context.services, [mainWindow] { return mainWindow->hasGameConnection(); },
+        context.settings, context.services,
+        // A lost session waiting to log in again is still open: closing the list must not end the run.
+        [mainWindow] { return mainWindow->hasGameConnection() || mainWindow->reconnecting(); },
         context.autoConnectServer);
     windows.Adopt(context.serverList);
+    // The server of the last Connect is selected on the next start.
+    context.serverList->selectOnArrival(LoadLastServer(context.programFolder));
+    QObject::connect(context.serverList, &ServerListWindow::serverChosen, context.serverList,
+                     [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
 
     context.shortMessage = new ProgressNote();
     windows.Adopt(context.shortMessage);

@@ -50,6 +50,6 @@ bool SavePlayerListLayout(const QString& programFolder, const PlayerListLayout& 
     store.setValue(kWidthsValue, widths);
     store.setValue(kSortColumnValue, layout.sortColumn);
     store.sync();
-    KeepSettingsFileOwnerOnly(path);
+    MakeOwnerOnly(path);
     return store.status() == QSettings::NoError;
 }

@@ -5,12 +5,13 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 constexpr qsizetype kCredentialsKeyLength = 8;
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr char kLastServerKey[] = "Settings/lastserver";
 
 void UseCredentialsKey(ClientSettings& settings, const QString& key) {
     const QByteArray bytes = key.toLatin1();
@@ -30,12 +31,32 @@ void LoadProgramSettings(ClientSettings& settings, const QString& programFolder)
 
 QString OwnerOnlySettingsFile(const QString& programFolder) {
     const QString path = programFolder + kSettingsFileName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
-        return {};
-    return path;
+    return MakeOwnerOnly(path) ? path : QString();
 }
 
-void KeepSettingsFileOwnerOnly(const QString& path) {
-    QFile::setPermissions(path, kOwnerOnly);
+std::string LoadLastServer(const QString& programFolder) {
+    return ReadSettingsText(QSettings(programFolder + kSettingsFileName, QSettings::IniFormat), kLastServerKey);
+}
+
+void SaveLastServer(const QString& programFolder, const std::string& caption) {
+    const QString path = programFolder + kSettingsFileName;
+    // Owner-only from the first byte on: the file holds the stored credentials too.
+    if (!MakeOwnerOnly(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    // Latin-1 keeps every byte of the caption as it is.
+    file.setValue(kLastServerKey, QString::fromLatin1(caption));
+    file.sync();
+}
+
+bool MakeOwnerOnly(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite, kOwnerOnly) && file.setPermissions(kOwnerOnly);
+}
+
+std::string ReadSettingsText(const QSettings& file, const QString& key) {
+    const QVariant value = file.value(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(',').toLatin1().toStdString();
+    return value.toString().toLatin1().toStdString();
 }

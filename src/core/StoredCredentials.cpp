@@ -5,7 +5,6 @@
 #include "core/ProgramSettings.h"
 
 #include <QSettings>
-#include <QStringList>
 
 namespace {
 
@@ -13,14 +12,6 @@ namespace {
 constexpr char kGroup[] = "Admora";
 constexpr char kAccountNameValue[] = "accountname";
 constexpr char kPasswordValue[] = "password";
-
-std::string ReadValue(const QSettings& store, const char* name) {
-    const QVariant value = store.value(name);
-    // A hand-edited value with a comma reads back as a list; take it as written.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(',').toLatin1().toStdString();
-    return value.toString().toLatin1().toStdString();
-}
 
 } // namespace
 
@@ -37,10 +28,10 @@ std::unique_ptr<StoredCredentials> StoredCredentials::Open(const QString& progra
 void StoredCredentials::Load(ClientSettings& settings) const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
-    const std::string accountName = ReadValue(store, kAccountNameValue);
+    const std::string accountName = ReadSettingsText(store, kAccountNameValue);
     if (!accountName.empty())
         settings.AccountName = accountName;
-    const std::string password = ReadValue(store, kPasswordValue);
+    const std::string password = ReadSettingsText(store, kPasswordValue);
     if (!password.empty())
         settings.Password = DecipherText(password, settings.CredentialsKey);
 }
@@ -55,11 +46,12 @@ void StoredCredentials::Save(const ClientSettings& settings, Password password) 
     else
         store.remove(kPasswordValue);
     store.sync();
-    KeepSettingsFileOwnerOnly(m_path);
+    // The replacing write keeps the rights, but a file someone widened is narrowed again.
+    MakeOwnerOnly(m_path);
 }
 
 bool StoredCredentials::HoldsPassword() const {
     QSettings store(m_path, QSettings::IniFormat);
     store.beginGroup(kGroup);
-    return !ReadValue(store, kPasswordValue).empty();
+    return !ReadSettingsText(store, kPasswordValue).empty();
 }

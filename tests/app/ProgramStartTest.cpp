@@ -9,6 +9,7 @@
 #include "protocol/WireCodec.h"
 #include "support/FakeUiServices.h"
 #include "ui/login/LoginDialog.h"
+#include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/messages/AdminMessageDialog.h"
 #include "ui/messages/HistoryViewer.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <clocale>
@@ -273,6 +275,27 @@ TEST_F(ProgramStartTest, TheMessagingWindowsRequestsReachTheWindowsTheyName) {
     context.rtfMessage->hide();
     emit context.messageEditors->historyRequested(*ann);
     EXPECT_TRUE(context.rtfMessage->isVisible());
+}
+
+TEST_F(ProgramStartTest, TheServerOfTheLastConnectIsSelectedOnTheNextStart) {
+    // Port 0 is never tried, so the connect fails at once and nothing goes on the network.
+    const std::vector<ServerRecord> servers = {{"Alpha", "", "", "", "", "5", "127.0.0.1", "0"},
+                                               {"Beta", "", "", "", "", "12", "127.0.0.1", "0"}};
+    {
+        ProgramWindows windows;
+        StartProgram(context, windows, {});
+        context.serverList->SetServerList(servers);
+        ASSERT_EQ(context.serverList->selectedServerName(), "Beta");
+        context.serverList->serverView()->setCurrentItem(context.serverList->serverView()->topLevelItem(1));
+        context.serverList->connectSelectedServer();
+        EXPECT_EQ(home.SettingsValue("Settings/lastserver"), "Alpha");
+    }
+    ProgramParts next{settings, services, home.folder(), {}};
+    ProgramWindows windows;
+    StartProgram(next, windows, {});
+    next.serverList->SetServerList(servers);
+    EXPECT_EQ(next.serverList->selectedServerName(), "Alpha");
+    EXPECT_EQ(next.serverList->serverView()->currentItem()->text(0), "Alpha");
 }
 
 TEST(DecimalSeparator, IsADotWhateverTheLocale) {

@@ -43,6 +43,34 @@ TEST(StoredCredentials, TheFileIsOwnerOnlyFromCreationAndAfterEverySave) {
     EXPECT_EQ(UnixPermissionsOf(path), kOwnerOnly);
 }
 
+TEST(StoredCredentials, TheLastServerLivesBesideThemOwnerOnlyWithEveryByteKept) {
+    const TestHome home;
+    EXPECT_EQ(LoadLastServer(home.folder()), "");
+    ClientSettings settings;
+    settings.Password = "pw";
+    home.SaveCredentials(settings);
+    const std::string caption = "Ren\xe9's \"best\", [new] server";
+    const mode_t oldMask = umask(0);
+    SaveLastServer(home.folder(), caption);
+    umask(oldMask);
+    EXPECT_EQ(LoadLastServer(home.folder()), caption);
+    EXPECT_EQ(UnixPermissionsOf(home.path(kSettingsFileName)), kOwnerOnly);
+    ClientSettings loaded;
+    home.LoadCredentials(loaded);
+    EXPECT_EQ(loaded.Password, "pw");
+
+    // Made owner-only when it is the first thing the file holds, too.
+    const TestHome fresh;
+    const mode_t looseMask = umask(0);
+    SaveLastServer(fresh.folder(), "Alpha");
+    umask(looseMask);
+    EXPECT_EQ(UnixPermissionsOf(fresh.path(kSettingsFileName)), kOwnerOnly);
+    EXPECT_EQ(LoadLastServer(fresh.folder()), "Alpha");
+    // A folder that is not there costs nothing.
+    SaveLastServer(fresh.path("missing/"), "Alpha");
+    EXPECT_EQ(LoadLastServer(fresh.path("missing/")), "");
+}
+
 TEST(StoredCredentials, SavesTheAccountAndTheEncipheredPasswordUnderTheAdmoraGroup) {
     const TestHome home;
     ClientSettings settings;

@@ -168,6 +168,19 @@ TEST_F(LoginTest, NpcServerSendsItsNpcsAndClassesAfterTheLogin) {
     EXPECT_EQ(names, (std::vector<std::string>{"guard", "shop"}));
 }
 
+TEST_F(LoginTest, SigusrOneDropsEveryStaffConnectionWithoutAWordAndServesOn) {
+    const auto game = LoggedInGameClient();
+    const auto npc = LoggedInNpcClient();
+    sandbox().DropStaffConnections();
+    EXPECT_TRUE(game->WaitClosed());
+    EXPECT_TRUE(npc->WaitClosed());
+    EXPECT_FALSE(game->WaitFor(FROM_GAME_DISCONNECT_MESSAGE, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(npc->WaitFor(FROM_GAME_DISCONNECT_MESSAGE, std::chrono::milliseconds(0)));
+    // The same account logs in again at once.
+    const auto again = LoggedInGameClient();
+    EXPECT_FALSE(again->WaitClosed(std::chrono::milliseconds(200)));
+}
+
 TEST_F(LoginTest, NpcServerRefusesBadVersionsAndLogins) {
     const Credentials cases[] = {
         {"game version on the NPC server", "QSERV023", sandbox().staffAccount(), sandbox().staffPassword()},

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 
@@ -31,3 +32,9 @@ inline QSystemTrayIcon* TrayIconOf(const MainWindow& window) {
     return MainWindowPart<QSystemTrayIcon>(window, "trayIcon");
 }
 inline QMenu* TrayMenuOf(const MainWindow& window) { return MainWindowPart<QMenu>(window, "trayMenu"); }
+inline QWidget* ReconnectBarOf(const MainWindow& window) { return MainWindowPart<QWidget>(window, "reconnectBar"); }
+inline QLabel* ReconnectLabelOf(const MainWindow& window) { return MainWindowPart<QLabel>(window, "reconnectLabel"); }
+// name: "reconnectNowButton" or "cancelReconnectButton".
+inline QPushButton* ReconnectButtonOf(const MainWindow& window, const char* name) {
+    return MainWindowPart<QPushButton>(window, name);
+}

@@ -148,6 +148,11 @@ void SandboxProcess::ReadListeningLine() {
         throw std::runtime_error("quarv-sandbox printed an unexpected line: " + received);
 }
 
+void SandboxProcess::DropStaffConnections() const {
+    if (m_pid > 0)
+        kill(m_pid, SIGUSR1);
+}
+
 void SandboxProcess::Stop() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);

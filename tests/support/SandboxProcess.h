@@ -31,6 +31,8 @@ public:
     // Stops the server; the data folder stays until destruction.
     void Stop();
     bool running() const { return m_pid > 0; }
+    // SIGUSR1: the server drops every game and NPC connection without a disconnect text.
+    void DropStaffConnections() const;
 
     int listPort() const { return m_listPort; }
     int gamePort() const { return m_gamePort; }

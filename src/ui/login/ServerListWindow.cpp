@@ -337,6 +337,7 @@ void ServerListWindow::connectSelectedServer() {
         return;
     // Boxes on the way run the poll, which may replace the records; keep a copy.
     const ServerRecord server = *chosen;
+    emit serverChosen(m_selectedServerName);
     emit closeSessionRequested();
     m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
     m_settings.ServerHost = server[kServerHostField];

@@ -41,6 +41,8 @@ public:
     void SetServerList(std::vector<ServerRecord> records) override;
     // Connect: the chosen server's record into the settings, then a session with it.
     void connectSelectedServer();
+    // On start, before any list: the row to select once the list has arrived, when it is there.
+    void selectOnArrival(const std::string& caption) { m_selectedServerName = caption; }
 
     const std::vector<ServerRecord>& serverRecords() const { return m_serverRecords; }
     const std::string& selectedServerName() const { return m_selectedServerName; }
@@ -57,6 +59,8 @@ signals:
     // Connect and log out end the running game session first.
     void closeSessionRequested();
     void connectRequested(const std::string& host, const std::string& port);
+    // The row's caption of the server Connect goes to, for the next start to select.
+    void serverChosen(const std::string& caption);
     // The session is closed and this list hidden; the login dialog is next.
     void loggedOut();
     // For the progress note while the list is fetched.

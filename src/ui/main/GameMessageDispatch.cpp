@@ -7,6 +7,7 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
+#include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/NpcMessageDecoders.h"
 #include "ui/common/UiServices.h"
@@ -23,6 +24,7 @@ public:
     }
     void operator()(const FromGame::DisconnectMessage& message) const {
         m_frame.m_settings.DisconnectMessage = message.text;
+        m_frame.m_serverSaidWhy = true;
     }
     void operator()(const FromGame::ToallMessage& message) const {
         if (const Player* player = m_frame.m_players.FindPlayerById(message.playerId))
@@ -153,6 +155,9 @@ private:
 };
 
 void MainWindow::HandleGameMessage(int id, std::string_view payload) {
+    // The first word of the server's other than its farewell: the login went through.
+    if (!m_loggedIn && id != FROM_GAME_DISCONNECT_MESSAGE)
+        sessionLoggedIn();
     if (const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload))
         std::visit(GameDispatch(*this), *message);
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -31,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -43,10 +45,13 @@ constexpr int kHeaderHeight = 160;
 constexpr int kCommandLineHeight = 24;
 constexpr int kToolButtonSize = 32;
 constexpr int kPollMilliseconds = 100;
+// Often enough that the countdown never shows a second too long.
+constexpr int kReconnectTickMilliseconds = 250;
 
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 const QColor kLogHead(0, 192, 0);
+const QColor kReconnectBar(0, 80, 0);
 
 const QString kQuestion = QStringLiteral("Question");
 
@@ -153,11 +158,14 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
     setTabOrder(m_commandLine, m_logView);
 
+    createReconnectBar();
+
     // The header keeps its height; the log takes what the window grows by.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_headerPicture);
+    layout->addWidget(m_reconnectBar);
     layout->addWidget(m_logView, 1);
     layout->addWidget(m_commandLine);
 
@@ -217,6 +225,37 @@ void MainWindow::createHeader() {
     m_npcServerLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     createButtons();
+}
+
+// Shown while a lost session waits to log in again, between the header and the log.
+void MainWindow::createReconnectBar() {
+    m_reconnectBar = new QWidget(this);
+    m_reconnectBar->setObjectName(QStringLiteral("reconnectBar"));
+    m_reconnectBar->setAutoFillBackground(true);
+    QPalette palette = m_reconnectBar->palette();
+    palette.setColor(QPalette::Window, kReconnectBar);
+    palette.setColor(QPalette::WindowText, kLime);
+    m_reconnectBar->setPalette(palette);
+    m_reconnectLabel = new QLabel(m_reconnectBar);
+    m_reconnectLabel->setObjectName(QStringLiteral("reconnectLabel"));
+    m_reconnectLabel->setTextFormat(Qt::PlainText);
+    m_reconnectNowButton = new QPushButton(QStringLiteral("Reconnect now"), m_reconnectBar);
+    m_reconnectNowButton->setObjectName(QStringLiteral("reconnectNowButton"));
+    m_cancelReconnectButton = new QPushButton(QStringLiteral("Cancel"), m_reconnectBar);
+    m_cancelReconnectButton->setObjectName(QStringLiteral("cancelReconnectButton"));
+    auto* layout = new QHBoxLayout(m_reconnectBar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_reconnectLabel, 1);
+    layout->addWidget(m_reconnectNowButton);
+    layout->addWidget(m_cancelReconnectButton);
+    m_reconnectBar->hide();
+
+    // The countdown reads the clock service, so that tests move the time by hand.
+    m_reconnectTimer = new QTimer(this);
+    m_reconnectTimer->setInterval(kReconnectTickMilliseconds);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &MainWindow::onReconnectTick);
+    connect(m_reconnectNowButton, &QPushButton::clicked, this, &MainWindow::reconnectNow);
+    connect(m_cancelReconnectButton, &QPushButton::clicked, this, &MainWindow::onCancelReconnectClicked);
 }
 
 void MainWindow::createButtons() {
@@ -313,18 +352,27 @@ bool MainWindow::hasNpcConnection() const {
 }
 
 void MainWindow::connectGameServer(const std::string& host, const std::string& port) {
-    ClientSettings& settings = m_settings;
     // Never two game sessions at once: the old one would run on unseen.
-    if (m_gameConnection)
+    if (m_gameConnection || reconnecting())
         closeSession();
+    m_gameHost = host;
+    m_gamePort = port;
+    // A session of the user's own starts the delays afresh.
+    m_reconnectSchedule = ReconnectSchedule();
+    if (!startGameSession()) {
+        m_services.ShowMessageBox(this, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
+                                  BoxIcon::Warning);
+        emit loginDialogRequested();
+    }
+}
+
+bool MainWindow::startGameSession() {
+    ClientSettings& settings = m_settings;
     auto connection = std::make_unique<GatedConnection>(this);
     try {
-        connection->client().Connect(host, port, settings.ConnectTimeoutMs);
+        connection->client().Connect(m_gameHost, m_gamePort, settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"),
-                                          QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
-        emit loginDialogRequested();
-        return;
+        return false;
     }
     m_gameConnection = std::move(connection);
 
@@ -334,12 +382,17 @@ void MainWindow::connectGameServer(const std::string& host, const std::string& p
     m_trayIcon->show();
 
     showGameConnecting(m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connecting);
-    emit loginDialogDismissed();
-    show();
-    raise();
-    activateWindow();
+    // A reconnect leaves the window where the user put it, in the tray too.
+    if (!reconnecting()) {
+        emit loginDialogDismissed();
+        show();
+        raise();
+        activateWindow();
+    }
 
     settings.DisconnectMessage.clear();
+    m_serverSaidWhy = false;
+    m_loggedIn = false;
     const SendResult login = SendToGame(
         TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
     // A session that cannot log in would only wait for the server to hang up.
@@ -348,12 +401,13 @@ void MainWindow::connectGameServer(const std::string& host, const std::string& p
         closeSession();
         hide();
         emit loginDialogRequested();
-        return;
+        return true;
     }
     sendOwnAttributes();
 
     m_pollTimer->start();
     UpdatePlayerCount();
+    return true;
 }
 
 void MainWindow::sendOwnAttributes() {
@@ -466,29 +520,91 @@ void MainWindow::pollConnections() {
     if (m_gameConnection.get() != game)
         return;
     game->client().SendPending();
-    // The connect may time out inside either call; that is no lost session.
-    if (game->client().connectFailed())
-        gameConnectFailed();
-    else if (game->client().closed())
-        gameConnectionClosed();
+    // The connect may time out inside either call.
+    if (game->client().closed())
+        gameConnectionEnded();
 }
 
-void MainWindow::gameConnectFailed() {
-    closeSession();
+// A session that was logged in and lost without the server's word, or a reconnect that
+// failed again, waits for its next attempt. A server that never came up, or that gave its
+// reason, ends the session.
+void MainWindow::gameConnectionEnded() {
+    const bool neverCameUp = m_gameConnection->client().connectFailed();
+    const bool lostSession = m_reconnect == Reconnect::Attempting || (m_loggedIn && !neverCameUp);
+    const bool serverSaidWhy = m_serverSaidWhy;
+    endSession();
+    if (lostSession) {
+        if (const std::optional<std::int64_t> attemptAt =
+                m_reconnectSchedule.ConnectionLost(serverSaidWhy, m_services.clock().UtcMillisecondsNow())) {
+            waitToReconnect(*attemptAt);
+            return;
+        }
+    }
+    stopReconnecting();
+    m_trayIcon->hide();
+    if (!neverCameUp) {
+        showDisconnection();
+        return;
+    }
     hide();
-    m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
-                                      QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
+    m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
+                              BoxIcon::Warning);
     emit loginDialogRequested();
 }
 
-void MainWindow::gameConnectionClosed() {
-    closeSession();
+void MainWindow::showDisconnection() {
     hide();
     const std::string& reason = m_settings.DisconnectMessage;
     const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
     m_services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
     emit loginDialogRequested();
+}
+
+void MainWindow::sessionLoggedIn() {
+    m_loggedIn = true;
+    m_reconnectSchedule.Connected();
+    stopReconnecting();
+}
+
+void MainWindow::waitToReconnect(std::int64_t attemptAt) {
+    m_reconnect = Reconnect::Waiting;
+    m_reconnectAt = attemptAt;
+    m_reconnectNowButton->setEnabled(true);
+    m_reconnectBar->show();
+    m_reconnectTimer->start();
+    onReconnectTick();
+}
+
+void MainWindow::onReconnectTick() {
+    const std::int64_t left = m_reconnectAt - m_services.clock().UtcMillisecondsNow();
+    if (left <= 0) {
+        reconnectNow();
+        return;
+    }
+    const std::int64_t seconds = (left + 999) / 1000;
+    m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting in %1 s").arg(seconds));
+}
+
+void MainWindow::reconnectNow() {
+    m_reconnectTimer->stop();
+    m_reconnect = Reconnect::Attempting;
+    m_reconnectNowButton->setEnabled(false);
+    m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting ..."));
+    // A name that cannot be looked up now may well be found again once the network is back.
+    if (!startGameSession())
+        waitToReconnect(*m_reconnectSchedule.ConnectionLost(false, m_services.clock().UtcMillisecondsNow()));
+}
+
+void MainWindow::onCancelReconnectClicked() {
+    closeSession();
+    showDisconnection();
+}
+
+void MainWindow::stopReconnecting() {
+    m_reconnectTimer->stop();
+    m_reconnect = Reconnect::None;
+    m_reconnectBar->hide();
 }
 
 void MainWindow::retireConnection(std::unique_ptr<GatedConnection> connection) {
@@ -521,11 +637,16 @@ void MainWindow::closeNpcSession() {
 }
 
 void MainWindow::closeSession() {
+    stopReconnecting();
+    endSession();
+    m_trayIcon->hide();
+}
+
+void MainWindow::endSession() {
     closeNpcSession();
     retireConnection(std::move(m_gameConnection));
     m_pollTimer->stop();
     emit sessionClosed();
-    m_trayIcon->hide();
     if (m_playerList != nullptr)
         m_playerList->clearRows();
     m_players.Clear();

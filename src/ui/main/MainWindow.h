@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window and the owner of the session: both server connections, the
-// players and NPCs of the session, the log, the command line and the tray icon.
+// players and NPCs of the session, the log, the command line and the tray icon. A
+// session lost without the server's word is logged in again on a back-off schedule.
 // Every other window talks to the servers through SendToGame and SendToNpc; what
 // the servers send reaches the other windows through this window's signals, and
 // the windows it opens are asked for by signals too: it knows none of them.
@@ -10,6 +11,7 @@
 #include "core/NpcRoster.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
+#include "core/ReconnectSchedule.h"
 #include "protocol/AccountAttributes.h"
 #include "protocol/AccountRecord.h"
 #include "protocol/ConnectionReceiver.h"
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +38,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QSystemTrayIcon;
 class QTextEdit;
 class QTimer;
@@ -63,6 +67,8 @@ public:
     void connectGameServer(const std::string& host, const std::string& port);
     void connectNpcServer(const std::string& host, const std::string& port);
     bool hasGameConnection() const;
+    // A lost session waits for its next login, or is making it: the window stays.
+    bool reconnecting() const { return m_reconnect != Reconnect::None; }
     bool hasNpcConnection() const;
 
     // Queue only; the result says whether the message will go out.
@@ -98,6 +104,7 @@ public:
     bool saveLog(const QString& path);
 
     void closeNpcSession();
+    // Also ends a lost session's waiting to reconnect.
     void closeSession();
 
     const NpcRoster& npcs() const { return m_npcs; }
@@ -152,8 +159,10 @@ protected:
 
 private:
     class GameDispatch;
+    enum class Reconnect { None, Waiting, Attempting };
 
     void createHeader();
+    void createReconnectBar();
     void createButtons();
     void placeRightHandButtons();
     void onPollTimeout();
@@ -173,9 +182,20 @@ private:
     void showNpcSession();
     void showNpcButtons(bool visible);
     void showGameConnecting(bool connecting);
-    void gameConnectFailed();
-    void gameConnectionClosed();
+    // Connects to m_gameHost and m_gamePort and queues the login; false when the host
+    // cannot even be tried.
+    bool startGameSession();
+    void gameConnectionEnded();
+    // The session's records and windows go; the tray icon and a reconnect stay.
+    void endSession();
+    void showDisconnection();
     void sendOwnAttributes();
+    void sessionLoggedIn();
+    void waitToReconnect(std::int64_t attemptAt);
+    void onReconnectTick();
+    void reconnectNow();
+    void onCancelReconnectClicked();
+    void stopReconnecting();
     void retireConnection(std::unique_ptr<GatedConnection> connection);
     void destroyRetiredConnections();
 
@@ -194,6 +214,17 @@ private:
     std::vector<QString> m_pendingLogLines;
     bool m_batchingLog = false;
     std::array<QIcon, 2> m_trayIcons;
+    // The server of the session, for its reconnects.
+    std::string m_gameHost;
+    std::string m_gamePort;
+    // Something other than a farewell came from the game server since the login went out.
+    bool m_loggedIn = false;
+    // The server sent its disconnect text: the end is its decision, never retried.
+    bool m_serverSaidWhy = false;
+    Reconnect m_reconnect = Reconnect::None;
+    ReconnectSchedule m_reconnectSchedule;
+    // The clock's time of the next attempt, while waiting.
+    std::int64_t m_reconnectAt = 0;
 
     QLabel* m_headerPicture = nullptr;
     QLabel* m_serverLabel = nullptr;
@@ -212,6 +243,11 @@ private:
     PaintedToolButton* m_classesButton = nullptr;
     PaintedToolButton* m_localNpcsButton = nullptr;
     PaintedToolButton* m_npcLevelListButton = nullptr;
+    QWidget* m_reconnectBar = nullptr;
+    QLabel* m_reconnectLabel = nullptr;
+    QPushButton* m_reconnectNowButton = nullptr;
+    QPushButton* m_cancelReconnectButton = nullptr;
+    QTimer* m_reconnectTimer = nullptr;
     QTextEdit* m_logView = nullptr;
     QLineEdit* m_commandLine = nullptr;
     QMenu* m_trayMenu = nullptr;

@@ -6,11 +6,13 @@
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"
 #include "protocol/LoopbackPeer.h"
+#include "protocol/ToGameIds.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
 #include "ui/login/ProgressNote.h"
+#include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -306,6 +308,31 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"ShortRecordsAreNotRows", "X Gamma", {kFive, kAlpha}, "Alpha"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.label); });
 
+struct LastServerCase {
+    const char* label;
+    std::string lastServer;
+    QString expectedSelected;
+};
+
+class ServerListLastServer : public ServerListWindowTest, public testing::WithParamInterface<LastServerCase> {};
+
+TEST_P(ServerListLastServer, TheLastUsedServerIsSelectedWhenTheFirstListArrives) {
+    ServerListWindow& window = MakeList();
+    window.selectOnArrival(GetParam().lastServer);
+    window.SetServerList({kAlpha, kBeta, kGamma});
+    EXPECT_EQ(Captions(window.serverView()), (std::vector<std::string>{"Beta", "Alpha", "X Gamma"}));
+    EXPECT_EQ(SelectedCaption(window.serverView()), GetParam().expectedSelected);
+    EXPECT_EQ(window.selectedServerName(), GetParam().expectedSelected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ServerListLastServer,
+    testing::Values(LastServerCase{"StillListed", "Alpha", "Alpha"},
+                    LastServerCase{"ByItsRowCaption", "X Gamma", "X Gamma"},
+                    LastServerCase{"GoneFirstRowTaken", "Delta", "Beta"},
+                    LastServerCase{"NoneStored", "", "Beta"}),
+    [](const testing::TestParamInfo<LastServerCase>& info) { return std::string(info.param.label); });
+
 TEST_F(ServerListWindowTest, ClearingTheSelectionSelectsTheFirstRow) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
@@ -320,6 +347,8 @@ struct ConnectCase {
     std::string serverName;
     std::string host;
     std::string port;
+    // What the next start is to select; nothing when Connect does nothing.
+    std::vector<std::string> chosen;
 };
 
 class ServerListConnect : public ServerListWindowTest, public testing::WithParamInterface<ConnectCase> {};
@@ -331,7 +360,11 @@ TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
     window.serverView()->setCurrentItem(RowWithCaption(window.serverView(), c.row));
+    std::vector<std::string> chosen;
+    QObject::connect(&window, &ServerListWindow::serverChosen,
+                     [&chosen](const std::string& caption) { chosen.push_back(caption); });
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
+    EXPECT_EQ(chosen, c.chosen);
     EXPECT_EQ(settings.ServerName, c.serverName);
     EXPECT_EQ(settings.ServerHost, c.host);
     EXPECT_EQ(settings.ServerPort, c.port);
@@ -339,12 +372,50 @@ TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ServerListConnect,
-    testing::Values(ConnectCase{"MarkedServer", "Alpha", "Alpha", "10.0.0.1", "14801"},
-                    ConnectCase{"PlainServer", "Beta", "Beta", "10.0.0.2", "14802"},
+    testing::Values(ConnectCase{"MarkedServer", "Alpha", "Alpha", "10.0.0.1", "14801", {"Alpha"}},
+                    ConnectCase{"PlainServer", "Beta", "Beta", "10.0.0.2", "14802", {"Beta"}},
                     // The row keeps "X Gamma"; the session shows "Gamma".
-                    ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803"},
-                    ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged"}),
+                    ConnectCase{"AnyMarkLeavesTheSessionName", "X Gamma", "Gamma", "10.0.0.3", "14803", {"X Gamma"}},
+                    ConnectCase{"SevenFieldsDoNothing", "Seven", "unchanged", "unchanged", "unchanged", {}}),
     [](const testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.label); });
+
+// The lines of a client's blocks, as a game server reads them.
+class LineCollector final : public BlockReaderSink {
+public:
+    void HandleLine(std::string_view line) override {
+        received.push_back({static_cast<unsigned char>(line[0]) - 32, std::string(line.substr(1))});
+    }
+    void HandleRawBlock(std::string_view) override {}
+    void BlockHandled() override {}
+    void DecompressionError() override {}
+    std::vector<Message> received;
+};
+
+TEST_F(ServerListWindowTest, ARecordWithAnIPv6HostLogsInOverTheIPv6Loopback) {
+    LoopbackListener listener(LoopbackListener::Family::IPv6);
+    QTemporaryDir home;
+    MainWindow frame(settings, services, home.path() + '/');
+    ServerListWindow& window = MakeList();
+    QObject::connect(&window, &ServerListWindow::connectRequested, &frame, &MainWindow::connectGameServer);
+    window.SetServerList({{"Six", "", "", "", "", "1", "::1", listener.port()}});
+    QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
+    EXPECT_EQ(settings.ServerHost, "::1");
+    LoopbackPeer peer(listener.Accept());
+    ASSERT_TRUE(peer.valid());
+    // The first poll sends the login.
+    LineCollector lines;
+    BlockReader reader(lines);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reader.Feed(peer.Receive(1, 10));
+            return !lines.received.empty();
+        },
+        kWaitMs));
+    EXPECT_EQ(lines.received.front(),
+              (Message{TO_GAME_LOGIN, "QSERV023" + EncodeStr1("staff") + EncodeStr1("secret")}));
+    EXPECT_TRUE(frame.hasGameConnection());
+    EXPECT_TRUE(services.boxes.empty());
+}
 
 TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithoutHighlight) {
     server.Reply(FROM_LIST_ADD_SERVER, Record(kGamma));

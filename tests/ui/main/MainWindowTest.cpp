@@ -365,16 +365,28 @@ TEST_F(MainWindowTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_TRUE(startFrame->isVisible());
 
-    // A new session starts without the old text.
+    // A new session starts without the old text. One that ends before the server said a
+    // word was never logged in: it is not tried again.
     FakeServerPeer second;
     frame.connectGameServer("127.0.0.1", second.port());
     ASSERT_TRUE(WaitFor([&] { return second.Find(TO_GAME_LOGIN) != nullptr; }));
     second.HangUp();
     ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 2; }));
     EXPECT_EQ(services.boxes.back().text, "You have been disconnected!");
+    EXPECT_FALSE(frame.reconnecting());
 }
 
-TEST_F(MainWindowTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
+struct SessionEnd {
+    const char* name;
+    // Sent before the server hangs up; nothing for a lost connection.
+    std::vector<std::pair<int, std::string>> farewell;
+    // A lost session keeps its window, and the tray icon to bring it back, for the reconnect.
+    bool reconnects;
+};
+
+class MainWindowSessionEnd : public MainWindowTest, public ::testing::WithParamInterface<SessionEnd> {};
+
+TEST_P(MainWindowSessionEnd, HidesTheServerListAndFreesEveryRecord) {
     ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
     context.serverList = &serverList;
     QObject::connect(&frame, &MainWindow::sessionClosed, &serverList, &QWidget::hide);
@@ -384,15 +396,54 @@ TEST_F(MainWindowTest, TheEndOfASessionHidesTheServerListAndFreesEveryRecord) {
     frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000));
     serverList.show();
 
+    if (!GetParam().farewell.empty())
+        game.Send(GetParam().farewell);
     game.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !frame.hasGameConnection(); }));
     EXPECT_FALSE(serverList.isVisible());
     EXPECT_EQ(frame.players().Count(), 0u);
     EXPECT_TRUE(frame.npcs().empty());
     EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 0");
     EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 0 player(s)");
-    EXPECT_FALSE(TrayIconOf(frame)->isVisible());
+    EXPECT_EQ(frame.reconnecting(), GetParam().reconnects);
+    EXPECT_EQ(frame.isVisible(), GetParam().reconnects);
+    EXPECT_EQ(TrayIconOf(frame)->isVisible(), GetParam().reconnects);
+    EXPECT_EQ(services.boxes.size(), GetParam().reconnects ? 0u : 1u);
     context.serverList = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, MainWindowSessionEnd,
+    ::testing::Values(SessionEnd{"TheServerSaysWhy", {{FROM_GAME_DISCONNECT_MESSAGE, "Bye."}}, false},
+                      SessionEnd{"AnEmptyFarewellIsTheServersWordToo", {{FROM_GAME_DISCONNECT_MESSAGE, ""}}, false},
+                      SessionEnd{"TheConnectionIsLost", {}, true}),
+    [](const ::testing::TestParamInfo<SessionEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ALostSessionLogsInAgainToTheSameServerWithTheSameAccount) {
+    StartSession();
+    game.Send({{FROM_GAME_LOG_LINE, "Server: hello"}});
+    ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->document()->blockCount() == 1; }));
+    const std::vector<ReceivedLine> firstLogin = game.received;
+    game.received.clear();
+    game.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return frame.reconnecting(); }));
+    EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting in 2 s");
+
+    // The port still listens: the attempt comes to the same fake server.
+    services.fakeClock.now += 2000;
+    ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
+    ASSERT_EQ(game.received.size(), firstLogin.size());
+    for (std::size_t i = 0; i < firstLogin.size(); ++i) {
+        EXPECT_EQ(game.received[i].id, firstLogin[i].id);
+        EXPECT_EQ(EscapeBytes(game.received[i].payload), EscapeBytes(firstLogin[i].payload));
+    }
+    // Until the server answers, the bar says it is trying.
+    EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting ...");
+    EXPECT_FALSE(ReconnectButtonOf(frame, "reconnectNowButton")->isEnabled());
+    game.Send({{FROM_GAME_LOG_LINE, "Server: hello again"}});
+    ASSERT_TRUE(WaitFor([&] { return !frame.reconnecting(); }));
+    EXPECT_FALSE(ReconnectBarOf(frame)->isVisible());
+    EXPECT_TRUE(services.boxes.empty());
 }
 
 TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
@@ -704,10 +755,12 @@ TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     // The NPC connection's handler opens its box; meanwhile the game server goes.
     npc.SendRaw(std::string("\x00\x05", 2) + "junk!");
     game.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return services.texts.size() == 2; }));
-    EXPECT_EQ(services.texts, (QStringList{"Decompression error!", "You have been disconnected!"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->reconnecting(); }));
     ASSERT_TRUE(WaitFor([&] { return !frame->hasGameConnection() && !frame->hasNpcConnection(); }));
     QTest::qWait(500);
+    EXPECT_EQ(services.texts, (QStringList{"Decompression error!"}));
+    QTest::mouseClick(ReconnectButtonOf(*frame, "cancelReconnectButton"), Qt::LeftButton);
+    EXPECT_EQ(services.texts, (QStringList{"Decompression error!", "You have been disconnected!"}));
     EXPECT_TRUE(startFrame.isVisible());
     EXPECT_FALSE(frame->isVisible());
     frame.reset();

@@ -63,6 +63,26 @@ protected:
 
     MainWindow& frame() { return *context.remoteFrame; }
 
+    int WelcomeLines() {
+        return LogViewOf(frame())->toPlainText().count("Server: welcome to the Quarv sandbox, super");
+    }
+
+    // What the bar says once the poll has seen the loss, or the clock has moved.
+    bool WaitForReconnectText(const QString& text) {
+        return QTest::qWaitFor(
+            [&] { return ReconnectBarOf(frame())->isVisible() && ReconnectLabelOf(frame())->text() == text; },
+            kWaitMs);
+    }
+
+    // Long after any delay the schedule could give, nothing has tried again.
+    void ExpectNoRetry() {
+        services.fakeClock.now += 120'000;
+        QTest::qWait(600);
+        EXPECT_FALSE(frame().reconnecting());
+        EXPECT_FALSE(frame().hasGameConnection());
+        EXPECT_FALSE(ReconnectBarOf(frame())->isVisible());
+    }
+
     // Login dialog, OK, the list, Connect: the flow of a real run.
     void LogInThroughTheServerList() {
         StartProgram(context, windows, login);
@@ -117,15 +137,89 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     EXPECT_EQ(frame().players().Count(), 0u);
     EXPECT_FALSE(TrayIconOf(frame())->isVisible());
     EXPECT_TRUE(context.startFrame->isVisible());
+    ExpectNoRetry();
+    EXPECT_EQ(services.boxes.size(), 1u);
 }
 
-TEST_F(SessionWithSandbox, ALostServerIsADisconnection) {
+TEST_F(SessionWithSandbox, ADroppedConnectionLogsInAgainAndRebuildsTheSession) {
+    LogInThroughTheServerList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WelcomeLines() == 1; }, kWaitMs));
+
+    sandbox.DropStaffConnections();
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 2 s"));
+    // The window stays, emptied as at the end of a session; no box, no login dialog.
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_TRUE(frame().reconnecting());
+    EXPECT_FALSE(context.startFrame->isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_FALSE(frame().hasGameConnection());
+    EXPECT_FALSE(frame().hasNpcConnection());
+    EXPECT_EQ(frame().players().Count(), 0u);
+    EXPECT_EQ(PlayerCountLabelOf(frame())->text(), "Players: 0");
+    EXPECT_FALSE(ToolButtonOf(frame(), "npcListButton")->isVisible());
+    EXPECT_TRUE(TrayIconOf(frame())->isVisible());
+
+    services.fakeClock.now += 1000;
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 1 s"));
+    EXPECT_FALSE(frame().hasGameConnection());
+    services.fakeClock.now += 1000;
+    // The second login brings the players and the NPC session back, as a new session does.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return NpcServerLabelOf(frame())->text() == "Connected to NPC-Server"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WelcomeLines() == 2; }, kWaitMs));
+    EXPECT_FALSE(frame().reconnecting());
+    EXPECT_FALSE(ReconnectBarOf(frame())->isVisible());
+    EXPECT_NE(frame().FindPlayerByAccount(sandbox.staffAccount()), nullptr);
+    EXPECT_GE(frame().players().Count(), 2u);
+    EXPECT_TRUE(ToolButtonOf(frame(), "npcListButton")->isVisible());
+    EXPECT_TRUE(services.boxes.empty());
+
+    // A login that went through starts the delays afresh.
+    sandbox.DropStaffConnections();
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 2 s"));
+}
+
+TEST_F(SessionWithSandbox, ALostServerIsTriedAfterTwoFourAndEightSecondsUntilCancelled) {
     LogInThroughTheServerList();
     sandbox.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    for (const int seconds : {2, 4, 8}) {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(WaitForReconnectText(QString("Connection lost, reconnecting in %1 s").arg(seconds)));
+        // A millisecond early is still a wait.
+        services.fakeClock.now += seconds * 1000 - 1;
+        ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 1 s"));
+        services.fakeClock.now += 1;
+    }
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 16 s"));
+    QTest::mouseClick(ReconnectButtonOf(frame(), "reconnectNowButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 32 s"));
+    EXPECT_TRUE(services.boxes.empty());
+
+    QTest::mouseClick(ReconnectButtonOf(frame(), "cancelReconnectButton"), Qt::LeftButton);
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes.front().title, "Quarv Admora");
     EXPECT_EQ(services.boxes.front().text, "You have been disconnected!");
+    EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
+    EXPECT_EQ(services.onTopBoxes, std::vector<std::size_t>{0});
     EXPECT_TRUE(context.startFrame->isVisible());
     EXPECT_FALSE(frame().isVisible());
+    EXPECT_FALSE(TrayIconOf(frame())->isVisible());
+    ExpectNoRetry();
+}
+
+TEST_F(SessionWithSandbox, AReconnectTheServerRefusesWithItsWordsIsNotTriedAgain) {
+    LogInThroughTheServerList();
+    sandbox.DropStaffConnections();
+    ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 2 s"));
+    // Say the password was changed meanwhile.
+    settings.Password = "not the password any more";
+    services.fakeClock.now += 2000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes.front().text, "Account name or password is wrong.");
+    EXPECT_TRUE(context.startFrame->isVisible());
+    EXPECT_FALSE(frame().isVisible());
+    ExpectNoRetry();
+    EXPECT_EQ(services.boxes.size(), 1u);
 }
 
 TEST_F(SessionWithSandbox, ARefusedLoginShowsTheServersText) {
@@ -136,6 +230,7 @@ TEST_F(SessionWithSandbox, ARefusedLoginShowsTheServersText) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes.front().text, "Account name or password is wrong.");
     EXPECT_TRUE(context.startFrame->isVisible());
+    ExpectNoRetry();
 }
 
 TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
