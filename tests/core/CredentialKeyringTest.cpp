@@ -1,9 +1,9 @@
-#include "PrivateKeyring.h"
 #include "app/AppTestFiles.h"
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
 #include "core/PasswordKeyring.h"
 #include "core/StoredCredentials.h"
+#include "PrivateKeyring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/main/DesktopNotifier.h"
 
-#include "core/ClientSettings.h"
 #include "core/ChatLineRules.h"
+#include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Player.h"
 #include "core/WireText.h"

@@ -7,7 +7,7 @@
 
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
-#include "session/FakeServerPeer.h"
+#include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "ui/main/MainWindow.h"
 

@@ -1,11 +1,11 @@
 #include "ui/login/LoginDialog.h"
 
-#include "LoginTestSupport.h"
 #include "app/AppTestFiles.h"
 #include "core/ClientSettings.h"
 #include "core/OptionsFile.h"
 #include "core/ProgramSettings.h"
 #include "core/StoredCredentials.h"
+#include "LoginTestSupport.h"
 #include "support/FakeKeyring.h"
 #include "support/FakeUiServices.h"
 

@@ -8,7 +8,7 @@
 #include "app/PlayerListAdapter.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
-#include "session/FakeServerPeer.h"
+#include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/main/MainWindow.h"

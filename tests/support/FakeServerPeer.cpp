@@ -1,4 +1,4 @@
-#include "FakeServerPeer.h"
+#include "support/FakeServerPeer.h"
 
 #include <QTcpSocket>
 #include <arpa/inet.h>
