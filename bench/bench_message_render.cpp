@@ -4,7 +4,7 @@
 // text through the very same window, in turns within one run.
 //
 // Goal: the worst hostile message within 3 times the plain one. Both pass the sanitizer
-// and the document's layout; what the markup adds must not be what freezes the client.
+// and the QTextDocument's layout; what the markup adds must not be what freezes the client.
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The document of every view that shows a message's HTML. It loads nothing by itself:
+// The text document of every view that shows a message's HTML. It loads nothing by itself:
 // no local file, no data: address, no style sheet. With images allowed it fetches web
 // images in the background, bounded in size and time, and shows each when it arrives.
 

@@ -18,7 +18,7 @@ struct Hostile {
     QString shown;
 };
 
-// True when some run of the document is an image: markup has been read as such.
+// True when some run of the text document is an image: markup has been read as such.
 bool HoldsAnImage(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto run = block.begin(); !run.atEnd(); ++run)
