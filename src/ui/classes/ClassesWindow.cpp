@@ -3,18 +3,16 @@
 #include "core/ServerSenders.h"
 #include "protocol/ToNpcIds.h"
 #include "ui/classes/AddClassDialog.h"
+#include "ui/classes/NameListLayout.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/NameListView.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kInitialWidth = 489;
 constexpr int kInitialHeight = 414;
-constexpr int kButtonWidth = 75;
 
 } // namespace
 
@@ -35,20 +33,7 @@ ClassesWindow::ClassesWindow(NpcSender& npcSender, UiServices& services, QWidget
     connect(editButton, &QPushButton::clicked, this, &ClassesWindow::requestSelectedClass);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 8, 8, 8);
-    buttons->setSpacing(8);
-    for (QPushButton* button : {addButton, editButton})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    for (QPushButton* button : {addButton, editButton, closeButton})
-        button->setMinimumWidth(kButtonWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_nameList, 1);
-    layout->addLayout(buttons);
+    LayOutNameList(*this, m_nameList, {addButton, editButton}, closeButton);
 
     resize(kInitialWidth, kInitialHeight);
 }

@@ -4,19 +4,17 @@
 #include "protocol/TextOrder.h"
 #include "protocol/ToNpcIds.h"
 #include "ui/classes/AddClassDialog.h"
+#include "ui/classes/NameListLayout.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/NameListView.h"
 #include "ui/common/UiServices.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kInitialWidth = 496;
 constexpr int kInitialHeight = 397;
-constexpr int kButtonWidth = 75;
 
 } // namespace
 
@@ -40,20 +38,7 @@ WeaponsWindow::WeaponsWindow(NpcSender& npcSender, UiServices& services, QWidget
     connect(editButton, &QPushButton::clicked, this, &WeaponsWindow::requestSelectedWeapon);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 8, 8, 8);
-    buttons->setSpacing(8);
-    for (QPushButton* button : {addButton, deleteButton, editButton})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    for (QPushButton* button : {addButton, deleteButton, editButton, closeButton})
-        button->setMinimumWidth(kButtonWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_nameList, 1);
-    layout->addLayout(buttons);
+    LayOutNameList(*this, m_nameList, {addButton, deleteButton, editButton}, closeButton);
 
     resize(kInitialWidth, kInitialHeight);
 }
