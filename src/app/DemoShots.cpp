@@ -118,8 +118,8 @@ bool FilterPlayerList(DemoRun& run) {
 
 bool FilteredPlayerListReady(DemoRun& run) {
     const PlayerListWindow* list = run.context.playerStats;
-    return Shown(list) && list->filterModel().rowCount() > 0 &&
-           list->filterModel().rowCount() < list->model().rowCount();
+    return Shown(list) && list->playerView()->model()->rowCount() > 0 &&
+           list->playerView()->model()->rowCount() < list->model().rowCount();
 }
 
 bool ToallReady(DemoRun& run) {

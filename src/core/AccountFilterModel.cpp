@@ -8,7 +8,6 @@ AccountFilterModel::AccountFilterModel(AccountListModel& accounts, QObject* pare
     : QSortFilterProxyModel(parent), m_accounts(accounts) {
     // The names come sorted; the proxy only hides rows.
     setDynamicSortFilter(false);
-    setSourceModel(&accounts);
 }
 
 void AccountFilterModel::setFilterText(const QString& text) {
@@ -19,7 +18,8 @@ void AccountFilterModel::setFilterText(const QString& text) {
 }
 
 QString AccountFilterModel::CountText() const {
-    return ListCountText(rowCount(), m_accounts.rowCount(), !m_text.isEmpty(), QStringLiteral("account"),
+    const int all = m_accounts.rowCount();
+    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(), QStringLiteral("account"),
                          QStringLiteral("accounts"));
 }
 

@@ -2,7 +2,7 @@
 
 // The accounts list as its filter box shows it: only the names that hold the typed
 // text, without regard to case, in the list's order. The view's type-ahead searches
-// the shown names only.
+// the shown names only. It is the names' proxy only while it has them as its source.
 
 #include <QSortFilterProxyModel>
 
@@ -16,7 +16,8 @@ public:
 
     void setFilterText(const QString& text);
     const QString& filterText() const { return m_text; }
-    // "2,314 accounts", or "12 of 2,314 accounts" while the filter hides some.
+    // "2,314 accounts", or "12 of 2,314 accounts" while the filter hides some; all of them
+    // while it has no source.
     QString CountText() const;
     // The shown row's name as the server sent it.
     const std::string& accountAt(int row) const;

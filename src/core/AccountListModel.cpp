@@ -28,6 +28,19 @@ QVariant AccountListModel::data(const QModelIndex& index, int role) const {
     return TextFromWire(m_accountNames[static_cast<std::size_t>(index.row())]);
 }
 
+QModelIndexList AccountListModel::match(const QModelIndex& start, int, const QVariant& value, int,
+                                       Qt::MatchFlags) const {
+    const WireTextResult typed = TextToWire(value.toString());
+    if (!typed.ok())
+        return {};
+    const int row = FindAccountRow(rowCount(), typed.bytes, start.row(), [this](int at) -> std::string_view {
+        return m_accountNames[static_cast<std::size_t>(at)];
+    });
+    if (row < 0)
+        return {};
+    return {index(row, 0)};
+}
+
 void AccountListModel::SetAccountNames(std::vector<std::string> names) {
     beginResetModel();
     m_accountNames = std::move(names);

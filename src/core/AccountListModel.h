@@ -1,8 +1,8 @@
 #pragma once
 
 // The accounts list's rows: one name per row, as the last FROM_GAME_ACCOUNT_LIST
-// gave them (its decoder has sorted them already). The view reaches them through
-// AccountFilterModel, which answers what the user types.
+// gave them (its decoder has sorted them already). While the user filters, the view
+// reaches them through AccountFilterModel.
 
 #include <QAbstractListModel>
 #include <functional>
@@ -22,6 +22,10 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The view's keyboard search: a walk over the names as the server sent them, never
+    // over converted texts.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     void SetAccountNames(std::vector<std::string> names);
     const std::vector<std::string>& accountNames() const { return m_accountNames; }

@@ -1,9 +1,11 @@
 #include "core/PlayerFilterModel.h"
 
 #include "core/ListCountText.h"
+#include "core/PlayerListModel.h"
 #include "core/PlayerListRules.h"
 
-PlayerFilterModel::PlayerFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
+PlayerFilterModel::PlayerFilterModel(const PlayerListModel& players, QObject* parent)
+    : QSortFilterProxyModel(parent), m_players(players) {
     // The source sorts itself by its own rules; the proxy only hides rows, and looks
     // again at a row whose texts changed, so a renamed player comes or goes at once.
     setDynamicSortFilter(true);
@@ -17,8 +19,8 @@ void PlayerFilterModel::setFilterText(const QString& text) {
 }
 
 QString PlayerFilterModel::CountText() const {
-    const int all = sourceModel() == nullptr ? 0 : sourceModel()->rowCount();
-    return ListCountText(rowCount(), all, !m_text.isEmpty(), QStringLiteral("player"), QStringLiteral("players"));
+    const int all = m_players.rowCount();
+    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(), QStringLiteral("player"), QStringLiteral("players"));
 }
 
 bool PlayerFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

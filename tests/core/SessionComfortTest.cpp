@@ -95,7 +95,7 @@ protected:
     PlayerListModel m_model;
 
 public:
-    PlayerFilterModel m_filter;
+    PlayerFilterModel m_filter{m_model};
 };
 
 TEST_P(PlayerFilter, KeepsRowsWhoseNicknameAccountOrIdHoldTheText) {

@@ -3,6 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
+#include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
@@ -73,7 +74,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     setWindowTitle(QStringLiteral("DB Accounts List"));
 
     m_accountView = new QListView(this);
-    m_accountView->setModel(&m_filter);
+    m_filterSwitch = std::make_unique<FilterSwitch>(*m_accountView, m_model, m_filter);
     m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
     m_accountView->setViewMode(QListView::ListMode);
@@ -103,8 +104,9 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
     connect(m_filterBox, &QLineEdit::textChanged, this, &AccountsListWindow::onFilterEdited);
-    // The proxy has taken the new rows when these arrive: it was connected first.
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateCount);
+    // While it filters, the proxy's reset follows the names' with what it shows.
+    for (const QAbstractItemModel* rows : std::initializer_list<const QAbstractItemModel*>{&m_model, &m_filter})
+        connect(rows, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateCount);
     auto* filterRow = new QHBoxLayout;
     filterRow->setContentsMargins(8, 6, 8, 6);
     filterRow->addWidget(m_filterBox, 1);
@@ -157,6 +159,8 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     resize(kWidth, kHeight);
 }
 
+AccountsListWindow::~AccountsListWindow() = default;
+
 void AccountsListWindow::showAccountList(std::vector<std::string> names) {
     m_model.SetAccountNames(std::move(names));
 }
@@ -167,7 +171,7 @@ std::optional<std::string> AccountsListWindow::selectedAccount() const {
         return std::nullopt;
     const auto first = std::min_element(rows.begin(), rows.end(),
                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return m_filter.accountAt(first->row());
+    return m_model.accountNames().at(static_cast<std::size_t>(m_filterSwitch->toSource(*first).row()));
 }
 
 void AccountsListWindow::updateCount() {
@@ -176,7 +180,7 @@ void AccountsListWindow::updateCount() {
 
 void AccountsListWindow::onFilterEdited(const QString& text) {
     const std::optional<std::string> chosen = selectedAccount();
-    m_filter.setFilterText(text);
+    m_filterSwitch->filterBy(text, [this](const QString& typed) { m_filter.setFilterText(typed); });
     // The view hands the selection of a hidden row on to its neighbour; Delete must
     // never act on a name the user did not pick.
     if (selectedAccount() != chosen)

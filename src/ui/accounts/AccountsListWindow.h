@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
+class FilterSwitch;
 class QMenu;
 class QPoint;
 class QPushButton;
@@ -28,6 +30,7 @@ class AccountsListWindow final : public QWidget {
 
 public:
     AccountsListWindow(GameSender& sender, UiServices& services, QWidget* parent = nullptr);
+    ~AccountsListWindow() override;
 
     // FROM_GAME_ACCOUNT_LIST: the names, sorted already, replace the rows. The
     // window is not shown by this.
@@ -36,7 +39,6 @@ public:
     std::optional<std::string> selectedAccount() const;
 
     const AccountListModel& model() const { return m_model; }
-    const AccountFilterModel& filterModel() const { return m_filter; }
     QListView* accountView() const { return m_accountView; }
     QLineEdit* filterBox() const { return m_filterBox; }
     QLabel* countLabel() const { return m_countLabel; }
@@ -81,6 +83,7 @@ private:
     UiServices& m_services;
     AccountListModel m_model;
     AccountFilterModel m_filter{m_model};
+    std::unique_ptr<FilterSwitch> m_filterSwitch;
     QIcon m_accountImage;
     QLineEdit* m_filterBox;
     QLabel* m_countLabel;

@@ -480,11 +480,14 @@ SendResult MainWindow::SendToNpc(int id, std::string_view payload) {
 }
 
 void MainWindow::onPollTimeout() {
-    // The log takes everything one poll brings in a single update.
-    m_batchingLog = true;
+    // The log and the player list take everything one poll brings in a single update:
+    // nothing is painted before the poll ends, so an earlier sort would only be redone.
+    m_inPoll = true;
     pollConnections();
-    m_batchingLog = false;
+    m_inPoll = false;
     flushLogLines();
+    if (m_playerList != nullptr)
+        m_playerList->sortIfMarked();
 }
 
 void MainWindow::pollConnections() {
@@ -705,7 +708,7 @@ void MainWindow::HandleRawData(std::string_view rawMessage) {
 }
 
 void MainWindow::BlockHandled() {
-    if (m_playerList != nullptr)
+    if (!m_inPoll && m_playerList != nullptr)
         m_playerList->sortIfMarked();
 }
 
@@ -718,7 +721,7 @@ void MainWindow::addLogLine(std::string_view text) {
     QString line = TextFromWire(text);
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pendingLogLines.push_back(std::move(line));
-    if (!m_batchingLog)
+    if (!m_inPoll)
         flushLogLines();
 }
 

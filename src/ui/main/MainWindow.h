@@ -212,7 +212,8 @@ private:
     std::vector<std::unique_ptr<GatedConnection>> m_retiredConnections;
     CommandLineHistory m_history;
     std::vector<QString> m_pendingLogLines;
-    bool m_batchingLog = false;
+    // Inside a poll the log lines and the player list's sort wait for its end.
+    bool m_inPoll = false;
     std::array<QIcon, 2> m_trayIcons;
     // The server of the session, for its reconnects.
     std::string m_gameHost;

@@ -9,6 +9,7 @@
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/SelectionColours.h"
@@ -144,7 +145,6 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     setWindowTitle(QStringLiteral("Player statistics"));
     m_rowImages = {DrawPlainRowImage(), DrawNewMessageRowImage()};
 
-    m_filter.setSourceModel(&m_model);
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
     m_filterBox->setClearButtonEnabled(true);
@@ -153,7 +153,7 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     connect(m_filterBox, &QLineEdit::textChanged, this, &PlayerListWindow::onFilterEdited);
 
     m_playerView = new QTreeView(this);
-    m_playerView->setModel(&m_filter);
+    m_filterSwitch = std::make_unique<FilterSwitch>(*m_playerView, m_model, m_filter);
     m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
     m_playerView->setRootIsDecorated(false);
     m_playerView->setItemsExpandable(false);
@@ -240,12 +240,16 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &PlayerListWindow::updateAllPlayersButtons);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateAllPlayersButtons);
-    // The count follows the rows shown and all rows, hidden ones too. The proxy has
-    // taken a change of the source when the source's signals arrive: it was connected first.
+    // The count follows the rows shown and all rows, hidden ones too. A burst of arrivals
+    // sets it once, when the event loop next runs.
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, &PlayerListWindow::updateCount);
     for (const QAbstractItemModel* rows : std::initializer_list<const QAbstractItemModel*>{&m_model, &m_filter}) {
         for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(rows, change, this, &PlayerListWindow::updateCount);
-        connect(rows, &QAbstractItemModel::modelReset, this, &PlayerListWindow::updateCount);
+            connect(rows, change, this, &PlayerListWindow::scheduleCountUpdate);
+        connect(rows, &QAbstractItemModel::modelReset, this, &PlayerListWindow::scheduleCountUpdate);
     }
     updateCount();
 
@@ -296,18 +300,18 @@ void PlayerListWindow::createPlayerMenu() {
 std::vector<int> PlayerListWindow::selectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
-        rows.push_back(m_filter.mapToSource(index).row());
+        rows.push_back(m_filterSwitch->toSource(index).row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 Player* PlayerListWindow::playerOfViewIndex(const QModelIndex& index) const {
-    const QModelIndex row = m_filter.mapToSource(index);
+    const QModelIndex row = m_filterSwitch->toSource(index);
     return row.isValid() ? m_model.PlayerAt(row.row()) : nullptr;
 }
 
 QModelIndex PlayerListWindow::viewIndex(int row, int column) const {
-    return m_filter.mapFromSource(m_model.index(row, column));
+    return m_filterSwitch->toShown(m_model.index(row, column));
 }
 
 void PlayerListWindow::copySelected(CopiedField field) const {
@@ -351,11 +355,17 @@ void PlayerListWindow::saveLayout() const {
 }
 
 void PlayerListWindow::onFilterEdited(const QString& text) {
-    m_filter.setFilterText(text);
+    m_filterSwitch->filterBy(text, [this](const QString& typed) { m_filter.setFilterText(typed); });
     updateCount();
 }
 
+void PlayerListWindow::scheduleCountUpdate() {
+    if (!m_countTimer->isActive())
+        m_countTimer->start();
+}
+
 void PlayerListWindow::updateCount() {
+    m_countTimer->stop();
     m_countLabel->setText(m_filter.CountText());
 }
 

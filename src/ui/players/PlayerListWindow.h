@@ -15,10 +15,12 @@
 #include <QIcon>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class FilterSwitch;
 class GameSender;
 class Player;
 class PlayerRoster;
@@ -76,7 +78,6 @@ public:
     QModelIndex viewIndex(int row, int column = 0) const;
 
     const PlayerListModel& model() const { return m_model; }
-    const PlayerFilterModel& filterModel() const { return m_filter; }
     QLineEdit* filterBox() const { return m_filterBox; }
     QLabel* countLabel() const { return m_countLabel; }
     bool blink() const { return m_blink; }
@@ -116,6 +117,7 @@ private:
     // The model() rows of the selection, in row order.
     std::vector<int> selectedRows() const;
     Player* playerOfViewIndex(const QModelIndex& index) const;
+    void scheduleCountUpdate();
     void updateCount();
     void onFilterEdited(const QString& text);
     bool showRowToolTip(QEvent* event);
@@ -147,7 +149,8 @@ private:
     ClientSettings& m_settings;
     UiServices& m_services;
     PlayerListModel m_model;
-    PlayerFilterModel m_filter;
+    PlayerFilterModel m_filter{m_model};
+    std::unique_ptr<FilterSwitch> m_filterSwitch;
     QString m_programFolder;
     bool m_blink = false;
     std::array<QIcon, 2> m_rowImages;
@@ -159,5 +162,6 @@ private:
     QPushButton* m_privateMessageToAllButton;
     QPushButton* m_closeButton;
     QTimer* m_blinkTimer;
+    QTimer* m_countTimer;
     QMenu* m_playerMenu;
 };

@@ -226,6 +226,19 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     }
 }
 
+TEST_F(PlayerListWindowTest, WhatOnePollBringsIsSortedWhenThePollEnds) {
+    StartSession();
+    playerList.show();
+    const auto arrival = [](int id, const std::string& nickname) {
+        return std::pair<int, std::string>(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1("acc") +
+                                                                      Attribute(0, EncodeStr1(nickname)));
+    };
+    game.Send({arrival(3, "quiet"), arrival(4, "writer"), {FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerList.model().rowCount() == 2 && !playerList.NeedsResort(); },
+                                kWaitMs));
+    EXPECT_EQ(RowIds(), (std::vector<int>{4, 3})) << "the writer with unread messages heads the list";
+}
+
 TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) {
     StartSession();
     playerList.show();
@@ -481,9 +494,23 @@ protected:
 
     std::vector<int> ShownIds() const {
         std::vector<int> ids;
-        for (int row = 0; row < playerList.filterModel().rowCount(); ++row)
-            ids.push_back(playerList.filterModel().index(row, 4).data().toInt());
+        for (int row = 0; row < playerList.playerView()->model()->rowCount(); ++row)
+            ids.push_back(playerList.playerView()->model()->index(row, 4).data().toInt());
         // The rows keep the list's own order; which ones are shown is what counts here.
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // The count follows a burst of changes once the event loop has run.
+    QString CountAfterEvents() const {
+        QCoreApplication::processEvents();
+        return playerList.countLabel()->text();
+    }
+
+    std::vector<int> SelectedIds() const {
+        std::vector<int> ids;
+        for (const QModelIndex& row : playerList.playerView()->selectionModel()->selectedRows(4))
+            ids.push_back(row.data().toInt());
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -494,7 +521,7 @@ protected:
     }
 
     void SelectShownRow(int row) {
-        playerList.playerView()->selectionModel()->select(playerList.filterModel().index(row, 0),
+        playerList.playerView()->selectionModel()->select(playerList.playerView()->model()->index(row, 0),
                                                           QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);
     }
@@ -548,19 +575,38 @@ TEST_F(FilteredPlayerListTest, TheListHasTheFocusCtrlFReachesTheFilterAndEscapeT
     EXPECT_FALSE(playerList.isVisible());
 }
 
+TEST_F(FilteredPlayerListTest, TheSelectionAndTheColumnWidthsOutlastTheFilter) {
+    ArriveThree();
+    playerList.playerView()->setColumnWidth(1, 211);
+    for (int row = 0; row < 3; ++row)
+        if (playerList.model().PlayerAt(row)->id != 7)
+            playerList.playerView()->selectionModel()->select(playerList.viewIndex(row),
+                                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    TypeFilter("mir");
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{12})) << "a hidden row leaves the selection";
+    EXPECT_EQ(playerList.playerView()->columnWidth(1), 211);
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
+    EXPECT_EQ(ShownIds(), (std::vector<int>{7, 12, 120}));
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{12}));
+    EXPECT_EQ(playerList.playerView()->columnWidth(1), 211);
+    playerList.playerView()->selectionModel()->select(playerList.viewIndex(0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(SelectedIds().size(), 2U) << "the view still answers its own selection model";
+}
+
 TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
     ArriveThree();
     TypeFilter("ann");
     Arrive(30, "Hannah", "h");
     Arrive(31, "Zed", "z");
     EXPECT_EQ(ShownIds(), (std::vector<int>{30, 120}));
-    EXPECT_EQ(playerList.countLabel()->text(), "2 of 5 players");
+    EXPECT_EQ(CountAfterEvents(), "2 of 5 players");
     frame.HandleGameMessage(FROM_GAME_SET_PLAYER_ATTRIBUTES, EncodeNum2(31) + Attribute(0, EncodeStr1("Zeanne")));
     frame.BlockHandled();
     EXPECT_EQ(ShownIds(), (std::vector<int>{30, 31, 120})) << "a renamed player is filtered anew";
-    EXPECT_EQ(playerList.countLabel()->text(), "3 of 5 players");
+    EXPECT_EQ(CountAfterEvents(), "3 of 5 players");
     frame.closeSession();
-    EXPECT_EQ(playerList.countLabel()->text(), "0 of 0 players");
+    EXPECT_EQ(CountAfterEvents(), "0 of 0 players");
 }
 
 TEST_F(FilteredPlayerListTest, DeleteInTheFilterBoxEditsAndElsewhereDisconnectsTheShownPlayer) {
@@ -585,7 +631,7 @@ TEST_F(FilteredPlayerListTest, ActionsOnAFilteredRowReachItsPlayer) {
     TypeFilter("brask");
     ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(7)), 0);
     QSignalSpy writers(&playerList, &PlayerListWindow::writerRequested);
-    const QPoint centre = playerList.playerView()->visualRect(playerList.filterModel().index(0, 1)).center();
+    const QPoint centre = playerList.playerView()->visualRect(playerList.playerView()->model()->index(0, 1)).center();
     QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
     ASSERT_EQ(writers.size(), 1);
