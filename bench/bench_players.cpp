@@ -34,8 +34,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
-#include <map>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>

@@ -19,8 +19,8 @@ void AccountFilterModel::setFilterText(const QString& text) {
 
 QString AccountFilterModel::CountText() const {
     const int all = m_accounts.rowCount();
-    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(), QStringLiteral("account"),
-                         QStringLiteral("accounts"));
+    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(),
+                         QStringLiteral("account"), QStringLiteral("accounts"));
 }
 
 const std::string& AccountFilterModel::accountAt(int row) const {
@@ -29,15 +29,7 @@ const std::string& AccountFilterModel::accountAt(int row) const {
 
 QModelIndexList AccountFilterModel::match(const QModelIndex& start, int, const QVariant& value, int,
                                           Qt::MatchFlags) const {
-    // A typed character no name can hold matches none.
-    const WireTextResult typed = TextToWire(value.toString());
-    if (!typed.ok())
-        return {};
-    const int row = FindAccountRow(rowCount(), typed.bytes, start.row(),
-                                   [this](int shown) -> std::string_view { return accountAt(shown); });
-    if (row < 0)
-        return {};
-    return {index(row, 0)};
+    return MatchTypedAccount(*this, start, value, [this](int shown) -> std::string_view { return accountAt(shown); });
 }
 
 bool AccountFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

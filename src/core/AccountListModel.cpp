@@ -28,17 +28,22 @@ QVariant AccountListModel::data(const QModelIndex& index, int role) const {
     return TextFromWire(m_accountNames[static_cast<std::size_t>(index.row())]);
 }
 
-QModelIndexList AccountListModel::match(const QModelIndex& start, int, const QVariant& value, int,
-                                       Qt::MatchFlags) const {
-    const WireTextResult typed = TextToWire(value.toString());
-    if (!typed.ok())
+QModelIndexList MatchTypedAccount(const QAbstractItemModel& model, const QModelIndex& start,
+                                  const QVariant& typed, const std::function<std::string_view(int)>& nameAt) {
+    const WireTextResult bytes = TextToWire(typed.toString());
+    if (!bytes.ok())
         return {};
-    const int row = FindAccountRow(rowCount(), typed.bytes, start.row(), [this](int at) -> std::string_view {
-        return m_accountNames[static_cast<std::size_t>(at)];
-    });
+    const int row = FindAccountRow(model.rowCount(), bytes.bytes, start.row(), nameAt);
     if (row < 0)
         return {};
-    return {index(row, 0)};
+    return {model.index(row, 0)};
+}
+
+QModelIndexList AccountListModel::match(const QModelIndex& start, int, const QVariant& value, int,
+                                        Qt::MatchFlags) const {
+    return MatchTypedAccount(*this, start, value, [this](int row) -> std::string_view {
+        return m_accountNames[static_cast<std::size_t>(row)];
+    });
 }
 
 void AccountListModel::SetAccountNames(std::vector<std::string> names) {

@@ -13,6 +13,10 @@
 // The first of count rows from start on, wrapping past the last, whose name begins with
 // typed, both lowered ("A".."Z" only); -1 when there is none.
 int FindAccountRow(int count, std::string_view typed, int start, const std::function<std::string_view(int)>& nameAt);
+// A view's keyboard search over the rows of model, as FindAccountRow answers it; a typed
+// character no name can hold matches none.
+QModelIndexList MatchTypedAccount(const QAbstractItemModel& model, const QModelIndex& start, const QVariant& typed,
+                                  const std::function<std::string_view(int)>& nameAt);
 
 class AccountListModel final : public QAbstractListModel {
     Q_OBJECT

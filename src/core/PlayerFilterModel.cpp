@@ -20,7 +20,8 @@ void PlayerFilterModel::setFilterText(const QString& text) {
 
 QString PlayerFilterModel::CountText() const {
     const int all = m_players.rowCount();
-    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(), QStringLiteral("player"), QStringLiteral("players"));
+    return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(),
+                         QStringLiteral("player"), QStringLiteral("players"));
 }
 
 bool PlayerFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+class FilterSwitch;
 class GameSender;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
-class FilterSwitch;
 class QMenu;
 class QPoint;
 class QPushButton;

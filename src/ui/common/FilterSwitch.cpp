@@ -71,10 +71,6 @@ QModelIndex FilterSwitch::toShown(const QModelIndex& source) const {
     return m_filtering ? m_filter.mapFromSource(source) : source;
 }
 
-int FilterSwitch::shownRowCount() const {
-    return m_filtering ? m_filter.rowCount() : m_source.rowCount();
-}
-
 void FilterSwitch::showModel(QAbstractItemModel& model) {
     m_selection->setModel(&model);
     m_view.setModel(&model);

@@ -22,13 +22,11 @@ public:
     FilterSwitch(const FilterSwitch&) = delete;
     FilterSwitch& operator=(const FilterSwitch&) = delete;
 
-    bool filtering() const { return m_filtering; }
     // A new filter text, which setText hands to the proxy; an empty one shows the source.
     void filterBy(const QString& text, const std::function<void(const QString&)>& setText);
     QModelIndex toSource(const QModelIndex& shown) const;
     // Invalid while the filter hides the row.
     QModelIndex toShown(const QModelIndex& source) const;
-    int shownRowCount() const;
 
 private:
     // The filter's source is set only while it filters.
