@@ -532,9 +532,7 @@ void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
-                                     [](const Player& player) { return !player.pendingMessages.empty(); });
-    const int trayImage = waiting && m_blink ? 1 : 0;
+    const int trayImage = m_roster.AnyMessagesWaiting() && m_blink ? 1 : 0;
     if (trayImage != m_settings.TrayIconIndex) {
         m_settings.TrayIconIndex = trayImage;
         emit trayImageChanged(trayImage);
