@@ -259,7 +259,6 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
-    m_blinkTimer->start();
 
     resize(kClientWidth, kClientHeight);
 }
@@ -389,6 +388,8 @@ void PlayerListWindow::AddPlayer(Player& player) {
 
 void PlayerListWindow::RefreshPlayer(Player& player, int aspect) {
     m_model.RefreshPlayer(player, aspect);
+    if (!player.pendingMessages.empty() && !m_blinkTimer->isActive())
+        m_blinkTimer->start();
 }
 
 void PlayerListWindow::RemovePlayer(Player& player) {
@@ -528,14 +529,26 @@ void PlayerListWindow::onAdminMessageTriggered() {
         emit adminMessageRequested(*player);
 }
 
+bool PlayerListWindow::blinkRunning() const {
+    return m_blinkTimer->isActive();
+}
+
 void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const int trayImage = m_roster.AnyMessagesWaiting() && m_blink ? 1 : 0;
+    const bool waiting = m_roster.AnyMessagesWaiting();
+    const int trayImage = waiting && m_blink ? 1 : 0;
     if (trayImage != m_settings.TrayIconIndex) {
         m_settings.TrayIconIndex = trayImage;
         emit trayImageChanged(trayImage);
+    }
+    // An idle client wakes for nothing: with no message waiting and nothing lit, the
+    // blink rests until the next message comes.
+    if (!waiting && trayImage == 0) {
+        m_model.ShowBlink(false);
+        m_blinkTimer->stop();
+        m_blink = false;
     }
 }
 
