@@ -4,6 +4,7 @@
 #include "core/StoredCredentials.h"
 #include "core/WireText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -21,18 +22,18 @@ QString AccountOf(const std::string& account) {
 QString PasswordPlaceText(PasswordPlace place, const QString& folder) {
     switch (place) {
     case PasswordPlace::Keyring:
-        return QStringLiteral("The password is kept in the desktop's keyring.");
+        return QCoreApplication::translate("CredentialStore", "The password is kept in the desktop's keyring.");
     case PasswordPlace::File: {
         QString shown = QDir::toNativeSeparators(folder);
         if (shown.size() > 1 && shown.endsWith(QDir::separator()))
             shown.chop(1);
-        return QStringLiteral("No keyring answered: the password is kept in an owner-only file in %1.")
+        return QCoreApplication::translate("CredentialStore", "No keyring answered: the password is kept in an owner-only file in %1.")
             .arg(shown);
     }
     case PasswordPlace::NotKept:
         break;
     }
-    return QStringLiteral("The password is not kept.");
+    return QCoreApplication::translate("CredentialStore", "The password is not kept.");
 }
 
 CredentialStore::CredentialStore(std::unique_ptr<StoredCredentials> file, const Keyring* keyring)

@@ -12,6 +12,7 @@
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
 
+#include <QCoreApplication>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -40,17 +41,17 @@ constexpr int kHeight = 384;
 constexpr int kEditorPointSize = 9;
 const char* const kEditorFont = "Courier New";
 
-const QString kRtfFilter = QStringLiteral("RTF file (*.rtf)");
-const QString kTextFilter = QStringLiteral("Text file (*.txt)");
-const QString kAllFilesFilter = QStringLiteral("All files (*)");
+QString RtfFilter() { return QCoreApplication::translate("TextEditorWindow", "RTF file (*.rtf)"); }
+QString TextFilter() { return QCoreApplication::translate("TextEditorWindow", "Text file (*.txt)"); }
+QString AllFilesFilter() { return QCoreApplication::translate("TextEditorWindow", "All files (*)"); }
 
 // A name typed without an extension gets the one of the chosen file type.
 QString WithChosenExtension(const QString& path, const QString& selectedFilter) {
     if (!QFileInfo(path).suffix().isEmpty())
         return path;
-    if (selectedFilter == kRtfFilter)
+    if (selectedFilter == RtfFilter())
         return path + QStringLiteral(".rtf");
-    if (selectedFilter == kTextFilter)
+    if (selectedFilter == TextFilter())
         return path + QStringLiteral(".txt");
     return path;
 }
@@ -92,12 +93,12 @@ QString GroupedNumber(qsizetype number) {
 TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiServices& services,
                                    const NpcRoster& npcs, QWidget* parent)
     : QWidget(parent), m_game(game), m_npcServer(npcServer), m_services(services), m_npcs(npcs),
-      m_caption(QStringLiteral("Serverflag List")) {
+      m_caption(tr("Serverflag List")) {
     setWindowTitle(m_caption);
     resize(kWidth, kHeight);
 
     m_imagePanel = new QWidget(this);
-    m_imageLabel = new QLabel(QStringLiteral("Weapon image:"), m_imagePanel);
+    m_imageLabel = new QLabel(tr("Weapon image:"), m_imagePanel);
     m_imageEdit = new QLineEdit(m_imagePanel);
     m_imageLabel->setBuddy(m_imageEdit);
     auto* imageRow = new QHBoxLayout(m_imagePanel);
@@ -132,9 +133,9 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     m_scriptLexer->setColor(QColor(0x00, 0x33, 0xCC), QsciLexerCPP::Keyword);
 
     m_buttonPanel = new QWidget(this);
-    m_findButton = new QPushButton(QStringLiteral("&Find"), m_buttonPanel);
-    m_sendButton = new QPushButton(QStringLiteral("&Send"), m_buttonPanel);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), m_buttonPanel);
+    m_findButton = new QPushButton(tr("&Find"), m_buttonPanel);
+    m_sendButton = new QPushButton(tr("&Send"), m_buttonPanel);
+    m_closeButton = new QPushButton(tr("&Close"), m_buttonPanel);
     auto* buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->addWidget(m_findButton);
     buttonRow->addStretch();
@@ -204,7 +205,7 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     if (weapon)
         m_imageEdit->setText(TextFromWire(m_weaponImage));
     m_imagePanel->setVisible(weapon);
-    m_sendButton->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
+    m_sendButton->setText(readOnly ? tr("&Save") : tr("&Send"));
     m_statusBar->clearMessage();
 
     show();
@@ -285,8 +286,7 @@ void TextEditorWindow::updateSize() {
     // Sent, every character is one Windows-1252 byte.
     const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     m_sizeLabel->setText(
-        GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length)) +
-        QStringLiteral(" bytes"));
+        tr("%1 bytes").arg(GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length))));
 }
 
 void TextEditorWindow::forgetNpc(std::int32_t npcId) {
@@ -306,8 +306,8 @@ void TextEditorWindow::onCloseClicked() {
 bool TextEditorWindow::mayClose() {
     if (!hasUnsentEdits())
         return true;
-    switch (m_services.AskSendDiscardCancel(this, QStringLiteral("Unsent changes"),
-                                            QStringLiteral("The changes to \"%1\" have not been sent.").arg(m_caption))) {
+    switch (m_services.AskSendDiscardCancel(this, tr("Unsent changes"),
+                                            tr("The changes to \"%1\" have not been sent.").arg(m_caption))) {
     case UnsentEditsAnswer::Send:
         return sendText();
     case UnsentEditsAnswer::Discard:
@@ -351,10 +351,10 @@ void TextEditorWindow::goToLine(int line) {
 
 void TextEditorWindow::onSendClicked() {
     if (IsReadOnlyMode(m_mode)) {
-        QString selectedFilter = kRtfFilter;
+        QString selectedFilter = RtfFilter();
         const QString path =
-            m_services.GetSaveFileName(this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
-                                               kRtfFilter + ";;" + kTextFilter + ";;" + kAllFilesFilter,
+            m_services.GetSaveFileName(this, tr("Save text"), QStringLiteral("*.rtf"),
+                                               RtfFilter() + ";;" + TextFilter() + ";;" + AllFilesFilter(),
                                                &selectedFilter);
         if (!path.isEmpty() && !saveToFile(WithChosenExtension(path, selectedFilter)))
             return;
@@ -381,7 +381,7 @@ bool TextEditorWindow::sendText() {
     const EditorContent content{m_mode, *text, m_subjectName, image.value_or(std::string()), m_npcId};
     const EditorSendOutcome outcome = BuildEditorRequest(content);
     if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
-        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
+        services.ShowMessageBox(this, tr("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
         return false;
     }
     const auto* request = std::get_if<EditorRequest>(&outcome);
@@ -396,7 +396,7 @@ bool TextEditorWindow::sendText() {
         return false;
     m_editor->setModified(false);
     const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime();
-    m_statusBar->showMessage(QStringLiteral("Sent %1 bytes at %2")
+    m_statusBar->showMessage(tr("Sent %1 bytes at %2")
                                  .arg(GroupedNumber(static_cast<qsizetype>(text->size())),
                                       sentAt.toString(QStringLiteral("HH:mm"))));
     if (HidesAfterSend(m_mode))
@@ -416,8 +416,8 @@ bool TextEditorWindow::saveToFile(const QString& path) {
         file.write(contents.data(), static_cast<qint64>(contents.size())) == static_cast<qint64>(contents.size()) &&
         file.commit())
         return true;
-    m_services.ShowMessageBox(this, QStringLiteral("Error"),
-                                      QStringLiteral("Cannot create file \"%1\". %2")
+    m_services.ShowMessageBox(this, tr("Error"),
+                                      tr("Cannot create file \"%1\". %2")
                                           .arg(QDir::toNativeSeparators(path), file.errorString()),
                                       BoxIcon::Error);
     return false;
@@ -440,8 +440,8 @@ void TextEditorWindow::find(SearchDirection direction) {
     const qsizetype from = direction == SearchDirection::Forward ? characterAt(end) : selectionStart();
     const qsizetype found = FindWrapping(whole, search, from, direction);
     if (found < 0) {
-        m_services.ShowMessageBox(this, QStringLiteral("Information"),
-                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
+        m_services.ShowMessageBox(this, tr("Information"),
+                                  tr("Search string %1 not found").arg(search.text),
                                   BoxIcon::Information);
         return;
     }
@@ -468,8 +468,8 @@ void TextEditorWindow::replaceAll() {
         return;
     const ReplaceAllResult result = ReplaceAll(text(), search, m_findDialog->replacementText());
     if (result.count == 0) {
-        m_services.ShowMessageBox(this, QStringLiteral("Information"),
-                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
+        m_services.ShowMessageBox(this, tr("Information"),
+                                  tr("Search string %1 not found").arg(search.text),
                                   BoxIcon::Information);
         return;
     }
@@ -478,7 +478,7 @@ void TextEditorWindow::replaceAll() {
     m_editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
                             utf8.constData());
-    m_statusBar->showMessage(QStringLiteral("Replaced %1 of \"%2\"").arg(GroupedNumber(result.count), search.text));
+    m_statusBar->showMessage(tr("Replaced %1 of \"%2\"").arg(GroupedNumber(result.count), search.text));
 }
 
 void TextEditorWindow::onFindDialogClosed() {
