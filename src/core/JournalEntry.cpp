@@ -123,7 +123,10 @@ JournalCondition BuildJournalCondition(const JournalFilter& filter) {
         }
         parts << QStringLiteral("kind IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
-    if (!filter.target.isEmpty()) {
+    if (filter.exactTarget) {
+        parts << QStringLiteral("target = ?");
+        text(filter.target);
+    } else if (!filter.target.isEmpty()) {
         parts << QStringLiteral("lower(target) LIKE ? ESCAPE '\\'");
         text(ContainsPattern(filter.target));
     }

@@ -81,8 +81,9 @@ struct JournalFilter {
     // Matches the game server or the list server exactly.
     QString server;
     std::vector<JournalKind> kinds;
-    // Part of the target.
+    // Part of the target, or the whole of it (letter case too) when exactTarget is set.
     QString target;
+    bool exactTarget = false;
     // Part of the summary, the target, the account or the nickname.
     QString text;
     // Inclusive bounds, UTC milliseconds.

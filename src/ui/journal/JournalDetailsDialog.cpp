@@ -1,7 +1,7 @@
 #include "ui/journal/JournalDetailsDialog.h"
 
 #include "core/JournalModel.h"
-#include "ui/journal/DifferenceView.h"
+#include "ui/common/DifferenceView.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

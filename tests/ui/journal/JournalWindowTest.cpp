@@ -4,7 +4,7 @@
 #include "core/JournalFormats.h"
 #include "core/SqliteJournalStore.h"
 #include "support/FakeUiServices.h"
-#include "ui/journal/DifferenceView.h"
+#include "ui/common/DifferenceView.h"
 #include "ui/journal/JournalDetailsDialog.h"
 #include "ui/journal/JournalWindow.h"
 

@@ -1,4 +1,4 @@
-#include "ui/journal/DifferenceView.h"
+#include "ui/common/DifferenceView.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
