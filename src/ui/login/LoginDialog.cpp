@@ -25,11 +25,6 @@ constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
 constexpr int kButtonWidth = 84;
 
-void UseAccountWhenNicknameBlank(ClientSettings& settings) {
-    if (TrimControl(settings.Nickname).empty())
-        settings.Nickname = settings.AccountName;
-}
-
 } // namespace
 
 LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,

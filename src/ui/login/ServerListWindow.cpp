@@ -326,13 +326,7 @@ void ServerListWindow::onSelectionChanged() {
 }
 
 void ServerListWindow::connectSelectedServer() {
-    const ServerRecord* chosen = nullptr;
-    for (const ServerRecord& record : m_serverRecords) {
-        if (!record.empty() && ServerCaption(record[kServerNameField]) == m_selectedServerName) {
-            chosen = &record;
-            break;
-        }
-    }
+    const ServerRecord* chosen = FindServerRecord(m_serverRecords, m_selectedServerName);
     if (!chosen || chosen->size() < kServerFieldsToConnect)
         return;
     // Boxes on the way run the poll, which may replace the records; keep a copy.
