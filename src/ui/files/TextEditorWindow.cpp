@@ -179,7 +179,7 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     connect(m_goToLineDialog, &GoToLineDialog::lineChosen, this, &TextEditorWindow::goToLine);
     connect(m_editor, &QsciScintilla::modificationChanged, this, &TextEditorWindow::updateTitle);
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TextEditorWindow::updatePosition);
-    connect(m_editor, &QsciScintilla::textChanged, this, &TextEditorWindow::updateSize);
+    connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this, &TextEditorWindow::countChange);
     connect(m_editor, &QsciScintilla::linesChanged, this, &TextEditorWindow::fitLineNumbers);
 
     // The window sees every key first, so its keys work wherever the focus is.
@@ -239,6 +239,9 @@ void TextEditorWindow::loadText(const QString& text, bool readOnly) {
     m_loadedText = text;
     updateTitle();
     updatePosition();
+    // Counted once here; each change afterwards only adds or takes away its own characters.
+    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_characters = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length));
     updateSize();
     fitLineNumbers();
 }
@@ -293,11 +296,27 @@ void TextEditorWindow::updatePosition() {
     m_positionLabel->setText(QStringLiteral("%1:%2").arg(line + 1).arg(column + 1));
 }
 
+// A count of the whole text on every keystroke would cost as much as the keystroke
+// itself in a long script.
+void TextEditorWindow::countChange(int position, int modification, const char* text, int length) {
+    if ((modification & QsciScintillaBase::SC_MOD_INSERTTEXT) != 0 && text != nullptr) {
+        // UTF-8 inside the editor: every byte but a continuation byte starts a character.
+        m_characters += std::count_if(text, text + length, [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        });
+    } else if ((modification & QsciScintillaBase::SC_MOD_BEFOREDELETE) != 0) {
+        m_characters -= static_cast<qsizetype>(m_editor->SendScintilla(
+            QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(position),
+            static_cast<long>(position + length)));
+    } else {
+        return;
+    }
+    updateSize();
+}
+
 void TextEditorWindow::updateSize() {
     // Sent, every character is one Windows-1252 byte.
-    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    m_sizeLabel->setText(
-        tr("%1 bytes").arg(GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length))));
+    m_sizeLabel->setText(tr("%1 bytes").arg(GroupedNumber(m_characters)));
 }
 
 void TextEditorWindow::forgetNpc(std::int32_t npcId) {
