@@ -75,6 +75,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     setWindowTitle(tr("DB Accounts List"));
 
     m_accountView = new QListView(this);
+    m_accountView->setAccessibleName(tr("Accounts"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_accountView, m_model, m_filter);
     m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
@@ -99,6 +100,8 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
 
     m_filterBox = new QLineEdit(this);
+    m_filterBox->setAccessibleName(tr("Filter accounts"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the accounts whose name contains the text; Down moves into the list"));
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);

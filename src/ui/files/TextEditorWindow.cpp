@@ -108,6 +108,8 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_editor = new QsciScintilla(this);
+    m_editor->setAccessibleName(tr("Text"));
+    m_editor->setAccessibleDescription(tr("Ctrl+Tab leaves the text"));
     // Every text goes in and out as UTF-8 through QString, so no byte is reinterpreted.
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
     m_editor->setEolMode(QsciScintilla::EolUnix);

@@ -40,6 +40,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     setWindowTitle(tr("Server message"));
 
     m_historyView = new QTextEdit(this);
+    m_historyView->setAccessibleName(tr("History"));
     m_historyView->setReadOnly(true);
     m_historyView->setUndoRedoEnabled(false);
     m_historyView->setAcceptRichText(true);
@@ -51,6 +52,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_historyView->setTabStopDistance(kTabStopPixels);
 
     m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setAccessibleName(tr("Search the history"));
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
     m_searchEdit->setPlaceholderText(tr("Search the history (F3: next)"));
     m_searchEdit->setClearButtonEnabled(true);

@@ -174,6 +174,8 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
     auto* viewArea = new QWidget(this);
     m_views = new QStackedLayout(viewArea);
     m_messageEdit = new QTextEdit(viewArea);
+    m_messageEdit->setAccessibleName(tr("Message"));
+    m_messageEdit->setAccessibleDescription(tr("Ctrl+Enter sends; Ctrl+Tab leaves the text"));
     m_messageEdit->setAcceptRichText(false);
     m_messageEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -282,6 +284,7 @@ void PrivateMessageWindow::showReceived(const Player* player) {
 
 void PrivateMessageWindow::createBrowser() {
     m_browser = new QTextBrowser(m_messageEdit->parentWidget());
+    m_browser->setAccessibleName(tr("Message"));
     m_messageDocument = new MessageDocument(m_browser);
     m_browser->setDocument(m_messageDocument);
     // A word wider than the view breaks at its edge instead of running past it.

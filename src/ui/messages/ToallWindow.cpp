@@ -70,6 +70,8 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
     setWindowTitle(tr("Toalls"));
 
     m_toallLine = new QLineEdit(this);
+    m_toallLine->setAccessibleName(tr("Toall line"));
+    m_toallLine->setAccessibleDescription(tr("Enter sends the line to every player online"));
     m_toallLine->setMinimumHeight(kLineHeight);
     m_toallLine->installEventFilter(this);
     m_closeButton = new QPushButton(tr("&Close"), this);
@@ -77,6 +79,7 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
     connect(m_closeButton, &QPushButton::clicked, this, &ToallWindow::hide);
 
     m_chatView = new ChatView([this](const QPoint& position) { onChatViewReleased(position); }, this);
+    m_chatView->setAccessibleName(tr("Toall lines"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kFontPixels);

@@ -34,6 +34,7 @@ NpcListWindow::NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServ
     setWindowTitle(tr("NPC List"));
 
     m_npcView = new QTreeView(this);
+    m_npcView->setAccessibleName(tr("NPCs"));
     m_npcView->setObjectName(QStringLiteral("npcView"));
     m_npcView->setModel(&m_model);
     m_npcView->setRootIsDecorated(false);

@@ -150,12 +150,15 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
 
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(tr("Filter"));
+    m_filterBox->setAccessibleName(tr("Filter players"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
     connect(m_filterBox, &QLineEdit::textChanged, this, &PlayerListWindow::onFilterEdited);
 
     m_playerView = new QTreeView(this);
+    m_playerView->setAccessibleName(tr("Players"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_playerView, m_model, m_filter);
     m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
     m_playerView->setRootIsDecorated(false);
