@@ -33,18 +33,14 @@ void MoveFocus(QWidget& from, bool forward) {
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void SelectCurrentRow(QAbstractItemView& view) {
-    QItemSelectionModel* selection = view.selectionModel();
-    if (selection == nullptr || view.model() == nullptr || selection->hasSelection())
-        return;
-    QModelIndex current = view.currentIndex();
-    if (!current.isValid())
-        current = view.model()->index(0, 0, view.rootIndex());
-    if (!current.isValid())
-        return;
+void SelectRow(QAbstractItemView& view, const QModelIndex& row) {
     const auto rows = view.selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
                                                                                 : QItemSelectionModel::NoUpdate;
-    selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | rows);
+    view.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | rows);
+}
+
+bool HasSelection(const QAbstractItemView& view) {
+    return view.selectionModel() == nullptr || view.model() == nullptr || view.selectionModel()->hasSelection();
 }
 
 class KeyboardConventions final : public QObject {
@@ -67,7 +63,7 @@ protected:
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (auto* view = qobject_cast<QAbstractItemView*>(widget);
                 view && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-                SelectCurrentRow(*view);
+                SelectCurrentRowIfNone(*view);
         }
         return false;
     }
@@ -81,4 +77,30 @@ void InstallKeyboardConventions(QApplication& application) {
         return;
     installed = new KeyboardConventions(&application);
     application.installEventFilter(installed);
+}
+
+void SelectCurrentRowIfNone(QAbstractItemView& view) {
+    if (HasSelection(view))
+        return;
+    QModelIndex current = view.currentIndex();
+    if (!current.isValid())
+        current = view.model()->index(0, 0, view.rootIndex());
+    if (current.isValid())
+        SelectRow(view, current);
+}
+
+void SelectFirstRowIfNone(QAbstractItemView& view) {
+    if (HasSelection(view))
+        return;
+    const QModelIndex first = view.model()->index(0, 0, view.rootIndex());
+    if (first.isValid())
+        SelectRow(view, first);
+}
+
+bool MoveFromFilterIntoList(const QKeyEvent& key, QAbstractItemView& view) {
+    if ((key.key() != Qt::Key_Down && key.key() != Qt::Key_PageDown) || key.modifiers() != Qt::NoModifier)
+        return false;
+    view.setFocus(Qt::OtherFocusReason);
+    SelectCurrentRowIfNone(view);
+    return true;
 }

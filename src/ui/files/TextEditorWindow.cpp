@@ -442,13 +442,18 @@ void TextEditorWindow::find(SearchDirection direction) {
     const qsizetype from = direction == SearchDirection::Forward ? characterAt(end) : selectionStart();
     const qsizetype found = FindWrapping(whole, search, from, direction);
     if (found < 0) {
-        m_services.ShowMessageBox(this, tr("Information"),
-                                  tr("Search string %1 not found").arg(search.text),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     select(found, found + search.text.size());
     m_editor->ensureCursorVisible();
+}
+
+void TextEditorWindow::reportNotFound(const QString& searchText) {
+    m_services.ShowMessageBox(this, tr("Information"), tr("Search string %1 not found").arg(searchText),
+                              BoxIcon::Information);
+    // The next word typed corrects the search, never the text under the last hit.
+    m_findDialog->showFor(m_findDialog->isVisible() && m_findDialog->replaceEdit()->isVisible());
 }
 
 void TextEditorWindow::replaceNext() {
@@ -470,9 +475,7 @@ void TextEditorWindow::replaceAll() {
         return;
     const ReplaceAllResult result = ReplaceAll(text(), search, m_findDialog->replacementText());
     if (result.count == 0) {
-        m_services.ShowMessageBox(this, tr("Information"),
-                                  tr("Search string %1 not found").arg(search.text),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     const QByteArray utf8 = result.text.toUtf8();

@@ -106,6 +106,8 @@ private:
     bool mayClose();
     void loadText(const QString& text, bool readOnly);
     void find(SearchDirection direction);
+    // The box, then the focus in the find dialog's search text, shown if it was not.
+    void reportNotFound(const QString& searchText);
     void onFindDialogClosed();
     void updateTitle();
     void updatePosition();
