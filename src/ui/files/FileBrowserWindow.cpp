@@ -513,6 +513,9 @@ int FileBrowserWindow::firstSelectedRow() const {
         if (first < 0 || index.row() < first)
             first = index.row();
     }
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (first < 0 && m_fileList->currentIndex().isValid())
+        first = m_fileList->currentIndex().row();
     return first;
 }
 

@@ -127,7 +127,10 @@ void NpcListWindow::SortNpcs() {
 }
 
 ServerNpc* NpcListWindow::selectedNpc() const {
-    const QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && m_npcView->currentIndex().isValid())
+        rows.append(m_npcView->currentIndex());
     if (rows.isEmpty())
         return nullptr;
     const auto first =
