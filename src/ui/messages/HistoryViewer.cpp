@@ -5,6 +5,7 @@
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/WireText.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
 #include <QDir>
@@ -24,8 +25,6 @@ namespace {
 // 30 points at the 96 dots per inch the view lays out in.
 constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
-
-const QColor kHitBackground(255, 255, 0);
 
 QColor ToQColor(const RgbColor& color) {
     return QColor(color.red, color.green, color.blue);
@@ -113,7 +112,12 @@ void HistoryViewer::appendLine(const RichLine& line) {
         cursor.insertBlock();
     QTextCharFormat format;
     format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(ToQColor(line.color));
+    // The saved file keeps the history's own colours; the view shows them as they read
+    // on its background, and the message lines in the palette's text colour.
+    const QPalette& colours = m_historyView->palette();
+    format.setForeground(line.color == kMessageLineColor
+                             ? colours.color(QPalette::Text)
+                             : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
     cursor.insertText(TextFromWire(line.text), format);
     m_lines.push_back(line);
 }
@@ -122,7 +126,8 @@ void HistoryViewer::findText(const QString& text) {
     QList<QTextEdit::ExtraSelection> hits;
     if (!text.isEmpty()) {
         QTextCharFormat marked;
-        marked.setBackground(kHitBackground);
+        marked.setBackground(m_historyView->palette().color(QPalette::Active, QPalette::Highlight));
+        marked.setForeground(m_historyView->palette().color(QPalette::Active, QPalette::HighlightedText));
         const QTextDocument* document = m_historyView->document();
         for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit))
             hits.append({hit, marked});

@@ -9,6 +9,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/MessageDocument.h"
 
@@ -40,6 +41,8 @@ const QColor kSilver(192, 192, 192);
 void PaintSilver(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, kSilver);
+    // A dark desktop's light text would hardly show on silver.
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::WindowText), kSilver));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
