@@ -26,6 +26,8 @@ namespace {
 constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
 
+const QColor kHitBackground(255, 255, 0);
+
 QColor ToQColor(const RgbColor& color) {
     return QColor(color.red, color.green, color.blue);
 }
@@ -126,8 +128,9 @@ void HistoryViewer::findText(const QString& text) {
     QList<QTextEdit::ExtraSelection> hits;
     if (!text.isEmpty()) {
         QTextCharFormat marked;
-        marked.setBackground(m_historyView->palette().color(QPalette::Active, QPalette::Highlight));
-        marked.setForeground(m_historyView->palette().color(QPalette::Active, QPalette::HighlightedText));
+        // Black on yellow on any desktop: a dark one's light text would not show on it.
+        marked.setBackground(kHitBackground);
+        marked.setForeground(QColor(0, 0, 0));
         const QTextDocument* document = m_historyView->document();
         for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit))
             hits.append({hit, marked});
