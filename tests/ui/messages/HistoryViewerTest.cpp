@@ -21,9 +21,11 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
-                      morning);
-        AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
+        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
+                                morning),
+                  QString());
+        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000),
+                  QString());
     }
 
     std::string FileContents(const QString& path) const {
