@@ -3,15 +3,18 @@
 #include "core/WireText.h"
 #include "protocol/FramedConnection.h"
 
+#include <QCoreApplication>
+
 QString ConnectFailureText(const FramedConnection& connection) {
     const QString host = TextFromWire(connection.lookupHost());
     switch (connection.connectFailure()) {
     case FramedConnection::ConnectFailure::LookupTimedOut:
-        return QStringLiteral("The name %1 could not be looked up within %2 s; the connection was given up.")
+        return QCoreApplication::translate("ConnectFailureText",
+                                           "The name %1 could not be looked up within %2 s; the connection was given up.")
             .arg(host)
             .arg(connection.lookupTimeoutMs / 1000.0);
     case FramedConnection::ConnectFailure::LookupFailed:
-        return QStringLiteral("The name %1 could not be looked up (%2).")
+        return QCoreApplication::translate("ConnectFailureText", "The name %1 could not be looked up (%2).")
             .arg(host, QString::fromStdString(connection.lookupError()));
     case FramedConnection::ConnectFailure::None:
     case FramedConnection::ConnectFailure::Unreachable:

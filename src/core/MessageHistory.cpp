@@ -5,6 +5,7 @@
 #include "core/WireText.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -127,7 +128,7 @@ QString AppendHistory(const QString& programFolder, const Player& player, std::s
         return {};
     const QString path = HistoryFilePath(programFolder, player.account);
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return QStringLiteral("Cannot create the folder \"%1\".").arg(QFileInfo(path).path());
+        return QCoreApplication::translate("MessageHistory", "Cannot create the folder \"%1\".").arg(QFileInfo(path).path());
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
     const std::string entry = FormatHistoryEntry(who, HistoryTimeText(localTime), text);
     QFile file(path);
@@ -140,7 +141,7 @@ QString AppendHistory(const QString& programFolder, const Player& player, std::s
 }
 
 QString HistoryWriteFailureText(std::string_view nickname, const QString& reason) {
-    return QStringLiteral("The message with %1 could not be written to the history: %2")
+    return QCoreApplication::translate("MessageHistory", "The message with %1 could not be written to the history: %2")
         .arg(TextFromWire(nickname), reason);
 }
 

@@ -215,12 +215,12 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
 }
 
 void PrivateMessageWindow::showCaptions() {
-    setWindowTitle(m_writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
-    m_partyBox->setTitle(m_writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
-    m_promptLabel->setText(m_writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
-    m_closeButton->setText(m_writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
-    m_historyButton->setText(QStringLiteral("&History"));
-    m_sendButton->setText(m_writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
+    setWindowTitle(m_writing ? tr("Send Message") : tr("Read Message"));
+    m_partyBox->setTitle(m_writing ? tr("To : ") : tr("From : "));
+    m_promptLabel->setText(m_writing ? tr("Enter Message:") : tr("Message:"));
+    m_closeButton->setText(m_writing ? tr("&Cancel") : tr("&Close"));
+    m_historyButton->setText(tr("&History"));
+    m_sendButton->setText(m_writing ? tr("&Send") : tr("&Reply"));
     m_historyButton->setVisible(SingleRecipient(m_recipients).has_value());
 }
 
@@ -254,7 +254,7 @@ void PrivateMessageWindow::showReceived(const Player* player) {
     m_writing = false;
     showCaptions();
     if (player->pendingNotInHistory)
-        m_promptLabel->setText(QStringLiteral("Message: (could not be written to the history; see the log)"));
+        m_promptLabel->setText(tr("Message: (could not be written to the history; see the log)"));
     const bool plainText = m_settings.NoHtmlInPms;
     if (!plainText && m_browser == nullptr)
         createBrowser();
@@ -332,14 +332,13 @@ void PrivateMessageWindow::onSendClicked() {
         const SendResult result =
             SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
                                m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("message")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
             return;
         // Sent, but the history misses it: the user must not find out only when looking for it.
         for (const QString& line : unsaved)
             emit m_editors.historyWriteFailed(line);
         if (!unsaved.isEmpty())
-            m_services.ShowMessageBox(this, QStringLiteral("Warning"),
-                                      QStringLiteral("The message was sent.\n") + unsaved.join('\n'),
+            m_services.ShowMessageBox(this, tr("Warning"), tr("The message was sent.") + '\n' + unsaved.join('\n'),
                                       BoxIcon::Warning);
     }
     close();
