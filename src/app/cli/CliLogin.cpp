@@ -10,6 +10,33 @@
 #include "core/StoredCredentials.h"
 #include "core/WireText.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// A command has nothing else to do while it waits, but a keyring asking its user to unlock
+// it must not hold a script for ever.
+constexpr int kKeyringWaitMilliseconds = 5000;
+
+Keyring::ReadResult ReadKeyringWaiting(const Keyring& keyring, const QString& listServer, const QString& account) {
+    Keyring::ReadResult result;
+    QEventLoop loop;
+    bool answered = false;
+    QObject context;
+    keyring.Read(listServer, account, &context, [&](const Keyring::ReadResult& answer) {
+        result = answer;
+        answered = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kKeyringWaitMilliseconds, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    return result;
+}
+
+} // namespace
+
 CliLoginResult ResolveLogin(const CliRequest& request, const QString& programFolder,
                             const QString& environmentPassword, const Keyring* keyring) {
     CliLoginResult result;
@@ -54,8 +81,8 @@ CliLoginResult ResolveLogin(const CliRequest& request, const QString& programFol
         // The stored password is the stored account's; another account's can only be in the keyring.
         settings.Password.clear();
         if (settings.RememberPassword && keyring != nullptr) {
-            const Keyring::ReadResult kept = keyring->Read(
-                QString::fromStdString(settings.ListServerHost + ':' + settings.ListServerPort),
+            const Keyring::ReadResult kept = ReadKeyringWaiting(
+                *keyring, QString::fromStdString(settings.ListServerHost + ':' + settings.ListServerPort),
                 TextFromWire(settings.AccountName));
             if (kept.outcome == Keyring::Outcome::Done)
                 settings.Password = kept.password;
