@@ -10,6 +10,18 @@
 
 namespace {
 
+CliLoginResult ResolveLogin(const CliRequest& request, const QString& folder, const QString& environment,
+                            const Keyring* keyring) {
+    LoginResolver resolver(request, folder, environment, keyring);
+    std::optional<CliLoginResult> result;
+    QObject::connect(&resolver, &LoginResolver::resolved, [&result](const CliLoginResult& r) { result = r; });
+    resolver.start();
+    for (int round = 0; !result && round < 100; ++round)
+        FakeKeyring::Settle();
+    EXPECT_TRUE(result) << "no answer";
+    return result.value_or(CliLoginResult{});
+}
+
 // A program folder as the client leaves it: a nickname in the options file, the account
 // and its password kept by "Remember password" in the owner-only file.
 class ClientFolder {
