@@ -87,6 +87,23 @@ TEST(CliLogin, ThePasswordComesFromTheFirstSourceThatHasOne) {
     }
 }
 
+TEST(CliLogin, APasswordTheKeyringKeepsComesWithItsAnswer) {
+    const ClientFolder home;
+    ClientSettings kept;
+    kept.AccountName = "boss";
+    StoredCredentials::Open(home.folder())->Save(kept, StoredCredentials::Password::Left);
+    FakeKeyring keyring;
+    keyring.passwords[{"127.0.0.1:14922", "boss"}] = "keyring-pw";
+    const CliLoginResult result = ResolveLogin(CliRequest{}, home.folder(), {}, &keyring);
+    ASSERT_TRUE(result.login) << result.refusal.toStdString();
+    EXPECT_EQ(result.login->settings.Password, "keyring-pw");
+
+    keyring.answers = false;
+    const CliLoginResult none = ResolveLogin(CliRequest{}, home.folder(), {}, &keyring);
+    EXPECT_FALSE(none.login);
+    EXPECT_TRUE(none.refusal.contains("No password")) << none.refusal.toStdString();
+}
+
 TEST(CliLogin, AnotherAccountTakesOnlyItsOwnPassword) {
     const ClientFolder home;
     CliRequest request;
