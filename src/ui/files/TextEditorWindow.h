@@ -119,6 +119,8 @@ private:
     void updateTitle();
     void updatePosition();
     void updateSize();
+    // The editor's notification of a change, with its first four values.
+    void countChange(int position, int modification, const char* text, int length);
     void fitLineNumbers();
     qsizetype characterAt(qsizetype bytePosition) const;
     qsizetype byteAt(qsizetype characterPosition) const;
@@ -149,6 +151,8 @@ private:
     QStatusBar* m_statusBar;
     QLabel* m_positionLabel;
     QLabel* m_sizeLabel;
+    // The text's length in characters, kept up to date change by change.
+    qsizetype m_characters = 0;
     FindDialog* m_findDialog;
     GoToLineDialog* m_goToLineDialog;
     ActionJournal* m_journal = nullptr;
