@@ -24,29 +24,25 @@ QString ShownFolder(const QString& folder) {
     return shown;
 }
 
-QString Translated(const char* text) {
-    return QCoreApplication::translate("CredentialStore", text);
-}
-
 } // namespace
 
 QString PasswordPlaceText(PasswordPlace place, const QString& folder) {
     switch (place) {
     case PasswordPlace::Keyring:
-        return Translated("The password is kept in the desktop's keyring.");
+        return QCoreApplication::translate("CredentialStore", "The password is kept in the desktop's keyring.");
     case PasswordPlace::File:
-        return Translated("No keyring answered: the password is kept in an owner-only file in %1.")
+        return QCoreApplication::translate("CredentialStore", "No keyring answered: the password is kept in an owner-only file in %1.")
             .arg(ShownFolder(folder));
     case PasswordPlace::Looking:
-        return Translated("Looking for the keyring\u2026");
+        return QCoreApplication::translate("CredentialStore", "Looking for the keyring\u2026");
     case PasswordPlace::NotKept:
         break;
     }
-    return Translated("The password is not kept.");
+    return QCoreApplication::translate("CredentialStore", "The password is not kept.");
 }
 
 QString PasswordRefusedText(const QString& folder) {
-    return Translated("The keyring refused the password: it is kept in an owner-only file in %1.")
+    return QCoreApplication::translate("CredentialStore", "The keyring refused the password: it is kept in an owner-only file in %1.")
         .arg(ShownFolder(folder));
 }
 

@@ -26,21 +26,16 @@ constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
 constexpr int kButtonWidth = 84;
 
-void UseAccountWhenNicknameBlank(ClientSettings& settings) {
-    if (TrimControl(settings.Nickname).empty())
-        settings.Nickname = settings.AccountName;
-}
-
 } // namespace
 
 LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
                          const LoginOverrides& overrides, const Keyring* keyring, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services), m_programFolder(programFolder) {
-    setWindowTitle(QStringLiteral("Start Quarv Server Admora"));
+    setWindowTitle(tr("Start Quarv Server Admora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+    auto* optionsBox = new QGroupBox(tr("Options"), this);
     optionsBox->setObjectName(QStringLiteral("optionsBox"));
     auto* fields = new QFormLayout(optionsBox);
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -48,17 +43,17 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     const auto addField = [&](const char* caption, const char* name) {
         auto* edit = new QLineEdit(optionsBox);
         edit->setObjectName(QString::fromLatin1(name));
-        auto* label = new QLabel(QString::fromLatin1(caption), optionsBox);
+        auto* label = new QLabel(tr(caption), optionsBox);
         label->setBuddy(edit);
         fields->addRow(label, edit);
         return edit;
     };
-    m_nicknameEdit = addField("Nickname:", "nicknameEdit");
-    m_accountEdit = addField("Account name:", "accountEdit");
-    m_passwordEdit = addField("Password:", "passwordEdit");
+    m_nicknameEdit = addField(QT_TR_NOOP("Nickname:"), "nicknameEdit");
+    m_accountEdit = addField(QT_TR_NOOP("Account name:"), "accountEdit");
+    m_passwordEdit = addField(QT_TR_NOOP("Password:"), "passwordEdit");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    m_rememberPasswordBox = new QCheckBox(QStringLiteral("Remember password"), optionsBox);
+    m_rememberPasswordBox = new QCheckBox(tr("Remember password"), optionsBox);
     m_rememberPasswordBox->setObjectName(QStringLiteral("rememberPasswordBox"));
     fields->addRow(m_rememberPasswordBox);
     m_passwordPlaceLabel = new QLabel(optionsBox);
@@ -68,10 +63,10 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_passwordPlaceLabel->setWordWrap(true);
     fields->addRow(m_passwordPlaceLabel);
 
-    auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
+    auto* okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(okButton, &QPushButton::clicked, this, &LoginDialog::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
