@@ -4,6 +4,9 @@
 #include "protocol/BlockWriter.h"
 #include "protocol/FromGameIds.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -43,7 +46,11 @@ public:
         m_received.emplace_back(static_cast<unsigned char>(line[0]) - 32, GamePeer::Clock::now());
     }
     void HandleRawBlock(std::string_view) override {}
-    void BlockHandled() override {}
+    // The client's thread may be waiting for this block in its event loop.
+    void BlockHandled() override {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+    }
     void DecompressionError() override {}
 
 private:

@@ -3,7 +3,7 @@
 // A game server for the benchmarks that drive the real windows: one client on a free
 // loopback port, served from a thread of its own, so that the process's event loop is
 // the client's alone. It sends what it is given, as fast as the client takes it, and
-// notes when each of the client's lines arrives.
+// notes when each of the client's lines arrives, waking the process's event loop for it.
 
 #include <chrono>
 #include <condition_variable>

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <stdexcept>
 #include <string>
 
@@ -29,13 +30,16 @@ public:
     MainWindow& main() { return *context.remoteFrame; }
     void Connect(const std::string& port) { main().connectGameServer("127.0.0.1", port); }
 
-    // Runs the event loop until done() holds; a benchmark that waits longer is broken.
+    // Runs the event loop until done() holds, asking after every pass that had events
+    // (the peer's blocks wake it); a benchmark that waits longer is broken.
     template <typename Done> static void RunUntil(Done done, int timeoutMs = 120000) {
         const QDeadlineTimer deadline(timeoutMs);
+        QTimer deadlineCheck;
+        deadlineCheck.start(1000);
         while (!done()) {
             if (deadline.hasExpired())
                 throw std::runtime_error("the program did not get there in time");
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
 
