@@ -1,15 +1,17 @@
 #pragma once
 
 // The whole program as the program start builds it (every window, the main window's own
-// poll), with the tests' scripted services standing in for the desktop, logged in to a
+// session's own poll), with the tests' scripted services standing in for the desktop, logged in to a
 // game server of the benchmark's. On the offscreen platform unless told otherwise.
 
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/StartOptions.h"
+#include "session/GameSession.h"
+#include <QWidget>
 #include "support/FakeUiServices.h"
-#include "ui/main/MainWindow.h"
+#include "support/SessionOpening.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,8 +29,8 @@ public:
         CreateWindows(context, windows, {});
     }
 
-    MainWindow& main() { return *context.remoteFrame; }
-    void Connect(const std::string& port) { main().connectGameServer("127.0.0.1", port); }
+    GameSession& session() { return *context.gameSession; }
+    void Connect(const std::string& port) { OpenSession(session(), settings, "127.0.0.1", port); }
 
     // Runs the event loop until done() holds, asking after every pass that had events
     // (the peer's blocks wake it); a benchmark that waits longer is broken.

@@ -68,7 +68,7 @@ Burst OneBurst() {
     RealProgram::RunUntil([&] { return server.Count(TO_GAME_GET_PLAYER_LOCATION) > 0; });
     const double cpu = ThreadCpuSeconds() - cpuBefore;
     const std::chrono::duration<double> wall = *server.Arrival(TO_GAME_GET_PLAYER_LOCATION) - start;
-    if (program.main().players().Count() != static_cast<std::size_t>(kPlayers))
+    if (program.session().players().Count() != static_cast<std::size_t>(kPlayers))
         throw std::runtime_error("the client does not hold every player");
     return {cpu, wall.count()};
 }

@@ -281,7 +281,7 @@ double ProgramDownloadSeconds(const std::string& stream) {
     GamePeer server;
     program.Connect(server.port());
     RealProgram::RunUntil([&] { return server.Count(TO_GAME_LOGIN) == 1; });
-    FileBrowserWindow& browser = *program.context.fileBrowser;
+    FileBrowserWindow& browser = *program.context.fileBrowserWindow;
     browser.show();
     FileAttributes file;
     file.Name = kFileName;

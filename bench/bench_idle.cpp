@@ -72,9 +72,9 @@ template <bool Shown> void BM_IdleClientOverBareLoop(benchmark::State& state) {
     GamePeer server;
     program.Connect(server.port());
     if (Shown)
-        program.context.playerStats->show();
+        program.context.playerListWindow->show();
     server.Send(FramedLines(MessagesOf(ArrivalsOf(kPlayers))));
-    RealProgram::RunUntil([&] { return program.main().players().Count() == static_cast<std::size_t>(kPlayers); });
+    RealProgram::RunUntil([&] { return program.session().players().Count() == static_cast<std::size_t>(kPlayers); });
     // An idle client is one the user has left for other work: its windows are not the
     // active ones, so no text field's caret blinks in them.
     QWidget elsewhere;
