@@ -1,6 +1,7 @@
 #include "app/cli/CliRun.h"
 
 #include "app/cli/CliCommandLine.h"
+#include "app/cli/CliJournal.h"
 #include "app/cli/CliLogin.h"
 #include "app/cli/CliTr.h"
 #include "app/cli/ServerLookup.h"
@@ -102,6 +103,8 @@ int RunCli(int argc, char** argv) {
     }
 
     const QString programFolder = ProgramFolder(request.home);
+    if (request.command == CliCommand::Journal)
+        return Exit(PrintJournal(request, programFolder));
     // A keyring that does not answer in time counts as none.
     const PasswordKeyring keyring(kKeyringTimeoutMs);
     CliLogin login;
