@@ -2,9 +2,11 @@
 
 #include "app/cli/CliCommandLine.h"
 #include "app/cli/CliJournal.h"
+#include "app/cli/CliCommandRun.h"
 #include "app/cli/CliLogin.h"
 #include "app/cli/CliTr.h"
 #include "app/cli/ServerLookup.h"
+#include "core/Clock.h"
 #include "core/FileTransfer.h"
 #include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
@@ -107,8 +109,10 @@ int RunCli(int argc, char** argv) {
         return Exit(PrintJournal(request, programFolder));
     // A keyring that does not answer in time counts as none.
     const PasswordKeyring keyring(kKeyringTimeoutMs);
+    const SystemClock clock;
     CliLogin login;
     std::unique_ptr<ServerLookup> lookup;
+    std::unique_ptr<CliCommandRun> run;
 
     LoginResolver resolver(request, programFolder, qEnvironmentVariable("ADMORA_PASSWORD"), &keyring);
     QObject::connect(&resolver, &LoginResolver::resolved, &application, [&](const CliLoginResult& resolved) {
@@ -124,8 +128,10 @@ int RunCli(int argc, char** argv) {
             QCoreApplication::exit(Exit(ExitStatus::NoLogin));
         });
         QObject::connect(lookup.get(), &ServerLookup::found, &application, [&](const FoundServer& server) {
-            static_cast<void>(server);
-            QCoreApplication::exit(Exit(ExitStatus::Done));
+            run = std::make_unique<CliCommandRun>(request, login, server, programFolder, clock);
+            QObject::connect(run.get(), &CliCommandRun::finished, &application,
+                             [](ExitStatus status) { QCoreApplication::exit(Exit(status)); });
+            run->start();
         });
         lookup->start();
     });
@@ -133,11 +139,14 @@ int RunCli(int argc, char** argv) {
     std::unique_ptr<QSocketNotifier> stopNotifier;
     if (CatchStopSignals()) {
         stopNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &application, [] {
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &application, [&run] {
             char byte = 0;
             while (read(g_signalPipe[0], &byte, 1) > 0) {
             }
-            QCoreApplication::exit(Exit(ExitStatus::Refused));
+            if (run)
+                run->interrupt();
+            else
+                QCoreApplication::exit(Exit(ExitStatus::Refused));
         });
     }
     // From the event loop: exit() before exec() would be lost.

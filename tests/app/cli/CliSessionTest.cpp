@@ -76,8 +76,8 @@ TEST_F(CliSandboxTest, ThePlayersComeAsJsonCsvAndColumns) {
     const CliResult json = run({"players", "--json"});
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QJsonArray players = QJsonDocument::fromJson(json.out).array();
-    // The three bots and the staff client itself, at least.
-    ASSERT_GE(players.size(), 4) << json.out.toStdString();
+    // The bots come and go; the NPC server's pseudo player and the client itself stay.
+    ASSERT_GE(players.size(), 2) << json.out.toStdString();
     bool keeper = false;
     for (const QJsonValue& value : players) {
         const QJsonObject player = value.toObject();
@@ -90,18 +90,18 @@ TEST_F(CliSandboxTest, ThePlayersComeAsJsonCsvAndColumns) {
     const CliResult csv = run({"players", "--csv"});
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
     EXPECT_TRUE(csv.out.startsWith("id,account,nickname,level,status\n"));
-    EXPECT_GE(csv.out.count('\n'), 5);
+    EXPECT_GE(csv.out.count('\n'), 3);
 
     const CliResult columns = run({"players", "--wait", "2"});
     ASSERT_EQ(columns.status, 0) << columns.err.toStdString();
-    EXPECT_TRUE(columns.out.startsWith(" ID  Account")) << columns.out.toStdString();
+    EXPECT_TRUE(columns.out.startsWith("ID  Account")) << columns.out.toStdString();
     EXPECT_TRUE(columns.err.isEmpty()) << columns.err.toStdString();
 }
 
 TEST_F(CliSandboxTest, AToallAndAPrivateMessageReachAWatchThatEndsCleanly) {
     CliProcess watcher;
     watcher.Start(onSandbox(watcher, {"watch", "--json"}, "Watcher"));
-    ASSERT_TRUE(watcher.WaitForOutput("\"nickname\":\"Watcher\""));
+    ASSERT_TRUE(watcher.WaitForOutput("\"event\":\"arrival\""));
 
     const CliResult toall = run({"toall", "  Evening, all  "}, "Crier");
     EXPECT_EQ(toall.status, 0) << toall.err.toStdString();
@@ -120,12 +120,26 @@ TEST_F(CliSandboxTest, AToallAndAPrivateMessageReachAWatchThatEndsCleanly) {
     }
     EXPECT_TRUE(sawToall) << ended.out.toStdString();
     EXPECT_TRUE(sawPm) << ended.out.toStdString();
+
+    // Both went into the journal of the sender's program folder; the message's text stays
+    // in the history alone.
+    const CliResult journal = m_cli.Run({"journal", "--json"});
+    ASSERT_EQ(journal.status, 0) << journal.err.toStdString();
+    const std::vector<QJsonObject> rows = JsonLines(journal.out);
+    ASSERT_EQ(rows.size(), 2u) << journal.out.toStdString();
+    EXPECT_EQ(rows[0]["kind"], "toall");
+    EXPECT_EQ(rows[0]["summary"], "Evening, all");
+    EXPECT_EQ(rows[0]["nickname"], "Crier");
+    EXPECT_EQ(rows[0]["game_server"], kServer);
+    EXPECT_EQ(rows[1]["kind"], "pm");
+    EXPECT_EQ(rows[1]["target"], "Watcher");
+    EXPECT_FALSE(journal.out.contains("psst"));
 }
 
 TEST_F(CliSandboxTest, AWatchLogsInAgainAfterALostConnectionWithoutAnnouncingEveryoneTwice) {
     CliProcess watcher;
     watcher.Start(onSandbox(watcher, {"watch"}, "Watcher"));
-    ASSERT_TRUE(watcher.WaitForOutput("\tWatcher\n"));
+    ASSERT_TRUE(watcher.WaitForOutput("\tarrival\t"));
     s_sandbox->DropStaffConnections();
     // Back on the client's schedule; a toall after that reaches it.
     QTest::qWait(3000);
@@ -137,15 +151,16 @@ TEST_F(CliSandboxTest, AWatchLogsInAgainAfterALostConnectionWithoutAnnouncingEve
     EXPECT_TRUE(heard);
     const CliResult ended = watcher.Finish(SIGINT);
     EXPECT_EQ(ended.status, 0) << ended.err.toStdString();
-    // Arrivals of the players who stayed are not announced again after the new login.
-    std::map<QByteArray, int> arrivals;
+    // A player who stayed through the new login is not announced again: for each id, an
+    // arrival only ever follows its departure.
+    std::map<QByteArray, QByteArray> last;
     for (const QByteArray& line : ended.out.split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() >= 5 && fields[1] == "arrival" && fields[4] != "Crier")
-            ++arrivals[fields[3] + '/' + fields[4]];
+        if (fields.size() < 5 || (fields[1] != "arrival" && fields[1] != "departure"))
+            continue;
+        EXPECT_NE(last[fields[2]], fields[1]) << "id " << fields[2].toStdString() << "\n" << ended.out.toStdString();
+        last[fields[2]] = fields[1];
     }
-    for (const auto& [player, count] : arrivals)
-        EXPECT_EQ(count, 1) << player.toStdString() << "\n" << ended.out.toStdString();
 }
 
 TEST_F(CliSandboxTest, AScriptGoesAndComesBackByteForByte) {
@@ -162,6 +177,14 @@ TEST_F(CliSandboxTest, AScriptGoesAndComesBackByteForByte) {
     const CliResult toOutput = run({"get-script", "Guard"});
     ASSERT_EQ(toOutput.status, 0) << toOutput.err.toStdString();
     EXPECT_EQ(toOutput.out, script);
+
+    // The journal keeps what the script replaced and what replaced it.
+    const CliResult journal = m_cli.Run({"journal", "--json", "--kind", "npc-script", "--target", "Guard"});
+    ASSERT_EQ(journal.status, 0) << journal.err.toStdString();
+    const std::vector<QJsonObject> rows = JsonLines(journal.out);
+    ASSERT_EQ(rows.size(), 1u) << journal.out.toStdString();
+    EXPECT_EQ(rows[0]["before"], "if (playerenters) {\n  message Hello;\n}");
+    EXPECT_EQ(rows[0]["after"], QString::fromLatin1(script));
 
     const CliResult nobody = run({"get-script", "Nobody"});
     EXPECT_EQ(nobody.status, 1);
@@ -205,17 +228,19 @@ TEST_F(CliSandboxTest, FilesComeWholeAndGoWithTheFileBrowsersChecks) {
     EXPECT_FALSE(QFile::exists(m_cli.home() + "/none.nw"));
 }
 
-TEST_F(CliSandboxTest, APlayerIsDisconnectedAndMessagedByName) {
-    const CliResult players = run({"players", "--json"});
-    ASSERT_EQ(players.status, 0) << players.err.toStdString();
-    QString bot;
-    for (const QJsonValue& value : QJsonDocument::fromJson(players.out).array())
-        if (value.toObject()["nickname"].toString() != "Keeper")
-            bot = value.toObject()["nickname"].toString();
-    ASSERT_FALSE(bot.isEmpty());
-    EXPECT_EQ(run({"admin-message", "--to", bot, "mind the gap"}).status, 0);
+TEST_F(CliSandboxTest, AStaffMemberIsMessagedAndDisconnectedByNicknameAndStaysAway) {
+    CliProcess victim;
+    victim.Start(onSandbox(victim, {"watch"}, "Victim"));
+    ASSERT_TRUE(victim.WaitForOutput("\tarrival\t"));
+    EXPECT_EQ(run({"admin-message", "--to", "Victim", "mind the gap"}).status, 0);
     EXPECT_EQ(run({"admin-message", "everyone: mind the gap"}).status, 0);
-    EXPECT_EQ(run({"disconnect", bot}).status, 0);
+    const CliResult kick = run({"disconnect", "Victim"});
+    EXPECT_EQ(kick.status, 0) << kick.err.toStdString();
+    // The server said why: no reconnect, and the watch ends with its words.
+    const CliResult kicked = victim.Finish();
+    EXPECT_EQ(kicked.status, 3);
+    EXPECT_TRUE(kicked.err.contains("You have been disconnected by")) << kicked.err.toStdString();
+
     const CliResult gone = run({"pm", "Nobody At All", "hello"});
     EXPECT_EQ(gone.status, 1);
     EXPECT_TRUE(gone.err.contains("No player \"Nobody At All\" is online.")) << gone.err.toStdString();
@@ -298,7 +323,7 @@ TEST_F(CliFakeServerTest, AGameServerOutOfReachEndsWithThree) {
 
 TEST_F(CliFakeServerTest, WhatCannotGoEndsWithOneAndNothingOnTheWire) {
     // Random letters hardly compress: more than a block holds.
-    QString huge(100000, u'a');
+    QString huge(130000, u'a');
     for (QChar& c : huge)
         c = QChar(u'a' + QRandomGenerator::global()->bounded(26));
     struct Case {
