@@ -69,8 +69,7 @@ LocalFileCheck CheckLocalFile(const CliRequest& request) {
     if (request.command == CliCommand::PutScript)
         return {};
     if (file.size() > kMaxUploadSize)
-        return {ExitStatus::Refused,
-                QStringLiteral("File ") + request.localFile + QStringLiteral(" is too big to upload (max 64k)")};
+        return {ExitStatus::Refused, TooBigText(request.localFile)};
     if (const UploadName name = UploadNameOf(request.localFile); !name.refusal.isEmpty())
         return {ExitStatus::Refused, name.refusal};
     return {};
