@@ -5,10 +5,10 @@
 // Goal: 24,000 within 10 times 2,400. Restoring the selection is one pass over the rows
 // with a set of the names and one select of whole ranges; only the sort grows faster.
 
-#include "core/Clock.h"
 #include "QuietSession.h"
 #include "RatioReporter.h"
 #include "SideBySide.h"
+#include "core/Clock.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 
@@ -61,7 +61,8 @@ public:
     }
 
     bool AllSelected() const {
-        return m_window.fileList()->selectionModel()->selectedRows().size() == static_cast<qsizetype>(m_files.size());
+        return m_window.fileList()->selectionModel()->selectedRows().size() ==
+               static_cast<qsizetype>(m_files.size());
     }
 
 private:
@@ -79,16 +80,25 @@ void BM_RelistSelectedFolder(benchmark::State& state) {
     if (!folder.AllSelected())
         state.SkipWithError("the selection was not restored");
 }
-BENCHMARK(BM_RelistSelectedFolder)->Arg(kSmallFolder)->Arg(kLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelistSelectedFolder)
+    ->Arg(kSmallFolder)
+    ->Arg(kLargeFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RelistLargeOverSmall(benchmark::State& state) {
     SelectedFolder small(kSmallFolder);
     SelectedFolder large(kLargeFolder);
-    MeasureFastestSideBySide(state, [&] { return large.Relist(); }, [&] { return small.Relist(); });
+    MeasureFastestSideBySide(
+        state, [&] { return large.Relist(); }, [&] { return small.Relist(); });
     if (!small.AllSelected() || !large.AllSelected())
         state.SkipWithError("the selection was not restored");
 }
-BENCHMARK(BM_RelistLargeOverSmall)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelistLargeOverSmall)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -96,8 +106,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_RelistLargeOverSmall", "file re-list all selected, 24,000 / 2,400 files", 10.0},
-                         });
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"BM_RelistLargeOverSmall", "file re-list all selected, 24,000 / 2,400 files", 10.0},
+        });
 }

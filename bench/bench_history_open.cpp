@@ -4,13 +4,13 @@
 // Goal: 300 MB within 1.5 times 3 MB. The window reads from the end of the file only as far
 // as the entries it shows, so the size of what lies before them must not count.
 
+#include "RatioReporter.h"
+#include "SideBySide.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "protocol/WireCodec.h"
-#include "RatioReporter.h"
-#include "SideBySide.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/HistoryViewer.h"
 
@@ -92,14 +92,23 @@ void BM_OpenHistory(benchmark::State& state) {
     if (!TheHistories().ShowsFiftyEntries())
         state.SkipWithError("the window does not show 50 entries");
 }
-BENCHMARK(BM_OpenHistory)->Arg(kSmallHistory)->Arg(kLargeHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistory)
+    ->Arg(kSmallHistory)
+    ->Arg(kLargeHistory)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenHistoryLargeOverSmall(benchmark::State& state) {
-    MeasureFastestSideBySide(state, [] { return TheHistories().Open(true); }, [] { return TheHistories().Open(false); });
+    MeasureFastestSideBySide(
+        state, [] { return TheHistories().Open(true); }, [] { return TheHistories().Open(false); });
     if (!TheHistories().ShowsFiftyEntries())
         state.SkipWithError("the window does not show 50 entries");
 }
-BENCHMARK(BM_OpenHistoryLargeOverSmall)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistoryLargeOverSmall)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -107,8 +116,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_OpenHistoryLargeOverSmall", "history window open, 300 MB / 3 MB history", 1.5},
-                         });
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"BM_OpenHistoryLargeOverSmall", "history window open, 300 MB / 3 MB history", 1.5},
+        });
 }

@@ -56,7 +56,8 @@ ThreadedNameResolver::ThreadedNameResolver(LookupFunction lookup) : m_shared(std
     m_shared->lookup = std::move(lookup);
 }
 
-std::shared_ptr<NameLookup> ThreadedNameResolver::Lookup(const std::string& host, const std::string& service) {
+std::shared_ptr<NameLookup> ThreadedNameResolver::Lookup(const std::string& host,
+                                                         const std::string& service) {
     // The service is part of the target: getaddrinfo answers for both together.
     const std::string key = host + '\n' + service;
     const std::lock_guard lock(m_shared->mutex);

@@ -1,8 +1,7 @@
-#include "protocol/FramedConnection.h"
-#include "protocol/NameResolver.h"
-
 #include "FramingTestSupport.h"
 #include "LoopbackPeer.h"
+#include "protocol/FramedConnection.h"
+#include "protocol/NameResolver.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
@@ -148,9 +147,8 @@ private:
 
 TEST(ThreadedNameResolver, OneLookupPerTargetAndBoundedThreads) {
     const auto held = std::make_shared<HeldLookups>();
-    ThreadedNameResolver resolver([held](const std::string& host, const std::string& service) {
-        return (*held)(host, service);
-    });
+    ThreadedNameResolver resolver(
+        [held](const std::string& host, const std::string& service) { return (*held)(host, service); });
     const std::shared_ptr<NameLookup> first = resolver.Lookup("npc.example", "14900");
     const std::shared_ptr<NameLookup> again = resolver.Lookup("npc.example", "14900");
     EXPECT_EQ(first, again) << "a second request for the same target waits for the first lookup";
@@ -180,9 +178,8 @@ TEST(ThreadedNameResolver, OneLookupPerTargetAndBoundedThreads) {
 // connection has given up on by then are not looked up at all.
 TEST(ThreadedNameResolver, AQueuedTargetNobodyWaitsForIsDropped) {
     const auto held = std::make_shared<HeldLookups>();
-    ThreadedNameResolver resolver([held](const std::string& host, const std::string& service) {
-        return (*held)(host, service);
-    });
+    ThreadedNameResolver resolver(
+        [held](const std::string& host, const std::string& service) { return (*held)(host, service); });
     std::vector<std::shared_ptr<NameLookup>> stuck;
     for (std::size_t i = 0; i < ThreadedNameResolver::kMaxThreads; ++i)
         stuck.push_back(resolver.Lookup("stuck" + std::to_string(i) + ".example", "1"));

@@ -63,7 +63,8 @@ void MessageDocument::AbortFetches() {
 }
 
 QVariant MessageDocument::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::ImageResource && m_imagesAllowed && IsWebAddress(name) && !m_requested.contains(name)) {
+    if (type == QTextDocument::ImageResource && m_imagesAllowed && IsWebAddress(name) &&
+        !m_requested.contains(name)) {
         m_requested.insert(name);
         if (m_requested.size() > kMaxImagesPerMessage) {
             NotShown(name);
@@ -94,7 +95,8 @@ void MessageDocument::StartWaitingFetches() {
 void MessageDocument::Fetch(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(fetchDeadlineMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     // An idle kept-alive connection would hold its socket long after the image came.
     request.setRawHeader("Connection", "close");
