@@ -96,6 +96,7 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
     auto* serversBox = new QGroupBox(tr(" Active Servers "), this);
     serversBox->setObjectName(QStringLiteral("serversBox"));
     m_serverView = new QTreeWidget(serversBox);
+    m_serverView->setAccessibleName(tr("Active servers"));
     m_serverView->setObjectName(QStringLiteral("serverView"));
     m_serverView->setColumnCount(2);
     m_serverView->setHeaderLabels({tr("Name"), tr("Players")});

@@ -5,6 +5,7 @@
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/WireText.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     setWindowTitle(tr("Server message"));
 
     m_historyView = new QTextEdit(this);
+    m_historyView->setAccessibleName(tr("History"));
     m_historyView->setReadOnly(true);
     m_historyView->setUndoRedoEnabled(false);
     m_historyView->setAcceptRichText(true);
@@ -55,6 +57,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_historyView->setTabStopDistance(kTabStopPixels);
 
     m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setAccessibleName(tr("Search the history"));
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
     m_searchEdit->setPlaceholderText(tr("Search the history (F3: next)"));
     m_searchEdit->setClearButtonEnabled(true);
@@ -137,7 +140,12 @@ void HistoryViewer::appendLine(const RichLine& line) {
         cursor.insertBlock();
     QTextCharFormat format;
     format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(ToQColor(line.color));
+    // The saved file keeps the history's own colours; the view shows them as they read
+    // on its background, and the message lines in the palette's text colour.
+    const QPalette& colours = m_historyView->palette();
+    format.setForeground(line.color == kMessageLineColor
+                             ? colours.color(QPalette::Text)
+                             : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
     cursor.insertText(TextFromWire(line.text), format);
     m_lines.push_back(line);
 }
@@ -146,7 +154,9 @@ void HistoryViewer::markHits(const QString& text) {
     QList<QTextEdit::ExtraSelection> hits;
     if (!text.isEmpty()) {
         QTextCharFormat marked;
+        // Black on yellow on any desktop: a dark one's light text would not show on it.
         marked.setBackground(kHitBackground);
+        marked.setForeground(QColor(0, 0, 0));
         const QTextDocument* document = m_historyView->document();
         for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit))
             hits.append({hit, marked});

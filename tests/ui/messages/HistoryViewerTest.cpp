@@ -3,6 +3,7 @@
 #include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/common/ReadableColours.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -52,7 +53,10 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     EXPECT_EQ(formatOf(0).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(1).foreground().color(), QColor(0, 0, 0));
     EXPECT_EQ(formatOf(1).fontWeight(), QFont::Normal);
-    EXPECT_EQ(formatOf(2).foreground().color(), QColor(255, 0, 0));
+    // Red, as deep as it must be to read at 4.5:1 on the view.
+    const QColor received = formatOf(2).foreground().color();
+    EXPECT_TRUE(received.green() == 0 && received.blue() == 0 && received.red() >= 200) << received.name().toStdString();
+    EXPECT_GE(ContrastRatio(received, history.historyView()->palette().color(QPalette::Base)), kReadableContrast);
     EXPECT_EQ(formatOf(2).fontWeight(), QFont::Bold);
 }
 
