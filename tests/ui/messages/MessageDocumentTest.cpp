@@ -277,9 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FetchThatNeverEnds,
                                          DeadlineCase{"AnnouncesThreeMegabytes", HostileServer::Kind::AnnouncesTooMuch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-QByteArray DeepPng(int side) {
-    // 16 bits a channel: decoded as it is, one would hold 128 MB.
-    QImage image(side, side, QImage::Format_RGBA64);
+QByteArray SolidPng(int side, QImage::Format format) {
+    QImage image(side, side, format);
     image.fill(Qt::blue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -289,7 +288,7 @@ QByteArray DeepPng(int side) {
 }
 
 TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
-    const QByteArray png = DeepPng(MessageDocument::kMaxImageSide);
+    const QByteArray png = SolidPng(MessageDocument::kMaxImageSide, QImage::Format_ARGB32);
     ASSERT_LE(png.size(), MessageDocument::kMaxImageBytes);
     HostileServer server(HostileServer::Kind::Image, png);
     ImageFetchPool pool;
@@ -315,6 +314,21 @@ TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
     EXPECT_EQ(first.value<QImage>().width(), MessageDocument::kMaxShownSide);
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.toPlainText().count("[image not shown]") == 16; }, 5000))
         << document.toPlainText().toStdString();
+    // 16 bits a channel: decoded as it is, one would hold 128 MB before it could be scaled.
+    HostileServer deep(HostileServer::Kind::Image, SolidPng(MessageDocument::kMaxImageSide, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy deepFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {deep.Url()});
+    ASSERT_TRUE(deepFinished.wait(20'000));
+    EXPECT_FALSE(deepFinished.at(0).at(1).toBool());
+    // A small one of 16 bits is shown in 32.
+    HostileServer small(HostileServer::Kind::Image, SolidPng(100, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy smallFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {small.Url()});
+    ASSERT_TRUE(smallFinished.wait(20'000));
+    EXPECT_TRUE(smallFinished.at(0).at(1).toBool());
+    EXPECT_EQ(document.resource(QTextDocument::ImageResource, small.Url()).value<QImage>().depth(), 32);
     // The next message starts with an empty budget and none of these images.
     document.BeginMessage(true);
     EXPECT_EQ(document.imageBytesHeld(), 0);
