@@ -5,6 +5,7 @@
 #include "support/BytePrinting.h"
 #include "ui/common/ReadableColours.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QCoreApplication>
 
 namespace {
 
