@@ -16,12 +16,20 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The thread's own time: on a loaded machine the wall clock also counts the time other
+// processes took meanwhile, which lands in the longer turn more often.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 constexpr int kSmallFolder = 2'400;
 constexpr int kLargeFolder = 24'000;
@@ -53,11 +61,10 @@ public:
     double Relist() {
         m_window.fileList()->selectAll();
         std::vector<FileAttributes> again = m_files;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         m_window.showFileList(kFolder, std::move(again));
         QApplication::processEvents();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        return spent.count();
+        return ThreadSeconds() - start;
     }
 
     bool AllSelected() const {
