@@ -8,8 +8,9 @@
 
 #include <optional>
 
-SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds) {
+SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& historyFolder,
+                              std::string_view ignoredReply, std::string_view payload,
+                              std::int64_t utcMilliseconds) {
     const SendResult result = sender.SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
     // The history shows only what went out.
     if (result != SendResult::Queued)
@@ -17,7 +18,7 @@ SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, c
     if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, ignoredReply))
         for (const int id : history->playerIds)
             if (const Player* player = players.FindPlayerById(id))
-                AppendHistory(programFolder, *player, kHistorySent, history->text, utcMilliseconds);
+                AppendHistory(historyFolder, *player, kHistorySent, history->text, utcMilliseconds);
     return result;
 }
 

@@ -14,8 +14,10 @@
 class PlayerRoster;
 
 // TO_GAME_PRIVATE_MESSAGE with the recipients head and the text; once it is queued, the
-// message goes into the history of every recipient still online.
-SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds);
+// message goes into the history of every recipient still online (historyFolder: the
+// server's, ServerHistoryFolder).
+SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& historyFolder,
+                              std::string_view ignoredReply, std::string_view payload,
+                              std::int64_t utcMilliseconds);
 // TO_GAME_UPDATE_LEVELS; an empty list has nothing to ask for and sends nothing.
 SendResult SendUpdateLevels(GameSender& sender, const std::vector<std::string>& levels);

@@ -1,6 +1,7 @@
 #include "core/MessageHistory.h"
 
 #include "core/Player.h"
+#include "core/ServerFolderName.h"
 #include "protocol/WireCodec.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@ namespace {
 constexpr std::string_view kSeparator = "---";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxEntriesShown = 50;
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 bool KeptInName(unsigned char byte) {
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
@@ -61,8 +63,32 @@ std::string EscapeHistoryName(std::string_view account) {
     return escaped;
 }
 
-QString HistoryFilePath(const QString& programFolder, std::string_view account) {
-    return programFolder + QStringLiteral("pms/messages_") + QString::fromStdString(EscapeHistoryName(account)) +
+QString ServerHistoryFolder(const QString& programFolder, std::string_view serverName) {
+    return programFolder + QStringLiteral("pms/") + ServerFolderName(serverName) + u'/';
+}
+
+QString OpenServerHistoryFolder(const QString& programFolder, std::string_view serverName) {
+    const QString folder = ServerHistoryFolder(programFolder, serverName);
+    QDir pms(programFolder + QStringLiteral("pms"));
+    if (QFileInfo(folder).isDir())
+        return folder;
+    if (!pms.exists())
+        QDir().mkdir(pms.path(), kOwnerOnlyFolder);
+    const bool firstServer = pms.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    if (!pms.mkdir(ServerFolderName(serverName), kOwnerOnlyFolder))
+        return folder;
+    if (firstServer) {
+        // Before there was a folder per server, all histories were one server's.
+        const QStringList older =
+            pms.entryList({QStringLiteral("messages_*.txt")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+        for (const QString& name : older)
+            QFile::rename(pms.filePath(name), folder + name);
+    }
+    return folder;
+}
+
+QString HistoryFilePath(const QString& historyFolder, std::string_view account) {
+    return historyFolder + QStringLiteral("messages_") + QString::fromStdString(EscapeHistoryName(account)) +
            QStringLiteral(".txt");
 }
 
@@ -121,11 +147,11 @@ std::vector<std::string> ParseHistory(std::string_view contents) {
     return result;
 }
 
-void AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
+void AppendHistory(const QString& historyFolder, const Player& player, std::string_view who,
                    std::string_view text, std::int64_t utcMilliseconds) {
     if (TrimControl(text).empty())
         return;
-    const QString path = HistoryFilePath(programFolder, player.account);
+    const QString path = HistoryFilePath(historyFolder, player.account);
     if (!QDir().mkpath(QFileInfo(path).path()))
         return;
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
@@ -135,8 +161,8 @@ void AppendHistory(const QString& programFolder, const Player& player, std::stri
         file.write(entry.data(), static_cast<qint64>(entry.size()));
 }
 
-std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player) {
-    QFile file(HistoryFilePath(programFolder, player.account));
+std::vector<std::string> LoadHistory(const QString& historyFolder, const Player& player) {
+    QFile file(HistoryFilePath(historyFolder, player.account));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray contents = file.readAll();

@@ -38,7 +38,8 @@ public:
         Player* player = m_frame.m_players.FindPlayerById(message.senderId);
         if (player == nullptr)
             return;
-        AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
+        AppendHistory(OpenServerHistoryFolder(m_frame.m_programFolder, m_frame.m_settings.ServerName),
+                      *player, kHistoryReceived, message.message,
                       m_frame.m_services.clock().UtcMillisecondsNow());
         m_frame.m_players.AddPendingMessage(*player, message.message);
         emit m_frame.privateMessageReceived(*player, message.message);

@@ -94,7 +94,8 @@ void HistoryViewer::showHistory(const Player& player) {
     QFont base(QString::fromUtf8(kLook.fontFace));
     base.setPointSize(kLook.fontPoints);
     m_historyView->document()->setDefaultFont(base);
-    const std::vector<std::string> history = LoadHistory(m_programFolder, player);
+    const std::vector<std::string> history =
+        LoadHistory(ServerHistoryFolder(m_programFolder, m_settings.ServerName), player);
     for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
         appendLine(line);
     findText(m_searchEdit->text());
@@ -146,9 +147,8 @@ void HistoryViewer::findNext() {
 }
 
 void HistoryViewer::onOpenFolderClicked() {
-    const QString folder = QFileInfo(HistoryFilePath(m_programFolder, {})).path();
     // Before the first message there is no folder yet for the desktop to open.
-    QDir().mkpath(folder);
+    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
     if (!m_services.OpenWithDesktop(folder))
         m_services.ShowMessageBox(this, QStringLiteral("Error"),
                                   QStringLiteral("Cannot open the folder \"") + folder + QStringLiteral("\"."),

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/HtmlMessage.h"
+#include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
@@ -326,9 +327,10 @@ void PrivateMessageWindow::onSendClicked() {
     if (!lines)
         return;
     if (!lines->empty()) {
-        const SendResult result =
-            SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+        const SendResult result = SendPrivateMessage(
+            m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
+            m_settings.IgnoredReply, m_recipients + ToCommaList(*lines),
+            m_services.clock().UtcMillisecondsNow());
         if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("message")))
             return;
     }

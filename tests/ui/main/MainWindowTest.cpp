@@ -1,7 +1,10 @@
+#include "ui/main/MainWindow.h"
+
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
+#include "core/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -13,14 +16,12 @@
 #include "support/MainWindowParts.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
-#include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QFile>
-#include <QTextEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -552,7 +554,8 @@ TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
     StartSession();
     SendUpdateLevels(frame, {});
     SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(frame, frame.players(),
+                       ServerHistoryFolder(context.programFolder, settings.ServerName), settings.IgnoredReply,
                        EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);

@@ -1,10 +1,11 @@
+#include "MessagingSession.h"
 #include "core/HistoryLines.h"
 #include "core/MessageHistory.h"
-#include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,9 +22,10 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
-                      morning);
-        AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
+        AppendHistory(ServerHistoryFolder(context.programFolder, settings.ServerName), *bob, kHistoryReceived,
+                      ToCommaList({"hi there", "second"}), morning);
+        AppendHistory(ServerHistoryFolder(context.programFolder, settings.ServerName), *bob, kHistorySent,
+                      "\"hello, Bob\"", morning + 60'000);
     }
 
     std::string FileContents(const QString& path) const {
@@ -151,9 +153,12 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
 TEST_F(HistoryWindowTest, OpenFolderOpensTheHistoryFolderOnTheDesktop) {
     history.showHistory(*bob);
     QTest::mouseClick(history.openFolderButton(), Qt::LeftButton);
-    const QString folder = context.programFolder + "pms";
+    const QString folder = QDir::cleanPath(ServerHistoryFolder(context.programFolder, settings.ServerName));
     EXPECT_EQ(services.openedWithDesktop, QStringList{folder});
-    EXPECT_EQ(QFileInfo(HistoryFilePath(context.programFolder, "bob")).absolutePath(), folder)
+    EXPECT_EQ(
+        QFileInfo(HistoryFilePath(ServerHistoryFolder(context.programFolder, settings.ServerName), "bob"))
+            .absolutePath(),
+        folder)
         << "where the history files are";
     EXPECT_TRUE(services.boxes.empty());
 }

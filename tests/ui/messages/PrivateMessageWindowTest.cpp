@@ -1,11 +1,13 @@
-#include "core/GameRequests.h"
-#include "core/WireText.h"
+#include "ui/messages/PrivateMessageWindow.h"
+
 #include "MessagingSession.h"
+#include "core/GameRequests.h"
+#include "core/MessageHistory.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
-#include "ui/messages/PrivateMessageWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -241,9 +243,11 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(frame, frame.players(),
+                       ServerHistoryFolder(context.programFolder, settings.ServerName), settings.IgnoredReply,
                        MakeRecipients(ids) + "hi all", 0);
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(frame, frame.players(),
+                       ServerHistoryFolder(context.programFolder, settings.ServerName), settings.IgnoredReply,
                        MakeRecipients({1}) + settings.IgnoredReply, 0);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);
