@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kClientWidth = 353;
 // Taller than the first form by the group of the client's own options.
-constexpr int kClientHeight = 310;
+constexpr int kClientHeight = 340;
 // Code bytes of the own attributes: attribute index + 32.
 constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
@@ -66,9 +66,12 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
     clientGroup->setObjectName(QStringLiteral("clientOptionsGroup"));
     m_notificationsBox = MakeBox(QStringLiteral("Desktop notifications for messages"), "notificationsBox");
     m_timeStampsBox = MakeBox(QStringLiteral("Time stamps in the toall window and the log"), "timeStampsBox");
+    m_reopenServersBox = MakeBox(tr("Reopen the open servers at the next start"), "reopenServersBox");
+    m_reopenServersBox->setAccessibleName(m_reopenServersBox->text());
     auto* clientLayout = new QVBoxLayout(clientGroup);
     clientLayout->addWidget(m_notificationsBox);
     clientLayout->addWidget(m_timeStampsBox);
+    clientLayout->addWidget(m_reopenServersBox);
 
     m_closeButton = new QPushButton(QStringLiteral("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -99,6 +102,7 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     m_awayOnCloseBox->setChecked(m_settings.AttachAway);
     m_notificationsBox->setChecked(m_settings.DesktopNotifications);
     m_timeStampsBox->setChecked(m_settings.TimeStamps);
+    m_reopenServersBox->setChecked(m_settings.ReopenServers);
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_ignoreMassMessagesBox->setFocus();
 }
@@ -140,6 +144,7 @@ void OptionsDialog::onCloseClicked() {
     settings.AttachAway = attachAway;
     settings.DesktopNotifications = m_notificationsBox->isChecked();
     settings.TimeStamps = m_timeStampsBox->isChecked();
+    settings.ReopenServers = m_reopenServersBox->isChecked();
     settings.Nickname = *nickname;
     emit optionsSaveRequested();
     hide();
