@@ -8,10 +8,6 @@
 
 namespace {
 
-QString Translate(const char* text) {
-    return QCoreApplication::translate("SessionTexts", text);
-}
-
 // A countdown never shows "0 s" while the attempt is still to come.
 qint64 WholeSecondsLeft(std::int64_t milliseconds) {
     return std::max<std::int64_t>(1, (milliseconds + 999) / 1000);
@@ -21,41 +17,47 @@ qint64 WholeSecondsLeft(std::int64_t milliseconds) {
 QString StateText(const SessionSummary& session) {
     switch (session.phase) {
     case SessionPhase::Connecting:
-        return Translate("connecting");
+        return QCoreApplication::translate("SessionTexts", "connecting");
     case SessionPhase::Online:
-        return session.players == 1 ? Translate("1 player") : Translate("%1 players").arg(session.players);
+        return session.players == 1
+                   ? QCoreApplication::translate("SessionTexts", "1 player")
+                   : QCoreApplication::translate("SessionTexts", "%1 players").arg(session.players);
     case SessionPhase::Reconnecting:
-        return Translate("reconnecting in %1 s").arg(WholeSecondsLeft(session.reconnectInMs));
+        return QCoreApplication::translate("SessionTexts", "reconnecting in %1 s")
+            .arg(WholeSecondsLeft(session.reconnectInMs));
     case SessionPhase::Ended:
-        return Translate("ended");
+        return QCoreApplication::translate("SessionTexts", "ended");
     }
     return {};
 }
 
 QString TrayLine(const SessionSummary& session) {
-    const QString state = session.phase == SessionPhase::Online
-                              ? Translate("%1 player(s)").arg(session.players)
-                              : StateText(session);
-    return Translate("%1: %2").arg(TextFromWire(session.serverName), state);
+    const QString state =
+        session.phase == SessionPhase::Online
+            ? QCoreApplication::translate("SessionTexts", "%1 player(s)").arg(session.players)
+            : StateText(session);
+    return QCoreApplication::translate("SessionTexts", "%1: %2").arg(TextFromWire(session.serverName), state);
 }
 
 } // namespace
 
 QString SessionTabCaption(const SessionSummary& session) {
-    return Translate("%1 — %2").arg(TextFromWire(session.serverName), StateText(session));
+    return QCoreApplication::translate("SessionTexts", "%1 — %2")
+        .arg(TextFromWire(session.serverName), StateText(session));
 }
 
 QString SessionWindowTitle(const QString& title, const std::string& serverName, bool severalOpen) {
     if (!severalOpen || serverName.empty())
         return title;
-    return Translate("%1 — %2").arg(title, TextFromWire(serverName));
+    return QCoreApplication::translate("SessionTexts", "%1 — %2").arg(title, TextFromWire(serverName));
 }
 
 QString TrayToolTip(const std::vector<SessionSummary>& sessions) {
     if (sessions.empty())
-        return Translate("Quarv");
+        return QCoreApplication::translate("SessionTexts", "Quarv");
     if (sessions.size() == 1)
-        return Translate("Quarv: %1 player(s)").arg(sessions.front().players);
+        return QCoreApplication::translate("SessionTexts", "Quarv: %1 player(s)")
+            .arg(sessions.front().players);
     QStringList lines;
     for (const SessionSummary& session : sessions)
         lines.push_back(TrayLine(session));
