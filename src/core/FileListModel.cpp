@@ -4,6 +4,7 @@
 #include "protocol/TextOrder.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -136,8 +137,10 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (role != Qt::DisplayRole)
         return {};
-    static const char* const kCaptions[kColumns] = {"Filename", "Rights", "Size", "Modified"};
-    return QString::fromUtf8(kCaptions[section]);
+    static const char* const kCaptions[kColumns] = {
+        QT_TRANSLATE_NOOP("FileListModel", "Filename"), QT_TRANSLATE_NOOP("FileListModel", "Rights"),
+        QT_TRANSLATE_NOOP("FileListModel", "Size"), QT_TRANSLATE_NOOP("FileListModel", "Modified")};
+    return QCoreApplication::translate("FileListModel", kCaptions[section]);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

@@ -8,6 +8,7 @@
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,7 @@ constexpr int kHeight = 378;
 constexpr int kPanelHeight = 49;
 constexpr int kImageSize = 16;
 
-const QString kRequest = QStringLiteral("request");
+QString RequestWord() { return QCoreApplication::translate("AccountsListWindow", "request"); }
 
 // A card with a head on it: a stored account, online or not.
 QIcon DrawAccountImage() {
@@ -71,7 +72,7 @@ void AccountImageDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
 
 AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services, QWidget* parent)
     : QWidget(parent), m_sender(sender), m_services(services), m_accountImage(DrawAccountImage()) {
-    setWindowTitle(QStringLiteral("DB Accounts List"));
+    setWindowTitle(tr("DB Accounts List"));
 
     m_accountView = new QListView(this);
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_accountView, m_model, m_filter);
@@ -98,7 +99,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
 
     m_filterBox = new QLineEdit(this);
-    m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
+    m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);
     m_countLabel = new QLabel(this);
@@ -114,10 +115,10 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     auto* panel = new QWidget(this);
     panel->setMinimumHeight(kPanelHeight);
-    m_getListButton = new QPushButton(QStringLiteral("&Get Accounts List"), panel);
-    m_addButton = new QPushButton(QStringLiteral("&Add"), panel);
-    m_deleteButton = new QPushButton(QStringLiteral("&Delete"), panel);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), panel);
+    m_getListButton = new QPushButton(tr("&Get Accounts List"), panel);
+    m_addButton = new QPushButton(tr("&Add"), panel);
+    m_deleteButton = new QPushButton(tr("&Delete"), panel);
+    m_closeButton = new QPushButton(tr("&Close"), panel);
     auto* buttons = new QHBoxLayout(panel);
     buttons->setContentsMargins(8, 0, 8, 0);
     buttons->addWidget(m_getListButton);
@@ -141,18 +142,18 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     m_accountMenu = new QMenu(this);
     const auto add = [this](const char* caption, auto handler) {
-        QAction* action = m_accountMenu->addAction(QString::fromUtf8(caption));
+        QAction* action = m_accountMenu->addAction(tr(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    m_editAccountAction = add("&Edit Account", [this] { sendForSelected(TO_GAME_GET_ACCOUNT); });
+    m_editAccountAction = add(QT_TR_NOOP("&Edit Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT); });
     m_accountMenu->setDefaultAction(m_editAccountAction);
     m_accountMenu->addSeparator();
-    m_editAttributesAction = add("Edit &Attributes", [this] { requestAttributes(); });
-    m_editRightsAction = add("Edit &Rights", [this] { sendForSelected(TO_GAME_GET_RIGHTS); });
-    m_editCommentsAction = add("Edit &Comments", [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
-    m_editBanAction = add("Edit &Ban", [this] { sendForSelected(TO_GAME_GET_BAN); });
-    m_resetAction = add("Re&set", [this] { onResetTriggered(); });
+    m_editAttributesAction = add(QT_TR_NOOP("Edit &Attributes"), [this] { requestAttributes(); });
+    m_editRightsAction = add(QT_TR_NOOP("Edit &Rights"), [this] { sendForSelected(TO_GAME_GET_RIGHTS); });
+    m_editCommentsAction = add(QT_TR_NOOP("Edit &Comments"), [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
+    m_editBanAction = add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN); });
+    m_resetAction = add(QT_TR_NOOP("Re&set"), [this] { onResetTriggered(); });
 
     updateDeleteButton();
     updateCount();
@@ -221,24 +222,23 @@ bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
 void AccountsListWindow::sendForSelected(int id) {
     const std::optional<std::string> account = selectedAccount();
     if (account)
-        SendToGameConfirmed(m_sender, m_services, this, id, *account, kRequest);
+        SendToGameConfirmed(m_sender, m_services, this, id, *account, RequestWord());
 }
 
 void AccountsListWindow::onDeleteClicked() {
     const std::optional<std::string> account = selectedAccount();
     if (!account)
         return;
-    const QString question = QStringLiteral("Do you really want to delete the account \"") +
-                             TextFromWire(*account) + QStringLiteral("\" ?");
-    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_DELETE_ACCOUNT, *account, kRequest);
+    const QString question = tr("Do you really want to delete the account \"%1\" ?").arg(TextFromWire(*account));
+    if (m_services.AskOkCancel(this, tr("Question"), question))
+        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_DELETE_ACCOUNT, *account, RequestWord());
 }
 
 void AccountsListWindow::requestAttributes() {
     const std::optional<std::string> account = selectedAccount();
     if (account)
         SendToGameConfirmed(m_sender, m_services, this, TO_GAME_GET_ACCOUNT_ATTRIBUTES,
-                            EncodeAccountAttributesRequest(*account), kRequest);
+                            EncodeAccountAttributesRequest(*account), RequestWord());
 }
 
 void AccountsListWindow::onResetTriggered() {

@@ -22,8 +22,10 @@ struct KindTexts {
 };
 
 constexpr KindTexts kKinds[] = {
-    {"Add Class", " Class attributes ", EditorMode::ClassScript},
-    {"Add Weapon", " Weapon attributes ", EditorMode::WeaponScript},
+    {QT_TRANSLATE_NOOP("AddClassDialog", "Add Class"), QT_TRANSLATE_NOOP("AddClassDialog", " Class attributes "),
+     EditorMode::ClassScript},
+    {QT_TRANSLATE_NOOP("AddClassDialog", "Add Weapon"), QT_TRANSLATE_NOOP("AddClassDialog", " Weapon attributes "),
+     EditorMode::WeaponScript},
 };
 
 const KindTexts& TextsOf(int kind) {
@@ -35,7 +37,7 @@ const KindTexts& TextsOf(int kind) {
 AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
     m_attributesGroup = new QGroupBox(this);
     m_attributesGroup->setObjectName(QStringLiteral("attributesGroup"));
-    auto* nameLabel = new QLabel(QStringLiteral("Name:"), m_attributesGroup);
+    auto* nameLabel = new QLabel(tr("Name:"), m_attributesGroup);
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameEdit = new QLineEdit(m_attributesGroup);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -45,10 +47,10 @@ AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(
     fields->addWidget(nameLabel);
     fields->addWidget(m_nameEdit, 1);
 
-    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    auto* addButton = new QPushButton(tr("&Add"), this);
     addButton->setObjectName(QStringLiteral("addButton"));
     addButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(addButton, &QPushButton::clicked, this, &AddClassDialog::onAddClicked);
     // Escape rejects too, and so hides the dialog like Cancel.
@@ -84,8 +86,8 @@ void AddClassDialog::showAddDialog(int kind) {
 
 void AddClassDialog::showKindTexts() {
     const KindTexts& texts = TextsOf(m_kind);
-    setWindowTitle(QString::fromLatin1(texts.caption));
-    m_attributesGroup->setTitle(QString::fromLatin1(texts.group));
+    setWindowTitle(tr(texts.caption));
+    m_attributesGroup->setTitle(tr(texts.group));
 }
 
 void AddClassDialog::onAddClicked() {

@@ -10,6 +10,7 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/TransfersPanel.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -269,7 +270,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
                                      QWidget* parent)
     : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
       m_transfer(m_state, *this, services.clock()) {
-    setWindowTitle(QStringLiteral("File Browser"));
+    setWindowTitle(tr("File Browser"));
     const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
                                                               : m_downloadFolder.path();
     m_state.TempFolder = session + QStringLiteral("files/");
@@ -283,11 +284,11 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_folderLabel = new QLabel(QStringLiteral("Current folder:"), this);
+    m_folderLabel = new QLabel(tr("Current folder:"), this);
     // It shows a folder name of the server's.
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setContentsMargins(6, 4, 6, 4);
-    m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Upload..."), this);
+    m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), tr("Upload..."), this);
     // A tool button drops the dots from the text unless told otherwise.
     m_uploadAction->setIconText(m_uploadAction->text());
     connect(m_uploadAction, &QAction::triggered, this, &FileBrowserWindow::onUploadClicked);
@@ -347,12 +348,12 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_listSplitter->setStretchFactor(1, 1);
 
     m_fileMenu = new QMenu(this);
-    QAction* edit = m_fileMenu->addAction(QStringLiteral("&Edit"), this, &FileBrowserWindow::onEditClicked);
+    QAction* edit = m_fileMenu->addAction(tr("&Edit"), this, &FileBrowserWindow::onEditClicked);
     m_fileMenu->setDefaultAction(edit);
-    m_fileMenu->addAction(QStringLiteral("&View"), this, &FileBrowserWindow::onViewClicked);
+    m_fileMenu->addAction(tr("&View"), this, &FileBrowserWindow::onViewClicked);
     m_fileMenu->addSeparator();
-    m_fileMenu->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::onRenameClicked);
-    m_fileMenu->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
+    m_fileMenu->addAction(tr("&Rename"), this, &FileBrowserWindow::onRenameClicked);
+    m_fileMenu->addAction(tr("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_uploadAction);
     m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -471,7 +472,7 @@ void FileBrowserWindow::reselect(const std::vector<std::string>& names, const st
 
 void FileBrowserWindow::showFolder(const std::string& folder) {
     m_state.CurrentFolder = folder;
-    m_folderLabel->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
+    m_folderLabel->setText(tr("Current folder: %1").arg(TextFromWire(folder)));
     if (QTreeWidgetItem* node = nodeAt(IndexOfFolder(m_state.Folders, folder)))
         m_folderTree->setCurrentItem(node);
     m_model.SortFiles();
@@ -494,7 +495,7 @@ void FileBrowserWindow::onFolderClicked() {
     if (found == m_nodes.end())
         return;
     sendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
-                QStringLiteral("file list request"));
+                tr("file list request"));
 }
 
 void FileBrowserWindow::onColumnClicked(int column) {
@@ -518,7 +519,7 @@ void FileBrowserWindow::startEditOrView(bool forEditing) {
     const FileAttributes& file = m_model.Files()[static_cast<std::size_t>(row)];
     const std::string name = file.Name;
     if (m_transfer.StartEditOrView(name, file.Size, forEditing) &&
-        !sendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
+        !sendRequest(TO_GAME_DOWNLOAD_FILE, name, tr("download request")))
         m_transfer.WithdrawDownload(name);
 }
 
@@ -547,26 +548,26 @@ void FileBrowserWindow::onNameEdited(int row, const std::string& oldName, const 
     const std::string& folder = m_state.CurrentFolder;
     QString problem;
     if (newName.empty())
-        problem = QStringLiteral("No empty filenames allowed");
+        problem = tr("No empty filenames allowed");
     else if (newName.size() > kMaxStr1Length)
-        problem = QStringLiteral("The new name is longer than 223 characters; nothing was sent.");
+        problem = tr("The new name is longer than 223 characters; nothing was sent.");
     else if (m_model.OtherFileNamed(newName, row))
-        problem = QStringLiteral("A file with that name already exists");
+        problem = tr("A file with that name already exists");
     else if (!GrantsWrite(rightsFor(folder, oldName)))
-        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + oldName);
+        problem = tr("No write rights for %1").arg(TextFromWire(folder + oldName));
     else if (!GrantsWrite(rightsFor(folder, newName)))
-        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + newName);
+        problem = tr("No write rights for %1").arg(TextFromWire(folder + newName));
     if (!problem.isEmpty()) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
+        m_services.ShowMessageBox(this, tr("Warning"), problem, BoxIcon::Warning);
         retryRename(typed, row);
         return;
     }
-    if (!sendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
+    if (!sendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), tr("rename"))) {
         retryRename(typed, row);
         return;
     }
     m_model.SetName(row, newName);
-    sendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
+    sendRequest(TO_GAME_GET_FILE_LIST, folder, tr("file list request"));
 }
 
 void FileBrowserWindow::retryRename(const QString& typed, int row) {
@@ -586,8 +587,9 @@ namespace {
 
 QString DeleteQuestion(const std::string& folder, const std::vector<std::string>& names) {
     if (names.size() == 1)
-        return QStringLiteral("Delete %1?").arg(TextFromWire(folder + names.front()));
-    return QStringLiteral("Delete %1 files from %2?").arg(names.size()).arg(TextFromWire(folder));
+        return QCoreApplication::translate("FileBrowserWindow", "Delete %1?").arg(TextFromWire(folder + names.front()));
+    return QCoreApplication::translate("FileBrowserWindow", "Delete %1 files from %2?")
+        .arg(QString::number(names.size()), TextFromWire(folder));
 }
 
 } // namespace
@@ -610,7 +612,7 @@ void FileBrowserWindow::onDeleteClicked() {
     if (names.empty())
         return;
     const std::string folder = m_state.CurrentFolder;
-    if (!m_services.AskYesNo(this, QStringLiteral("Question"), DeleteQuestion(folder, names)))
+    if (!m_services.AskYesNo(this, tr("Question"), DeleteQuestion(folder, names)))
         return;
     // A list that arrived while the question was up may have moved the rows: names decide.
     if (folder != m_state.CurrentFolder)
@@ -618,7 +620,7 @@ void FileBrowserWindow::onDeleteClicked() {
     bool sent = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         // One box for the first that cannot go; the rest would fail the same way.
-        if (!sendRequest(TO_GAME_DELETE_FILE, names[i], QStringLiteral("delete request")))
+        if (!sendRequest(TO_GAME_DELETE_FILE, names[i], tr("delete request")))
             break;
         sent = true;
         const int row = rows[i];
@@ -626,7 +628,7 @@ void FileBrowserWindow::onDeleteClicked() {
             selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
     if (sent)
-        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, tr("file list request"));
 }
 
 void FileBrowserWindow::onEscapePressed() {
@@ -642,7 +644,7 @@ void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction acti
 
 void FileBrowserWindow::onUploadClicked() {
     const QStringList paths =
-        m_services.GetOpenFileNames(this, QStringLiteral("Upload"), QString(), QStringLiteral("All files (*)"));
+        m_services.GetOpenFileNames(this, tr("Upload"), QString(), tr("All files (*)"));
     // The same checks as a drop of the same files.
     if (!paths.isEmpty())
         dropOnList(paths, Qt::CopyAction);
@@ -674,8 +676,8 @@ void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
     }
     if (names.empty())
         return;
-    if (sendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
-        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+    if (sendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), tr("move request")))
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, tr("file list request"));
 }
 
 std::unique_ptr<QMimeData> FileBrowserWindow::beginDragOut() {
@@ -703,7 +705,7 @@ void FileBrowserWindow::dragOutDownload(const std::vector<DraggedFile>& files) {
     for (const DraggedFile& file : files) {
         if (!m_transfer.AddPendingDownload(file.name, file.size))
             continue;
-        if (!sendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
+        if (!sendRequest(TO_GAME_DOWNLOAD_FILE, file.name, tr("download request"))) {
             // None of the rest would go either.
             m_transfer.WithdrawDownload(file.name);
             break;
@@ -772,12 +774,12 @@ void FileBrowserWindow::OpenWithDesktop(const QString& path) {
 }
 
 void FileBrowserWindow::UploadUnreadable(const QString& path) {
-    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
+    m_services.ShowMessageBox(this, tr("Error"), tr("Cannot open file %1").arg(path),
                               BoxIcon::Error);
 }
 
 void FileBrowserWindow::UploadRefused(const QString& text) {
-    m_services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+    m_services.ShowMessageBox(this, tr("Warning"), text, BoxIcon::Warning);
 }
 
 std::optional<std::uint32_t> FileBrowserWindow::ListedTime(std::string_view name) const {
@@ -789,15 +791,15 @@ std::optional<std::uint32_t> FileBrowserWindow::ListedTime(std::string_view name
 }
 
 bool FileBrowserWindow::ConfirmOverwrite(std::string_view name) {
-    const QString text = QStringLiteral("%1 was changed on the server since you downloaded it. "
+    const QString text = tr("%1 was changed on the server since you downloaded it. "
                                         "Overwrite it with your copy?")
                              .arg(TextFromWire(m_state.CurrentFolder + std::string(name)));
-    return m_services.AskChoice(this, QStringLiteral("Warning"), text,
-                                {QStringLiteral("Overwrite"), QStringLiteral("Cancel")}) == 0;
+    return m_services.AskChoice(this, tr("Warning"), text,
+                                {tr("Overwrite"), tr("Cancel")}) == 0;
 }
 
 void FileBrowserWindow::UploadNotSent(SendResult result) {
-    ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("file"));
+    ConfirmSent(m_services, this, result, TargetServer::Game, tr("file"));
 }
 
 void FileBrowserWindow::hideEvent(QHideEvent* event) {

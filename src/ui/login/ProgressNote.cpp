@@ -18,7 +18,7 @@ constexpr int kPaintTimeoutMs = 1000;
 } // namespace
 
 ProgressNote::ProgressNote(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("Short Message"));
+    setWindowTitle(tr("Short Message"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0, 128, 0));

@@ -37,7 +37,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
                              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_settings(settings), m_services(services),
       m_programFolder(programFolder) {
-    setWindowTitle(QStringLiteral("Server message"));
+    setWindowTitle(tr("Server message"));
 
     m_historyView = new QTextEdit(this);
     m_historyView->setReadOnly(true);
@@ -52,16 +52,16 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
 
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    m_searchEdit->setPlaceholderText(QStringLiteral("Search the history (F3: next)"));
+    m_searchEdit->setPlaceholderText(tr("Search the history (F3: next)"));
     m_searchEdit->setClearButtonEnabled(true);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &HistoryViewer::findText);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &HistoryViewer::findNext);
 
-    m_openFolderButton = new QPushButton(QStringLiteral("Open &folder"), this);
+    m_openFolderButton = new QPushButton(tr("Open &folder"), this);
     m_openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
     connect(m_openFolderButton, &QPushButton::clicked, this, &HistoryViewer::onOpenFolderClicked);
-    m_saveButton = new QPushButton(QStringLiteral("&Save"), this);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_saveButton = new QPushButton(tr("&Save"), this);
+    m_closeButton = new QPushButton(tr("&Close"), this);
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setContentsMargins(8, 6, 8, 6);
     // Its own spacing: the window's layout, which it sits in, has none.
@@ -99,7 +99,7 @@ void HistoryViewer::showHistory(const Player& player) {
     for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
         appendLine(line);
     findText(m_searchEdit->text());
-    setWindowTitle(QStringLiteral("History: ") + TextFromWire(player.nickname));
+    setWindowTitle(tr("History: %1").arg(TextFromWire(player.nickname)));
     show();
     raise();
     activateWindow();
@@ -150,15 +150,15 @@ void HistoryViewer::onOpenFolderClicked() {
     // Before the first message there is no folder yet for the desktop to open.
     const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
     if (!m_services.OpenWithDesktop(folder))
-        m_services.ShowMessageBox(this, QStringLiteral("Error"),
-                                  QStringLiteral("Cannot open the folder \"") + folder + QStringLiteral("\"."),
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot open the folder \"%1\".").arg(folder),
                                   BoxIcon::Error);
 }
 
 void HistoryViewer::onSaveClicked() {
     QString path = m_services.GetSaveFileName(
-        this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
-        QStringLiteral("RTF file (*.rtf);;Text file (*.txt);;All files (*)"), nullptr);
+        this, tr("Save text"), QStringLiteral("*.rtf"),
+        tr("RTF file (*.rtf);;Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
     // The dialog's default extension, for a name typed without one.
@@ -177,8 +177,8 @@ bool HistoryViewer::saveToFile(const QString& path) {
         file.commit())
         return true;
     m_services.ShowMessageBox(
-        this, QStringLiteral("Error"),
-        QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."), BoxIcon::Error);
+        this, tr("Error"),
+        tr("Cannot write the file \"%1\".").arg(path), BoxIcon::Error);
     return false;
 }
 

@@ -216,12 +216,12 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
 }
 
 void PrivateMessageWindow::showCaptions() {
-    setWindowTitle(m_writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
-    m_partyBox->setTitle(m_writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
-    m_promptLabel->setText(m_writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
-    m_closeButton->setText(m_writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
-    m_historyButton->setText(QStringLiteral("&History"));
-    m_sendButton->setText(m_writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
+    setWindowTitle(m_writing ? tr("Send Message") : tr("Read Message"));
+    m_partyBox->setTitle(m_writing ? tr("To : ") : tr("From : "));
+    m_promptLabel->setText(m_writing ? tr("Enter Message:") : tr("Message:"));
+    m_closeButton->setText(m_writing ? tr("&Cancel") : tr("&Close"));
+    m_historyButton->setText(tr("&History"));
+    m_sendButton->setText(m_writing ? tr("&Send") : tr("&Reply"));
     m_historyButton->setVisible(SingleRecipient(m_recipients).has_value());
 }
 
@@ -331,7 +331,7 @@ void PrivateMessageWindow::onSendClicked() {
             m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
             m_settings.IgnoredReply, m_recipients + ToCommaList(*lines),
             m_services.clock().UtcMillisecondsNow());
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("message")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
             return;
     }
     close();

@@ -67,12 +67,12 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
                          const PlayerRoster& players, MessageEditors& editors, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services), m_game(game), m_players(players),
       m_editors(editors) {
-    setWindowTitle(QStringLiteral("Toalls"));
+    setWindowTitle(tr("Toalls"));
 
     m_toallLine = new QLineEdit(this);
     m_toallLine->setMinimumHeight(kLineHeight);
     m_toallLine->installEventFilter(this);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(m_closeButton, &QPushButton::clicked, this, &ToallWindow::hide);
 
@@ -125,20 +125,20 @@ ToallWindow::~ToallWindow() = default;
 void ToallWindow::createPlayerMenu() {
     m_playerMenu = new QMenu(this);
     const auto add = [this](const char* caption, const char* name, void (ToallWindow::*handler)()) {
-        QAction* action = m_playerMenu->addAction(QString::fromUtf8(caption));
+        QAction* action = m_playerMenu->addAction(tr(caption));
         action->setObjectName(QString::fromUtf8(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
     m_playerMenu->setDefaultAction(
-        add("&Private Message", "privateMessageAction", &ToallWindow::onPrivateMessageTriggered));
-    add("&History", "historyAction", &ToallWindow::onHistoryTriggered);
-    add("&Edit Attributes", "editAttributesAction", &ToallWindow::onEditAttributesTriggered);
-    add("Edit A&ccount", "editAccountAction", &ToallWindow::onEditAccountTriggered);
-    add("&Admin Message", "adminMessageAction", &ToallWindow::onAdminMessageTriggered);
-    add("&Warp", "warpAction", &ToallWindow::onWarpTriggered);
-    add("&Update Level", "updateLevelAction", &ToallWindow::onUpdateLevelTriggered);
-    add("&Disconnect", "disconnectAction", &ToallWindow::onDisconnectTriggered);
+        add(QT_TR_NOOP("&Private Message"), "privateMessageAction", &ToallWindow::onPrivateMessageTriggered));
+    add(QT_TR_NOOP("&History"), "historyAction", &ToallWindow::onHistoryTriggered);
+    add(QT_TR_NOOP("&Edit Attributes"), "editAttributesAction", &ToallWindow::onEditAttributesTriggered);
+    add(QT_TR_NOOP("Edit A&ccount"), "editAccountAction", &ToallWindow::onEditAccountTriggered);
+    add(QT_TR_NOOP("&Admin Message"), "adminMessageAction", &ToallWindow::onAdminMessageTriggered);
+    add(QT_TR_NOOP("&Warp"), "warpAction", &ToallWindow::onWarpTriggered);
+    add(QT_TR_NOOP("&Update Level"), "updateLevelAction", &ToallWindow::onUpdateLevelTriggered);
+    add(QT_TR_NOOP("&Disconnect"), "disconnectAction", &ToallWindow::onDisconnectTriggered);
 }
 
 void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
@@ -209,7 +209,7 @@ void ToallWindow::sendToallLine() {
     const std::string text = ToallText(*line);
     if (!text.empty()) {
         const SendResult result = m_game.SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("toall line")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("toall line")))
             return;
         addChatLine(m_settings.Nickname, text);
     }

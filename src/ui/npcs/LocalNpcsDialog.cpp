@@ -22,10 +22,10 @@ constexpr int kButtonWidth = 75;
 
 LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_npcSender(npcSender), m_services(services) {
-    setWindowTitle(QStringLiteral("Dump variables"));
-    auto* levelGroup = new QGroupBox(QStringLiteral(" Level "), this);
+    setWindowTitle(tr("Dump variables"));
+    auto* levelGroup = new QGroupBox(tr(" Level "), this);
     levelGroup->setObjectName(QStringLiteral("levelGroup"));
-    auto* nameLabel = new QLabel(QStringLiteral("Name:"), levelGroup);
+    auto* nameLabel = new QLabel(tr("Name:"), levelGroup);
     m_levelEdit = new QLineEdit(levelGroup);
     m_levelEdit->setObjectName(QStringLiteral("levelEdit"));
     nameLabel->setBuddy(m_levelEdit);
@@ -34,10 +34,10 @@ LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWi
     fields->addWidget(nameLabel);
     fields->addWidget(m_levelEdit, 1);
 
-    auto* getButton = new QPushButton(QStringLiteral("&Get NPC attributes"), this);
+    auto* getButton = new QPushButton(tr("&Get NPC attributes"), this);
     getButton->setObjectName(QStringLiteral("getAttributesButton"));
     getButton->setDefault(true);
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    auto* closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setMinimumWidth(kButtonWidth);
     connect(getButton, &QPushButton::clicked, this, &LocalNpcsDialog::onGetAttributesClicked);
@@ -66,7 +66,7 @@ void LocalNpcsDialog::onGetAttributesClicked() {
         return;
     if (!path->empty()) {
         const SendResult result = m_npcSender.SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(*path));
-        if (!ConfirmSent(m_services, this, result, TargetServer::Npc, QStringLiteral("level name")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Npc, tr("level name")))
             return;
     }
     hide();
