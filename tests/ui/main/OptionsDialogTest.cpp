@@ -3,6 +3,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -229,7 +230,9 @@ TEST_F(OptionsDialogTest, NotificationsTimeStampsAndReopeningAreTheClientsOwnAnd
     EXPECT_TRUE(notifications->isChecked());
     EXPECT_FALSE(timeStamps->isChecked());
     EXPECT_FALSE(reopen->isChecked()) << "off until the user ticks it";
-    EXPECT_FALSE(reopen->accessibleName().isEmpty());
+    const QAccessibleInterface* reopenAccess = QAccessible::queryAccessibleInterface(reopen);
+    ASSERT_NE(reopenAccess, nullptr);
+    EXPECT_FALSE(reopenAccess->text(QAccessible::Name).isEmpty());
     notifications->setChecked(false);
     timeStamps->setChecked(true);
     reopen->setChecked(true);
