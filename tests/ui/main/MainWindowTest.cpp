@@ -4,6 +4,7 @@
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
+#include "core/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -558,7 +559,8 @@ TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
     StartSession();
     SendUpdateLevels(session, {});
     SendUpdateLevels(session, {"a.quarv", "cave.quarv"});
-    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(session, session.players(), ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                       settings.IgnoredReply,
                        EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
