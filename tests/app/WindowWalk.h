@@ -21,6 +21,8 @@ public:
     const std::vector<QWidget*>& windows() const { return m_windows; }
     // Class name, and the caption when two windows share a class.
     static QString NameOf(const QWidget& window);
+    ProgramParts& parts() { return m_context; }
+    QString folder() const { return m_home.folder(); }
 
     ClientSettings settings;
     FakeUiServices services;
