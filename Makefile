@@ -6,7 +6,8 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-d
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core \
 	desktop-file-utils appstream lintian dpkg-dev file libgumbo-dev \
 	qtkeychain-qt6-dev dbus gnome-keyring libqscintilla2-qt6-dev \
-	qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+	qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
+	libdtl-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 60
 

@@ -465,14 +465,13 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
 
 void FileBrowserWindow::reselect(const std::vector<std::string>& names, const std::string& current) {
     QItemSelectionModel* selection = m_fileList->selectionModel();
-    const auto& files = m_model.Files();
-    for (std::size_t row = 0; row < files.size(); ++row) {
-        const QModelIndex index = m_model.index(static_cast<int>(row), 0);
-        if (files[row].Name == current)
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        if (std::find(names.begin(), names.end(), files[row].Name) != names.end())
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    // One select of whole ranges: a select per row merges into the ranges so far, which
+    // made a big folder that was all selected take minutes.
+    if (!current.empty())
+        if (const std::optional<int> row = m_model.RowNamed(current))
+            selection->setCurrentIndex(m_model.index(*row, 0), QItemSelectionModel::NoUpdate);
+    selection->select(m_model.RowsNamed(std::unordered_set<std::string>(names.begin(), names.end())),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void FileBrowserWindow::showFolder(const std::string& folder) {

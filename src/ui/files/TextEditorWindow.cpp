@@ -1,5 +1,6 @@
 #include "ui/files/TextEditorWindow.h"
 
+#include "core/ActionJournal.h"
 #include "core/Clock.h"
 #include "core/NpcRoster.h"
 #include "core/RtfWriter.h"
@@ -12,6 +13,7 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
+#include "ui/files/TextVersionsDialog.h"
 
 #include <QCoreApplication>
 #include <Qsci/qscilexercpp.h>
@@ -170,6 +172,9 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     m_closeButton = new QPushButton(tr("&Close"), m_buttonPanel);
     auto* buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->addWidget(m_findButton);
+    m_historyButton = new QPushButton(tr("&History…"), m_buttonPanel);
+    m_historyButton->hide();
+    buttonRow->addWidget(m_historyButton);
     buttonRow->addStretch();
     buttonRow->addWidget(m_sendButton);
     buttonRow->addWidget(m_closeButton);
@@ -191,6 +196,10 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
     m_findDialog = new FindDialog(this);
     m_goToLineDialog = new GoToLineDialog(this);
+    m_versionsDialog = new TextVersionsDialog(this);
+    connect(m_historyButton, &QPushButton::clicked, this, &TextEditorWindow::onHistoryClicked);
+    connect(m_versionsDialog, &TextVersionsDialog::restoreRequested, this, &TextEditorWindow::restoreVersion);
+    m_historyButton->installEventFilter(this);
 
     connect(m_closeButton, &QPushButton::clicked, this, &TextEditorWindow::onCloseClicked);
     connect(m_findButton, &QPushButton::clicked, this, &TextEditorWindow::onFindClicked);
@@ -202,7 +211,7 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     connect(m_goToLineDialog, &GoToLineDialog::lineChosen, this, &TextEditorWindow::goToLine);
     connect(m_editor, &QsciScintilla::modificationChanged, this, &TextEditorWindow::updateTitle);
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TextEditorWindow::updatePosition);
-    connect(m_editor, &QsciScintilla::textChanged, this, &TextEditorWindow::updateSize);
+    connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this, &TextEditorWindow::countChange);
     connect(m_editor, &QsciScintilla::linesChanged, this, &TextEditorWindow::fitLineNumbers);
 
     // The window sees every key first, so its keys work wherever the focus is.
@@ -273,6 +282,7 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     }
     const bool readOnly = IsReadOnlyMode(mode);
     loadText(lines != nullptr ? TextFromWire(EditorText(*lines)) : QString(), readOnly);
+    updateHistoryButton();
 
     const bool weapon = mode == EditorMode::WeaponScript;
     if (weapon)
@@ -299,8 +309,12 @@ void TextEditorWindow::loadText(const QString& text, bool readOnly) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_editor->setModified(false);
     m_editor->setReadOnly(readOnly);
+    m_loadedText = text;
     updateTitle();
     updatePosition();
+    // Counted once here; each change afterwards only adds or takes away its own characters.
+    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_characters = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length));
     updateSize();
     fitLineNumbers();
 }
@@ -355,11 +369,27 @@ void TextEditorWindow::updatePosition() {
     m_positionLabel->setText(QStringLiteral("%1:%2").arg(line + 1).arg(column + 1));
 }
 
+// A count of the whole text on every keystroke would cost as much as the keystroke
+// itself in a long script.
+void TextEditorWindow::countChange(int position, int modification, const char* text, int length) {
+    if ((modification & QsciScintillaBase::SC_MOD_INSERTTEXT) != 0 && text != nullptr) {
+        // UTF-8 inside the editor: every byte but a continuation byte starts a character.
+        m_characters += std::count_if(text, text + length, [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        });
+    } else if ((modification & QsciScintillaBase::SC_MOD_BEFOREDELETE) != 0) {
+        m_characters -= static_cast<qsizetype>(m_editor->SendScintilla(
+            QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(position),
+            static_cast<long>(position + length)));
+    } else {
+        return;
+    }
+    updateSize();
+}
+
 void TextEditorWindow::updateSize() {
     // Sent, every character is one Windows-1252 byte.
-    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    m_sizeLabel->setText(
-        tr("%1 bytes").arg(GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length))));
+    m_sizeLabel->setText(tr("%1 bytes").arg(GroupedNumber(m_characters)));
 }
 
 void TextEditorWindow::forgetNpc(std::int32_t npcId) {
@@ -467,6 +497,7 @@ bool TextEditorWindow::sendText() {
     if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
                      TranslatedEditorText(EditorTextName(m_mode))))
         return false;
+    recordSent(this->text());
     m_editor->setModified(false);
     const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime();
     m_statusBar->showMessage(tr("Sent %1 bytes at %2")
@@ -601,4 +632,49 @@ void TextEditorWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_findDialog->hide();
     m_goToLineDialog->hide();
+}
+
+void TextEditorWindow::setJournal(ActionJournal* journal) {
+    m_journal = journal;
+    updateHistoryButton();
+}
+
+void TextEditorWindow::updateHistoryButton() {
+    m_historyButton->setVisible(m_journal != nullptr && JournalKindOfEditorText(m_mode).has_value());
+}
+
+void TextEditorWindow::recordSent(const QString& sent) {
+    const std::optional<JournalKind> kind = JournalKindOfEditorText(m_mode);
+    if (m_journal == nullptr || !kind)
+        return;
+    JournalAction action;
+    action.kind = *kind;
+    action.target = TextFromWire(m_subjectName);
+    action.summary = m_mode == EditorMode::WeaponScript
+                         ? tr("%1 sent, image %2").arg(m_caption, m_imageEdit->text().trimmed())
+                         : tr("%1 sent").arg(m_caption);
+    action.before = m_loadedText;
+    action.after = sent;
+    m_journal->record(action);
+    m_loadedText = sent;
+}
+
+void TextEditorWindow::onHistoryClicked() {
+    const std::optional<JournalKind> kind = JournalKindOfEditorText(m_mode);
+    if (m_journal == nullptr || !kind)
+        return;
+    m_versionsDialog->setWindowTitle(tr("History of %1").arg(m_caption));
+    m_versionsDialog->showVersions(m_journal->versions(*kind, TextFromWire(m_subjectName)), text());
+}
+
+void TextEditorWindow::restoreVersion(const QString& restored) {
+    if (m_editor->isReadOnly())
+        return;
+    const QByteArray utf8 = restored.toUtf8();
+    // One step the user can undo; by length, so a NUL stays in the text.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    m_statusBar->showMessage(tr("A version was put back into the editor; it goes to the server with Send."));
 }

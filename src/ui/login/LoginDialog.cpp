@@ -18,17 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
 constexpr int kButtonWidth = 84;
-
-void UseAccountWhenNicknameBlank(ClientSettings& settings) {
-    if (TrimControl(settings.Nickname).empty())
-        settings.Nickname = settings.AccountName;
-}
 
 } // namespace
 
@@ -89,7 +85,11 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     layout->addLayout(buttons);
 
     m_credentials = std::make_unique<CredentialStore>(StoredCredentials::Open(m_programFolder), keyring);
+    connect(m_credentials.get(), &CredentialStore::passwordLookedUp, this, &LoginDialog::onPasswordLookedUp);
+    connect(m_credentials.get(), &CredentialStore::placeChanged, this, &LoginDialog::showPasswordPlace);
+    connect(m_credentials.get(), &CredentialStore::passwordRefused, this, &LoginDialog::onPasswordRefused);
     LoadOptions();
+    m_waitingForPassword = m_credentials->LookingForPassword() && !overrides.password;
     if (overrides.nickname)
         m_settings.Nickname = *overrides.nickname;
     if (overrides.accountName)
@@ -119,6 +119,10 @@ void LoginDialog::SaveOptions() {
 }
 
 void LoginDialog::onOkClicked() {
+    if (m_waitingForPassword && !m_passwordEdit->isModified()) {
+        m_okWhenPasswordArrives = true;
+        return;
+    }
     // Each field as typed, but only up to its first line: a password pasted with its line
     // feed would otherwise end the login message early. Nothing is trimmed.
     std::optional<std::string> nickname =
@@ -142,6 +146,26 @@ void LoginDialog::onOkClicked() {
     showPasswordPlace();
     emit loginConfirmed();
     hide();
+}
+
+void LoginDialog::onPasswordLookedUp(const std::string& account, const std::optional<std::string>& password) {
+    if (!m_waitingForPassword)
+        return;
+    m_waitingForPassword = false;
+    // Only for the account it was asked for, and never over what the user typed meanwhile.
+    if (password && !m_passwordEdit->isModified() && m_accountEdit->text() == TextFromWire(account)) {
+        m_settings.Password = *password;
+        m_passwordEdit->setText(TextFromWire(*password));
+    }
+    if (std::exchange(m_okWhenPasswordArrives, false))
+        onOkClicked();
+}
+
+void LoginDialog::onPasswordRefused() {
+    const QString text = PasswordRefusedText(m_programFolder);
+    m_passwordPlaceLabel->setText(text);
+    keepPasswordPlaceWhole();
+    emit passwordPlaceReported(text);
 }
 
 void LoginDialog::showPasswordPlace() {

@@ -1,12 +1,14 @@
 #include "ui/login/ServerListWindow.h"
 
 #include "core/ClientSettings.h"
+#include "core/ConnectFailureText.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -225,6 +227,9 @@ void ServerListWindow::onPollTimeout() {
         case FramedConnection::ConnectState::Connecting:
             return;
         case FramedConnection::ConnectState::Failed:
+            // The main window's log is not shown yet; the reason goes where a start-up's does.
+            if (const QString why = ConnectFailureText(*m_connection); !why.isEmpty())
+                qWarning().noquote() << why;
             onConnectionFailed();
             return;
         case FramedConnection::ConnectState::Connected:
@@ -327,13 +332,7 @@ void ServerListWindow::onSelectionChanged() {
 }
 
 void ServerListWindow::connectSelectedServer() {
-    const ServerRecord* chosen = nullptr;
-    for (const ServerRecord& record : m_serverRecords) {
-        if (!record.empty() && ServerCaption(record[kServerNameField]) == m_selectedServerName) {
-            chosen = &record;
-            break;
-        }
-    }
+    const ServerRecord* chosen = FindServerRecord(m_serverRecords, m_selectedServerName);
     if (!chosen || chosen->size() < kServerFieldsToConnect)
         return;
     // Boxes on the way run the poll, which may replace the records; keep a copy.

@@ -18,7 +18,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
 
 const QColor kHitBackground(255, 255, 0);
+constexpr std::size_t kEntriesShown = 50;
+constexpr std::int64_t kSearchStepBytes = 1024 * 1024;
 
 QColor ToQColor(const RgbColor& color) {
     return QColor(color.red, color.green, color.blue);
@@ -92,19 +96,41 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
 }
 
 void HistoryViewer::showHistory(const Player& player) {
-    m_historyView->clear();
-    m_lines.clear();
-    QFont base(QString::fromUtf8(kLook.fontFace));
-    base.setPointSize(kLook.fontPoints);
-    m_historyView->document()->setDefaultFont(base);
-    const std::vector<std::string> history = LoadHistory(m_programFolder, player);
-    for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
-        appendLine(line);
+    m_account = player.account;
+    m_nickname = player.nickname;
     findText(m_searchEdit->text());
     setWindowTitle(tr("History: %1").arg(TextFromWire(player.nickname)));
     show();
     raise();
     activateWindow();
+}
+
+void HistoryViewer::showNewestPage() {
+    m_older = HistoryTail::OfFile(HistoryFilePath(m_programFolder, m_account));
+    m_newestPage = true;
+    showPage(std::nullopt);
+}
+
+void HistoryViewer::showPage(std::optional<HistoryEntry> first) {
+    m_historyView->clear();
+    m_lines.clear();
+    QFont base(QString::fromUtf8(kLook.fontFace));
+    base.setPointSize(kLook.fontPoints);
+    m_historyView->document()->setDefaultFont(base);
+    std::vector<std::string> page;
+    if (first) {
+        page.push_back(std::move(first->header));
+        page.push_back(std::move(first->text));
+    }
+    while (m_older && page.size() < 2 * kEntriesShown) {
+        std::optional<HistoryEntry> entry = m_older->OlderEntry();
+        if (!entry)
+            break;
+        page.push_back(std::move(entry->header));
+        page.push_back(std::move(entry->text));
+    }
+    for (const RichLine& line : HistoryLines(page, m_settings.AccountName, m_nickname))
+        appendLine(line);
 }
 
 void HistoryViewer::appendLine(const RichLine& line) {
@@ -124,7 +150,7 @@ void HistoryViewer::appendLine(const RichLine& line) {
     m_lines.push_back(line);
 }
 
-void HistoryViewer::findText(const QString& text) {
+void HistoryViewer::markHits(const QString& text) {
     QList<QTextEdit::ExtraSelection> hits;
     if (!text.isEmpty()) {
         QTextCharFormat marked;
@@ -141,18 +167,73 @@ void HistoryViewer::findText(const QString& text) {
     m_historyView->ensureCursorVisible();
 }
 
+void HistoryViewer::findText(const QString& text) {
+    ++m_searchGeneration;
+    m_searching = false;
+    // Every search starts from the newest entries.
+    showNewestPage();
+    markHits(text);
+    if (!text.isEmpty() && m_historyView->extraSelections().isEmpty())
+        startOlderSearch();
+}
+
 void HistoryViewer::findNext() {
     const QString text = m_searchEdit->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || m_searching)
         return;
     const QTextDocument* document = m_historyView->document();
     QTextCursor hit = document->find(text, m_historyView->textCursor());
-    if (hit.isNull())
-        hit = document->find(text);
-    if (hit.isNull())
+    if (!hit.isNull()) {
+        m_historyView->setTextCursor(hit);
+        m_historyView->ensureCursorVisible();
         return;
-    m_historyView->setTextCursor(hit);
-    m_historyView->ensureCursorVisible();
+    }
+    startOlderSearch();
+}
+
+void HistoryViewer::startOlderSearch() {
+    if (m_older && m_older->unread() > 0) {
+        m_searching = true;
+        const unsigned generation = ++m_searchGeneration;
+        QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });
+        return;
+    }
+    // Round to the newest entries' first hit.
+    if (!m_newestPage)
+        showNewestPage();
+    markHits(m_searchEdit->text());
+}
+
+bool HistoryViewer::entryHasHit(const HistoryEntry& entry, const QString& text) const {
+    for (const RichLine& line : HistoryLines({entry.header, entry.text}, m_settings.AccountName, m_nickname))
+        if (TextFromWire(line.text).contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void HistoryViewer::searchOlderStep(unsigned generation) {
+    if (generation != m_searchGeneration || !m_older)
+        return;
+    const QString text = m_searchEdit->text();
+    // A piece of the file per turn, so that the window stays answering over a big history.
+    const std::int64_t stopAt = std::max<std::int64_t>(0, m_older->unread() - kSearchStepBytes);
+    while (m_older->unread() > stopAt || m_older->unread() == 0) {
+        std::optional<HistoryEntry> entry = m_older->OlderEntry();
+        if (!entry) {
+            m_searching = false;
+            m_older.reset();
+            startOlderSearch();
+            return;
+        }
+        if (entryHasHit(*entry, text)) {
+            m_searching = false;
+            m_newestPage = false;
+            showPage(std::move(entry));
+            markHits(text);
+            return;
+        }
+    }
+    QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });
 }
 
 void HistoryViewer::onOpenFolderClicked() {

@@ -258,6 +258,8 @@ void PrivateMessageWindow::showReceived(const Player* player) {
     setRecipients(MakeRecipients({player->id}), TextFromWire(player->nickname));
     m_writing = false;
     showCaptions();
+    if (player->pendingNotInHistory)
+        m_promptLabel->setText(tr("Message: (could not be written to the history; see the log)"));
     const bool plainText = m_settings.NoHtmlInPms;
     if (!plainText && m_browser == nullptr)
         createBrowser();
@@ -332,11 +334,18 @@ void PrivateMessageWindow::onSendClicked() {
     if (!lines)
         return;
     if (!lines->empty()) {
+        QStringList unsaved;
         const SendResult result =
             SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
         if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
             return;
+        // Sent, but the history misses it: the user must not find out only when looking for it.
+        for (const QString& line : unsaved)
+            emit m_editors.historyWriteFailed(line);
+        if (!unsaved.isEmpty())
+            m_services.ShowMessageBox(this, tr("Warning"), tr("The message was sent.") + '\n' + unsaved.join('\n'),
+                                      BoxIcon::Warning);
     }
     close();
 }

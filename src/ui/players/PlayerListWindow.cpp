@@ -115,9 +115,7 @@ std::string AccountOf(const Player& player) {
 // The nickname, account, id, level and status, each escaped: names come from the
 // server, and a tooltip that looks like markup is shown as markup.
 QString RowToolTip(const Player& player, const std::vector<std::string>& statusNames) {
-    const bool named = player.status >= 0 && static_cast<std::size_t>(player.status) < statusNames.size();
-    const QString status = named ? TextFromWire(statusNames[static_cast<std::size_t>(player.status)])
-                                 : QString::number(player.status);
+    const QString status = TextFromWire(StatusText(player, statusNames));
     const std::pair<const char*, QString> lines[] = {
         {QT_TRANSLATE_NOOP("PlayerListWindow", "Nickname"), TextFromWire(player.nickname)},
         {QT_TRANSLATE_NOOP("PlayerListWindow", "Account"), TextFromWire(player.account)},
