@@ -110,8 +110,8 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     Player bob(5, 0, walk.settings);
     bob.account = "bob";
     bob.nickname = "Bob";
-    AppendHistory(walk.folder(), bob, "Opposite", "hi there", 1000);
-    AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000);
+    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "Opposite", "hi there", 1000).isEmpty());
+    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000).isEmpty());
     HistoryViewer& history = *walk.parts().rtfMessage;
     history.showHistory(bob);
     ExpectReadableRuns(*history.historyView(), "history");
