@@ -798,6 +798,17 @@
         </message>
     </context>
     <context>
+        <name>GameSession</name>
+        <message>
+            <source>nickname</source>
+            <translation>Spitzname</translation>
+        </message>
+        <message>
+            <source>login</source>
+            <translation>Anmeldung</translation>
+        </message>
+    </context>
+    <context>
         <name>GoToLineDialog</name>
         <message>
             <source>Go to Line</source>
@@ -1266,6 +1277,189 @@
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Abbrechen</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Question</source>
+            <translation>Frage</translation>
+        </message>
+        <message>
+            <source>QServer2 Admora 2002/05/02</source>
+            <translation>QServer2 Admora 2002/05/02</translation>
+        </message>
+        <message>
+            <source>Command line</source>
+            <translation>Befehlszeile</translation>
+        </message>
+        <message>
+            <source>Enter sends the line to the servers; Up and Down bring back the lines sent before</source>
+            <translation>Eingabe sendet die Zeile an die Server; Pfeil hoch und runter holen die zuvor gesendeten Zeilen zurück</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Protokoll</translation>
+        </message>
+        <message>
+            <source>Show Admora</source>
+            <translation>Admora zeigen</translation>
+        </message>
+        <message>
+            <source>Log out</source>
+            <translation>Abmelden</translation>
+        </message>
+        <message>
+            <source>Connected to NPC-Server</source>
+            <translation>Mit NPC-Server verbunden</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Fehler</translation>
+        </message>
+        <message>
+            <source>Decompression error!</source>
+            <translation>Fehler beim Entpacken!</translation>
+        </message>
+        <message>
+            <source>Server: </source>
+            <translation>Server: </translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>Spieler:</translation>
+        </message>
+        <message>
+            <source>Reconnect now</source>
+            <translation>Jetzt neu verbinden</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Player List</source>
+            <translation>Spielerliste</translation>
+        </message>
+        <message>
+            <source>Accounts List</source>
+            <translation>Kontenliste</translation>
+        </message>
+        <message>
+            <source>toall:'s</source>
+            <translation>toall:'s</translation>
+        </message>
+        <message>
+            <source>File Manager</source>
+            <translation>Dateimanager</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Optionen</translation>
+        </message>
+        <message>
+            <source>Server. Scripting Flags</source>
+            <translation>Server-Skript-Flags</translation>
+        </message>
+        <message>
+            <source>Server Options</source>
+            <translation>Serveroptionen</translation>
+        </message>
+        <message>
+            <source>Folder Configuration</source>
+            <translation>Ordnerkonfiguration</translation>
+        </message>
+        <message>
+            <source>NPC List</source>
+            <translation>NPC-Liste</translation>
+        </message>
+        <message>
+            <source>Weapons</source>
+            <translation>Waffen</translation>
+        </message>
+        <message>
+            <source>Classes</source>
+            <translation>Klassen</translation>
+        </message>
+        <message>
+            <source>Local NPCs</source>
+            <translation>Lokale NPCs</translation>
+        </message>
+        <message>
+            <source>NPC Level List</source>
+            <translation>NPC-Levelliste</translation>
+        </message>
+        <message>
+            <source>request</source>
+            <translation>Anfrage</translation>
+        </message>
+        <message>
+            <source> (connecting ...)</source>
+            <translation> (wird verbunden ...)</translation>
+        </message>
+        <message>
+            <source>Quarv: %1 player(s)</source>
+            <translation>Quarv: %1 Spieler</translation>
+        </message>
+        <message>
+            <source>Connection lost, reconnecting ...</source>
+            <translation>Verbindung verloren, wird neu verbunden ...</translation>
+        </message>
+        <message>
+            <source>Connection lost, reconnecting in %1 s (attempt %2)</source>
+            <translation>Verbindung verloren, neuer Versuch in %1 s (Versuch %2)</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Warnung</translation>
+        </message>
+        <message>
+            <source>Cannot connect to the server!</source>
+            <translation>Keine Verbindung zum Server möglich!</translation>
+        </message>
+        <message>
+            <source>login</source>
+            <translation>Anmeldung</translation>
+        </message>
+        <message>
+            <source>You have been disconnected!</source>
+            <translation>Ihre Verbindung wurde getrennt!</translation>
+        </message>
+        <message>
+            <source>Quarv Admora</source>
+            <translation>Quarv Admora</translation>
+        </message>
+        <message>
+            <source>Players: %1</source>
+            <translation>Spieler: %1</translation>
+        </message>
+        <message>
+            <source>Save log...</source>
+            <translation>Protokoll speichern...</translation>
+        </message>
+        <message>
+            <source>Save log</source>
+            <translation>Protokoll speichern</translation>
+        </message>
+        <message>
+            <source>Text file (*.txt);;All files (*)</source>
+            <translation>Textdatei (*.txt);;Alle Dateien (*)</translation>
+        </message>
+        <message>
+            <source>Cannot write the file "%1".</source>
+            <translation>Die Datei "%1" kann nicht geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>Send %1 lines?</source>
+            <translation>%1 Zeilen senden?</translation>
+        </message>
+        <message>
+            <source>line</source>
+            <translation>Zeile</translation>
+        </message>
+        <message>
+            <source>There is no system tray to keep Admora in. Log out?</source>
+            <translation>Es gibt keinen Infobereich, in dem Admora bleiben kann. Abmelden?</translation>
         </message>
     </context>
     <context>
@@ -2276,6 +2470,17 @@
         <message>
             <source>toall line</source>
             <translation>Toall-Zeile</translation>
+        </message>
+    </context>
+    <context>
+        <name>ToolsMenu</name>
+        <message>
+            <source>&amp;Tools</source>
+            <translation>&amp;Werkzeuge</translation>
+        </message>
+        <message>
+            <source>Shortcut: %1</source>
+            <translation>Tastenkürzel: %1</translation>
         </message>
     </context>
     <context>

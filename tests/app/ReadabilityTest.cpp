@@ -91,14 +91,14 @@ protected:
 QPalette* ReadabilityTest::s_usual = nullptr;
 
 TEST_F(ReadabilityTest, TheLogAndTheToallLinesReadOnADarkDesktop) {
-    MainWindow& main = *walk.parts().remoteFrame;
-    main.addLogLine("Server: restarting in 5 minutes");
-    main.addLogLine("a line without a head");
+    MainWindow& main = *walk.parts().mainWindow;
+    main.session().addLogLine("Server: restarting in 5 minutes");
+    main.session().addLogLine("a line without a head");
     ShowActive(main);
     ExpectReadableRuns(*main.findChild<QTextEdit*>(QStringLiteral("logView")), "log");
 
     walk.settings.Nickname = "Keeper";
-    ToallWindow& toall = *walk.parts().chatWindow;
+    ToallWindow& toall = *walk.parts().toallWindow;
     toall.addChatLine("ann:Annie", "hello Keeper, are you there?");
     toall.addChatLine("Admin Msg", "server restarts");
     ShowActive(toall);
@@ -112,13 +112,13 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     bob.nickname = "Bob";
     ASSERT_TRUE(AppendHistory(walk.folder(), bob, "Opposite", "hi there", 1000).isEmpty());
     ASSERT_TRUE(AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000).isEmpty());
-    HistoryViewer& history = *walk.parts().rtfMessage;
+    HistoryViewer& history = *walk.parts().historyViewer;
     history.showHistory(bob);
     ExpectReadableRuns(*history.historyView(), "history");
 }
 
 TEST_F(ReadabilityTest, EveryStyleOfTheScriptEditorReadsOnADarkDesktop) {
-    TextEditorWindow& editor = *walk.parts().flagList;
+    TextEditorWindow& editor = *walk.parts().textEditorWindow;
     const std::vector<std::string> script = {
         "// greets the player", "if (playerenters) {", "  message \"Hello\";", "  x = 30.5 + 2;",
         "}", "#define a 1", "'c' /* note */ }"};
