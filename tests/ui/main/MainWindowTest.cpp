@@ -14,6 +14,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SessionOpening.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -126,14 +127,19 @@ TEST_F(MainWindowTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Server:");
     EXPECT_TRUE(runs[0].bold);
-    EXPECT_EQ(runs[0].colour, QColor(0, 192, 0));
+    // Green, as deep as it must be to read at 4.5:1 on the log (192 does not on white).
+    const QColor base = LogViewOf(frame)->palette().color(QPalette::Base);
+    EXPECT_TRUE(runs[0].colour.red() == 0 && runs[0].colour.blue() == 0 && runs[0].colour.green() >= 96)
+        << runs[0].colour.name().toStdString();
+    EXPECT_GE(ContrastRatio(runs[0].colour, base), kReadableContrast);
     EXPECT_EQ(runs[1].text, " restarting");
     EXPECT_FALSE(runs[1].bold);
-    EXPECT_EQ(runs[1].colour, QColor(Qt::black));
+    const QColor text = LogViewOf(frame)->palette().color(QPalette::Text);
+    EXPECT_EQ(runs[1].colour, text);
     // Position 30 and later, the line break of a non-empty log counted: all black.
     for (std::size_t i = 2; i < runs.size(); ++i) {
         EXPECT_FALSE(runs[i].bold) << runs[i].text.toStdString();
-        EXPECT_EQ(runs[i].colour, QColor(Qt::black));
+        EXPECT_EQ(runs[i].colour, text);
     }
     EXPECT_EQ(LogViewOf(frame)->toPlainText(), "Server: restarting\n" + QString(29, 'x') + ": late colon\n" +
                                                 QString(27, 'y') + ": after the line break\nplain line");
