@@ -19,6 +19,7 @@
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/PaintedToolButton.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -215,6 +216,51 @@ TEST_F(MainWindowTest, TheToolButtonsAskForTheirWindows) {
         ASSERT_EQ(asked.count(), 1);
         EXPECT_EQ(asked.front().front().value<ToolWindow>(), window);
     }
+}
+
+TEST_F(MainWindowTest, EveryToolOpensFromTheKeyboardAndItsShortcutIsInTheToolsMenu) {
+    const struct {
+        const char* button;
+        QKeySequence keys;
+    } tools[] = {
+        {"playerListButton", Qt::CTRL | Qt::Key_1},     {"accountsListButton", Qt::CTRL | Qt::Key_2},
+        {"toallButton", Qt::CTRL | Qt::Key_3},          {"fileManagerButton", Qt::CTRL | Qt::Key_4},
+        {"optionsButton", Qt::CTRL | Qt::Key_5},        {"serverFlagsButton", Qt::CTRL | Qt::Key_6},
+        {"serverOptionsButton", Qt::CTRL | Qt::Key_7},  {"folderConfigButton", Qt::CTRL | Qt::Key_8},
+        {"npcListButton", Qt::ALT | Qt::Key_1},         {"weaponsButton", Qt::ALT | Qt::Key_2},
+        {"classesButton", Qt::ALT | Qt::Key_3},         {"localNpcsButton", Qt::ALT | Qt::Key_4},
+        {"npcLevelListButton", Qt::ALT | Qt::Key_5},
+    };
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QMenu* menu = frame.findChild<QMenu*>(QStringLiteral("toolsMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.button);
+        PaintedToolButton* button = ToolButtonOf(frame, tool.button);
+        const bool npcTool = tool.keys[0].keyboardModifiers() & Qt::AltModifier;
+        EXPECT_EQ(button->isHidden(), npcTool) << "no NPC session yet";
+        QSignalSpy clicked(button, &PaintedToolButton::clicked);
+        const auto press = [&] {
+            QTest::keyClick(CommandLineOf(frame), tool.keys[0].key(), tool.keys[0].keyboardModifiers());
+        };
+        press();
+        EXPECT_EQ(clicked.count(), npcTool ? 0 : 1);
+        if (npcTool) {
+            button->show();
+            press();
+            EXPECT_EQ(clicked.count(), 1) << "once the NPC server is there";
+        }
+        EXPECT_TRUE(button->toolTip().contains(tool.keys.toString(QKeySequence::NativeText)));
+        const QList<QAction*> items = menu->actions();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+            return item->shortcut() == tool.keys && item->isVisible();
+        }));
+    }
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 2000));
+    menu->close();
 }
 
 TEST_F(MainWindowTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
