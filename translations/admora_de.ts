@@ -1463,6 +1463,13 @@
         </message>
     </context>
     <context>
+        <name>MainWindowArt</name>
+        <message>
+            <source>remote administration</source>
+            <translation>Fernverwaltung</translation>
+        </message>
+    </context>
+    <context>
         <name>MessageDocument</name>
         <message>
             <source>[image not shown]</source>

@@ -144,6 +144,8 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
         m_toolsMenu->popup(m_commandLine->mapToGlobal(QPoint(0, 0)));
     });
     createToolShortcuts();
+    // The tool buttons, made before it, take Tab focus too; the window opens on the command line.
+    m_commandLine->setFocus();
 
     createReconnectBar();
 
@@ -345,10 +347,14 @@ void MainWindow::createToolShortcuts() {
         {m_localNpcsButton, QKeySequence(Qt::ALT | Qt::Key_4)},
         {m_npcLevelListButton, QKeySequence(Qt::ALT | Qt::Key_5)},
     };
+    // Tab goes from the command line to the log and then through the tools in this order.
+    QWidget* previous = m_logView;
     for (const auto& [button, keys] : tools) {
         if (button == m_npcListButton)
             m_toolsMenu->addSeparator();
         m_toolsMenu->addTool(*button, button->toolTip(), keys);
+        setTabOrder(previous, button);
+        previous = button;
     }
 }
 

@@ -234,6 +234,7 @@ TEST_F(MainWindowTest, EveryToolOpensFromTheKeyboardAndItsShortcutIsInTheToolsMe
     frame.show();
     QApplication::setActiveWindow(&frame);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(QApplication::focusWidget(), CommandLineOf(frame)) << "the window opens on the command line";
     QMenu* menu = frame.findChild<QMenu*>(QStringLiteral("toolsMenu"));
     ASSERT_NE(menu, nullptr);
     for (const auto& tool : tools) {
