@@ -462,6 +462,17 @@
         </message>
     </context>
     <context>
+        <name>DesktopNotifier</name>
+        <message>
+            <source>Private message from %1</source>
+            <translation>Private Nachricht von %1</translation>
+        </message>
+        <message>
+            <source>Toall from %1</source>
+            <translation>Toall von %1</translation>
+        </message>
+    </context>
+    <context>
         <name>DifferenceView</name>
         <message>
             <source>Difference</source>
@@ -817,6 +828,13 @@
         <message>
             <source>&amp;Line number (1 - %1):</source>
             <translation>&amp;Zeilennummer (1 - %1):</translation>
+        </message>
+    </context>
+    <context>
+        <name>HistoryLines</name>
+        <message>
+            <source>unknown:</source>
+            <translation>unbekannt:</translation>
         </message>
     </context>
     <context>
