@@ -829,6 +829,10 @@
             <source>&amp;Line number (1 - %1):</source>
             <translation>&amp;Zeilennummer (1 - %1):</translation>
         </message>
+        <message>
+            <source>Line number</source>
+            <translation>Zeilennummer</translation>
+        </message>
     </context>
     <context>
         <name>HistoryLines</name>
