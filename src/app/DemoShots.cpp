@@ -420,7 +420,8 @@ void DemoShots::Save(QWidget* window, const QString& name) {
 }
 
 void DemoShots::SavePicture(const QPixmap& picture, const QString& name) {
-    const QString path = QDir(m_folder).filePath(m_variant.isEmpty() ? name : m_variant + QLatin1Char('-') + name);
+    const QString path =
+        QDir(m_folder).filePath(m_variant.isEmpty() ? name : m_variant + QLatin1Char('-') + name);
     const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "admora: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     if (saved)

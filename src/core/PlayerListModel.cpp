@@ -1,12 +1,12 @@
 #include "core/PlayerListModel.h"
 
-#include <QCoreApplication>
-
 #include "core/Player.h"
 #include "core/PlayerEvents.h"
 #include "core/WireText.h"
 #include "protocol/StatusNames.h"
 #include "protocol/TextOrder.h"
+
+#include <QCoreApplication>
 
 namespace {
 

@@ -2,7 +2,6 @@
 // client draws reads at 4.5:1 on the background it is drawn on, and no caption is cut.
 
 #include "WindowWalk.h"
-
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "protocol/EditorMode.h"
@@ -12,7 +11,6 @@
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/ToallWindow.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -21,8 +19,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -62,15 +60,16 @@ void ExpectReadableRuns(const QTextEdit& view, const char* what) {
                                                                             : format.background().color();
             ++runs;
             EXPECT_GE(ContrastRatio(ink, paper), kReadableContrast)
-                << what << ": \"" << fragment.fragment().text().toStdString() << "\" " << ink.name().toStdString()
-                << " on " << paper.name().toStdString();
+                << what << ": \"" << fragment.fragment().text().toStdString() << "\" "
+                << ink.name().toStdString() << " on " << paper.name().toStdString();
         }
     }
     EXPECT_GT(runs, 1) << what;
 }
 
 QColor FromScintilla(long bgr) {
-    return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff), static_cast<int>((bgr >> 16) & 0xff));
+    return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff),
+                  static_cast<int>((bgr >> 16) & 0xff));
 }
 
 class ReadabilityTest : public ::testing::Test {
@@ -120,19 +119,22 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
 TEST_F(ReadabilityTest, EveryStyleOfTheScriptEditorReadsOnADarkDesktop) {
     TextEditorWindow& editor = *walk.parts().textEditorWindow;
     const std::vector<std::string> script = {
-        "// greets the player", "if (playerenters) {", "  message \"Hello\";", "  x = 30.5 + 2;",
-        "}", "#define a 1", "'c' /* note */ }"};
+        "// greets the player", "if (playerenters) {", "  message \"Hello\";", "  x = 30.5 + 2;", "}",
+        "#define a 1",          "'c' /* note */ }"};
     editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
     QsciScintilla& text = *editor.textEdit();
     text.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     std::set<long> styles;
     const long length = text.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     for (long position = 0; position < length; ++position)
-        styles.insert(text.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
+        styles.insert(
+            text.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
     EXPECT_GE(styles.size(), 5U) << "the script shows several lexer styles";
     for (const long style : styles) {
-        const QColor ink = FromScintilla(text.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
-        const QColor paper = FromScintilla(text.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+        const QColor ink = FromScintilla(
+            text.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, static_cast<unsigned long>(style)));
+        const QColor paper = FromScintilla(
+            text.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
         EXPECT_GE(ContrastRatio(ink, paper), kReadableContrast)
             << "style " << style << ": " << ink.name().toStdString() << " on " << paper.name().toStdString();
     }
@@ -147,7 +149,8 @@ TEST_F(ReadabilityTest, EveryStyleOfTheScriptEditorReadsOnADarkDesktop) {
         const QColor ink = FromScintilla(text.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, plain));
         const QColor paper = FromScintilla(text.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, plain));
         EXPECT_GE(ContrastRatio(ink, paper), kReadableContrast)
-            << "plain style " << plain << ": " << ink.name().toStdString() << " on " << paper.name().toStdString();
+            << "plain style " << plain << ": " << ink.name().toStdString() << " on "
+            << paper.name().toStdString();
     }
 }
 
@@ -164,12 +167,15 @@ void ExpectWholeCaptions(QWidget& window) {
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty() || !button->isVisible())
             continue;
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString() << " in a window " << window.width() << " wide, at least " << window.minimumSizeHint().width();
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->text().toStdString() << " in a window " << window.width() << " wide, at least "
+            << window.minimumSizeHint().width();
     }
     for (const QGroupBox* group : window.findChildren<QGroupBox*>()) {
         if (!group->isVisible())
             continue;
-        EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->title())) << group->title().toStdString();
+        EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->title()))
+            << group->title().toStdString();
     }
 }
 

@@ -2,7 +2,6 @@
 // and, loaded, leaving no English on any window but the words the two languages share.
 
 #include "WindowWalk.h"
-
 #include "core/Translations.h"
 
 #include <QAbstractButton>
@@ -19,7 +18,6 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 
@@ -147,7 +145,8 @@ TEST(GermanWindows, NoWindowShowsEnglishTheTranslationDoesNotKeepOnPurpose) {
             ASSERT_EQ(texts.size(), english[i].size());
             for (qsizetype t = 0; t < texts.size(); ++t) {
                 const QString& text = texts[t];
-                if (text != english[i][t] || !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+                if (text != english[i][t] ||
+                    !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
                     continue;
                 EXPECT_TRUE(kept.count(text)) << "still English: \"" << text.toStdString() << '"';
             }

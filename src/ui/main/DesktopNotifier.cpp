@@ -34,7 +34,8 @@ DesktopNotifier::DesktopNotifier(const ClientSettings& settings, const Clock& cl
 void DesktopNotifier::onPrivateMessage(const Player& player, const std::string& text) {
     // The message's lines come as a comma list.
     const std::vector<std::string> lines = FromCommaList(text);
-    offer(Source::PrivateMessage, player.account, tr("Private message from %1").arg(TextFromWire(player.nickname)),
+    offer(Source::PrivateMessage, player.account,
+          tr("Private message from %1").arg(TextFromWire(player.nickname)),
           lines.empty() ? QString() : TextFromWire(lines.front()));
 }
 

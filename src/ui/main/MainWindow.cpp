@@ -15,8 +15,8 @@
 #include "ui/main/ToolsMenu.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,7 +50,9 @@ const QColor kReconnectBar(0, 80, 0);
 // Lime on the window's green, lightened until it reads at 4.5:1 there.
 const QColor kLimeOnGreen = ReadableOn(kLime, kGreen);
 
-QString QuestionTitle() { return QCoreApplication::translate("MainWindow", "Question"); }
+QString QuestionTitle() {
+    return QCoreApplication::translate("MainWindow", "Question");
+}
 
 // The lines of a typed or pasted command line that hold more than bytes 0..32, trimmed.
 QStringList ChatLines(const QString& text) {
@@ -107,9 +109,10 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_commandLine->setFixedHeight(kCommandLineHeight);
     m_commandLine->setMaxLength(32767);
     m_commandLine->setAccessibleName(tr("Command line"));
-    m_commandLine->setAccessibleDescription(tr("Enter sends the line to the servers; Up and Down bring back the lines sent before"));
-    m_commandLine->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; }")
-                                     .arg(kGreen.name(), kLimeOnGreen.name()));
+    m_commandLine->setAccessibleDescription(
+        tr("Enter sends the line to the servers; Up and Down bring back the lines sent before"));
+    m_commandLine->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; }").arg(kGreen.name(), kLimeOnGreen.name()));
     m_commandLine->installEventFilter(this);
 
     m_logView = new QTextEdit(this);
@@ -140,9 +143,8 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_toolsMenu = new ToolsMenu(*this);
     m_toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
     auto* toolsMenuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(toolsMenuShortcut, &QShortcut::activated, this, [this] {
-        m_toolsMenu->popup(m_commandLine->mapToGlobal(QPoint(0, 0)));
-    });
+    connect(toolsMenuShortcut, &QShortcut::activated, this,
+            [this] { m_toolsMenu->popup(m_commandLine->mapToGlobal(QPoint(0, 0))); });
     createToolShortcuts();
     // The tool buttons, made before it, take Tab focus too; the window opens on the command line.
     m_commandLine->setFocus();
@@ -160,10 +162,8 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    connect(m_trayMenu->addAction(tr("Show Admora")), &QAction::triggered, this,
-            &MainWindow::bringToFront);
-    connect(m_trayMenu->addAction(tr("Log out")), &QAction::triggered, this,
-            &MainWindow::onLogOutTriggered);
+    connect(m_trayMenu->addAction(tr("Show Admora")), &QAction::triggered, this, &MainWindow::bringToFront);
+    connect(m_trayMenu->addAction(tr("Log out")), &QAction::triggered, this, &MainWindow::onLogOutTriggered);
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setContextMenu(m_trayMenu);
@@ -195,8 +195,7 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
         showNpcButtons(false);
     });
     connect(&m_session, &GameSession::decompressionFailed, this, [this] {
-        m_services.ShowMessageBox(this, tr("Error"), tr("Decompression error!"),
-                                  BoxIcon::Error);
+        m_services.ShowMessageBox(this, tr("Error"), tr("Decompression error!"), BoxIcon::Error);
     });
     connect(&m_session, &GameSession::sendRefused, this,
             [this](SendResult result, TargetServer server, const QString& what) {
@@ -271,30 +270,31 @@ void MainWindow::createButtons() {
         int request;
     };
     static constexpr Place kPlaces[] = {
-        {&MainWindow::m_playerListButton, "playerListButton", 8, 16, QT_TR_NOOP("Player List"), ToolGlyph::PlayerList,
-         Action::Open, ToolWindow::PlayerList, 0},
-        {&MainWindow::m_accountsListButton, "accountsListButton", 40, 16, QT_TR_NOOP("Accounts List"), ToolGlyph::AccountsList,
-         Action::Open, ToolWindow::AccountsList, 0},
-        {&MainWindow::m_toallButton, "toallButton", 72, 16, QT_TR_NOOP("toall:'s"), ToolGlyph::ToallChat, Action::Open,
-         ToolWindow::Toall, 0},
-        {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, QT_TR_NOOP("File Manager"), ToolGlyph::FileManager,
-         Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
-        {&MainWindow::m_optionsButton, "optionsButton", 424, 16, QT_TR_NOOP("Options"), ToolGlyph::Options, Action::Open,
-         ToolWindow::Options, 0},
-        {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16, QT_TR_NOOP("Server. Scripting Flags"),
-         ToolGlyph::ServerFlags, Action::Game, std::nullopt, TO_GAME_GET_SERVER_FLAGS},
+        {&MainWindow::m_playerListButton, "playerListButton", 8, 16, QT_TR_NOOP("Player List"),
+         ToolGlyph::PlayerList, Action::Open, ToolWindow::PlayerList, 0},
+        {&MainWindow::m_accountsListButton, "accountsListButton", 40, 16, QT_TR_NOOP("Accounts List"),
+         ToolGlyph::AccountsList, Action::Open, ToolWindow::AccountsList, 0},
+        {&MainWindow::m_toallButton, "toallButton", 72, 16, QT_TR_NOOP("toall:'s"), ToolGlyph::ToallChat,
+         Action::Open, ToolWindow::Toall, 0},
+        {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, QT_TR_NOOP("File Manager"),
+         ToolGlyph::FileManager, Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
+        {&MainWindow::m_optionsButton, "optionsButton", 424, 16, QT_TR_NOOP("Options"), ToolGlyph::Options,
+         Action::Open, ToolWindow::Options, 0},
+        {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16,
+         QT_TR_NOOP("Server. Scripting Flags"), ToolGlyph::ServerFlags, Action::Game, std::nullopt,
+         TO_GAME_GET_SERVER_FLAGS},
         {&MainWindow::m_serverOptionsButton, "serverOptionsButton", 488, 48, QT_TR_NOOP("Server Options"),
          ToolGlyph::ServerOptions, Action::Game, std::nullopt, TO_GAME_GET_SERVER_OPTIONS},
         {&MainWindow::m_folderConfigButton, "folderConfigButton", 488, 16, QT_TR_NOOP("Folder Configuration"),
          ToolGlyph::FolderConfiguration, Action::Game, std::nullopt, TO_GAME_GET_FOLDER_CONFIG},
-        {&MainWindow::m_npcListButton, "npcListButton", 392, 112, QT_TR_NOOP("NPC List"), ToolGlyph::NpcList, Action::Open,
-         ToolWindow::NpcList, 0},
-        {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, QT_TR_NOOP("Weapons"), ToolGlyph::Weapons, Action::Npc,
-         std::nullopt, TO_NPC_GET_WEAPON_LIST},
-        {&MainWindow::m_classesButton, "classesButton", 456, 112, QT_TR_NOOP("Classes"), ToolGlyph::Classes, Action::Open,
-         ToolWindow::Classes, 0},
-        {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, QT_TR_NOOP("Local NPCs"), ToolGlyph::LocalNpcs,
-         Action::Open, ToolWindow::LocalNpcs, 0},
+        {&MainWindow::m_npcListButton, "npcListButton", 392, 112, QT_TR_NOOP("NPC List"), ToolGlyph::NpcList,
+         Action::Open, ToolWindow::NpcList, 0},
+        {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, QT_TR_NOOP("Weapons"), ToolGlyph::Weapons,
+         Action::Npc, std::nullopt, TO_NPC_GET_WEAPON_LIST},
+        {&MainWindow::m_classesButton, "classesButton", 456, 112, QT_TR_NOOP("Classes"), ToolGlyph::Classes,
+         Action::Open, ToolWindow::Classes, 0},
+        {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, QT_TR_NOOP("Local NPCs"),
+         ToolGlyph::LocalNpcs, Action::Open, ToolWindow::LocalNpcs, 0},
         {&MainWindow::m_npcLevelListButton, "npcLevelListButton", 488, 112, QT_TR_NOOP("NPC Level List"),
          ToolGlyph::NpcLevelList, Action::Npc, std::nullopt, TO_NPC_GET_LEVEL_LIST},
     };
@@ -420,8 +420,8 @@ void MainWindow::onSessionEnded(SessionEnd how) {
         return;
     case SessionEnd::NeverCameUp:
         hide();
-        m_services.ShowMessageBox(nullptr, tr("Warning"),
-                                  tr("Cannot connect to the server!"), BoxIcon::Warning);
+        m_services.ShowMessageBox(nullptr, tr("Warning"), tr("Cannot connect to the server!"),
+                                  BoxIcon::Warning);
         emit loginDialogRequested();
         return;
     case SessionEnd::LoginNotSent:
@@ -616,7 +616,8 @@ void MainWindow::hideOrAskToLogOut() {
         return;
     }
     // Hidden without a tray icon, the window could never be shown again.
-    if (m_services.AskOkCancel(this, QuestionTitle(), tr("There is no system tray to keep Admora in. Log out?")))
+    if (m_services.AskOkCancel(this, QuestionTitle(),
+                               tr("There is no system tray to keep Admora in. Log out?")))
         onLogOutTriggered();
 }
 

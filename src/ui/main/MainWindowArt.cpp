@@ -303,7 +303,8 @@ QImage DrawHeaderPicture() {
     subtitle.setPixelSize(13);
     p.setFont(subtitle);
     p.setPen(QColor(200, 255, 200));
-    p.drawText(QRect(112, 62, 306, 20), Qt::AlignCenter, QCoreApplication::translate("MainWindowArt", "remote administration"));
+    p.drawText(QRect(112, 62, 306, 20), Qt::AlignCenter,
+               QCoreApplication::translate("MainWindowArt", "remote administration"));
     p.end();
     return image;
 }

@@ -148,8 +148,9 @@ void HistoryViewer::appendLine(const RichLine& line) {
                              ? colours.color(QPalette::Text)
                              : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
     // The header of an entry nobody is named in is the client's own word.
-    const QString shown =
-        line.text == kUnknownHeader ? QCoreApplication::translate("HistoryLines", kUnknownHeader) : TextFromWire(line.text);
+    const QString shown = line.text == kUnknownHeader
+                              ? QCoreApplication::translate("HistoryLines", kUnknownHeader)
+                              : TextFromWire(line.text);
     cursor.insertText(shown, format);
     m_lines.push_back(line);
 }

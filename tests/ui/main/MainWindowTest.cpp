@@ -223,12 +223,12 @@ TEST_F(MainWindowTest, EveryToolOpensFromTheKeyboardAndItsShortcutIsInTheToolsMe
         const char* button;
         QKeySequence keys;
     } tools[] = {
-        {"playerListButton", Qt::CTRL | Qt::Key_1},     {"accountsListButton", Qt::CTRL | Qt::Key_2},
-        {"toallButton", Qt::CTRL | Qt::Key_3},          {"fileManagerButton", Qt::CTRL | Qt::Key_4},
-        {"optionsButton", Qt::CTRL | Qt::Key_5},        {"serverFlagsButton", Qt::CTRL | Qt::Key_6},
-        {"serverOptionsButton", Qt::CTRL | Qt::Key_7},  {"folderConfigButton", Qt::CTRL | Qt::Key_8},
-        {"npcListButton", Qt::ALT | Qt::Key_1},         {"weaponsButton", Qt::ALT | Qt::Key_2},
-        {"classesButton", Qt::ALT | Qt::Key_3},         {"localNpcsButton", Qt::ALT | Qt::Key_4},
+        {"playerListButton", Qt::CTRL | Qt::Key_1},    {"accountsListButton", Qt::CTRL | Qt::Key_2},
+        {"toallButton", Qt::CTRL | Qt::Key_3},         {"fileManagerButton", Qt::CTRL | Qt::Key_4},
+        {"optionsButton", Qt::CTRL | Qt::Key_5},       {"serverFlagsButton", Qt::CTRL | Qt::Key_6},
+        {"serverOptionsButton", Qt::CTRL | Qt::Key_7}, {"folderConfigButton", Qt::CTRL | Qt::Key_8},
+        {"npcListButton", Qt::ALT | Qt::Key_1},        {"weaponsButton", Qt::ALT | Qt::Key_2},
+        {"classesButton", Qt::ALT | Qt::Key_3},        {"localNpcsButton", Qt::ALT | Qt::Key_4},
         {"npcLevelListButton", Qt::ALT | Qt::Key_5},
     };
     frame.show();

@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
-#include "ui/main/PaintedToolButton.h"
 #include "ui/main/ToolsMenu.h"
+
+#include "ui/main/PaintedToolButton.h"
 
 #include <QAccessible>
 #include <QAction>

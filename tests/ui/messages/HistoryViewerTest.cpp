@@ -1,10 +1,11 @@
+#include "MessagingSession.h"
 #include "core/HistoryLines.h"
 #include "core/MessageHistory.h"
-#include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "ui/common/ReadableColours.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QCoreApplication>
 
 namespace {
 
