@@ -204,6 +204,10 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
     m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumWidth(kCloseButtonWidth);
+    // A larger desktop font widens the window rather than cut the captions: a minimum
+    // width set by hand would hold even below what the caption needs.
+    for (QPushButton* button : {m_adminMessageToAllButton, m_privateMessageToAllButton, m_closeButton})
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
     connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
     connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
     connect(m_privateMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::writeToAll);
