@@ -94,6 +94,8 @@ void GameSession::open(const SessionProfile& profile, const std::string& passwor
 
 bool GameSession::startGameSession() {
     auto connection = std::make_unique<GatedConnection>(this);
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(m_profile.host, m_profile.port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -145,6 +147,8 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
         return;
     auto connection = std::make_unique<GatedConnection>(this);
     connection->client().npcServer = true;
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {

@@ -14,6 +14,7 @@
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
+#include "support/ScriptedResolver.h"
 #include "support/SessionOpening.h"
 #include "ui/common/ReadableColours.h"
 #include "ui/login/LoginDialog.h"
@@ -552,6 +553,39 @@ TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAga
     FakeServerPeer again;
     game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", again.port()})}});
     ASSERT_TRUE(WaitFor([&] { return again.Find(TO_NPC_LOGIN) != nullptr; }));
+}
+
+// A game server that names an NPC server whose name never resolves: the session goes on
+// meanwhile, the location messages that follow start no lookup of their own, and the
+// failed lookup says so in the log. A later answer for the name opens the NPC session.
+TEST_F(MainWindowTest, AnNpcServerNameThatDoesNotResolveFreezesNothing) {
+    ScriptedResolver resolver;
+    session.setNameResolver(&resolver);
+    StartSession();
+    const std::string serverId = EncodeNum2(7);
+    game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", "14900"})}});
+    ASSERT_TRUE(WaitFor([&] { return resolver.hosts.size() == 1; }));
+    EXPECT_EQ(resolver.hosts.front(), "npc.example:14900");
+    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", "14900"})},
+               {FROM_GAME_LOG_LINE, "Server: still here"}});
+    ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->toPlainText().contains("still here"); }));
+    EXPECT_EQ(resolver.hosts.size(), 1u);
+    EXPECT_TRUE(session.hasNpcConnection());
+
+    resolver.lookups.front()->Finish(LookupOutcome{{}, "Name or service not known"});
+    ASSERT_TRUE(WaitFor([&] { return !session.hasNpcConnection(); }));
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains(
+        "The name npc.example could not be looked up (Name or service not known)."))
+        << LogViewOf(frame)->toPlainText().toStdString();
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(session.hasGameConnection());
+
+    FakeServerPeer npc;
+    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", npc.port()})}});
+    ASSERT_TRUE(WaitFor([&] { return resolver.hosts.size() == 2; }));
+    resolver.lookups.back()->Finish(LookupOutcome{NumericAddress("127.0.0.1", npc.port()), {}});
+    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
 }
 
 TEST_F(MainWindowTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
