@@ -159,8 +159,6 @@ void ConnectSession(ProgramParts& windows) {
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
-    to(&GameSession::connectionEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser) { browser.connectionEnded(); });
     QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {
         for (QWidget* window : std::initializer_list<QWidget*>{
                  windows.serverListWindow, windows.textEditorWindow, windows.accountEditor,
@@ -215,29 +213,12 @@ void ConnectSession(ProgramParts& windows) {
        [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines,
           const ServerNpc* npc, const std::string& weaponImage,
           const std::string& subjectName) { editor.showText(mode, &lines, npc, weaponImage, subjectName); });
-    to(&GameSession::fileTransferTurn, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, GameLink& link) {
-           browser.WatchStep();
-           browser.UploadStep(&link);
-       });
-    to(&GameSession::rawDataReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
     to(&GameSession::folderRightsReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) {
-           browser.showFolderRights(entries);
-       });
+       [](FileBrowserWindow& browser, const std::vector<std::string>&) { browser.rebuildTree(); });
     to(&GameSession::fileListReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const FromGame::FileList& message) {
            browser.showFileList(message.folder, message.files);
        });
-    to(&GameSession::fileBrowserMessageReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
-    to(&GameSession::downloadFailed, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
-    to(&GameSession::largeFileStarted, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
-    to(&GameSession::largeFileEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
     to(&GameSession::classNameReceived, &ProgramParts::classesWindow,
        [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
     to(&GameSession::weaponListReceived, &ProgramParts::weaponsWindow,
@@ -381,7 +362,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.accountsListWindow, &AccountsListWindow::resetRequested,
                      context.playerListWindow, &PlayerListWindow::confirmReset);
 
-    context.fileBrowserWindow = new FileBrowserWindow(session, context.services, context.programFolder);
+    context.fileBrowserWindow = new FileBrowserWindow(session, context.services);
     windows.Adopt(context.fileBrowserWindow);
 
     context.npcListWindow = new NpcListWindow(session, session.npcs(), context.services);
