@@ -1,19 +1,47 @@
 #include "core/SendFailureText.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("SendFailureText", text);
+}
+
+QString ServerName(TargetServer server) {
+    switch (server) {
+    case TargetServer::List:
+        return Translated("list server");
+    case TargetServer::Game:
+        return Translated("game server");
+    case TargetServer::Npc:
+        return Translated("NPC server");
+    }
+    return {};
+}
+
+} // namespace
+
 QString SendFailureText(SendResult result, TargetServer server, const QString& what) {
     switch (result) {
     case SendResult::Queued:
         return {};
     case SendResult::NotConnected:
-        return server == TargetServer::Npc ? QStringLiteral("The NPC server is not connected.")
-                                 : QStringLiteral("The game server is not connected.");
+        switch (server) {
+        case TargetServer::List:
+            return Translated("The list server is not connected.");
+        case TargetServer::Game:
+            return Translated("The game server is not connected.");
+        case TargetServer::Npc:
+            return Translated("The NPC server is not connected.");
+        }
+        return {};
     case SendResult::LineBreakInPayload:
-        return QStringLiteral("This %1 holds a line break, which the server would read as the start of "
-                              "another message; nothing was sent.")
-            .arg(what);
+        return Translated("This %1 holds a line break, which the %2 would read as the start of another message; "
+                          "nothing was sent.")
+            .arg(what, ServerName(server));
     case SendResult::TooLarge:
-        return QStringLiteral("This %1 is too large to send in one message (the limit is 64 KB after "
-                              "compression).")
+        return Translated("This %1 is too large to send in one message (the limit is 64 KB after compression).")
             .arg(what);
     }
     return {};

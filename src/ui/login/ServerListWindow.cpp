@@ -195,7 +195,7 @@ void ServerListWindow::onConnectionEstablished() {
         result = m_connection->QueueMessage(TO_LIST_LOGIN, EncodeStr1(m_settings.AccountName) +
                                                                EncodeStr1(m_settings.Password));
     // Without its login the list server would never answer.
-    if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("login"))) {
+    if (!ConfirmSent(m_services, this, result, TargetServer::List, tr("login"))) {
         onConnectionFailed();
         return;
     }
@@ -228,6 +228,9 @@ void ServerListWindow::onPollTimeout() {
             return;
         case FramedConnection::ConnectState::Connected:
             onConnectionEstablished();
+            // A login that could not be queued has ended the connection already.
+            if (!m_connection)
+                return;
             break;
         }
     }

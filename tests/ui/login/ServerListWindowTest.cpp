@@ -84,7 +84,7 @@ public:
 
     std::string port() const { return std::to_string(m_server.serverPort()); }
 
-    void Reply(int id, const std::string& payload) { m_writer.QueueMessage(id, payload); }
+    void Reply(int id, const std::string& payload) { EXPECT_EQ(m_writer.QueueMessage(id, payload), SendResult::Queued); }
     // Sent after the framed replies, unframed.
     std::string rawReply;
     bool hangUpAfterReplies = false;
@@ -462,6 +462,15 @@ TEST_F(ServerListWindowTest, AnErrorFromTheListServerIsShownAndLeadsBackToTheLog
     EXPECT_TRUE(requests.loginDialog.isVisible());
     EXPECT_FALSE(note.isVisible());
     EXPECT_TRUE(services.exitCodes.empty());
+}
+
+TEST_F(ServerListWindowTest, ALoginThatCannotBeQueuedIsAWarningAboutTheListServer) {
+    settings.AccountName = "two\nlines";
+    Fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_TRUE(services.boxes[0].text.contains("list server")) << services.boxes[0].text.toStdString();
+    EXPECT_FALSE(services.boxes[0].text.contains("game server")) << services.boxes[0].text.toStdString();
 }
 
 TEST_F(ServerListWindowTest, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
