@@ -20,6 +20,7 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -358,7 +359,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                      &TextEditorWindow::forgetAllNpcs);
     QObject::connect(context.npcList, &NpcListWindow::warpRequested, context.warpFrame, &WarpDialog::openForNpc);
     QObject::connect(context.npcList, &NpcListWindow::levelUpdateRequested, context.remoteFrame,
-                     [frame = context.remoteFrame](const std::string& level) { SendUpdateLevels(*frame, {level}); });
+                     [&context](const std::string& level) {
+                         UpdateLevelConfirmed(*context.remoteFrame, context.services, context.npcList, level);
+                     });
     QObject::connect(context.classesList, &ClassesWindow::addDialogRequested, context.addClass,
                      &AddClassDialog::showAddDialog);
     QObject::connect(context.weaponsList, &WeaponsWindow::addDialogRequested, context.addClass,
@@ -469,6 +472,7 @@ int RunProgram(int argc, char** argv) {
 
     ClientSettings settings;
     const QString programFolder = ProgramFolder(options.home);
+    const QString tightened = TightenProgramFolder(programFolder);
     LoadProgramSettings(settings, programFolder);
     if (options.listServer)
         UseListServer(settings, *options.listServer);
@@ -480,6 +484,8 @@ int RunProgram(int argc, char** argv) {
     ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    if (!tightened.isEmpty())
+        context.remoteFrame->addOwnLogLine(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

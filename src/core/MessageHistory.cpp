@@ -1,6 +1,7 @@
 #include "core/MessageHistory.h"
 
 #include "core/Player.h"
+#include "core/ProgramFolder.h"
 #include "protocol/WireCodec.h"
 
 #include <QDateTime>
@@ -126,13 +127,11 @@ void AppendHistory(const QString& programFolder, const Player& player, std::stri
     if (TrimControl(text).empty())
         return;
     const QString path = HistoryFilePath(programFolder, player.account);
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!MakeOwnerOnlyFolder(QFileInfo(path).path()))
         return;
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
     const std::string entry = FormatHistoryEntry(who, HistoryTimeText(localTime), text);
-    QFile file(path);
-    if (file.open(QIODevice::Append))
-        file.write(entry.data(), static_cast<qint64>(entry.size()));
+    AppendOwnerOnly(path, entry.data(), static_cast<qint64>(entry.size()));
 }
 
 std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player) {

@@ -1,13 +1,20 @@
 #include "core/ProgramFolder.h"
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
+#include "core/MessageHistory.h"
+#include "core/OptionsFile.h"
+#include "core/Player.h"
 #include "core/ProgramSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +79,117 @@ TEST(ProgramFolder, MakesARelativeHomeAbsolute) {
     const QString folder = ProgramFolder("portable");
     QDir::setCurrent(previous);
     EXPECT_EQ(folder, QDir(home.folder()).absolutePath() + "/portable/");
+}
+
+// The process's umask for the life of the object.
+class ScopedUmask final {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(umask(mask)) {}
+    ~ScopedUmask() { umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// The mode bits as ls shows them in octal.
+unsigned ModeOf(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777u : 0u;
+}
+
+TEST(ProgramFolder, IsMadeForTheOwnerOnlyWhateverTheUmask) {
+    const TestHome home;
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask umaskForTheCase(mask);
+        const QString folder = ProgramFolder(home.path(QString("made%1/admora").arg(mask)));
+        EXPECT_EQ(ModeOf(folder), 0700u);
+    }
+}
+
+TEST(ProgramFolder, EveryFileTheClientWritesInItIsTheOwnersOnly) {
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void(const QString& folder)> write;
+    };
+    const ClientSettings settings;
+    Player player(7, 0, settings);
+    player.account = "bob";
+    const Case cases[] = {
+        {"a history", "pms/messages_bob.txt",
+         [&](const QString& folder) { AppendHistory(folder, player, kHistorySent, "hello", 0); }},
+        {"the options file", kOptionsFileName,
+         [&](const QString& folder) { SaveOptions(settings, folder, nullptr); }},
+        {"the settings file", kSettingsFileName, [](const QString& folder) { SaveLastServer(folder, "Alpha"); }},
+        {"a file saved through the client", "saved.txt",
+         [](const QString& folder) {
+             QSaveFile file(folder + "saved.txt");
+             ASSERT_TRUE(OpenOwnerOnly(file));
+             file.write("text");
+             ASSERT_TRUE(file.commit());
+         }},
+    };
+    const ScopedUmask noMask(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestHome home;
+        const QString folder = ProgramFolder(home.path("admora"));
+        c.write(folder);
+        ASSERT_TRUE(QFileInfo::exists(folder + c.file));
+        EXPECT_EQ(ModeOf(folder + c.file), 0600u);
+        EXPECT_EQ(ModeOf(QFileInfo(folder + c.file).path()), 0700u);
+        // Written again over the first: still the owner's only.
+        c.write(folder);
+        EXPECT_EQ(ModeOf(folder + c.file), 0600u);
+    }
+}
+
+TEST(ProgramFolder, AnOpenFolderIsTightenedOnceWithALineForTheLog) {
+    const TestHome home;
+    const QString folder = home.path("admora/");
+    ASSERT_TRUE(QDir().mkpath(folder + "pms"));
+    home.Write("admora/pms/messages_bob.txt", "You (1.1.2003):\r\n");
+    home.Write("admora/admora.ini", "[Settings]\n");
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder + "pms").constData(), 0775), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder + "pms/messages_bob.txt").constData(), 0644), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder + "admora.ini").constData(), 0666), 0);
+
+    const QString line = TightenProgramFolder(folder);
+    EXPECT_TRUE(line.contains(QDir::cleanPath(folder))) << line.toStdString();
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(ModeOf(folder + "pms"), 0700u);
+    EXPECT_EQ(ModeOf(folder + "pms/messages_bob.txt"), 0600u);
+    EXPECT_EQ(ModeOf(folder + "admora.ini"), 0600u);
+    EXPECT_EQ(home.Read("admora/pms/messages_bob.txt"), "You (1.1.2003):\r\n") << "contents stay";
+    EXPECT_TRUE(TightenProgramFolder(folder).isEmpty()) << "once only: nothing is left to say";
+}
+
+TEST(ProgramFolder, TellsWhatLiesInsideIt) {
+    const TestHome home;
+    const QString folder = ProgramFolder(home.path("admora"));
+    home.Write("admora/admora.ini", "x");
+    home.Write("admora-old.ini", "x");
+    ASSERT_TRUE(QDir().mkpath(home.path("elsewhere")));
+    home.Write("elsewhere/notes.txt", "x");
+    ASSERT_TRUE(QFile::link(folder + "admora.ini", home.path("elsewhere/link.ini")));
+    struct Case {
+        const char* name;
+        QString path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a file in it", folder + "admora.ini", true},
+        {"the folder itself", folder, true},
+        {"through ..", home.path("elsewhere/../admora/admora.ini"), true},
+        {"a link to a file in it", home.path("elsewhere/link.ini"), true},
+        {"a name that only begins like it", home.path("admora-old.ini"), false},
+        {"another folder", home.path("elsewhere/notes.txt"), false},
+        {"a file that is not there", home.path("nowhere.txt"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideFolder(c.path, folder), c.inside) << c.name;
 }
 
 TEST(ProgramSettings, CredentialsKeyAndListServerComeFromTheFileAndTheEnvironment) {

@@ -6,6 +6,7 @@
 #include "core/GameRequests.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
+#include "core/ProgramFolder.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -725,6 +726,12 @@ void MainWindow::addLogLine(std::string_view text) {
         flushLogLines();
 }
 
+void MainWindow::addOwnLogLine(const QString& line) {
+    m_pendingLogLines.push_back(line);
+    if (!m_inPoll)
+        flushLogLines();
+}
+
 void MainWindow::flushLogLines() {
     if (m_pendingLogLines.empty())
         return;
@@ -833,7 +840,7 @@ bool MainWindow::saveLog(const QString& path) {
         text.append(u'\n');
     const QByteArray contents = text.toUtf8();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+    if (OpenOwnerOnly(file) && file.write(contents) == contents.size() && file.commit())
         return true;
     m_services.ShowMessageBox(this, QStringLiteral("Error"),
                               QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."),

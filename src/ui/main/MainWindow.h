@@ -83,6 +83,8 @@ public:
 
     // Inside a poll the lines wait for its end and go into the log in one update.
     void addLogLine(std::string_view text);
+    // A line of the client's own, in any characters: it never came over the wire.
+    void addOwnLogLine(const QString& line);
 
     Player* FindPlayerById(int id) const;
     // Exact, case-sensitive.

@@ -546,14 +546,15 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
 }
 
 TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
-    frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
-    frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
-    SendUpdateLevels(frame, {"a.quarv"});
+    EXPECT_EQ(frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, ""), SendResult::NotConnected);
+    EXPECT_EQ(frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, ""), SendResult::NotConnected);
+    EXPECT_EQ(SendUpdateLevels(frame, {"a.quarv"}), SendResult::NotConnected);
     StartSession();
-    SendUpdateLevels(frame, {});
-    SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
-                       EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
+    EXPECT_EQ(SendUpdateLevels(frame, {}), SendResult::Queued);
+    EXPECT_EQ(SendUpdateLevels(frame, {"a.quarv", "cave.quarv"}), SendResult::Queued);
+    EXPECT_EQ(SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                                 EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0),
+              SendResult::Queued);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));
@@ -801,6 +802,8 @@ TEST_F(MainWindowTest, SaveLogWritesTheVisibleLinesFromTheMenuAndFromCtrlS) {
     EXPECT_EQ(save->text(), "Save log...");
     save->trigger();
     EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\n"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+        << "a saved log is the owner's only";
     menu->close();
 
     Log("third");
