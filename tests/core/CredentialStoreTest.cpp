@@ -1,6 +1,6 @@
 #include "core/CredentialStore.h"
 
-#include "app/AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/ProgramSettings.h"
 #include "core/StoredCredentials.h"

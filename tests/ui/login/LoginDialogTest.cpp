@@ -1,6 +1,6 @@
 #include "ui/login/LoginDialog.h"
 
-#include "app/AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/OptionsFile.h"
 #include "core/ProgramSettings.h"
