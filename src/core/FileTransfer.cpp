@@ -416,8 +416,9 @@ void FileTransfer::UploadStep(GameLink* link) {
         return;
     while (true) {
         if (m_state.UploadQueue.empty()) {
+            // Only a refresh nobody asked for: without it the list shows the uploads at the next look.
             if (!m_state.CurrentFolder.empty())
-                link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+                static_cast<void>(link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder));
             return;
         }
         if (link->unsentBytes() >= kUploadBacklogLimit)

@@ -448,7 +448,7 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
     m_model.SetFiles(std::move(files));
     // The server's answer, not a user's request: a lost connection has said so already.
     if (empty && folder.empty() && !m_state.Folders.empty()) {
-        m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+        static_cast<void>(m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front()));
         return;
     }
     showFolder(folder);
@@ -806,7 +806,7 @@ void FileBrowserWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     // Also when the session has ended and hides the window: no box for a close that cannot go.
-    m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    static_cast<void>(m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {}));
     m_state.WatchedFile.clear();
 }
 

@@ -111,7 +111,7 @@ void AccountEditorsTest::StartSession() {
 
 std::vector<std::string> AccountEditorsTest::SentSoFar(int id) {
     const std::string marker = "marker " + std::to_string(++m_markers);
-    frame.SendToGame(kMarkerId, marker);
+    EXPECT_EQ(frame.SendToGame(kMarkerId, marker), SendResult::Queued);
     const bool arrived = QTest::qWaitFor(
         [&] {
             for (const ReceivedLine& line : game.received)

@@ -126,7 +126,7 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     // Disconnecting ourselves makes the server end the session with its own words.
     Player* self = frame().FindPlayerByAccount(sandbox.staffAccount());
     ASSERT_NE(self, nullptr);
-    frame().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId());
+    EXPECT_EQ(frame().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId()), SendResult::Queued);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes.front().title, "Quarv Admora");
     EXPECT_EQ(services.boxes.front().text, "You have been disconnected by super.");

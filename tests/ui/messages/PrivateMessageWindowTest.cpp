@@ -241,10 +241,12 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
-                       MakeRecipients(ids) + "hi all", 0);
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
-                       MakeRecipients({1}) + settings.IgnoredReply, 0);
+    EXPECT_EQ(SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                                 MakeRecipients(ids) + "hi all", 0),
+              SendResult::Queued);
+    EXPECT_EQ(SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+                                 MakeRecipients({1}) + settings.IgnoredReply, 0),
+              SendResult::Queued);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(DecodeNum2(sent[0]), 51);

@@ -34,7 +34,7 @@ public:
         QObject::connect(&list, &NpcListWindow::addNpcRequested, &addNpc, &AddNpcDialog::showAndActivate);
         QObject::connect(&list, &NpcListWindow::warpRequested, &warp, &WarpDialog::openForNpc);
         QObject::connect(&list, &NpcListWindow::levelUpdateRequested, &frame,
-                         [this](const std::string& level) { SendUpdateLevels(frame, {level}); });
+                         [this](const std::string& level) { static_cast<void>(SendUpdateLevels(frame, {level})); });
     }
 
     QTreeView& view() const { return Child<QTreeView>(list, "npcView"); }
