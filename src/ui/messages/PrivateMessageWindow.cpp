@@ -303,8 +303,10 @@ void PrivateMessageWindow::writeHtmlMessage(const std::vector<std::string>& line
 }
 
 void PrivateMessageWindow::openLink(const QUrl& url) {
-    // Only web addresses; a message must not get the desktop to open a local file.
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+    // Web and mail addresses only, which the desktop hands to the browser or the mail
+    // program; a message must not get the desktop to open a local file.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         m_services.OpenWithDesktop(url.toString());
 }
 

@@ -14,7 +14,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -388,7 +391,52 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     EXPECT_FALSE(html.contains("file:")) << html.toStdString();
     reader->browser()->anchorClicked(QUrl("file:///etc/passwd"));
     reader->browser()->anchorClicked(QUrl("http://www.q"));
-    EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
+    reader->browser()->anchorClicked(QUrl("mailto:staff@q.example"));
+    EXPECT_EQ(services.openedWithDesktop, (QStringList{"http://www.q", "mailto:staff@q.example"}))
+        << "a mail address goes to the desktop's mail program";
+}
+
+// What a staff member formats on purpose shows as it was meant.
+TEST_F(MessageEditorTest, ABenignFormattedMessageShowsBoldColouredCentredAndAsATable) {
+    settings.NoHtmlInPms = false;
+    StartSession();
+    Player& bob = Arrive(4, "bob", "bob");
+    // A first line that needs no quotes: a quoted first one would be read as the server's heading.
+    Receive(4, ToCommaList({"Hi!", "<center><b>Event tonight</b></center>",
+                            "<span style=\"color:#c00000;font-weight:bold\">red</span>",
+                            "<table bgcolor=#ffff80 border=1 cellpadding=3><tr><td bgcolor=#80ff80>cell</td></tr></table>"}));
+    playerStats.openPendingMessages(&bob);
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
+    ASSERT_NE(reader->browser(), nullptr);
+    const QTextDocument* document = reader->browser()->document();
+
+    const auto blockWith = [&](const QString& text) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            if (block.text().contains(text))
+                return block;
+        return QTextBlock();
+    };
+    const auto formatOf = [&](const QString& text) {
+        const QTextBlock block = blockWith(text);
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().text().contains(text))
+                return fragment.fragment().charFormat();
+        return QTextCharFormat();
+    };
+
+    const QTextBlock heading = blockWith("Event tonight");
+    ASSERT_TRUE(heading.isValid()) << document->toHtml().toStdString();
+    EXPECT_TRUE(heading.blockFormat().alignment().testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(formatOf("Event tonight").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf("red").foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_EQ(formatOf("red").fontWeight(), QFont::Bold);
+
+    QTextCursor cell(blockWith("cell"));
+    const QTextTable* table = cell.currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->format().background().color(), QColor(0xff, 0xff, 0x80));
+    EXPECT_EQ(table->cellAt(cell).format().background().color(), QColor(0x80, 0xff, 0x80));
+    EXPECT_GT(table->format().border(), 0);
 }
 
 // Each of these froze the view or made it read /dev/zero until memory ran out.
