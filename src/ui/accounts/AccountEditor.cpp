@@ -132,7 +132,7 @@ void AccountEditor::applyAccount() {
         *text = std::move(*typed);
     }
     std::optional<std::vector<std::string>> reasons =
-        LinesForSending(m_services, this, m_banReasonView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_banReasonView->document()));
     if (!reasons)
         return;
     form.banReasonLines = std::move(*reasons);

@@ -61,7 +61,7 @@ void BanEditor::showBan(const std::string& account, bool banned, std::string_vie
 
 void BanEditor::applyBan() {
     const std::optional<std::vector<std::string>> reasons =
-        LinesForSending(m_services, this, m_reasonsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_reasonsView));
     if (reasons && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_BAN,
                                        EncodeSetBan(m_editedAccount, m_bannedBox->isChecked(), *reasons),
                                        QStringLiteral("ban text")))

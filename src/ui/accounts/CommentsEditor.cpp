@@ -49,7 +49,7 @@ void CommentsEditor::showComments(const std::string& account, std::string_view c
 
 void CommentsEditor::applyComments() {
     const std::optional<std::vector<std::string>> lines =
-        LinesForSending(m_services, this, m_commentsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_commentsView));
     if (lines && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_COMMENTS,
                                      EncodeSetComments(m_editedAccount, *lines), QStringLiteral("comments text")))
         hide();

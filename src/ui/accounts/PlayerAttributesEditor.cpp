@@ -99,7 +99,7 @@ QString JoinedLines(const std::vector<std::string>& lines) {
 }
 
 std::optional<std::vector<std::string>> SortedLines(UiServices& services, QWidget* parent, const QPlainTextEdit* text) {
-    std::optional<std::vector<std::string>> lines = LinesForSending(services, parent, text->toPlainText());
+    std::optional<std::vector<std::string>> lines = LinesForSending(services, parent, RawLines(*text));
     if (lines)
         SortWithoutCase(*lines);
     return lines;

@@ -149,7 +149,7 @@ void RightsEditor::applyRights() {
     if (!ipRange)
         return;
     const std::optional<std::vector<std::string>> folderRights =
-        LinesForSending(m_services, this, m_folderRightsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_folderRightsView));
     if (!folderRights)
         return;
     const std::optional<std::string> payload =

@@ -7,6 +7,7 @@
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
 #include "core/ProgramFolder.h"
+#include "ui/common/LinesView.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -832,10 +833,8 @@ void MainWindow::onSaveLogTriggered() {
 }
 
 bool MainWindow::saveLog(const QString& path) {
-    QString text = m_logView->toPlainText();
-    // A text editor of any desktop reads the file as it was shown.
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
+    // A text editor of any desktop reads the file as it was shown, no-break spaces included.
+    QString text = RawLines(*m_logView->document());
     if (!text.isEmpty())
         text.append(u'\n');
     const QByteArray contents = text.toUtf8();

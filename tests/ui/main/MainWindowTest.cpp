@@ -806,13 +806,14 @@ TEST_F(MainWindowTest, SaveLogWritesTheVisibleLinesFromTheMenuAndFromCtrlS) {
         << "a saved log is the owner's only";
     menu->close();
 
-    Log("third");
+    // A no-break space stays one: the file holds the log as it was shown.
+    Log("third\xA0line");
     services.saveFileAnswers.push_back(path);
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\n"));
+    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\u00A0line\n"));
 
     // Cancelled: nothing is written.
     QFile::remove(path);
