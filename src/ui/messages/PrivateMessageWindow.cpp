@@ -2,7 +2,6 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "core/GameRequests.h"
 #include "core/HtmlMessage.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
@@ -13,6 +12,7 @@
 #include "ui/messages/MessageDocument.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +60,26 @@ std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QW
         }
     }
     return lines;
+}
+
+// Who did not get the message, by name; a long list of those who left ends in a count.
+QString LeftText(const std::vector<std::string>& left, bool nobodyReached) {
+    constexpr std::size_t kNamesShown = 10;
+    QStringList names;
+    for (std::size_t i = 0; i < left.size() && i < kNamesShown; ++i)
+        names.append(TextFromWire(left[i]));
+    QString who = names.join(QStringLiteral(", "));
+    if (left.size() > kNamesShown)
+        who = QCoreApplication::translate("PrivateMessageWindow", "%1 and %n more", nullptr,
+                                          static_cast<int>(left.size() - kNamesShown))
+                  .arg(who);
+    if (nobodyReached && left.size() == 1)
+        return QCoreApplication::translate("PrivateMessageWindow", "%1 has left; the message was not sent.").arg(who);
+    if (nobodyReached)
+        return QCoreApplication::translate("PrivateMessageWindow", "%1 have left; the message was not sent.").arg(who);
+    return QCoreApplication::translate("PrivateMessageWindow",
+                                       "The message was sent, but not to %1: they have left.")
+        .arg(who);
 }
 
 template <typename T> void Remove(std::vector<QPointer<T>>& list, const T* window) {
@@ -226,6 +246,7 @@ void PrivateMessageWindow::showCaptions() {
 
 void PrivateMessageWindow::setRecipients(const std::string& recipients, const QString& label) {
     m_recipients = recipients;
+    m_parties = PartiesOf(recipients, m_players);
     m_partyLabel->setText(label);
 }
 
@@ -327,13 +348,23 @@ void PrivateMessageWindow::onSendClicked() {
     const std::optional<std::vector<std::string>> lines = LinesForSending(m_services, this, *m_messageEdit);
     if (!lines)
         return;
-    if (!lines->empty()) {
-        const SendResult result =
-            SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("message")))
-            return;
+    if (lines->empty()) {
+        close();
+        return;
     }
+    const ReachedRecipients reached = ReachRecipients(m_parties, m_players);
+    if (reached.recipients.empty()) {
+        // Nobody to send to: the text stays here for when they come back.
+        m_services.ShowMessageBox(this, tr("Warning"), LeftText(reached.left, true), BoxIcon::Warning);
+        return;
+    }
+    const SendResult result =
+        SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
+                           reached.recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+    if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
+        return;
+    if (!reached.left.empty())
+        m_services.ShowMessageBox(this, tr("Warning"), LeftText(reached.left, false), BoxIcon::Warning);
     close();
 }
 

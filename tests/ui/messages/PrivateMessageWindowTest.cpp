@@ -20,6 +20,7 @@
 #include <QTextTable>
 #include <QTextEdit>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         return nullptr;
     }
 
-    void SelectRowsOf(std::initializer_list<int> ids) {
+    void SelectRowsOf(const std::vector<int>& ids) {
         playerStats.playerView()->clearSelection();
         for (int id : ids)
             playerStats.playerView()->selectionModel()->select(
@@ -41,7 +42,7 @@ protected:
     }
 
     // "&Private Message" of the player list for these players; the writer when it is the only one.
-    PrivateMessageWindow* OpenWriterTo(std::initializer_list<int> ids) {
+    PrivateMessageWindow* OpenWriterTo(const std::vector<int>& ids) {
         SelectRowsOf(ids);
         MenuItem("&Private Message")->trigger();
         return OnlyWriter();
@@ -191,6 +192,63 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
             EXPECT_TRUE(SentToGame(TO_GAME_PRIVATE_MESSAGE).empty()) << c.what;
         }
         writer->close();
+    }
+}
+
+TEST_F(MessageEditorTest, ARecipientWhoLeftIsFoundAgainByAccountOrTheWriterSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<int> to;
+        // What happens between opening the writer and Send.
+        std::function<void()> meanwhile;
+        std::vector<int> sentTo;
+        QString warning;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"back under a new id", {3}, [this] { Leave(3); Arrive(13, "alice", "alice"); }, {13}, {},
+         false},
+        {"gone", {3}, [this] { Leave(3); }, {}, "alice has left; the message was not sent.", true},
+        {"the id taken by another account", {3},
+         [this] { Leave(3); Arrive(3, "mallory", "mallory"); }, {},
+         "alice has left; the message was not sent.", true},
+        {"all gone", {3, 4}, [this] { Leave(3); Leave(4); }, {},
+         "alice, bob have left; the message was not sent.", true},
+        {"one of two gone", {3, 4}, [this] { Leave(4); }, {3},
+         "The message was sent, but not to bob: they have left.", false},
+    };
+    StartSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int id : {3, 4, 13})
+            Leave(id);
+        Arrive(3, "alice", "alice");
+        Arrive(4, "bob", "bob");
+        PrivateMessageWindow* writer = OpenWriterTo(c.to);
+        ASSERT_NE(writer, nullptr);
+        writer->messageEdit()->setPlainText("are you there");
+        c.meanwhile();
+        services.boxes.clear();
+        writer->sendButton()->click();
+        const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
+        if (c.sentTo.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(MakeRecipients(c.sentTo) + "\"are you there\""));
+        }
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(services.boxes.empty());
+        } else {
+            ASSERT_EQ(services.boxes.size(), 1u);
+            EXPECT_EQ(services.boxes[0].title, "Warning");
+            EXPECT_EQ(services.boxes[0].text, c.warning);
+        }
+        EXPECT_EQ(writer->isVisible(), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(writer->messageEdit()->toPlainText(), "are you there") << "what was written stays";
+            writer->close();
+        }
     }
 }
 
