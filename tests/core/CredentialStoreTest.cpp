@@ -5,11 +5,14 @@
 #include "core/ProgramSettings.h"
 #include "core/StoredCredentials.h"
 #include "support/FakeKeyring.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const QString kListServer = QStringLiteral("127.0.0.1:14922");
 const QString kAccount = QStringLiteral("boss");

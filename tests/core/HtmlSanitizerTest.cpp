@@ -1,8 +1,11 @@
 #include "core/HtmlSanitizer.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::string Sanitized(std::string_view html, bool allowImages = false) {
     return SanitizeHtml(html, SanitizeOptions{.allowImages = allowImages});

@@ -5,6 +5,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct EscapeCase {
     const char* name;

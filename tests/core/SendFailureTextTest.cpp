@@ -1,9 +1,12 @@
 #include "core/SendFailureText.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct FailureCase {
     const char* name;
@@ -11,10 +14,6 @@ struct FailureCase {
     TargetServer server;
     const char* text;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SendFailureWords : public testing::TestWithParam<FailureCase> {};
 

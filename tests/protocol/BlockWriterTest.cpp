@@ -6,11 +6,14 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::vector<std::size_t> Sizes(const std::vector<std::string>& blocks) {
     std::vector<std::size_t> sizes;

@@ -6,6 +6,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 using namespace std::chrono_literals;
 

@@ -4,7 +4,7 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/AccountRecord.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -76,8 +76,8 @@ AccountEditor::AccountEditor(GameSender& sender, UiServices& services, QWidget* 
     groupLayout->addWidget(reasonCaption);
     groupLayout->addWidget(m_banReasonView, 1);
 
-    const EditorButtons buttons =
-        AddEditorButtons(*this, group, QStringLiteral("&Close"), QStringLiteral("&Apply"), ButtonRow::Centred);
+    const DialogButtons buttons =
+        AddDialogButtons(*this, group, QStringLiteral("&Close"), QStringLiteral("&Apply"), ButtonRow::Centred);
     m_applyButton = buttons.apply;
     m_closeButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &AccountEditor::applyAccount);

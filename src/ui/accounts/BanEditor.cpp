@@ -3,7 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/LinesView.h"
 
@@ -38,7 +38,7 @@ BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
     groupLayout->addWidget(reasonsCaption);
     groupLayout->addWidget(m_reasonsView, 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, group, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, QStringLiteral("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_bannedBox, m_reasonsView);

@@ -3,7 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/LinesView.h"
 
@@ -28,7 +28,7 @@ CommentsEditor::CommentsEditor(GameSender& sender, UiServices& services, QWidget
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_commentsView);
 
-    const EditorButtons buttons = AddEditorButtons(*this, group, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, QStringLiteral("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_commentsView, m_applyButton);

@@ -7,7 +7,7 @@
 #include "protocol/AccountAttributes.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -120,7 +120,7 @@ PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& s
     columns->addLayout(left);
     columns->addWidget(createProperties(), 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, content, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, QStringLiteral("&Cancel"));
     connect(buttons.apply, &QPushButton::clicked, this, &PlayerAttributesEditor::sendAccountAttributes);
     resize(kWidth, kHeight);
 }

@@ -3,7 +3,7 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -109,7 +109,7 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     contentLayout->addWidget(rightsGroup);
     contentLayout->addWidget(foldersGroup, 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, content, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, QStringLiteral("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &RightsEditor::applyRights);

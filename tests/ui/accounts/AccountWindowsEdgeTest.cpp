@@ -22,6 +22,7 @@
 #include "ui/accounts/PlayerAttributesEditor.h"
 #include "ui/accounts/RightsEditor.h"
 #include "ui/players/PlayerListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QAction>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 // The windows of the accounts, open to the rows of the tables below.
 class AccountWindows : public AccountEditorsTest {
@@ -319,10 +322,6 @@ struct ByteRow {
     // The items go out as one comma list; otherwise each line on its own.
     bool asCommaList;
 };
-
-void PrintTo(const ByteRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class ByteForByteTest : public AccountWindows, public testing::WithParamInterface<ByteRow> {};
 

@@ -8,6 +8,7 @@
 #include "LoginTestSupport.h"
 #include "support/FakeKeyring.h"
 #include "support/FakeUiServices.h"
+#include "support/RowPrinting.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <utility>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 template <typename Control> Control* Find(const QWidget& dialog, const char* name) {
     auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));

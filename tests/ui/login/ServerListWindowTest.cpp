@@ -13,6 +13,7 @@
 #include "support/FakeUiServices.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/main/MainWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 

@@ -15,6 +15,7 @@
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -42,6 +43,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 

@@ -1,4 +1,5 @@
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);

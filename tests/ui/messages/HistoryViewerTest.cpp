@@ -3,6 +3,7 @@
 #include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QTextEdit>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class HistoryWindowTest : public MessagingSession {
 protected:

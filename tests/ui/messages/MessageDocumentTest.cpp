@@ -1,5 +1,6 @@
 #include "core/HtmlMessage.h"
 #include "ui/messages/MessageDocument.h"
+#include "support/RowPrinting.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct RefusedCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "support/RowPrinting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <functional>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class SingleLineFieldTest;
 

@@ -11,6 +11,7 @@
 #include "ui/npcs/AddNpcDialog.h"
 #include "ui/npcs/LocalNpcsDialog.h"
 #include "ui/npcs/NpcListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +23,8 @@
 #include <QTreeView>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class NpcListWindowTest : public NpcSessionTest {
 public:

@@ -13,6 +13,7 @@
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -39,6 +40,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
