@@ -5,7 +5,9 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-d
 	qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev libsqlite3-dev libsodium-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core \
 	desktop-file-utils appstream lintian dpkg-dev file libgumbo-dev \
-	qtkeychain-qt6-dev dbus gnome-keyring libqscintilla2-qt6-dev
+	qtkeychain-qt6-dev dbus gnome-keyring libqscintilla2-qt6-dev \
+	qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
+	libdtl-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 FUZZ_SECONDS ?= 60
 

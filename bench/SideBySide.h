@@ -24,3 +24,22 @@ void MeasureSideBySide(benchmark::State& state, std::size_t bytes, Ours ours, Fl
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
     state.counters["ratio"] = std::chrono::duration<double>(oursTime) / std::chrono::duration<double>(floorTime);
 }
+
+// For work that takes its own time (a process, a poll): each side returns the seconds
+// its turn took, and "ratio" is ours over the floor on the fastest turn of each, since
+// another process on the machine can only add time, and a short floor would feel one
+// such pause far more than ours does.
+template <typename Ours, typename Floor>
+void MeasureFastestSideBySide(benchmark::State& state, Ours ours, Floor floor) {
+    double oursBest = 1e300;
+    double floorBest = 1e300;
+    for (auto _ : state) {
+        const double oursSeconds = ours();
+        const double floorSeconds = floor();
+        oursBest = oursSeconds < oursBest ? oursSeconds : oursBest;
+        floorBest = floorSeconds < floorBest ? floorSeconds : floorBest;
+    }
+    state.counters["ours_ms"] = oursBest * 1000.0;
+    state.counters["floor_ms"] = floorBest * 1000.0;
+    state.counters["ratio"] = oursBest / floorBest;
+}

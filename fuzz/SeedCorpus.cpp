@@ -65,13 +65,13 @@ std::string FileList() {
 const std::string kFolderRights =
     ToCommaList({"rw levels/*", "r levels/*.nw", "rw images/heads/head*.png", "r scripts\\*.txt", "w *"});
 
-std::vector<TOnlinePlayer> Players() {
-    TOnlinePlayer staff;
+std::vector<OnlinePlayer> Players() {
+    OnlinePlayer staff;
     staff.id = 1;
     staff.kind = PlayerKind::Staff;
     staff.account = "super";
     staff.nickname = "Admin (staff)";
-    TOnlinePlayer bot;
+    OnlinePlayer bot;
     bot.id = 300;
     bot.account = "bot_17";
     bot.nickname = "Wanderer";
@@ -81,7 +81,7 @@ std::vector<TOnlinePlayer> Players() {
     bot.statusFlags = 0x31;
     bot.kills = 12;
     bot.rating = 1720;
-    TOnlinePlayer server;
+    OnlinePlayer server;
     server.id = 2;
     server.kind = PlayerKind::NpcServer;
     server.account = "npcserver";
@@ -89,10 +89,10 @@ std::vector<TOnlinePlayer> Players() {
     return {staff, bot, server};
 }
 
-void GameSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
+void GameSeeds(SeedWriter& seeds, const std::vector<OnlinePlayer>& players) {
     const std::string target = "fuzz_game_messages";
     const std::string id = EncodeNum2(300);
-    for (const TOnlinePlayer& player : players) {
+    for (const OnlinePlayer& player : players) {
         seeds.Message(target, "attributes_" + player.account, FROM_GAME_PLAYER_ATTRIBUTES,
                       EncodeNum2(player.id) + EncodeAllAttributes(player));
         seeds.Message(target, "add_player_" + player.account, FROM_GAME_ADD_PLAYER,
@@ -130,7 +130,7 @@ void GameSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
                       EncodeStr1(EncodeAllAttributes(players[1]).substr(0, 200)) + EncodeNum2(2) +
                       Str1List({"flag1", "quest=3"}) + EncodeNum2(1) + Str1List({"chest:1:2"}) +
                       EncodeNum1(2) + Str1List({"Bow", "sword"}) + EncodeStr1("tail"));
-    TAccountRecord account;
+    StoredAccount account;
     account.name = "bot_17";
     account.email = "bot@example.org";
     account.banned = true;
@@ -189,8 +189,8 @@ void ServerListSeeds(SeedWriter& seeds) {
     seeds.Write(target, "add_server", ServerRecordBytes(sandbox));
 }
 
-void PlayerSeeds(SeedWriter& seeds, const std::vector<TOnlinePlayer>& players) {
-    for (const TOnlinePlayer& player : players)
+void PlayerSeeds(SeedWriter& seeds, const std::vector<OnlinePlayer>& players) {
+    for (const OnlinePlayer& player : players)
         seeds.Write("fuzz_player_attributes", player.account, EncodeAllAttributes(player));
     seeds.Write("fuzz_player_attributes", "nickname_and_level", EncodeAttributes(players[0], {0, 20, 53}));
 }
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SeedWriter seeds{std::filesystem::path(argv[1])};
-    const std::vector<TOnlinePlayer> players = Players();
+    const std::vector<OnlinePlayer> players = Players();
     GameSeeds(seeds, players);
     NpcSeeds(seeds);
     ServerListSeeds(seeds);

@@ -38,11 +38,11 @@ class ConditionParser final {
 public:
     explicit ConditionParser(std::string_view text) : m_text(text) {}
 
-    std::optional<TAccountCondition> Parse(std::string& error) {
+    std::optional<AccountCondition> Parse(std::string& error) {
         SkipBlanks();
         if (m_position == m_text.size())
-            return TAccountCondition{};
-        TAccountCondition condition;
+            return AccountCondition{};
+        AccountCondition condition;
         condition.sql.clear();
         if (!Expression(condition, 0) || (SkipBlanks(), m_position != m_text.size())) {
             error = m_error.empty() ? "unexpected text at position " + std::to_string(m_position + 1) : m_error;
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    bool Expression(TAccountCondition& out, int depth) {
+    bool Expression(AccountCondition& out, int depth) {
         if (!Conjunction(out, depth))
             return false;
         while (Keyword("or")) {
@@ -63,7 +63,7 @@ private:
         return true;
     }
 
-    bool Conjunction(TAccountCondition& out, int depth) {
+    bool Conjunction(AccountCondition& out, int depth) {
         if (!Factor(out, depth))
             return false;
         while (Keyword("and")) {
@@ -74,7 +74,7 @@ private:
         return true;
     }
 
-    bool Factor(TAccountCondition& out, int depth) {
+    bool Factor(AccountCondition& out, int depth) {
         if (depth >= kMaxNesting)
             return Fail("condition nested too deeply");
         if (Keyword("not")) {
@@ -93,7 +93,7 @@ private:
         return Comparison(out);
     }
 
-    bool Comparison(TAccountCondition& out) {
+    bool Comparison(AccountCondition& out) {
         const std::string field = LowerAscii(Word());
         const auto column = Columns().find(field);
         if (column == Columns().end())
@@ -114,7 +114,7 @@ private:
             if (op.empty())
                 return Fail("an operator is missing after " + field);
         }
-        TQueryValue value;
+        QueryValue value;
         if (!Value(value))
             return false;
         const bool isLike = op.find("LIKE") != std::string::npos;
@@ -128,7 +128,7 @@ private:
         return true;
     }
 
-    bool Value(TQueryValue& value) {
+    bool Value(QueryValue& value) {
         SkipBlanks();
         if (m_position < m_text.size() && (m_text[m_position] == '\'' || m_text[m_position] == '"')) {
             const char quote = m_text[m_position++];
@@ -202,6 +202,6 @@ private:
 
 }  // namespace
 
-std::optional<TAccountCondition> ParseAccountCondition(std::string_view text, std::string& error) {
+std::optional<AccountCondition> ParseAccountCondition(std::string_view text, std::string& error) {
     return ConditionParser(text).Parse(error);
 }

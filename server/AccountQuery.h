@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-using TQueryValue = std::variant<std::string, std::int64_t>;
+using QueryValue = std::variant<std::string, std::int64_t>;
 
-struct TAccountCondition {
+struct AccountCondition {
     // Only column names, operators, parentheses and "?" placeholders.
     std::string sql = "1";
-    std::vector<TQueryValue> parameters;
+    std::vector<QueryValue> parameters;
 };
 
 // Nothing, with a readable reason in error, when the text is not understood.
-std::optional<TAccountCondition> ParseAccountCondition(std::string_view text, std::string& error);
+std::optional<AccountCondition> ParseAccountCondition(std::string_view text, std::string& error);

@@ -3,7 +3,7 @@
 #include "AccountQuery.h"
 #include "AccountWire.h"
 #include "protocol/FromGameIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "StaffReplies.h"
 #include "StaffRights.h"
 #include "StaffSession.h"
@@ -26,13 +26,13 @@ std::string UtcNowText() {
     return text;
 }
 
-void NoSuchAccount(TStaffSession& session, const std::string& name) {
+void NoSuchAccount(StaffSession& session, const std::string& name) {
     LogLine(session, "Server: account " + name + " does not exist");
 }
 
 }  // namespace
 
-bool TAccountRequests::Handle(TStaffSession& session, int id, std::string_view payload) {
+bool AccountRequests::Handle(StaffSession& session, int id, std::string_view payload) {
     const std::string name(TrimControl(payload));
     switch (id) {
     case TO_GAME_GET_ACCOUNT: GetAccount(session, name); return true;
@@ -54,27 +54,27 @@ bool TAccountRequests::Handle(TStaffSession& session, int id, std::string_view p
     }
 }
 
-bool TAccountRequests::MayChange(TStaffSession& session, const std::string& name) {
+bool AccountRequests::MayChange(StaffSession& session, const std::string& name) {
     const auto record = m_world.accounts.Find(name);
     if (record && record->adminLevel > 0)
         return HasRight(session, StaffRight::ChangeStaffAccounts, "change staff accounts");
     return true;
 }
 
-void TAccountRequests::GetAccount(TStaffSession& session, const std::string& name) {
+void AccountRequests::GetAccount(StaffSession& session, const std::string& name) {
     if (const auto record = m_world.accounts.Find(name))
         Reply(session, FROM_GAME_ACCOUNT, EncodeAccountRecord(*record));
     else
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::SaveAccount(TStaffSession& session, std::string_view payload, bool isNew) {
+void AccountRequests::SaveAccount(StaffSession& session, std::string_view payload, bool isNew) {
     auto incoming = ReadAccountRecord(payload);
     if (!incoming || incoming->record.name.empty()) {
         LogLine(session, "Server: the account record could not be read");
         return;
     }
-    TAccountRecord& record = incoming->record;
+    StoredAccount& record = incoming->record;
     if ((record.adminLevel > 0 && !HasRight(session, StaffRight::ChangeStaffAccounts, "change staff accounts")) ||
         !MayChange(session, record.name))
         return;
@@ -97,7 +97,7 @@ void TAccountRequests::SaveAccount(TStaffSession& session, std::string_view payl
     LogLine(session, "Server: account " + record.name + " saved");
 }
 
-void TAccountRequests::DeleteAccount(TStaffSession& session, const std::string& name) {
+void AccountRequests::DeleteAccount(StaffSession& session, const std::string& name) {
     if (name == session.account) {
         LogLine(session, "Server: you cannot delete your own account");
         return;
@@ -110,8 +110,8 @@ void TAccountRequests::DeleteAccount(TStaffSession& session, const std::string& 
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::ListAccounts(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void AccountRequests::ListAccounts(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string pattern;
     std::string conditionText;
     if (!reader.Str1(pattern))
@@ -131,23 +131,23 @@ void TAccountRequests::ListAccounts(TStaffSession& session, std::string_view pay
     Reply(session, FROM_GAME_ACCOUNT_LIST, names);
 }
 
-void TAccountRequests::GetPlayerAttributes(TStaffSession& session, std::string_view payload) {
+void AccountRequests::GetPlayerAttributes(StaffSession& session, std::string_view payload) {
     int id = 0;
-    if (!TPayloadReader(payload).Num2(id) || !HasRight(session, StaffRight::ViewAttributes, "view player attributes"))
+    if (!RequestReader(payload).Num2(id) || !HasRight(session, StaffRight::ViewAttributes, "view player attributes"))
         return;
-    const TOnlinePlayer* player = m_world.roster.Find(id);
+    const OnlinePlayer* player = m_world.roster.Find(id);
     if (!player) {
         LogLine(session, "Server: that player is not online");
         return;
     }
-    TStoredAttributes stored = m_world.accounts.Attributes(player->account).value_or(TStoredAttributes{});
+    StoredAttributes stored = m_world.accounts.Attributes(player->account).value_or(StoredAttributes{});
     stored.attributeText = EncodeAllAttributes(*player);
     Reply(session, FROM_GAME_ACCOUNT_ATTRIBUTES, EncodeStoredAttributes(id, player->account, stored));
 }
 
-void TAccountRequests::GetAccountAttributes(TStaffSession& session, std::string_view payload) {
+void AccountRequests::GetAccountAttributes(StaffSession& session, std::string_view payload) {
     std::string name;
-    if (!TPayloadReader(payload).Str1(name) ||
+    if (!RequestReader(payload).Str1(name) ||
         !HasRight(session, StaffRight::ViewAttributes, "view player attributes"))
         return;
     if (const auto stored = m_world.accounts.Attributes(name))
@@ -156,7 +156,7 @@ void TAccountRequests::GetAccountAttributes(TStaffSession& session, std::string_
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::SetAccountAttributes(TStaffSession& session, std::string_view payload) {
+void AccountRequests::SetAccountAttributes(StaffSession& session, std::string_view payload) {
     const auto incoming = ReadStoredAttributes(payload);
     if (!incoming) {
         LogLine(session, "Server: the attributes could not be read");
@@ -170,7 +170,7 @@ void TAccountRequests::SetAccountAttributes(TStaffSession& session, std::string_
         NoSuchAccount(session, incoming->first);
 }
 
-void TAccountRequests::ResetAttributes(TStaffSession& session, const std::string& name) {
+void AccountRequests::ResetAttributes(StaffSession& session, const std::string& name) {
     if (!HasRight(session, StaffRight::ResetAttributes, "reset attributes"))
         return;
     if (m_world.accounts.ResetAttributes(name))
@@ -179,7 +179,7 @@ void TAccountRequests::ResetAttributes(TStaffSession& session, const std::string
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::GetRights(TStaffSession& session, const std::string& name) {
+void AccountRequests::GetRights(StaffSession& session, const std::string& name) {
     const auto rights = m_world.accounts.Rights(name);
     if (!rights) {
         NoSuchAccount(session, name);
@@ -190,10 +190,10 @@ void TAccountRequests::GetRights(TStaffSession& session, const std::string& name
               EncodeNum2(static_cast<std::int64_t>(rights->folderRights.size())) + rights->folderRights);
 }
 
-void TAccountRequests::SetRights(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void AccountRequests::SetRights(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string name;
-    TAccountRights rights;
+    AccountRights rights;
     int length = 0;
     if (!reader.Str1(name) || !reader.Num5(rights.rights) || !reader.Str1(rights.ipRange) || !reader.Num2(length) ||
         length < 0 || !reader.Fixed(static_cast<std::size_t>(length), rights.folderRights)) {
@@ -216,15 +216,15 @@ void TAccountRequests::SetRights(TStaffSession& session, std::string_view payloa
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::GetComments(TStaffSession& session, const std::string& name) {
+void AccountRequests::GetComments(StaffSession& session, const std::string& name) {
     if (const auto comments = m_world.accounts.Comments(name))
         Reply(session, FROM_GAME_COMMENTS, EncodeStr1(name) + *comments);
     else
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::SetComments(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void AccountRequests::SetComments(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string name;
     if (!reader.Str1(name) || !HasRight(session, StaffRight::ChangeComments, "change comments"))
         return;
@@ -234,15 +234,15 @@ void TAccountRequests::SetComments(TStaffSession& session, std::string_view payl
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::GetBan(TStaffSession& session, const std::string& name) {
+void AccountRequests::GetBan(StaffSession& session, const std::string& name) {
     if (const auto ban = m_world.accounts.LocalBan(name))
         Reply(session, FROM_GAME_BAN, EncodeStr1(name) + EncodeNum1(ban->banned ? 1 : 0) + ban->reasons);
     else
         NoSuchAccount(session, name);
 }
 
-void TAccountRequests::SetBan(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void AccountRequests::SetBan(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string name;
     int banned = 0;
     if (!reader.Str1(name) || !reader.Num1(banned) || !HasRight(session, StaffRight::BanPlayers, "ban players"))

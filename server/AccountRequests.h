@@ -6,31 +6,31 @@
 #include <string>
 #include <string_view>
 
-struct TStaffSession;
-struct TWorld;
+struct StaffSession;
+struct World;
 
-class TAccountRequests final {
+class AccountRequests final {
 public:
-    explicit TAccountRequests(TWorld& world) : m_world(world) {}
-    bool Handle(TStaffSession& session, int id, std::string_view payload);
+    explicit AccountRequests(World& world) : m_world(world) {}
+    bool Handle(StaffSession& session, int id, std::string_view payload);
 
 private:
-    void GetAccount(TStaffSession& session, const std::string& name);
-    void SaveAccount(TStaffSession& session, std::string_view payload, bool isNew);
-    void DeleteAccount(TStaffSession& session, const std::string& name);
-    void ListAccounts(TStaffSession& session, std::string_view payload);
-    void GetPlayerAttributes(TStaffSession& session, std::string_view payload);
-    void GetAccountAttributes(TStaffSession& session, std::string_view payload);
-    void SetAccountAttributes(TStaffSession& session, std::string_view payload);
-    void ResetAttributes(TStaffSession& session, const std::string& name);
-    void GetRights(TStaffSession& session, const std::string& name);
-    void SetRights(TStaffSession& session, std::string_view payload);
-    void GetComments(TStaffSession& session, const std::string& name);
-    void SetComments(TStaffSession& session, std::string_view payload);
-    void GetBan(TStaffSession& session, const std::string& name);
-    void SetBan(TStaffSession& session, std::string_view payload);
+    void GetAccount(StaffSession& session, const std::string& name);
+    void SaveAccount(StaffSession& session, std::string_view payload, bool isNew);
+    void DeleteAccount(StaffSession& session, const std::string& name);
+    void ListAccounts(StaffSession& session, std::string_view payload);
+    void GetPlayerAttributes(StaffSession& session, std::string_view payload);
+    void GetAccountAttributes(StaffSession& session, std::string_view payload);
+    void SetAccountAttributes(StaffSession& session, std::string_view payload);
+    void ResetAttributes(StaffSession& session, const std::string& name);
+    void GetRights(StaffSession& session, const std::string& name);
+    void SetRights(StaffSession& session, std::string_view payload);
+    void GetComments(StaffSession& session, const std::string& name);
+    void SetComments(StaffSession& session, std::string_view payload);
+    void GetBan(StaffSession& session, const std::string& name);
+    void SetBan(StaffSession& session, std::string_view payload);
     // Staff accounts need the right to change staff accounts; false says so in the log.
-    bool MayChange(TStaffSession& session, const std::string& name);
+    bool MayChange(StaffSession& session, const std::string& name);
 
-    TWorld& m_world;
+    World& m_world;
 };

@@ -9,8 +9,8 @@ namespace {
 constexpr const char* kRecordColumns =
     "name, email, banned, load_only, admin_level, admin_worlds, ban_time, ban_reason";
 
-TAccountRecord ReadRecord(const TStatement& row) {
-    TAccountRecord record;
+StoredAccount ReadRecord(const Statement& row) {
+    StoredAccount record;
     record.name = row.Text(0);
     record.email = row.Text(1);
     record.banned = row.Integer(2) != 0;
@@ -25,7 +25,7 @@ TAccountRecord ReadRecord(const TStatement& row) {
 // Both the insert and the update take the fields first, then the name.
 constexpr int kNameParameter = 8;
 
-void BindRecord(TStatement& statement, const TAccountRecord& record) {
+void BindRecord(Statement& statement, const StoredAccount& record) {
     statement.Bind(1, record.email)
         .Bind(2, std::int64_t{record.banned})
         .Bind(3, std::int64_t{record.loadOnly})
@@ -36,7 +36,7 @@ void BindRecord(TStatement& statement, const TAccountRecord& record) {
         .Bind(kNameParameter, record.name);
 }
 
-void BindValue(TStatement& statement, int index, const TQueryValue& value) {
+void BindValue(Statement& statement, int index, const QueryValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         statement.Bind(index, *text);
     else
@@ -45,24 +45,24 @@ void BindValue(TStatement& statement, int index, const TQueryValue& value) {
 
 }  // namespace
 
-std::optional<TAccountRecord> TAccountStore::Find(const std::string& name) const {
-    TStatement select = m_database.Prepare(std::string("SELECT ") + kRecordColumns + " FROM accounts WHERE name = ?");
+std::optional<StoredAccount> AccountStore::Find(const std::string& name) const {
+    Statement select = m_database.Prepare(std::string("SELECT ") + kRecordColumns + " FROM accounts WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
     return ReadRecord(select);
 }
 
-bool TAccountStore::Exists(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT 1 FROM accounts WHERE name = ?");
+bool AccountStore::Exists(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT 1 FROM accounts WHERE name = ?");
     select.Bind(1, name);
     return select.Step();
 }
 
-bool TAccountStore::Add(const TAccountRecord& record, const std::string& password) {
+bool AccountStore::Add(const StoredAccount& record, const std::string& password) {
     if (Exists(record.name))
         return false;
-    TStatement insert = m_database.Prepare(
+    Statement insert = m_database.Prepare(
         "INSERT INTO accounts (email, banned, load_only, admin_level, admin_worlds, ban_time, ban_reason, name, "
         "password_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     BindRecord(insert, record);
@@ -71,8 +71,8 @@ bool TAccountStore::Add(const TAccountRecord& record, const std::string& passwor
     return true;
 }
 
-bool TAccountStore::Update(const TAccountRecord& record, const std::string& password) {
-    TStatement update = m_database.Prepare(
+bool AccountStore::Update(const StoredAccount& record, const std::string& password) {
+    Statement update = m_database.Prepare(
         "UPDATE accounts SET email = ?, banned = ?, load_only = ?, admin_level = ?, admin_worlds = ?, "
         "ban_time = ?, ban_reason = ? WHERE name = ?");
     BindRecord(update, record);
@@ -84,21 +84,21 @@ bool TAccountStore::Update(const TAccountRecord& record, const std::string& pass
     return true;
 }
 
-bool TAccountStore::Delete(const std::string& name) {
-    TStatement remove = m_database.Prepare("DELETE FROM accounts WHERE name = ?");
+bool AccountStore::Delete(const std::string& name) {
+    Statement remove = m_database.Prepare("DELETE FROM accounts WHERE name = ?");
     remove.Bind(1, name);
     remove.Run();
     return m_database.changes() > 0;
 }
 
-void TAccountStore::SetPassword(const std::string& name, const std::string& password) {
-    TStatement update = m_database.Prepare("UPDATE accounts SET password_hash = ? WHERE name = ?");
+void AccountStore::SetPassword(const std::string& name, const std::string& password) {
+    Statement update = m_database.Prepare("UPDATE accounts SET password_hash = ? WHERE name = ?");
     update.Bind(1, HashPassword(password)).Bind(2, name);
     update.Run();
 }
 
-LoginCheck TAccountStore::CheckLogin(const std::string& name, const std::string& password, bool staffOnly) const {
-    TStatement select =
+LoginCheck AccountStore::CheckLogin(const std::string& name, const std::string& password, bool staffOnly) const {
+    Statement select =
         m_database.Prepare("SELECT password_hash, banned, admin_level FROM accounts WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step() || !VerifyPassword(select.Text(0), password))
@@ -110,13 +110,13 @@ LoginCheck TAccountStore::CheckLogin(const std::string& name, const std::string&
     return LoginCheck::Accepted;
 }
 
-std::vector<std::string> TAccountStore::ListNames(const std::string& namePattern, const TAccountCondition& condition,
+std::vector<std::string> AccountStore::ListNames(const std::string& namePattern, const AccountCondition& condition,
                                                   std::size_t limit) const {
-    TStatement select = m_database.Prepare("SELECT name FROM accounts WHERE name LIKE ? AND (" + condition.sql +
+    Statement select = m_database.Prepare("SELECT name FROM accounts WHERE name LIKE ? AND (" + condition.sql +
                                            ") ORDER BY name LIMIT ?");
     int index = 1;
     select.Bind(index++, namePattern.empty() ? std::string("%") : namePattern);
-    for (const TQueryValue& value : condition.parameters)
+    for (const QueryValue& value : condition.parameters)
         BindValue(select, index++, value);
     select.Bind(index, static_cast<std::int64_t>(limit));
     std::vector<std::string> names;
@@ -125,61 +125,61 @@ std::vector<std::string> TAccountStore::ListNames(const std::string& namePattern
     return names;
 }
 
-std::optional<TAccountRights> TAccountStore::Rights(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT rights, ip_range, folder_rights FROM accounts WHERE name = ?");
+std::optional<AccountRights> AccountStore::Rights(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT rights, ip_range, folder_rights FROM accounts WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
-    return TAccountRights{static_cast<std::uint32_t>(select.Integer(0)), select.Text(1), select.Text(2)};
+    return AccountRights{static_cast<std::uint32_t>(select.Integer(0)), select.Text(1), select.Text(2)};
 }
 
-bool TAccountStore::SetRights(const std::string& name, const TAccountRights& rights) {
-    TStatement update =
+bool AccountStore::SetRights(const std::string& name, const AccountRights& rights) {
+    Statement update =
         m_database.Prepare("UPDATE accounts SET rights = ?, ip_range = ?, folder_rights = ? WHERE name = ?");
     update.Bind(1, std::int64_t{rights.rights}).Bind(2, rights.ipRange).Bind(3, rights.folderRights).Bind(4, name);
     update.Run();
     return m_database.changes() > 0;
 }
 
-std::optional<std::string> TAccountStore::Comments(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT comments FROM accounts WHERE name = ?");
+std::optional<std::string> AccountStore::Comments(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT comments FROM accounts WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
     return select.Text(0);
 }
 
-bool TAccountStore::SetComments(const std::string& name, const std::string& comments) {
-    TStatement update = m_database.Prepare("UPDATE accounts SET comments = ? WHERE name = ?");
+bool AccountStore::SetComments(const std::string& name, const std::string& comments) {
+    Statement update = m_database.Prepare("UPDATE accounts SET comments = ? WHERE name = ?");
     update.Bind(1, comments).Bind(2, name);
     update.Run();
     return m_database.changes() > 0;
 }
 
-std::optional<TLocalBan> TAccountStore::LocalBan(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT local_banned, local_ban_reasons FROM accounts WHERE name = ?");
+std::optional<StoredBan> AccountStore::LocalBan(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT local_banned, local_ban_reasons FROM accounts WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
-    return TLocalBan{select.Integer(0) != 0, select.Text(1)};
+    return StoredBan{select.Integer(0) != 0, select.Text(1)};
 }
 
-bool TAccountStore::SetLocalBan(const std::string& name, const TLocalBan& ban) {
-    TStatement update =
+bool AccountStore::SetLocalBan(const std::string& name, const StoredBan& ban) {
+    Statement update =
         m_database.Prepare("UPDATE accounts SET local_banned = ?, local_ban_reasons = ? WHERE name = ?");
     update.Bind(1, std::int64_t{ban.banned}).Bind(2, ban.reasons).Bind(3, name);
     update.Run();
     return m_database.changes() > 0;
 }
 
-std::optional<TStoredAttributes> TAccountStore::Attributes(const std::string& name) const {
-    TStatement select = m_database.Prepare(
+std::optional<StoredAttributes> AccountStore::Attributes(const std::string& name) const {
+    Statement select = m_database.Prepare(
         "SELECT second_text, attributes, script_flags, opened_chests, weapons, trailing_text FROM accounts "
         "WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
-    TStoredAttributes stored;
+    StoredAttributes stored;
     stored.secondText = select.Text(0);
     stored.attributeText = select.Text(1);
     stored.scriptFlags = FromCommaList(select.Text(2));
@@ -189,8 +189,8 @@ std::optional<TStoredAttributes> TAccountStore::Attributes(const std::string& na
     return stored;
 }
 
-bool TAccountStore::SetAttributes(const std::string& name, const TStoredAttributes& attributes) {
-    TStatement update = m_database.Prepare(
+bool AccountStore::SetAttributes(const std::string& name, const StoredAttributes& attributes) {
+    Statement update = m_database.Prepare(
         "UPDATE accounts SET second_text = ?, attributes = ?, script_flags = ?, opened_chests = ?, weapons = ?, "
         "trailing_text = ? WHERE name = ?");
     update.Bind(1, attributes.secondText)
@@ -204,6 +204,6 @@ bool TAccountStore::SetAttributes(const std::string& name, const TStoredAttribut
     return m_database.changes() > 0;
 }
 
-bool TAccountStore::ResetAttributes(const std::string& name) {
-    return SetAttributes(name, TStoredAttributes{});
+bool AccountStore::ResetAttributes(const std::string& name) {
+    return SetAttributes(name, StoredAttributes{});
 }

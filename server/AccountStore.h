@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-class TDatabase;
+class Database;
 
-struct TAccountRecord {
+struct StoredAccount {
     std::string name;
     std::string email;
     bool banned = false;
@@ -23,18 +23,18 @@ struct TAccountRecord {
     std::string banReason;
 };
 
-struct TAccountRights {
+struct AccountRights {
     std::uint32_t rights = 0;
     std::string ipRange = "*.*.*.*";
     std::string folderRights;
 };
 
-struct TLocalBan {
+struct StoredBan {
     bool banned = false;
     std::string reasons;
 };
 
-struct TStoredAttributes {
+struct StoredAttributes {
     std::string secondText;
     std::string attributeText;
     std::vector<std::string> scriptFlags;
@@ -45,32 +45,32 @@ struct TStoredAttributes {
 
 enum class LoginCheck { Accepted, UnknownOrWrongPassword, Banned, NotStaff };
 
-class TAccountStore final {
+class AccountStore final {
 public:
-    explicit TAccountStore(TDatabase& database) : m_database(database) {}
+    explicit AccountStore(Database& database) : m_database(database) {}
 
-    std::optional<TAccountRecord> Find(const std::string& name) const;
+    std::optional<StoredAccount> Find(const std::string& name) const;
     bool Exists(const std::string& name) const;
     // False when the name is taken.
-    bool Add(const TAccountRecord& record, const std::string& password);
+    bool Add(const StoredAccount& record, const std::string& password);
     // An empty password keeps the stored one.
-    bool Update(const TAccountRecord& record, const std::string& password);
+    bool Update(const StoredAccount& record, const std::string& password);
     bool Delete(const std::string& name);
     void SetPassword(const std::string& name, const std::string& password);
     LoginCheck CheckLogin(const std::string& name, const std::string& password, bool staffOnly) const;
-    std::vector<std::string> ListNames(const std::string& namePattern, const TAccountCondition& condition,
+    std::vector<std::string> ListNames(const std::string& namePattern, const AccountCondition& condition,
                                        std::size_t limit) const;
 
-    std::optional<TAccountRights> Rights(const std::string& name) const;
-    bool SetRights(const std::string& name, const TAccountRights& rights);
+    std::optional<AccountRights> Rights(const std::string& name) const;
+    bool SetRights(const std::string& name, const AccountRights& rights);
     std::optional<std::string> Comments(const std::string& name) const;
     bool SetComments(const std::string& name, const std::string& comments);
-    std::optional<TLocalBan> LocalBan(const std::string& name) const;
-    bool SetLocalBan(const std::string& name, const TLocalBan& ban);
-    std::optional<TStoredAttributes> Attributes(const std::string& name) const;
-    bool SetAttributes(const std::string& name, const TStoredAttributes& attributes);
+    std::optional<StoredBan> LocalBan(const std::string& name) const;
+    bool SetLocalBan(const std::string& name, const StoredBan& ban);
+    std::optional<StoredAttributes> Attributes(const std::string& name) const;
+    bool SetAttributes(const std::string& name, const StoredAttributes& attributes);
     bool ResetAttributes(const std::string& name);
 
 private:
-    TDatabase& m_database;
+    Database& m_database;
 };

@@ -1,13 +1,13 @@
 #include "AccountWire.h"
 
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "protocol/WireCodec.h"
 
 #include <algorithm>
 
 namespace {
 
-bool ReadList(TPayloadReader& reader, int count, std::vector<std::string>& list) {
+bool ReadList(RequestReader& reader, int count, std::vector<std::string>& list) {
     for (int i = 0; i < count; ++i) {
         std::string entry;
         if (!reader.Str1(entry))
@@ -28,10 +28,10 @@ std::string EncodeList(const std::vector<std::string>& list, std::size_t limit, 
 
 }  // namespace
 
-std::optional<TIncomingAccount> ReadAccountRecord(std::string_view payload) {
-    TPayloadReader reader(payload);
-    TIncomingAccount incoming;
-    TAccountRecord& record = incoming.record;
+std::optional<IncomingAccount> ReadAccountRecord(std::string_view payload) {
+    RequestReader reader(payload);
+    IncomingAccount incoming;
+    StoredAccount& record = incoming.record;
     int banned = 0;
     int loadOnly = 0;
     if (!reader.Str1(record.name) || !reader.Str1(incoming.password) || !reader.Str1(record.email) ||
@@ -46,16 +46,16 @@ std::optional<TIncomingAccount> ReadAccountRecord(std::string_view payload) {
     return incoming;
 }
 
-std::string EncodeAccountRecord(const TAccountRecord& record) {
+std::string EncodeAccountRecord(const StoredAccount& record) {
     return EncodeStr1(record.name) + EncodeStr1("") + EncodeStr1(record.email) + (record.banned ? "!" : " ") +
            (record.loadOnly ? "!" : " ") + EncodeNum1(record.adminLevel) + EncodeStr1(record.adminWorlds) +
            EncodeStr1(record.banTime) + EncodeStr1(record.banReason);
 }
 
-std::optional<std::pair<std::string, TStoredAttributes>> ReadStoredAttributes(std::string_view payload) {
-    TPayloadReader reader(payload);
+std::optional<std::pair<std::string, StoredAttributes>> ReadStoredAttributes(std::string_view payload) {
+    RequestReader reader(payload);
     std::string account;
-    TStoredAttributes stored;
+    StoredAttributes stored;
     int flags = 0;
     int chests = 0;
     int weapons = 0;
@@ -67,7 +67,7 @@ std::optional<std::pair<std::string, TStoredAttributes>> ReadStoredAttributes(st
     return std::make_pair(std::move(account), std::move(stored));
 }
 
-std::string EncodeStoredAttributes(int number, const std::string& account, const TStoredAttributes& stored) {
+std::string EncodeStoredAttributes(int number, const std::string& account, const StoredAttributes& stored) {
     return EncodeNum2(number) + EncodeStr1(account) + EncodeStr1(stored.secondText) +
            EncodeStr1(stored.attributeText) + EncodeList(stored.scriptFlags, kMaxNum2, false) +
            EncodeList(stored.openedChests, kMaxNum2, false) + EncodeList(stored.weapons, kMaxNum1, true) +

@@ -8,17 +8,17 @@
 #include <string>
 #include <string_view>
 
-struct TIncomingAccount {
-    TAccountRecord record;
+struct IncomingAccount {
+    StoredAccount record;
     std::string password;
 };
 
 // The account record of TO_GAME_ADD_ACCOUNT and TO_GAME_SET_ACCOUNT.
-std::optional<TIncomingAccount> ReadAccountRecord(std::string_view payload);
+std::optional<IncomingAccount> ReadAccountRecord(std::string_view payload);
 // FROM_GAME_ACCOUNT; the password field is always empty, the server only has its hash.
-std::string EncodeAccountRecord(const TAccountRecord& record);
+std::string EncodeAccountRecord(const StoredAccount& record);
 
 // TO_GAME_SET_ACCOUNT_ATTRIBUTES: the record without its leading number.
-std::optional<std::pair<std::string, TStoredAttributes>> ReadStoredAttributes(std::string_view payload);
+std::optional<std::pair<std::string, StoredAttributes>> ReadStoredAttributes(std::string_view payload);
 // FROM_GAME_ACCOUNT_ATTRIBUTES.
-std::string EncodeStoredAttributes(int number, const std::string& account, const TStoredAttributes& stored);
+std::string EncodeStoredAttributes(int number, const std::string& account, const StoredAttributes& stored);

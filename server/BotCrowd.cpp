@@ -27,7 +27,7 @@ std::string BotAccount(int number) { return "bot" + std::to_string(number); }
 
 }  // namespace
 
-TBotCrowd::TBotCrowd(TWorld& world, TGameService& game, int count, std::chrono::milliseconds interval)
+BotCrowd::BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval)
     : m_world(world), m_game(game), m_interval(interval) {
     const auto now = Clock::now();
     for (int number = 1; number <= count; ++number) {
@@ -39,12 +39,12 @@ TBotCrowd::TBotCrowd(TWorld& world, TGameService& game, int count, std::chrono::
         Arrive(bot);
 }
 
-TBotCrowd::Clock::duration TBotCrowd::NextDelay() {
+BotCrowd::Clock::duration BotCrowd::NextDelay() {
     std::uniform_int_distribution<long long> spread(m_interval.count() / 2, m_interval.count() * 3 / 2);
     return std::chrono::milliseconds(spread(m_random));
 }
 
-void TBotCrowd::Tick(Clock::time_point now) {
+void BotCrowd::Tick(Clock::time_point now) {
     for (const auto& [botId, senderId] : m_pendingReplies) {
         if (m_world.roster.Find(botId))
             SendPrivateMessage(botId, senderId, "Thanks, I got your message.");
@@ -61,15 +61,15 @@ void TBotCrowd::Tick(Clock::time_point now) {
     }
 }
 
-void TBotCrowd::Disconnected(int botId) {
+void BotCrowd::Disconnected(int botId) {
     for (Bot& bot : m_bots) {
         if (bot.playerId == botId)
             bot.playerId = 0;
     }
 }
 
-void TBotCrowd::Arrive(Bot& bot) {
-    TOnlinePlayer player;
+void BotCrowd::Arrive(Bot& bot) {
+    OnlinePlayer player;
     player.kind = PlayerKind::Bot;
     player.account = BotAccount(bot.number);
     player.nickname = std::string(kNames[static_cast<std::size_t>(bot.number - 1) % kNames.size()]) +
@@ -84,8 +84,8 @@ void TBotCrowd::Arrive(Bot& bot) {
     bot.nextAction = Clock::now() + NextDelay();
 }
 
-void TBotCrowd::Act(Bot& bot) {
-    TOnlinePlayer* player = m_world.roster.Find(bot.playerId);
+void BotCrowd::Act(Bot& bot) {
+    OnlinePlayer* player = m_world.roster.Find(bot.playerId);
     if (!player) {
         bot.playerId = 0;
         return;
@@ -114,12 +114,12 @@ void TBotCrowd::Act(Bot& bot) {
     }
 }
 
-void TBotCrowd::Leave(Bot& bot) {
+void BotCrowd::Leave(Bot& bot) {
     m_world.roster.Remove(bot.playerId);
     m_game.AnnounceDeparture(bot.playerId);
     bot.playerId = 0;
 }
 
-void TBotCrowd::SendPrivateMessage(int botId, int staffId, const std::string& line) {
+void BotCrowd::SendPrivateMessage(int botId, int staffId, const std::string& line) {
     m_game.SendToPlayer(staffId, FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(botId) + PrivateMessageText(ToCommaList({line})));
 }

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-class TGameService;
-struct TWorld;
+class GameService;
+struct World;
 
-class TBotCrowd final {
+class BotCrowd final {
 public:
     using Clock = std::chrono::steady_clock;
 
-    TBotCrowd(TWorld& world, TGameService& game, int count, std::chrono::milliseconds interval);
+    BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval);
     void Tick(Clock::time_point now);
     void MessageFrom(int botId, int senderId) { m_pendingReplies.emplace_back(botId, senderId); }
     void Disconnected(int botId);
@@ -33,8 +33,8 @@ private:
     void SendPrivateMessage(int botId, int staffId, const std::string& line);
     Clock::duration NextDelay();
 
-    TWorld& m_world;
-    TGameService& m_game;
+    World& m_world;
+    GameService& m_game;
     std::chrono::milliseconds m_interval;
     std::vector<Bot> m_bots;
     std::vector<std::pair<int, int>> m_pendingReplies;

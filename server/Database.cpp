@@ -8,14 +8,14 @@ namespace {
 }
 }  // namespace
 
-TStatement::TStatement(sqlite3* database, std::string_view sql) : m_database(database) {
+Statement::Statement(sqlite3* database, std::string_view sql) : m_database(database) {
     if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) != SQLITE_OK)
         Fail(database, "prepare");
 }
 
-TStatement::~TStatement() { sqlite3_finalize(m_statement); }
+Statement::~Statement() { sqlite3_finalize(m_statement); }
 
-TStatement& TStatement::Bind(int index, std::string_view text) {
+Statement& Statement::Bind(int index, std::string_view text) {
     // Stored as text for LIKE and the comparisons; SQLite keeps the 8-bit bytes as they are.
     if (sqlite3_bind_text64(m_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK)
@@ -23,13 +23,13 @@ TStatement& TStatement::Bind(int index, std::string_view text) {
     return *this;
 }
 
-TStatement& TStatement::Bind(int index, std::int64_t value) {
+Statement& Statement::Bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
         Fail(m_database, "bind");
     return *this;
 }
 
-bool TStatement::Step() {
+bool Statement::Step() {
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
         return true;
@@ -38,20 +38,20 @@ bool TStatement::Step() {
     return false;
 }
 
-void TStatement::Run() {
+void Statement::Run() {
     while (Step()) {
     }
 }
 
-std::string TStatement::Text(int column) const {
+std::string Statement::Text(int column) const {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
-std::int64_t TStatement::Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
 
-TDatabase::TDatabase(const std::string& path) {
+Database::Database(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const std::string message = m_database ? sqlite3_errmsg(m_database) : "out of memory";
         sqlite3_close(m_database);
@@ -60,9 +60,9 @@ TDatabase::TDatabase(const std::string& path) {
     Execute("PRAGMA foreign_keys = ON");
 }
 
-TDatabase::~TDatabase() { sqlite3_close(m_database); }
+Database::~Database() { sqlite3_close(m_database); }
 
-void TDatabase::Execute(std::string_view sql) {
+void Database::Execute(std::string_view sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : "unknown";
@@ -71,4 +71,4 @@ void TDatabase::Execute(std::string_view sql) {
     }
 }
 
-std::int64_t TDatabase::changes() const { return sqlite3_changes(m_database); }
+std::int64_t Database::changes() const { return sqlite3_changes(m_database); }

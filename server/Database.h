@@ -15,16 +15,16 @@ class DatabaseError final : public std::runtime_error {
     using runtime_error::runtime_error;
 };
 
-class TStatement final {
+class Statement final {
 public:
-    TStatement(sqlite3* database, std::string_view sql);
-    ~TStatement();
-    TStatement(const TStatement&) = delete;
-    TStatement& operator=(const TStatement&) = delete;
+    Statement(sqlite3* database, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     // Parameters count from 1, as in SQLite.
-    TStatement& Bind(int index, std::string_view text);
-    TStatement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, std::string_view text);
+    Statement& Bind(int index, std::int64_t value);
     // True while a row is there.
     bool Step();
     // Runs a statement that returns no rows.
@@ -37,14 +37,14 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-class TDatabase final {
+class Database final {
 public:
-    explicit TDatabase(const std::string& path);
-    ~TDatabase();
-    TDatabase(const TDatabase&) = delete;
-    TDatabase& operator=(const TDatabase&) = delete;
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
-    TStatement Prepare(std::string_view sql) { return TStatement(m_database, sql); }
+    Statement Prepare(std::string_view sql) { return Statement(m_database, sql); }
     void Execute(std::string_view sql);
     std::int64_t changes() const;
 

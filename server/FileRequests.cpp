@@ -2,7 +2,7 @@
 
 #include "FileTree.h"
 #include "protocol/FromGameIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "PeerConnection.h"
 #include "StaffReplies.h"
 #include "StaffSession.h"
@@ -21,14 +21,14 @@ constexpr std::size_t kMaxUploadSize = 1000000;
 // One list is one line, and a line has to fit a block once compressed.
 constexpr std::size_t kMaxListedFiles = 2000;
 
-std::string FolderRightsText(const std::vector<TFolderRight>& rights) {
+std::string FolderRightsText(const std::vector<FolderRightRule>& rights) {
     std::vector<std::string> entries;
-    for (const TFolderRight& right : rights)
+    for (const FolderRightRule& right : rights)
         entries.push_back(right.rights + " " + right.folder + right.wildcard);
     return ToCommaList(entries);
 }
 
-void SendPiece(TStaffSession& session, const TDownload& download, std::string_view content) {
+void SendPiece(StaffSession& session, const FileDownload& download, std::string_view content) {
     std::string data(content);
     data.push_back('\n');
     session.peer->QueueRawMessage(FROM_GAME_FILE_DATA, EncodeNum5(download.modified) + EncodeStr1(download.name),
@@ -37,7 +37,7 @@ void SendPiece(TStaffSession& session, const TDownload& download, std::string_vi
 
 }  // namespace
 
-bool TFileRequests::Handle(TStaffSession& session, int id, std::string_view payload) {
+bool FileRequests::Handle(StaffSession& session, int id, std::string_view payload) {
     const std::string text(TrimControl(payload));
     switch (id) {
     case TO_GAME_OPEN_FILE_BROWSER: OpenBrowser(session); return true;
@@ -51,12 +51,12 @@ bool TFileRequests::Handle(TStaffSession& session, int id, std::string_view payl
     }
 }
 
-void TFileRequests::Message(TStaffSession& session, const std::string& text) {
+void FileRequests::Message(StaffSession& session, const std::string& text) {
     Reply(session, FROM_GAME_FILE_BROWSER_MESSAGE, text);
 }
 
-bool TFileRequests::Allowed(TStaffSession& session, const std::string& folder, const std::string& name, char right) {
-    if (!TFileTree::IsPlainName(name) || !TFileTree::IsPlainFolder(folder)) {
+bool FileRequests::Allowed(StaffSession& session, const std::string& folder, const std::string& name, char right) {
+    if (!FileTree::IsPlainName(name) || !FileTree::IsPlainFolder(folder)) {
         Message(session, "Invalid file name " + folder + name);
         return false;
     }
@@ -67,7 +67,7 @@ bool TFileRequests::Allowed(TStaffSession& session, const std::string& folder, c
     return true;
 }
 
-void TFileRequests::OpenBrowser(TStaffSession& session) {
+void FileRequests::OpenBrowser(StaffSession& session) {
     Reply(session, FROM_GAME_FOLDER_RIGHTS, FolderRightsText(session.folderRights));
     const std::vector<std::string> folders = FoldersOf(session.folderRights);
     if (folders.empty()) {
@@ -78,7 +78,7 @@ void TFileRequests::OpenBrowser(TStaffSession& session) {
     SendFileList(session, keepFolder ? session.currentFolder : folders.front());
 }
 
-void TFileRequests::SendFileList(TStaffSession& session, const std::string& folder) {
+void FileRequests::SendFileList(StaffSession& session, const std::string& folder) {
     const std::vector<std::string> folders = FoldersOf(session.folderRights);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
         Message(session, "No rights for the folder " + folder);
@@ -86,12 +86,12 @@ void TFileRequests::SendFileList(TStaffSession& session, const std::string& fold
     }
     session.currentFolder = folder;
     std::string payload = EncodeStr1(folder);
-    std::vector<TFileEntry> files = m_world.files.List(folder);
+    std::vector<FileEntry> files = m_world.files.List(folder);
     if (files.size() > kMaxListedFiles) {
         Message(session, "Only the first " + std::to_string(kMaxListedFiles) + " files of " + folder + " are listed");
         files.resize(kMaxListedFiles);
     }
-    for (const TFileEntry& file : files) {
+    for (const FileEntry& file : files) {
         const std::string rights = RightsFor(session.folderRights, folder, file.name);
         if (rights.empty())
             continue;
@@ -103,7 +103,7 @@ void TFileRequests::SendFileList(TStaffSession& session, const std::string& fold
     Reply(session, FROM_GAME_FILE_LIST, payload);
 }
 
-void TFileRequests::Download(TStaffSession& session, const std::string& name) {
+void FileRequests::Download(StaffSession& session, const std::string& name) {
     const std::string& folder = session.currentFolder;
     const auto file = Allowed(session, folder, name, 'r') ? m_world.files.Stat(folder, name) : std::nullopt;
     if (!file || file->size > kMaxDownloadSize) {
@@ -116,9 +116,9 @@ void TFileRequests::Download(TStaffSession& session, const std::string& name) {
     Pump(session);
 }
 
-void TFileRequests::Pump(TStaffSession& session) {
+void FileRequests::Pump(StaffSession& session) {
     while (!session.downloads.empty() && session.peer->queuedSize() < kPumpThreshold) {
-        TDownload& download = session.downloads.front();
+        FileDownload& download = session.downloads.front();
         const bool large = download.size > kFilePieceSize;
         if (large && download.sent == 0)
             Reply(session, FROM_GAME_LARGE_FILE_START, download.name);
@@ -139,10 +139,10 @@ void TFileRequests::Pump(TStaffSession& session) {
     }
 }
 
-void TFileRequests::HandleRawMessage(TStaffSession& session, std::string_view rawMessage) {
+void FileRequests::HandleRawMessage(StaffSession& session, std::string_view rawMessage) {
     if (rawMessage.empty() || static_cast<unsigned char>(rawMessage.front()) != TO_GAME_UPLOAD_FILE + 32)
         return;
-    TPayloadReader reader(rawMessage.substr(1));
+    RequestReader reader(rawMessage.substr(1));
     std::string name;
     if (!reader.Str1(name)) {
         Message(session, "The upload could not be read");
@@ -162,8 +162,8 @@ void TFileRequests::HandleRawMessage(TStaffSession& session, std::string_view ra
         Message(session, "The file " + folder + name + " could not be written");
 }
 
-void TFileRequests::Move(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void FileRequests::Move(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string destination;
     if (!reader.Str1(destination))
         return;
@@ -185,7 +185,7 @@ void TFileRequests::Move(TStaffSession& session, std::string_view payload) {
     }
 }
 
-void TFileRequests::Delete(TStaffSession& session, const std::string& name) {
+void FileRequests::Delete(StaffSession& session, const std::string& name) {
     const std::string& folder = session.currentFolder;
     if (!Allowed(session, folder, name, 'w'))
         return;
@@ -196,8 +196,8 @@ void TFileRequests::Delete(TStaffSession& session, const std::string& name) {
     }
 }
 
-void TFileRequests::Rename(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void FileRequests::Rename(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string oldName;
     std::string newName;
     if (!reader.Str1(oldName) || !reader.Str1(newName))

@@ -42,12 +42,12 @@ std::string TemporaryName() {
 
 }  // namespace
 
-TFileTree::TFileTree(const fs::path& root) {
+FileTree::FileTree(const fs::path& root) {
     fs::create_directories(root);
     m_root = fs::canonical(root);
 }
 
-bool TFileTree::IsPlainName(std::string_view name) {
+bool FileTree::IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > 223 || name.front() == '.')
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
@@ -56,7 +56,7 @@ bool TFileTree::IsPlainName(std::string_view name) {
     });
 }
 
-bool TFileTree::IsPlainFolder(std::string_view folder) {
+bool FileTree::IsPlainFolder(std::string_view folder) {
     while (!folder.empty()) {
         const std::size_t slash = folder.find('/');
         if (slash == std::string_view::npos || !IsPlainName(folder.substr(0, slash)))
@@ -66,7 +66,7 @@ bool TFileTree::IsPlainFolder(std::string_view folder) {
     return true;
 }
 
-std::optional<fs::path> TFileTree::RealFolder(std::string_view folder) const {
+std::optional<fs::path> FileTree::RealFolder(std::string_view folder) const {
     if (!IsPlainFolder(folder))
         return std::nullopt;
     fs::path path = m_root;
@@ -81,8 +81,8 @@ std::optional<fs::path> TFileTree::RealFolder(std::string_view folder) const {
     return path;
 }
 
-std::vector<TFileEntry> TFileTree::List(std::string_view folder) const {
-    std::vector<TFileEntry> entries;
+std::vector<FileEntry> FileTree::List(std::string_view folder) const {
+    std::vector<FileEntry> entries;
     const auto real = RealFolder(folder);
     if (!real)
         return entries;
@@ -92,20 +92,20 @@ std::vector<TFileEntry> TFileTree::List(std::string_view folder) const {
         if (const auto entry = IsPlainName(name) ? Stat(folder, name) : std::nullopt)
             entries.push_back(*entry);
     }
-    std::sort(entries.begin(), entries.end(), [](const TFileEntry& a, const TFileEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
     return entries;
 }
 
-std::optional<TFileEntry> TFileTree::Stat(std::string_view folder, std::string_view name) const {
+std::optional<FileEntry> FileTree::Stat(std::string_view folder, std::string_view name) const {
     const auto real = RealFolder(folder);
     struct stat status;
     if (!real || !IsPlainName(name) || !IsRegular(*real / std::string(name), status))
         return std::nullopt;
-    return TFileEntry{std::string(name), static_cast<std::uint64_t>(status.st_size),
+    return FileEntry{std::string(name), static_cast<std::uint64_t>(status.st_size),
                       static_cast<std::uint32_t>(status.st_mtime)};
 }
 
-std::optional<std::string> TFileTree::ReadPiece(std::string_view folder, std::string_view name, std::uint64_t offset,
+std::optional<std::string> FileTree::ReadPiece(std::string_view folder, std::string_view name, std::uint64_t offset,
                                                 std::size_t count) const {
     const auto real = RealFolder(folder);
     if (!real || !IsPlainName(name))
@@ -127,7 +127,7 @@ std::optional<std::string> TFileTree::ReadPiece(std::string_view folder, std::st
     return piece;
 }
 
-FileOutcome TFileTree::Write(std::string_view folder, std::string_view name, std::string_view bytes) {
+FileOutcome FileTree::Write(std::string_view folder, std::string_view name, std::string_view bytes) {
     const auto real = RealFolder(folder);
     if (!real || !IsPlainName(name))
         return FileOutcome::BadName;
@@ -154,7 +154,7 @@ FileOutcome TFileTree::Write(std::string_view folder, std::string_view name, std
     return FileOutcome::Done;
 }
 
-FileOutcome TFileTree::Remove(std::string_view folder, std::string_view name) {
+FileOutcome FileTree::Remove(std::string_view folder, std::string_view name) {
     const auto real = RealFolder(folder);
     if (!real || !IsPlainName(name))
         return FileOutcome::BadName;
@@ -165,7 +165,7 @@ FileOutcome TFileTree::Remove(std::string_view folder, std::string_view name) {
     return ::unlink(target.c_str()) == 0 ? FileOutcome::Done : FileOutcome::Failed;
 }
 
-FileOutcome TFileTree::Move(std::string_view folder, std::string_view name, std::string_view destinationFolder) {
+FileOutcome FileTree::Move(std::string_view folder, std::string_view name, std::string_view destinationFolder) {
     const auto real = RealFolder(folder);
     const auto destination = RealFolder(destinationFolder);
     if (!real || !destination || !IsPlainName(name))
@@ -173,7 +173,7 @@ FileOutcome TFileTree::Move(std::string_view folder, std::string_view name, std:
     return RenameFile(*real / std::string(name), *destination / std::string(name));
 }
 
-FileOutcome TFileTree::Rename(std::string_view folder, std::string_view oldName, std::string_view newName) {
+FileOutcome FileTree::Rename(std::string_view folder, std::string_view oldName, std::string_view newName) {
     const auto real = RealFolder(folder);
     if (!real || !IsPlainName(oldName) || !IsPlainName(newName))
         return FileOutcome::BadName;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-struct TFileEntry {
+struct FileEntry {
     std::string name;
     std::uint64_t size = 0;
     std::uint32_t modified = 0;
@@ -20,17 +20,17 @@ struct TFileEntry {
 
 enum class FileOutcome { Done, Missing, BadName, Exists, Failed };
 
-class TFileTree final {
+class FileTree final {
 public:
     // Throws std::filesystem::filesystem_error when the folder cannot be made or found.
-    explicit TFileTree(const std::filesystem::path& root);
+    explicit FileTree(const std::filesystem::path& root);
 
     static bool IsPlainName(std::string_view name);
     static bool IsPlainFolder(std::string_view folder);
 
     // Regular files only, sorted by name; nothing for a folder that is missing or not plain.
-    std::vector<TFileEntry> List(std::string_view folder) const;
-    std::optional<TFileEntry> Stat(std::string_view folder, std::string_view name) const;
+    std::vector<FileEntry> List(std::string_view folder) const;
+    std::optional<FileEntry> Stat(std::string_view folder, std::string_view name) const;
     // Reads count bytes from offset; nothing when the file is not a plain regular file.
     std::optional<std::string> ReadPiece(std::string_view folder, std::string_view name, std::uint64_t offset,
                                          std::size_t count) const;

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-std::vector<TFolderRight> ParseFolderRights(std::string_view commaList) {
-    std::vector<TFolderRight> parsed;
+std::vector<FolderRightRule> ParseFolderRights(std::string_view commaList) {
+    std::vector<FolderRightRule> parsed;
     for (const std::string& entry : FromCommaList(commaList)) {
         const std::size_t blank = entry.find(' ');
         if (blank == std::string::npos)
             continue;
         const std::string folderAndPattern(TrimControl(std::string_view(entry).substr(blank + 1)));
-        TFolderRight right{entry.substr(0, blank), FolderOfPath(folderAndPattern),
+        FolderRightRule right{entry.substr(0, blank), FolderOfPath(folderAndPattern),
                            FileNameOfPath(folderAndPattern)};
         if (!right.wildcard.empty())
             parsed.push_back(std::move(right));
@@ -46,12 +46,12 @@ bool MatchWildcard(std::string_view name, std::string_view pattern) {
     }
 }
 
-std::string RightsFor(const std::vector<TFolderRight>& rights, std::string_view folder,
+std::string RightsFor(const std::vector<FolderRightRule>& rights, std::string_view folder,
                       std::string_view name) {
     std::string result;
     if (name.empty())
         return result;
-    for (const TFolderRight& right : rights) {
+    for (const FolderRightRule& right : rights) {
         if (right.folder != folder || !MatchWildcard(name, right.wildcard))
             continue;
         if (result.empty() || right.rights.find(result) != std::string::npos)
@@ -60,9 +60,9 @@ std::string RightsFor(const std::vector<TFolderRight>& rights, std::string_view 
     return result;
 }
 
-std::vector<std::string> FoldersOf(const std::vector<TFolderRight>& rights) {
+std::vector<std::string> FoldersOf(const std::vector<FolderRightRule>& rights) {
     std::vector<std::string> folders;
-    for (const TFolderRight& right : rights) {
+    for (const FolderRightRule& right : rights) {
         if (std::find(folders.begin(), folders.end(), right.folder) == folders.end())
             folders.push_back(right.folder);
     }

@@ -1,7 +1,7 @@
 #include "GameService.h"
 
 #include "protocol/FromGameIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "StaffReplies.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -13,28 +13,28 @@ namespace {
 constexpr std::string_view kGameVersion = "QSERV023";
 constexpr const char* kStatusNames = "Online,Away,DND,Eating,Hiding";
 
-std::string PlayerPayload(const TOnlinePlayer& player) {
+std::string PlayerPayload(const OnlinePlayer& player) {
     return EncodeNum2(player.id) + EncodeStr1(player.account) + EncodeAllAttributes(player);
 }
 }  // namespace
 
-TGameService::TGameService(TWorld& world)
+GameService::GameService(World& world)
     : m_world(world),
       m_accountRequests(world),
       m_playerRequests(world, *this),
       m_textRequests(world),
       m_fileRequests(world) {}
 
-void TGameService::PeerOpened(TPeerConnection& peer) {
+void GameService::PeerOpened(PeerConnection& peer) {
     peer.sessionId = m_nextSessionId++;
     m_sessions[peer.sessionId].peer = &peer;
 }
 
-void TGameService::HandleMessage(TPeerConnection& peer, int id, std::string_view payload) {
+void GameService::HandleMessage(PeerConnection& peer, int id, std::string_view payload) {
     const auto found = m_sessions.find(peer.sessionId);
     if (found == m_sessions.end())
         return;
-    TStaffSession& session = found->second;
+    StaffSession& session = found->second;
     if (!session.loggedIn) {
         if (id == TO_GAME_LOGIN)
             Login(session, payload);
@@ -44,7 +44,7 @@ void TGameService::HandleMessage(TPeerConnection& peer, int id, std::string_view
     }
     if (id == TO_GAME_RAW_DATA) {
         int length = 0;
-        if (!TPayloadReader(payload).Num3(length) || !peer.ExpectRawMessage(length))
+        if (!RequestReader(payload).Num3(length) || !peer.ExpectRawMessage(length))
             LogLine(session, "Server: a raw block of that size cannot arrive");
         return;
     }
@@ -54,13 +54,13 @@ void TGameService::HandleMessage(TPeerConnection& peer, int id, std::string_view
     LogLine(session, "Server: unknown request " + std::to_string(id));
 }
 
-void TGameService::HandleRawMessage(TPeerConnection& peer, std::string_view rawMessage) {
+void GameService::HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) {
     const auto found = m_sessions.find(peer.sessionId);
     if (found != m_sessions.end() && found->second.loggedIn)
         m_fileRequests.HandleRawMessage(found->second, rawMessage);
 }
 
-void TGameService::PeerClosed(TPeerConnection& peer) {
+void GameService::PeerClosed(PeerConnection& peer) {
     const auto found = m_sessions.find(peer.sessionId);
     if (found == m_sessions.end())
         return;
@@ -72,19 +72,19 @@ void TGameService::PeerClosed(TPeerConnection& peer) {
     }
 }
 
-void TGameService::Tick() {
+void GameService::Tick() {
     for (auto& [id, session] : m_sessions) {
         if (session.loggedIn)
             m_fileRequests.Pump(session);
     }
 }
 
-void TGameService::Login(TStaffSession& session, std::string_view payload) {
+void GameService::Login(StaffSession& session, std::string_view payload) {
     if (payload.substr(0, kGameVersion.size()) != kGameVersion) {
         Refuse(session, "Your client is not supported by this server (version QSERV023 needed).");
         return;
     }
-    TPayloadReader reader(payload.substr(kGameVersion.size()));
+    RequestReader reader(payload.substr(kGameVersion.size()));
     std::string account;
     std::string password;
     if (!reader.Str1(account) || !reader.Str1(password)) {
@@ -104,14 +104,14 @@ void TGameService::Login(TStaffSession& session, std::string_view payload) {
     case LoginCheck::Accepted:
         break;
     }
-    const TAccountRights rights = m_world.accounts.Rights(account).value_or(TAccountRights{});
+    const AccountRights rights = m_world.accounts.Rights(account).value_or(AccountRights{});
     session.loggedIn = true;
     session.account = account;
     session.rights = rights.rights;
     session.folderRights = ParseFolderRights(rights.folderRights);
     std::fprintf(stderr, "quarv-sandbox: staff %s logged in\n", account.c_str());
 
-    TOnlinePlayer self;
+    OnlinePlayer self;
     self.kind = PlayerKind::Staff;
     self.account = account;
     self.nickname = account;
@@ -127,37 +127,37 @@ void TGameService::Login(TStaffSession& session, std::string_view payload) {
     LogLine(session, "Server: welcome to the Quarv sandbox, " + account);
 }
 
-void TGameService::Refuse(TStaffSession& session, const std::string& message) {
+void GameService::Refuse(StaffSession& session, const std::string& message) {
     Reply(session, FROM_GAME_DISCONNECT_MESSAGE, message);
     session.peer->CloseAfterSending();
 }
 
-void TGameService::AnnounceArrival(const TOnlinePlayer& player) { SendToAll(FROM_GAME_ADD_PLAYER, PlayerPayload(player)); }
+void GameService::AnnounceArrival(const OnlinePlayer& player) { SendToAll(FROM_GAME_ADD_PLAYER, PlayerPayload(player)); }
 
-void TGameService::AnnounceChange(const TOnlinePlayer& player, const std::vector<int>& indices) {
+void GameService::AnnounceChange(const OnlinePlayer& player, const std::vector<int>& indices) {
     if (!indices.empty())
         SendToAll(FROM_GAME_SET_PLAYER_ATTRIBUTES, EncodeNum2(player.id) + EncodeAttributes(player, indices));
 }
 
-void TGameService::AnnounceDeparture(int playerId) { SendToAll(FROM_GAME_REMOVE_PLAYER, EncodeNum2(playerId)); }
+void GameService::AnnounceDeparture(int playerId) { SendToAll(FROM_GAME_REMOVE_PLAYER, EncodeNum2(playerId)); }
 
-void TGameService::SendToAll(int id, std::string_view payload) {
+void GameService::SendToAll(int id, std::string_view payload) {
     for (auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn)
             Reply(session, id, payload);
     }
 }
 
-void TGameService::SendToallLine(int senderId, std::string_view text) {
+void GameService::SendToallLine(int senderId, std::string_view text) {
     const std::string line = EncodeNum2(senderId) + EncodeStr1(text);
     for (auto& [sessionId, session] : m_sessions) {
-        const TOnlinePlayer* player = m_world.roster.Find(session.playerId);
+        const OnlinePlayer* player = m_world.roster.Find(session.playerId);
         if (session.loggedIn && session.playerId != senderId && player && !player->ignoresMassMessages)
             Reply(session, FROM_GAME_TOALL_MESSAGE, line);
     }
 }
 
-bool TGameService::SendToPlayer(int playerId, int id, std::string_view payload) {
+bool GameService::SendToPlayer(int playerId, int id, std::string_view payload) {
     for (auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn && session.playerId == playerId) {
             Reply(session, id, payload);
@@ -167,14 +167,14 @@ bool TGameService::SendToPlayer(int playerId, int id, std::string_view payload) 
     return false;
 }
 
-void TGameService::DisconnectPlayer(int playerId, const std::string& message) {
+void GameService::DisconnectPlayer(int playerId, const std::string& message) {
     for (auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn && session.playerId == playerId)
             Refuse(session, message);
     }
 }
 
-std::vector<int> TGameService::StaffPlayerIds() const {
+std::vector<int> GameService::StaffPlayerIds() const {
     std::vector<int> ids;
     for (const auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn)

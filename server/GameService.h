@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-struct TOnlinePlayer;
-struct TWorld;
+struct OnlinePlayer;
+struct World;
 
-class TGameService final : public TPeerHandler {
+class GameService final : public PeerHandler {
 public:
-    explicit TGameService(TWorld& world);
+    explicit GameService(World& world);
 
-    void PeerOpened(TPeerConnection& peer);
-    void HandleMessage(TPeerConnection& peer, int id, std::string_view payload) override;
-    void HandleRawMessage(TPeerConnection& peer, std::string_view rawMessage) override;
-    void PeerClosed(TPeerConnection& peer) override;
+    void PeerOpened(PeerConnection& peer);
+    void HandleMessage(PeerConnection& peer, int id, std::string_view payload) override;
+    void HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) override;
+    void PeerClosed(PeerConnection& peer) override;
     // Moves downloads along while their clients keep up.
     void Tick();
 
     // Told to every logged-in staff client.
-    void AnnounceArrival(const TOnlinePlayer& player);
-    void AnnounceChange(const TOnlinePlayer& player, const std::vector<int>& indices);
+    void AnnounceArrival(const OnlinePlayer& player);
+    void AnnounceChange(const OnlinePlayer& player, const std::vector<int>& indices);
     void AnnounceDeparture(int playerId);
     void SendToAll(int id, std::string_view payload);
     // A toall line to every staff client but its sender and those that ignore mass messages.
@@ -47,14 +47,14 @@ public:
     std::function<void(int botId)> onBotDisconnected;
 
 private:
-    void Login(TStaffSession& session, std::string_view payload);
-    void Refuse(TStaffSession& session, const std::string& message);
+    void Login(StaffSession& session, std::string_view payload);
+    void Refuse(StaffSession& session, const std::string& message);
 
-    TWorld& m_world;
-    TAccountRequests m_accountRequests;
-    TPlayerRequests m_playerRequests;
-    TServerTextRequests m_textRequests;
-    TFileRequests m_fileRequests;
-    std::map<int, TStaffSession> m_sessions;
+    World& m_world;
+    AccountRequests m_accountRequests;
+    PlayerRequests m_playerRequests;
+    ServerTextRequests m_textRequests;
+    FileRequests m_fileRequests;
+    std::map<int, StaffSession> m_sessions;
     int m_nextSessionId = 1;
 };

@@ -1,7 +1,7 @@
 #include "ListService.h"
 
 #include "protocol/FromListIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "World.h"
@@ -19,7 +19,7 @@ std::string EncodeRecord(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-void TListService::HandleMessage(TPeerConnection& peer, int id, std::string_view payload) {
+void ListService::HandleMessage(PeerConnection& peer, int id, std::string_view payload) {
     if (id == TO_LIST_SET_CLIENT_KIND)
         return;
     if (id != TO_LIST_LOGIN) {
@@ -27,7 +27,7 @@ void TListService::HandleMessage(TPeerConnection& peer, int id, std::string_view
         peer.CloseAfterSending();
         return;
     }
-    TPayloadReader reader(payload);
+    RequestReader reader(payload);
     std::string account;
     std::string password;
     if (!reader.Str1(account) || !reader.Str1(password)) {
@@ -50,10 +50,10 @@ void TListService::HandleMessage(TPeerConnection& peer, int id, std::string_view
     peer.CloseAfterSending();
 }
 
-void TListService::HandleRawMessage(TPeerConnection& peer, std::string_view) { peer.CloseAfterSending(); }
+void ListService::HandleRawMessage(PeerConnection& peer, std::string_view) { peer.CloseAfterSending(); }
 
 // All three records lead to this sandbox's game server, so whichever one a user picks works.
-std::string TListService::ServerListPayload() const {
+std::string ListService::ServerListPayload() const {
     const std::string players = std::to_string(m_world.roster.count());
     const std::string port = std::to_string(m_world.gamePort);
     const std::vector<std::vector<std::string>> records = {

@@ -4,18 +4,18 @@
 
 #include "PeerConnection.h"
 
-struct TWorld;
+struct World;
 
-class TListService final : public TPeerHandler {
+class ListService final : public PeerHandler {
 public:
-    explicit TListService(TWorld& world) : m_world(world) {}
+    explicit ListService(World& world) : m_world(world) {}
 
-    void HandleMessage(TPeerConnection& peer, int id, std::string_view payload) override;
-    void HandleRawMessage(TPeerConnection& peer, std::string_view rawMessage) override;
-    void PeerClosed(TPeerConnection&) override {}
+    void HandleMessage(PeerConnection& peer, int id, std::string_view payload) override;
+    void HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) override;
+    void PeerClosed(PeerConnection&) override {}
 
 private:
     std::string ServerListPayload() const;
 
-    TWorld& m_world;
+    World& m_world;
 };

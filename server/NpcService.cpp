@@ -2,7 +2,7 @@
 
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "StaffRights.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kNpcVersion = "NCL11012";
 
-std::string NpcProperties(const TNpcRecord& npc) {
+std::string NpcProperties(const NpcRecord& npc) {
     return EncodeNum3(npc.id) + "R" + EncodeStr1(npc.name) + "S" + EncodeStr1(npc.type) + "T" + EncodeStr1(npc.level);
 }
 
@@ -23,7 +23,7 @@ std::string Position(int halfTiles) {
     return std::to_string(halfTiles / 2) + (halfTiles % 2 != 0 ? ".5" : "");
 }
 
-std::vector<std::string> NpcAttributeLines(const TNpcRecord& npc) {
+std::vector<std::string> NpcAttributeLines(const NpcRecord& npc) {
     return {"id=" + std::to_string(npc.id), "name=" + npc.name,        "type=" + npc.type,
             "scripter=" + npc.scripter,     "level=" + npc.level,      "x=" + Position(npc.x2),
             "y=" + Position(npc.y2),        "startlevel=" + npc.startLevel};
@@ -46,12 +46,12 @@ bool ReadNpcId(const std::string& text, int& id) {
 
 }  // namespace
 
-void TNpcService::PeerOpened(TPeerConnection& peer) {
+void NpcService::PeerOpened(PeerConnection& peer) {
     peer.sessionId = m_nextSessionId++;
     m_sessions[peer.sessionId].peer = &peer;
 }
 
-void TNpcService::HandleMessage(TPeerConnection& peer, int id, std::string_view payload) {
+void NpcService::HandleMessage(PeerConnection& peer, int id, std::string_view payload) {
     const auto found = m_sessions.find(peer.sessionId);
     if (found == m_sessions.end())
         return;
@@ -67,9 +67,9 @@ void TNpcService::HandleMessage(TPeerConnection& peer, int id, std::string_view 
 }
 
 // Nothing raw ever goes to the NPC server.
-void TNpcService::HandleRawMessage(TPeerConnection& peer, std::string_view) { peer.CloseAfterSending(); }
+void NpcService::HandleRawMessage(PeerConnection& peer, std::string_view) { peer.CloseAfterSending(); }
 
-void TNpcService::Login(Session& session, std::string_view payload) {
+void NpcService::Login(Session& session, std::string_view payload) {
     const auto refuse = [&](const char* message) {
         session.peer->QueueMessage(FROM_GAME_DISCONNECT_MESSAGE, message);
         session.peer->CloseAfterSending();
@@ -78,26 +78,26 @@ void TNpcService::Login(Session& session, std::string_view payload) {
         refuse("Your client is not supported by this NPC server (version NCL11012 needed).");
         return;
     }
-    TPayloadReader reader(payload.substr(kNpcVersion.size()));
+    RequestReader reader(payload.substr(kNpcVersion.size()));
     std::string account;
     std::string password;
     if (!reader.Str1(account) || !reader.Str1(password) ||
         m_world.accounts.CheckLogin(account, password, true) != LoginCheck::Accepted ||
-        (m_world.accounts.Rights(account).value_or(TAccountRights{}).rights & StaffRight::NpcControl) == 0) {
+        (m_world.accounts.Rights(account).value_or(AccountRights{}).rights & StaffRight::NpcControl) == 0) {
         refuse("Account name or password is wrong, or the account may not use the NPC server.");
         return;
     }
     session.loggedIn = true;
     session.account = account;
-    for (const TNpcRecord& npc : m_world.npcs.AllNpcs())
+    for (const NpcRecord& npc : m_world.npcs.AllNpcs())
         session.peer->QueueMessage(FROM_NPC_SET_NPC, NpcProperties(npc));
     for (const std::string& name : m_world.npcs.ClassNames())
         session.peer->QueueMessage(FROM_NPC_ADD_CLASS, name);
     Log(session, "NPC-Server: welcome, " + account);
 }
 
-void TNpcService::Dispatch(Session& session, int id, std::string_view payload) {
-    TPayloadReader reader(payload);
+void NpcService::Dispatch(Session& session, int id, std::string_view payload) {
+    RequestReader reader(payload);
     int npcId = -1;
     const bool namesNpc = reader.Num3(npcId);
     const auto npc = namesNpc ? m_world.npcs.FindNpc(npcId) : std::nullopt;
@@ -127,7 +127,7 @@ void TNpcService::Dispatch(Session& session, int id, std::string_view payload) {
         return;
     case TO_NPC_RESET_NPC:
         if (npc) {
-            TNpcRecord reset = *npc;
+            NpcRecord reset = *npc;
             reset.level = npc->startLevel;
             reset.x2 = npc->startX2;
             reset.y2 = npc->startY2;
@@ -147,7 +147,7 @@ void TNpcService::Dispatch(Session& session, int id, std::string_view payload) {
             Log(session, "NPC-Server: there is no class " + text);
         return;
     case TO_NPC_SET_CLASS: {
-        TPayloadReader classReader(payload);
+        RequestReader classReader(payload);
         std::string name;
         if (!classReader.Str1(name) || TrimControl(name).empty())
             return;
@@ -158,7 +158,7 @@ void TNpcService::Dispatch(Session& session, int id, std::string_view payload) {
     }
     case TO_NPC_GET_LEVEL_ATTRIBUTES: {
         std::vector<std::string> lines;
-        for (const TNpcRecord& inLevel : m_world.npcs.NpcsInLevel(LowerFileNameOfPath(text))) {
+        for (const NpcRecord& inLevel : m_world.npcs.NpcsInLevel(LowerFileNameOfPath(text))) {
             for (const std::string& line : NpcAttributeLines(inLevel))
                 lines.push_back(line);
             lines.emplace_back();
@@ -196,22 +196,22 @@ void TNpcService::Dispatch(Session& session, int id, std::string_view payload) {
     }
 }
 
-void TNpcService::SendNpcProperties(const TNpcRecord& npc) { SendToAll(FROM_NPC_SET_NPC, NpcProperties(npc)); }
+void NpcService::SendNpcProperties(const NpcRecord& npc) { SendToAll(FROM_NPC_SET_NPC, NpcProperties(npc)); }
 
-void TNpcService::SendToAll(int id, std::string_view payload) {
+void NpcService::SendToAll(int id, std::string_view payload) {
     for (auto& [sessionId, session] : m_sessions) {
         if (session.loggedIn)
             session.peer->QueueMessage(id, payload);
     }
 }
 
-void TNpcService::Log(Session& session, const std::string& text) {
+void NpcService::Log(Session& session, const std::string& text) {
     session.peer->QueueMessage(FROM_GAME_LOG_LINE, text);
 }
 
-void TNpcService::AddNpc(Session& session, std::string_view payload) {
+void NpcService::AddNpc(Session& session, std::string_view payload) {
     const std::vector<std::string> fields = FromCommaList(payload);
-    TNpcRecord npc;
+    NpcRecord npc;
     if (fields.size() < 7 || !ReadNpcId(fields[1], npc.id) || !ReadPosition(fields[5], npc.x2) ||
         !ReadPosition(fields[6], npc.y2) || TrimControl(fields[0]).empty()) {
         Log(session, "NPC-Server: the new NPC needs a name, a free number from 0 to 2097151 and positions "
@@ -233,8 +233,8 @@ void TNpcService::AddNpc(Session& session, std::string_view payload) {
     Log(session, "NPC-Server: NPC " + npc.name + " added");
 }
 
-void TNpcService::WarpNpc(Session& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void NpcService::WarpNpc(Session& session, std::string_view payload) {
+    RequestReader reader(payload);
     int id = 0;
     int x2 = 0;
     int y2 = 0;
@@ -253,8 +253,8 @@ void TNpcService::WarpNpc(Session& session, std::string_view payload) {
     Log(session, "NPC-Server: NPC " + npc->name + " warped to " + npc->level);
 }
 
-void TNpcService::SetNpcText(Session& session, std::string_view payload, bool script) {
-    TPayloadReader reader(payload);
+void NpcService::SetNpcText(Session& session, std::string_view payload, bool script) {
+    RequestReader reader(payload);
     int id = 0;
     if (!reader.Num3(id))
         return;
@@ -266,8 +266,8 @@ void TNpcService::SetNpcText(Session& session, std::string_view payload, bool sc
     Log(session, "NPC-Server: " + std::string(script ? "script" : "flags") + " of " + npc->name + " saved");
 }
 
-void TNpcService::SetWeapon(Session& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void NpcService::SetWeapon(Session& session, std::string_view payload) {
+    RequestReader reader(payload);
     std::string name;
     std::string image;
     if (!reader.Str1(name) || !reader.Str1(image) || TrimControl(name).empty() || TrimControl(image).empty()) {
@@ -278,7 +278,7 @@ void TNpcService::SetWeapon(Session& session, std::string_view payload) {
     Log(session, "NPC-Server: weapon " + name + " saved");
 }
 
-void TNpcService::SendWeapon(Session& session, const std::string& name) {
+void NpcService::SendWeapon(Session& session, const std::string& name) {
     const auto weapon = m_world.npcs.FindWeapon(name);
     if (!weapon) {
         Log(session, "NPC-Server: there is no weapon " + name);

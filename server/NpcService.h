@@ -8,28 +8,28 @@
 #include <map>
 #include <string>
 
-struct TNpcRecord;
-struct TWorld;
+struct NpcRecord;
+struct World;
 
-class TNpcService final : public TPeerHandler {
+class NpcService final : public PeerHandler {
 public:
-    explicit TNpcService(TWorld& world) : m_world(world) {}
+    explicit NpcService(World& world) : m_world(world) {}
 
-    void PeerOpened(TPeerConnection& peer);
-    void HandleMessage(TPeerConnection& peer, int id, std::string_view payload) override;
-    void HandleRawMessage(TPeerConnection& peer, std::string_view rawMessage) override;
-    void PeerClosed(TPeerConnection& peer) override { m_sessions.erase(peer.sessionId); }
+    void PeerOpened(PeerConnection& peer);
+    void HandleMessage(PeerConnection& peer, int id, std::string_view payload) override;
+    void HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) override;
+    void PeerClosed(PeerConnection& peer) override { m_sessions.erase(peer.sessionId); }
 
 private:
     struct Session {
-        TPeerConnection* peer = nullptr;
+        PeerConnection* peer = nullptr;
         bool loggedIn = false;
         std::string account;
     };
 
     void Login(Session& session, std::string_view payload);
     void Dispatch(Session& session, int id, std::string_view payload);
-    void SendNpcProperties(const TNpcRecord& npc);
+    void SendNpcProperties(const NpcRecord& npc);
     void SendToAll(int id, std::string_view payload);
     void Log(Session& session, const std::string& text);
     void AddNpc(Session& session, std::string_view payload);
@@ -38,7 +38,7 @@ private:
     void SetWeapon(Session& session, std::string_view payload);
     void SendWeapon(Session& session, const std::string& name);
 
-    TWorld& m_world;
+    World& m_world;
     std::map<int, Session> m_sessions;
     int m_nextSessionId = 1;
 };

@@ -8,8 +8,8 @@ namespace {
 constexpr const char* kNpcColumns =
     "id, name, type, scripter, level, x2, y2, start_level, start_x2, start_y2, script, flags";
 
-TNpcRecord ReadNpc(const TStatement& row) {
-    TNpcRecord npc;
+NpcRecord ReadNpc(const Statement& row) {
+    NpcRecord npc;
     npc.id = static_cast<int>(row.Integer(0));
     npc.name = row.Text(1);
     npc.type = row.Text(2);
@@ -29,7 +29,7 @@ TNpcRecord ReadNpc(const TStatement& row) {
 // The start position is set once, when the NPC is added.
 constexpr int kIdParameter = 9;
 
-void BindEditable(TStatement& statement, const TNpcRecord& npc) {
+void BindEditable(Statement& statement, const NpcRecord& npc) {
     statement.Bind(1, npc.name)
         .Bind(2, npc.type)
         .Bind(3, npc.scripter)
@@ -41,8 +41,8 @@ void BindEditable(TStatement& statement, const TNpcRecord& npc) {
         .Bind(kIdParameter, std::int64_t{npc.id});
 }
 
-std::vector<std::string> Names(TDatabase& database, const char* sql) {
-    TStatement select = database.Prepare(sql);
+std::vector<std::string> Names(Database& database, const char* sql) {
+    Statement select = database.Prepare(sql);
     std::vector<std::string> names;
     while (select.Step())
         names.push_back(select.Text(0));
@@ -51,35 +51,35 @@ std::vector<std::string> Names(TDatabase& database, const char* sql) {
 
 }  // namespace
 
-std::vector<TNpcRecord> TNpcStore::AllNpcs() const {
-    TStatement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs ORDER BY id");
-    std::vector<TNpcRecord> npcs;
+std::vector<NpcRecord> NpcStore::AllNpcs() const {
+    Statement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs ORDER BY id");
+    std::vector<NpcRecord> npcs;
     while (select.Step())
         npcs.push_back(ReadNpc(select));
     return npcs;
 }
 
-std::optional<TNpcRecord> TNpcStore::FindNpc(int id) const {
-    TStatement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs WHERE id = ?");
+std::optional<NpcRecord> NpcStore::FindNpc(int id) const {
+    Statement select = m_database.Prepare(std::string("SELECT ") + kNpcColumns + " FROM npcs WHERE id = ?");
     select.Bind(1, std::int64_t{id});
     if (!select.Step())
         return std::nullopt;
     return ReadNpc(select);
 }
 
-std::vector<TNpcRecord> TNpcStore::NpcsInLevel(const std::string& lowerLevel) const {
-    std::vector<TNpcRecord> found;
-    for (TNpcRecord& npc : AllNpcs()) {
+std::vector<NpcRecord> NpcStore::NpcsInLevel(const std::string& lowerLevel) const {
+    std::vector<NpcRecord> found;
+    for (NpcRecord& npc : AllNpcs()) {
         if (LowerFileNameOfPath(npc.level) == lowerLevel)
             found.push_back(std::move(npc));
     }
     return found;
 }
 
-bool TNpcStore::Add(const TNpcRecord& npc) {
+bool NpcStore::Add(const NpcRecord& npc) {
     if (FindNpc(npc.id))
         return false;
-    TStatement insert = m_database.Prepare(
+    Statement insert = m_database.Prepare(
         "INSERT INTO npcs (name, type, scripter, level, x2, y2, script, flags, id, start_level, start_x2, start_y2) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     BindEditable(insert, npc);
@@ -90,8 +90,8 @@ bool TNpcStore::Add(const TNpcRecord& npc) {
     return true;
 }
 
-bool TNpcStore::Update(const TNpcRecord& npc) {
-    TStatement update = m_database.Prepare(
+bool NpcStore::Update(const NpcRecord& npc) {
+    Statement update = m_database.Prepare(
         "UPDATE npcs SET name = ?, type = ?, scripter = ?, level = ?, x2 = ?, y2 = ?, script = ?, flags = ? "
         "WHERE id = ?");
     BindEditable(update, npc);
@@ -99,56 +99,56 @@ bool TNpcStore::Update(const TNpcRecord& npc) {
     return m_database.changes() > 0;
 }
 
-bool TNpcStore::DeleteNpc(int id) {
-    TStatement remove = m_database.Prepare("DELETE FROM npcs WHERE id = ?");
+bool NpcStore::DeleteNpc(int id) {
+    Statement remove = m_database.Prepare("DELETE FROM npcs WHERE id = ?");
     remove.Bind(1, std::int64_t{id});
     remove.Run();
     return m_database.changes() > 0;
 }
 
-std::vector<std::string> TNpcStore::ClassNames() const {
+std::vector<std::string> NpcStore::ClassNames() const {
     return Names(m_database, "SELECT name FROM classes ORDER BY name");
 }
 
-std::optional<std::string> TNpcStore::ClassScript(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT script FROM classes WHERE name = ?");
+std::optional<std::string> NpcStore::ClassScript(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT script FROM classes WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
     return select.Text(0);
 }
 
-bool TNpcStore::SetClass(const std::string& name, const std::string& script) {
+bool NpcStore::SetClass(const std::string& name, const std::string& script) {
     const bool isNew = !ClassScript(name);
-    TStatement upsert = m_database.Prepare(
+    Statement upsert = m_database.Prepare(
         "INSERT INTO classes (name, script) VALUES (?, ?) ON CONFLICT(name) DO UPDATE SET script = excluded.script");
     upsert.Bind(1, name).Bind(2, script);
     upsert.Run();
     return isNew;
 }
 
-std::vector<std::string> TNpcStore::WeaponNames() const {
+std::vector<std::string> NpcStore::WeaponNames() const {
     return Names(m_database, "SELECT name FROM weapons ORDER BY name");
 }
 
-std::optional<TWeaponRecord> TNpcStore::FindWeapon(const std::string& name) const {
-    TStatement select = m_database.Prepare("SELECT name, image, script FROM weapons WHERE name = ?");
+std::optional<WeaponRecord> NpcStore::FindWeapon(const std::string& name) const {
+    Statement select = m_database.Prepare("SELECT name, image, script FROM weapons WHERE name = ?");
     select.Bind(1, name);
     if (!select.Step())
         return std::nullopt;
-    return TWeaponRecord{select.Text(0), select.Text(1), select.Text(2)};
+    return WeaponRecord{select.Text(0), select.Text(1), select.Text(2)};
 }
 
-void TNpcStore::SetWeapon(const std::string& name, const std::string& image, const std::string& script) {
-    TStatement upsert = m_database.Prepare(
+void NpcStore::SetWeapon(const std::string& name, const std::string& image, const std::string& script) {
+    Statement upsert = m_database.Prepare(
         "INSERT INTO weapons (name, image, script) VALUES (?, ?, ?) "
         "ON CONFLICT(name) DO UPDATE SET image = excluded.image, script = excluded.script");
     upsert.Bind(1, name).Bind(2, image).Bind(3, script);
     upsert.Run();
 }
 
-bool TNpcStore::DeleteWeapon(const std::string& name) {
-    TStatement remove = m_database.Prepare("DELETE FROM weapons WHERE name = ?");
+bool NpcStore::DeleteWeapon(const std::string& name) {
+    Statement remove = m_database.Prepare("DELETE FROM weapons WHERE name = ?");
     remove.Bind(1, name);
     remove.Run();
     return m_database.changes() > 0;

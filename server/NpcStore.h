@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-class TDatabase;
+class Database;
 
-struct TNpcRecord {
+struct NpcRecord {
     int id = 0;
     std::string name;
     std::string type;
@@ -24,21 +24,21 @@ struct TNpcRecord {
     std::string flags;   // comma list of lines
 };
 
-struct TWeaponRecord {
+struct WeaponRecord {
     std::string name;
     std::string image;
     std::string script;  // section text
 };
 
-class TNpcStore final {
+class NpcStore final {
 public:
-    explicit TNpcStore(TDatabase& database) : m_database(database) {}
+    explicit NpcStore(Database& database) : m_database(database) {}
 
-    std::vector<TNpcRecord> AllNpcs() const;
-    std::optional<TNpcRecord> FindNpc(int id) const;
-    std::vector<TNpcRecord> NpcsInLevel(const std::string& lowerLevel) const;
-    bool Add(const TNpcRecord& npc);
-    bool Update(const TNpcRecord& npc);
+    std::vector<NpcRecord> AllNpcs() const;
+    std::optional<NpcRecord> FindNpc(int id) const;
+    std::vector<NpcRecord> NpcsInLevel(const std::string& lowerLevel) const;
+    bool Add(const NpcRecord& npc);
+    bool Update(const NpcRecord& npc);
     bool DeleteNpc(int id);
 
     std::vector<std::string> ClassNames() const;
@@ -47,10 +47,10 @@ public:
     bool SetClass(const std::string& name, const std::string& script);
 
     std::vector<std::string> WeaponNames() const;
-    std::optional<TWeaponRecord> FindWeapon(const std::string& name) const;
+    std::optional<WeaponRecord> FindWeapon(const std::string& name) const;
     void SetWeapon(const std::string& name, const std::string& image, const std::string& script);
     bool DeleteWeapon(const std::string& name);
 
 private:
-    TDatabase& m_database;
+    Database& m_database;
 };

@@ -19,7 +19,7 @@ std::string RatingBytes(int rating, int deviation) {
     return bytes;
 }
 
-std::string EncodeValue(const TOnlinePlayer& player, int index) {
+std::string EncodeValue(const OnlinePlayer& player, int index) {
     switch (index) {
     case 0: return EncodeStr1(player.nickname);
     case 1: return EncodeNum1(player.fullHearts);
@@ -68,7 +68,7 @@ std::string EncodeValue(const TOnlinePlayer& player, int index) {
 
 }  // namespace
 
-std::string EncodeAttributes(const TOnlinePlayer& player, const std::vector<int>& indices) {
+std::string EncodeAttributes(const OnlinePlayer& player, const std::vector<int>& indices) {
     std::string list;
     for (int index : indices) {
         list.push_back(static_cast<char>(index + 32));
@@ -77,11 +77,11 @@ std::string EncodeAttributes(const TOnlinePlayer& player, const std::vector<int>
     return list;
 }
 
-std::string EncodeAllAttributes(const TOnlinePlayer& player) {
+std::string EncodeAllAttributes(const OnlinePlayer& player) {
     return EncodeAttributes(player, std::vector<int>(std::begin(kAllIndices), std::end(kAllIndices)));
 }
 
-std::vector<int> ApplyOwnAttributes(TOnlinePlayer& player, std::string_view list) {
+std::vector<int> ApplyOwnAttributes(OnlinePlayer& player, std::string_view list) {
     std::vector<int> changed;
     std::size_t position = 0;
     while (position + 2 <= list.size()) {

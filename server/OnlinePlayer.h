@@ -10,7 +10,7 @@
 
 enum class PlayerKind { Staff, Bot, NpcServer };
 
-struct TOnlinePlayer {
+struct OnlinePlayer {
     int id = 0;
     PlayerKind kind = PlayerKind::Bot;
     std::string account;
@@ -43,10 +43,10 @@ struct TOnlinePlayer {
 };
 
 // Every attribute a client can read, in index order.
-std::string EncodeAllAttributes(const TOnlinePlayer& player);
+std::string EncodeAllAttributes(const OnlinePlayer& player);
 // Only the given attribute indices, each behind its code byte.
-std::string EncodeAttributes(const TOnlinePlayer& player, const std::vector<int>& indices);
+std::string EncodeAttributes(const OnlinePlayer& player, const std::vector<int>& indices);
 
 // Applies what a staff client may set about itself (nickname, mass-message switch,
 // status) and returns the indices that changed. Parsing stops at anything else.
-std::vector<int> ApplyOwnAttributes(TOnlinePlayer& player, std::string_view list);
+std::vector<int> ApplyOwnAttributes(OnlinePlayer& player, std::string_view list);

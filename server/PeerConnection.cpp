@@ -19,12 +19,12 @@ void ReportHandlerError(int id, const std::exception& error) {
 }
 }  // namespace
 
-TPeerConnection::TPeerConnection(int socket, TPeerHandler& handler)
+PeerConnection::PeerConnection(int socket, PeerHandler& handler)
     : m_socket(socket), m_handler(handler), m_writer(FROM_GAME_RAW_DATA), m_reader(*this) {}
 
-TPeerConnection::~TPeerConnection() { close(m_socket); }
+PeerConnection::~PeerConnection() { close(m_socket); }
 
-void TPeerConnection::Receive() {
+void PeerConnection::Receive() {
     std::array<char, 16384> buffer;
     std::size_t total = 0;
     while (!m_finished && total < kReadPerPoll) {
@@ -44,7 +44,7 @@ void TPeerConnection::Receive() {
     }
 }
 
-void TPeerConnection::Send() {
+void PeerConnection::Send() {
     m_writer.FlushLines();
     while (!m_finished && m_writer.queuedSize() > 0) {
         const std::string_view pending = m_writer.pendingBytes();
@@ -61,7 +61,7 @@ void TPeerConnection::Send() {
         Finish();
 }
 
-void TPeerConnection::QueueMessage(int id, std::string_view payload) {
+void PeerConnection::QueueMessage(int id, std::string_view payload) {
     if (m_finished)
         return;
     // A line the writer refuses is the sandbox's own mistake; the tests see it missing.
@@ -70,7 +70,7 @@ void TPeerConnection::QueueMessage(int id, std::string_view payload) {
         Finish();
 }
 
-void TPeerConnection::QueueRawMessage(int id, std::string_view header, std::string_view data) {
+void PeerConnection::QueueRawMessage(int id, std::string_view header, std::string_view data) {
     if (m_finished)
         return;
     m_writer.QueueRawMessage(id, header, data);
@@ -78,7 +78,7 @@ void TPeerConnection::QueueRawMessage(int id, std::string_view header, std::stri
         Finish();
 }
 
-void TPeerConnection::HandleLine(std::string_view line) {
+void PeerConnection::HandleLine(std::string_view line) {
     if (m_closing || m_finished)
         return;
     const int id = static_cast<unsigned char>(line.front()) - 32;
@@ -89,7 +89,7 @@ void TPeerConnection::HandleLine(std::string_view line) {
     }
 }
 
-void TPeerConnection::HandleRawBlock(std::string_view rawMessage) {
+void PeerConnection::HandleRawBlock(std::string_view rawMessage) {
     if (m_closing || m_finished)
         return;
     try {
@@ -100,9 +100,9 @@ void TPeerConnection::HandleRawBlock(std::string_view rawMessage) {
 }
 
 // A client that sends what does not inflate is not speaking the protocol.
-void TPeerConnection::DecompressionError() { Finish(); }
+void PeerConnection::DecompressionError() { Finish(); }
 
-void TPeerConnection::Finish() {
+void PeerConnection::Finish() {
     if (m_finished)
         return;
     m_finished = true;

@@ -9,24 +9,24 @@
 #include <cstddef>
 #include <string_view>
 
-class TPeerConnection;
+class PeerConnection;
 
-class TPeerHandler {
+class PeerHandler {
 public:
-    virtual ~TPeerHandler() = default;
+    virtual ~PeerHandler() = default;
     // id is the first byte minus 32; the payload is the rest of the line.
-    virtual void HandleMessage(TPeerConnection& peer, int id, std::string_view payload) = 0;
-    virtual void HandleRawMessage(TPeerConnection& peer, std::string_view rawMessage) = 0;
+    virtual void HandleMessage(PeerConnection& peer, int id, std::string_view payload) = 0;
+    virtual void HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) = 0;
     // Called by the poll loop once the connection is finished, never from inside a handler.
-    virtual void PeerClosed(TPeerConnection& peer) = 0;
+    virtual void PeerClosed(PeerConnection& peer) = 0;
 };
 
-class TPeerConnection final : private BlockReaderSink {
+class PeerConnection final : private BlockReaderSink {
 public:
-    TPeerConnection(int socket, TPeerHandler& handler);
-    ~TPeerConnection() override;
-    TPeerConnection(const TPeerConnection&) = delete;
-    TPeerConnection& operator=(const TPeerConnection&) = delete;
+    PeerConnection(int socket, PeerHandler& handler);
+    ~PeerConnection() override;
+    PeerConnection(const PeerConnection&) = delete;
+    PeerConnection& operator=(const PeerConnection&) = delete;
 
     int socket() const { return m_socket; }
     void Receive();
@@ -57,7 +57,7 @@ private:
     void Finish();
 
     int m_socket;
-    TPeerHandler& m_handler;
+    PeerHandler& m_handler;
     BlockWriter m_writer;
     BlockReader m_reader;
     bool m_closing = false;

@@ -2,7 +2,7 @@
 
 #include "protocol/FromGameIds.h"
 #include "GameService.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "StaffReplies.h"
 #include "StaffRights.h"
 #include "protocol/ToGameIds.h"
@@ -22,7 +22,7 @@ std::string AdminMessageText(const std::string& sender, std::string_view text) {
 
 }  // namespace
 
-bool TPlayerRequests::Handle(TStaffSession& session, int id, std::string_view payload) {
+bool PlayerRequests::Handle(StaffSession& session, int id, std::string_view payload) {
     switch (id) {
     case TO_GAME_SET_OWN_ATTRIBUTES: SetOwnAttributes(session, payload); return true;
     case TO_GAME_TOALL_MESSAGE: Toall(session, payload); return true;
@@ -38,16 +38,16 @@ bool TPlayerRequests::Handle(TStaffSession& session, int id, std::string_view pa
     }
 }
 
-void TPlayerRequests::SetOwnAttributes(TStaffSession& session, std::string_view payload) {
-    TOnlinePlayer* self = m_world.roster.Find(session.playerId);
+void PlayerRequests::SetOwnAttributes(StaffSession& session, std::string_view payload) {
+    OnlinePlayer* self = m_world.roster.Find(session.playerId);
     if (!self)
         return;
     m_game.AnnounceChange(*self, ApplyOwnAttributes(*self, payload));
 }
 
-void TPlayerRequests::Toall(TStaffSession& session, std::string_view payload) {
+void PlayerRequests::Toall(StaffSession& session, std::string_view payload) {
     std::string text;
-    if (!TPayloadReader(payload).Str1(text) || TrimControl(text).empty())
+    if (!RequestReader(payload).Str1(text) || TrimControl(text).empty())
         return;
     if (text.size() > kMaxToallLength)
         text.resize(kMaxToallLength);
@@ -55,8 +55,8 @@ void TPlayerRequests::Toall(TStaffSession& session, std::string_view payload) {
     m_game.SendToallLine(session.playerId, text);
 }
 
-void TPlayerRequests::PrivateMessage(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void PlayerRequests::PrivateMessage(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     int count = 0;
     if (!reader.Num2(count) || count < 1 || count > kMaxRecipients) {
         LogLine(session, "Server: a private message needs 1 to 50 recipients");
@@ -75,7 +75,7 @@ void TPlayerRequests::PrivateMessage(TStaffSession& session, std::string_view pa
         return;
     const std::string relayed = EncodeNum2(session.playerId) + PrivateMessageText(text);
     for (int id : recipients) {
-        const TOnlinePlayer* recipient = m_world.roster.Find(id);
+        const OnlinePlayer* recipient = m_world.roster.Find(id);
         if (!recipient)
             continue;
         if (recipient->kind == PlayerKind::Staff)
@@ -85,29 +85,29 @@ void TPlayerRequests::PrivateMessage(TStaffSession& session, std::string_view pa
     }
 }
 
-void TPlayerRequests::ChatLine(TStaffSession& session, std::string_view payload) {
+void PlayerRequests::ChatLine(StaffSession& session, std::string_view payload) {
     const std::string_view line = TrimControl(payload);
     if (line.empty())
         return;
-    const TOnlinePlayer* self = m_world.roster.Find(session.playerId);
+    const OnlinePlayer* self = m_world.roster.Find(session.playerId);
     const std::string speaker = self ? self->nickname : session.account;
     m_game.SendToAll(FROM_GAME_LOG_LINE, speaker + ": " + std::string(line));
 }
 
-void TPlayerRequests::AdminMessageAll(TStaffSession& session, std::string_view payload) {
+void PlayerRequests::AdminMessageAll(StaffSession& session, std::string_view payload) {
     if (payload.empty() || !HasRight(session, StaffRight::AdminMessage, "send admin messages"))
         return;
     m_game.SendToAll(FROM_GAME_ADMIN_MESSAGE, AdminMessageText(session.account, payload));
     LogLine(session, "Server: admin message sent to everybody");
 }
 
-void TPlayerRequests::AdminMessage(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void PlayerRequests::AdminMessage(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     int id = 0;
     if (!reader.Num2(id) || reader.remaining() == 0 ||
         !HasRight(session, StaffRight::AdminMessage, "send admin messages"))
         return;
-    const TOnlinePlayer* target = m_world.roster.Find(id);
+    const OnlinePlayer* target = m_world.roster.Find(id);
     if (!target) {
         LogLine(session, "Server: that player is not online");
         return;
@@ -116,15 +116,15 @@ void TPlayerRequests::AdminMessage(TStaffSession& session, std::string_view payl
     LogLine(session, "Server: admin message sent to " + target->nickname);
 }
 
-void TPlayerRequests::Warp(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void PlayerRequests::Warp(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     int id = 0;
     int x2 = 0;
     int y2 = 0;
     if (!reader.Num2(id) || !reader.Num1(x2) || !reader.Num1(y2) ||
         !HasRight(session, StaffRight::WarpPlayers, "warp players"))
         return;
-    TOnlinePlayer* target = m_world.roster.Find(id);
+    OnlinePlayer* target = m_world.roster.Find(id);
     if (!target || target->kind == PlayerKind::NpcServer) {
         LogLine(session, "Server: that player cannot be warped");
         return;
@@ -141,11 +141,11 @@ void TPlayerRequests::Warp(TStaffSession& session, std::string_view payload) {
     LogLine(session, "Server: warped " + target->nickname + " to " + target->level);
 }
 
-void TPlayerRequests::Disconnect(TStaffSession& session, std::string_view payload) {
+void PlayerRequests::Disconnect(StaffSession& session, std::string_view payload) {
     int id = 0;
-    if (!TPayloadReader(payload).Num2(id) || !HasRight(session, StaffRight::DisconnectPlayers, "disconnect players"))
+    if (!RequestReader(payload).Num2(id) || !HasRight(session, StaffRight::DisconnectPlayers, "disconnect players"))
         return;
-    const TOnlinePlayer* target = m_world.roster.Find(id);
+    const OnlinePlayer* target = m_world.roster.Find(id);
     if (!target || target->kind == PlayerKind::NpcServer) {
         LogLine(session, "Server: that player cannot be disconnected");
         return;
@@ -162,8 +162,8 @@ void TPlayerRequests::Disconnect(TStaffSession& session, std::string_view payloa
     LogLine(session, "Server: disconnected " + nickname);
 }
 
-void TPlayerRequests::UpdateLevels(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void PlayerRequests::UpdateLevels(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     int count = 0;
     if (!reader.Num2(count) || !HasRight(session, StaffRight::UpdateLevel, "update levels"))
         return;
@@ -175,11 +175,11 @@ void TPlayerRequests::UpdateLevels(TStaffSession& session, std::string_view payl
     }
 }
 
-void TPlayerRequests::Location(TStaffSession& session, std::string_view payload) {
+void PlayerRequests::Location(StaffSession& session, std::string_view payload) {
     int id = 0;
-    if (!TPayloadReader(payload).Num2(id))
+    if (!RequestReader(payload).Num2(id))
         return;
-    const TOnlinePlayer* player = m_world.roster.Find(id);
+    const OnlinePlayer* player = m_world.roster.Find(id);
     if (!player)
         return;
     // Only the pseudo player answers with two items, the only form a client connects to.

@@ -5,28 +5,28 @@
 
 #include <string_view>
 
-class TGameService;
-struct TStaffSession;
-struct TWorld;
+class GameService;
+struct StaffSession;
+struct World;
 
-class TPlayerRequests final {
+class PlayerRequests final {
 public:
-    TPlayerRequests(TWorld& world, TGameService& game) : m_world(world), m_game(game) {}
+    PlayerRequests(World& world, GameService& game) : m_world(world), m_game(game) {}
     // False when the identifier is not one of this group's.
-    bool Handle(TStaffSession& session, int id, std::string_view payload);
+    bool Handle(StaffSession& session, int id, std::string_view payload);
 
 private:
-    void SetOwnAttributes(TStaffSession& session, std::string_view payload);
-    void Toall(TStaffSession& session, std::string_view payload);
-    void PrivateMessage(TStaffSession& session, std::string_view payload);
-    void ChatLine(TStaffSession& session, std::string_view payload);
-    void AdminMessageAll(TStaffSession& session, std::string_view payload);
-    void AdminMessage(TStaffSession& session, std::string_view payload);
-    void Warp(TStaffSession& session, std::string_view payload);
-    void Disconnect(TStaffSession& session, std::string_view payload);
-    void UpdateLevels(TStaffSession& session, std::string_view payload);
-    void Location(TStaffSession& session, std::string_view payload);
+    void SetOwnAttributes(StaffSession& session, std::string_view payload);
+    void Toall(StaffSession& session, std::string_view payload);
+    void PrivateMessage(StaffSession& session, std::string_view payload);
+    void ChatLine(StaffSession& session, std::string_view payload);
+    void AdminMessageAll(StaffSession& session, std::string_view payload);
+    void AdminMessage(StaffSession& session, std::string_view payload);
+    void Warp(StaffSession& session, std::string_view payload);
+    void Disconnect(StaffSession& session, std::string_view payload);
+    void UpdateLevels(StaffSession& session, std::string_view payload);
+    void Location(StaffSession& session, std::string_view payload);
 
-    TWorld& m_world;
-    TGameService& m_game;
+    World& m_world;
+    GameService& m_game;
 };

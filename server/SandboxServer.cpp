@@ -25,7 +25,7 @@ int Listen(int port) {
 
 }  // namespace
 
-TSandboxServer::TSandboxServer(const SandboxOptions& options)
+SandboxServer::SandboxServer(const SandboxOptions& options)
     : m_database(PrepareDataFolder(options)),
       m_accounts(m_database),
       m_texts(m_database),
@@ -42,14 +42,14 @@ TSandboxServer::TSandboxServer(const SandboxOptions& options)
     m_world.gamePort = BoundPort(m_listeners[1].socket);
     m_world.npcPort = BoundPort(m_listeners[2].socket);
 
-    TOnlinePlayer npcServer;
+    OnlinePlayer npcServer;
     npcServer.kind = PlayerKind::NpcServer;
     npcServer.account = "(npcserver)";
     npcServer.nickname = "NPC-Server (Server)";
     npcServer.level = "";
     m_roster.Add(std::move(npcServer));
 
-    m_bots = std::make_unique<TBotCrowd>(m_world, m_game, options.bots,
+    m_bots = std::make_unique<BotCrowd>(m_world, m_game, options.bots,
                                          std::chrono::milliseconds(options.botIntervalMilliseconds));
     m_game.onMessageToBot = [this](int botId, int senderId) { m_bots->MessageFrom(botId, senderId); };
     m_game.onBotDisconnected = [this](int botId) { m_bots->Disconnected(botId); };
@@ -59,13 +59,13 @@ TSandboxServer::TSandboxServer(const SandboxOptions& options)
     std::fflush(stdout);
 }
 
-TSandboxServer::~TSandboxServer() {
+SandboxServer::~SandboxServer() {
     m_connections.clear();
     for (const Listener& listener : m_listeners)
         ::close(listener.socket);
 }
 
-TPeerHandler& TSandboxServer::HandlerOf(Role role) {
+PeerHandler& SandboxServer::HandlerOf(Role role) {
     switch (role) {
     case Role::List: return m_list;
     case Role::Game: return m_game;
@@ -74,13 +74,13 @@ TPeerHandler& TSandboxServer::HandlerOf(Role role) {
     return m_list;
 }
 
-void TSandboxServer::Accept(const Listener& listener) {
+void SandboxServer::Accept(const Listener& listener) {
     for (int socket = AcceptPeer(listener.socket); socket >= 0; socket = AcceptPeer(listener.socket)) {
         if (m_connections.size() >= kMaxConnections) {
             ::close(socket);
             continue;
         }
-        auto peer = std::make_unique<TPeerConnection>(socket, HandlerOf(listener.role));
+        auto peer = std::make_unique<PeerConnection>(socket, HandlerOf(listener.role));
         if (listener.role == Role::Game)
             m_game.PeerOpened(*peer);
         else if (listener.role == Role::Npc)
@@ -89,7 +89,7 @@ void TSandboxServer::Accept(const Listener& listener) {
     }
 }
 
-void TSandboxServer::SweepFinished() {
+void SandboxServer::SweepFinished() {
     for (Connection& connection : m_connections) {
         if (connection.peer->finished())
             HandlerOf(connection.role).PeerClosed(*connection.peer);
@@ -97,7 +97,7 @@ void TSandboxServer::SweepFinished() {
     std::erase_if(m_connections, [](const Connection& connection) { return connection.peer->finished(); });
 }
 
-void TSandboxServer::DropStaffConnections() {
+void SandboxServer::DropStaffConnections() {
     int dropped = 0;
     for (Connection& connection : m_connections) {
         if (connection.role != Role::List && !connection.peer->finished()) {
@@ -108,7 +108,7 @@ void TSandboxServer::DropStaffConnections() {
     std::fprintf(stderr, "quarv-sandbox: dropped %d staff connections\n", dropped);
 }
 
-void TSandboxServer::Run(const volatile std::sig_atomic_t& stopRequested, volatile std::sig_atomic_t& dropRequested) {
+void SandboxServer::Run(const volatile std::sig_atomic_t& stopRequested, volatile std::sig_atomic_t& dropRequested) {
     std::vector<pollfd> waiting;
     while (!stopRequested) {
         if (dropRequested) {
@@ -136,7 +136,7 @@ void TSandboxServer::Run(const volatile std::sig_atomic_t& stopRequested, volati
                 m_connections[i].peer->Receive();
         }
         m_game.Tick();
-        m_bots->Tick(TBotCrowd::Clock::now());
+        m_bots->Tick(BotCrowd::Clock::now());
         for (Connection& connection : m_connections)
             connection.peer->Send();
         SweepFinished();

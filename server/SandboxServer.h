@@ -10,7 +10,7 @@
 #include "ListService.h"
 #include "NpcService.h"
 #include "NpcStore.h"
-#include "PlayerRoster.h"
+#include "OnlineRoster.h"
 #include "SandboxOptions.h"
 #include "ServerTextStore.h"
 #include "World.h"
@@ -19,13 +19,13 @@
 #include <memory>
 #include <vector>
 
-class TSandboxServer final {
+class SandboxServer final {
 public:
     // Throws with a readable message when the world cannot be opened or a port is taken.
-    explicit TSandboxServer(const SandboxOptions& options);
-    ~TSandboxServer();
-    TSandboxServer(const TSandboxServer&) = delete;
-    TSandboxServer& operator=(const TSandboxServer&) = delete;
+    explicit SandboxServer(const SandboxOptions& options);
+    ~SandboxServer();
+    SandboxServer(const SandboxServer&) = delete;
+    SandboxServer& operator=(const SandboxServer&) = delete;
 
     // Serves until stopRequested is set. Each time dropRequested is set, the loop clears
     // it and drops every game and NPC connection without a word, as a network would.
@@ -38,26 +38,26 @@ private:
         Role role = Role::List;
     };
     struct Connection {
-        std::unique_ptr<TPeerConnection> peer;
+        std::unique_ptr<PeerConnection> peer;
         Role role = Role::List;
     };
 
     void Accept(const Listener& listener);
-    TPeerHandler& HandlerOf(Role role);
+    PeerHandler& HandlerOf(Role role);
     void SweepFinished();
     void DropStaffConnections();
 
-    TDatabase m_database;
-    TAccountStore m_accounts;
-    TServerTextStore m_texts;
-    TNpcStore m_npcs;
-    TPlayerRoster m_roster;
-    TFileTree m_files;
-    TWorld m_world;
-    TListService m_list;
-    TGameService m_game;
-    TNpcService m_npc;
+    Database m_database;
+    AccountStore m_accounts;
+    ServerTextStore m_texts;
+    NpcStore m_npcs;
+    OnlineRoster m_roster;
+    FileTree m_files;
+    World m_world;
+    ListService m_list;
+    GameService m_game;
+    NpcService m_npc;
     std::vector<Listener> m_listeners;
     std::vector<Connection> m_connections;
-    std::unique_ptr<TBotCrowd> m_bots;
+    std::unique_ptr<BotCrowd> m_bots;
 };

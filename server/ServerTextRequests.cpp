@@ -1,7 +1,7 @@
 #include "ServerTextRequests.h"
 
 #include "protocol/FromGameIds.h"
-#include "PayloadReader.h"
+#include "RequestReader.h"
 #include "StaffReplies.h"
 #include "StaffRights.h"
 #include "protocol/ToGameIds.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-bool TServerTextRequests::Handle(TStaffSession& session, int id, std::string_view payload) {
+bool ServerTextRequests::Handle(StaffSession& session, int id, std::string_view payload) {
     switch (id) {
     case TO_GAME_GET_SERVER_FLAGS:
         SendFlags(session);
@@ -41,7 +41,7 @@ bool TServerTextRequests::Handle(TStaffSession& session, int id, std::string_vie
     }
 }
 
-void TServerTextRequests::SendFlags(TStaffSession& session) {
+void ServerTextRequests::SendFlags(StaffSession& session) {
     const std::vector<std::string> flags = FromCommaList(m_world.texts.Get(ServerText::Flags));
     const std::size_t count = std::min<std::size_t>(flags.size(), kMaxNum2);
     std::string payload = EncodeNum2(static_cast<std::int64_t>(count));
@@ -50,8 +50,8 @@ void TServerTextRequests::SendFlags(TStaffSession& session) {
     Reply(session, FROM_GAME_SERVER_FLAGS, payload);
 }
 
-void TServerTextRequests::SetFlags(TStaffSession& session, std::string_view payload) {
-    TPayloadReader reader(payload);
+void ServerTextRequests::SetFlags(StaffSession& session, std::string_view payload) {
+    RequestReader reader(payload);
     int count = 0;
     if (!reader.Num2(count) || !HasRight(session, StaffRight::SetServerFlags, "set server flags"))
         return;

@@ -4,17 +4,17 @@
 
 #include <string_view>
 
-struct TStaffSession;
-struct TWorld;
+struct StaffSession;
+struct World;
 
-class TServerTextRequests final {
+class ServerTextRequests final {
 public:
-    explicit TServerTextRequests(TWorld& world) : m_world(world) {}
-    bool Handle(TStaffSession& session, int id, std::string_view payload);
+    explicit ServerTextRequests(World& world) : m_world(world) {}
+    bool Handle(StaffSession& session, int id, std::string_view payload);
 
 private:
-    void SendFlags(TStaffSession& session);
-    void SetFlags(TStaffSession& session, std::string_view payload);
+    void SendFlags(StaffSession& session);
+    void SetFlags(StaffSession& session, std::string_view payload);
 
-    TWorld& m_world;
+    World& m_world;
 };

@@ -18,14 +18,14 @@ const char* KeyOf(ServerText text) {
 }
 }  // namespace
 
-std::string TServerTextStore::Get(ServerText text) const {
-    TStatement select = m_database.Prepare("SELECT value FROM server_texts WHERE key = ?");
+std::string ServerTextStore::Get(ServerText text) const {
+    Statement select = m_database.Prepare("SELECT value FROM server_texts WHERE key = ?");
     select.Bind(1, KeyOf(text));
     return select.Step() ? select.Text(0) : std::string();
 }
 
-void TServerTextStore::Set(ServerText text, const std::string& commaList) {
-    TStatement upsert = m_database.Prepare(
+void ServerTextStore::Set(ServerText text, const std::string& commaList) {
+    Statement upsert = m_database.Prepare(
         "INSERT INTO server_texts (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     upsert.Bind(1, KeyOf(text)).Bind(2, commaList);
     upsert.Run();

@@ -4,16 +4,16 @@
 
 #include <string>
 
-class TDatabase;
+class Database;
 
 enum class ServerText { Flags, Options, FolderConfig, LevelList };
 
-class TServerTextStore final {
+class ServerTextStore final {
 public:
-    explicit TServerTextStore(TDatabase& database) : m_database(database) {}
+    explicit ServerTextStore(Database& database) : m_database(database) {}
     std::string Get(ServerText text) const;
     void Set(ServerText text, const std::string& commaList);
 
 private:
-    TDatabase& m_database;
+    Database& m_database;
 };

@@ -7,11 +7,11 @@
 
 #include <string>
 
-void Reply(TStaffSession& session, int id, std::string_view payload) { session.peer->QueueMessage(id, payload); }
+void Reply(StaffSession& session, int id, std::string_view payload) { session.peer->QueueMessage(id, payload); }
 
-void LogLine(TStaffSession& session, std::string_view text) { Reply(session, FROM_GAME_LOG_LINE, text); }
+void LogLine(StaffSession& session, std::string_view text) { Reply(session, FROM_GAME_LOG_LINE, text); }
 
-bool HasRight(TStaffSession& session, std::uint32_t right, std::string_view action) {
+bool HasRight(StaffSession& session, std::uint32_t right, std::string_view action) {
     if ((session.rights & right) != 0)
         return true;
     LogLine(session, "Server: you have no right to " + std::string(action));

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-struct TStaffSession;
+struct StaffSession;
 
-void Reply(TStaffSession& session, int id, std::string_view payload);
+void Reply(StaffSession& session, int id, std::string_view payload);
 // A line in the client's log.
-void LogLine(TStaffSession& session, std::string_view text);
+void LogLine(StaffSession& session, std::string_view text);
 // Says so in the log when the account lacks the right.
-bool HasRight(TStaffSession& session, std::uint32_t right, std::string_view action);
+bool HasRight(StaffSession& session, std::uint32_t right, std::string_view action);
 // A private message as it reaches a client: a title item, then the comma list of its lines.
 std::string PrivateMessageText(std::string_view commaListText);

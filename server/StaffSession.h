@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class TPeerConnection;
+class PeerConnection;
 
-struct TDownload {
+struct FileDownload {
     std::string folder;
     std::string name;
     std::uint64_t size = 0;
@@ -19,13 +19,13 @@ struct TDownload {
     std::uint32_t modified = 0;
 };
 
-struct TStaffSession {
-    TPeerConnection* peer = nullptr;
+struct StaffSession {
+    PeerConnection* peer = nullptr;
     bool loggedIn = false;
     std::string account;
     std::uint32_t rights = 0;
     int playerId = 0;
-    std::vector<TFolderRight> folderRights;
+    std::vector<FolderRightRule> folderRights;
     std::string currentFolder;
-    std::deque<TDownload> downloads;
+    std::deque<FileDownload> downloads;
 };

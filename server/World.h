@@ -6,15 +6,15 @@
 #include "AccountStore.h"
 #include "FileTree.h"
 #include "NpcStore.h"
-#include "PlayerRoster.h"
+#include "OnlineRoster.h"
 #include "ServerTextStore.h"
 
-struct TWorld {
-    TAccountStore& accounts;
-    TServerTextStore& texts;
-    TNpcStore& npcs;
-    TPlayerRoster& roster;
-    TFileTree& files;
+struct World {
+    AccountStore& accounts;
+    ServerTextStore& texts;
+    NpcStore& npcs;
+    OnlineRoster& roster;
+    FileTree& files;
     int gamePort = 0;
     int npcPort = 0;
 };

@@ -46,8 +46,8 @@ CREATE TABLE IF NOT EXISTS classes (name TEXT PRIMARY KEY, script TEXT NOT NULL)
 CREATE TABLE IF NOT EXISTS weapons (name TEXT PRIMARY KEY, image TEXT NOT NULL, script TEXT NOT NULL);
 )sql";
 
-void SeedAccounts(TAccountStore& accounts, const std::string& staffPassword) {
-    TAccountRecord super{"super", "super@sandbox.invalid", false, false, 4, "all", "", ""};
+void SeedAccounts(AccountStore& accounts, const std::string& staffPassword) {
+    StoredAccount super{"super", "super@sandbox.invalid", false, false, 4, "all", "", ""};
     accounts.Add(super, staffPassword);
     accounts.SetRights("super", {kAllStaffRights, "*.*.*.*",
                                  ToCommaList({"rw levels/*", "rw levels/caves/*", "rw scripts/*", "r logs/*",
@@ -66,7 +66,7 @@ void SeedAccounts(TAccountStore& accounts, const std::string& staffPassword) {
         {"Brask", "brask@sandbox.invalid", 0, true},    {"Asha", "asha@sandbox.invalid", 0, false},
     };
     for (const auto& player : players) {
-        TAccountRecord record{player.name, player.email, player.banned, false, player.adminLevel, "all", "", ""};
+        StoredAccount record{player.name, player.email, player.banned, false, player.adminLevel, "all", "", ""};
         if (player.banned) {
             record.banTime = "2026-01-01 12:00";
             record.banReason = ToCommaList({"spamming toall"});
@@ -81,7 +81,7 @@ void SeedAccounts(TAccountStore& accounts, const std::string& staffPassword) {
                                       {"JJcaves1.nw"}, {"Bow", "Bomb"}, ""});
 }
 
-void SeedTexts(TServerTextStore& texts) {
+void SeedTexts(ServerTextStore& texts) {
     texts.Set(ServerText::Flags, ToCommaList({"server.motd=Welcome to the sandbox", "event.active=0",
                                               "lottery.pot=120", "weather=rain"}));
     texts.Set(ServerText::Options, ToCommaList({"name=Quarv Sandbox", "maxplayers=200", "startlevel=onlinestartlocal.quarv",
@@ -93,7 +93,7 @@ void SeedTexts(TServerTextStore& texts) {
                                                   "cave1.nw"}));
 }
 
-void SeedNpcs(TNpcStore& npcs) {
+void SeedNpcs(NpcStore& npcs) {
     const struct {
         int id;
         const char* name;
@@ -108,7 +108,7 @@ void SeedNpcs(TNpcStore& npcs) {
         {1003, "Ferry", "BOAT", "worldu-16.nw", 20, 90},
     };
     for (const auto& npc : seeded) {
-        TNpcRecord record{npc.id, npc.name, npc.type, "super", npc.level, npc.x2, npc.y2, npc.level, npc.x2, npc.y2,
+        NpcRecord record{npc.id, npc.name, npc.type, "super", npc.level, npc.x2, npc.y2, npc.level, npc.x2, npc.y2,
                           ToCommaList({"if (playerenters) {", "  message Hello;", "}"}),
                           ToCommaList({"visits=0"})};
         npcs.Add(record);
@@ -121,20 +121,20 @@ void SeedNpcs(TNpcStore& npcs) {
 
 }  // namespace
 
-void CreateWorldSchema(TDatabase& database) { database.Execute(kSchema); }
+void CreateWorldSchema(Database& database) { database.Execute(kSchema); }
 
-bool IsWorldSeeded(TDatabase& database) {
-    TStatement select = database.Prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
+bool IsWorldSeeded(Database& database) {
+    Statement select = database.Prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
     return select.Step();
 }
 
-void SeedWorld(TDatabase& database, const std::string& staffPassword) {
+void SeedWorld(Database& database, const std::string& staffPassword) {
     database.Execute("BEGIN");
-    TAccountStore accounts(database);
+    AccountStore accounts(database);
     SeedAccounts(accounts, staffPassword);
-    TServerTextStore texts(database);
+    ServerTextStore texts(database);
     SeedTexts(texts);
-    TNpcStore npcs(database);
+    NpcStore npcs(database);
     SeedNpcs(npcs);
     database.Execute("INSERT INTO meta (key, value) VALUES ('seeded', 1)");
     database.Execute("COMMIT");

@@ -4,10 +4,10 @@
 
 #include <string>
 
-class TDatabase;
+class Database;
 
-void CreateWorldSchema(TDatabase& database);
-bool IsWorldSeeded(TDatabase& database);
+void CreateWorldSchema(Database& database);
+bool IsWorldSeeded(Database& database);
 // Accounts (the staff account "super" with this password), server texts, NPCs,
 // classes and weapons; marks the world as seeded.
-void SeedWorld(TDatabase& database, const std::string& staffPassword);
+void SeedWorld(Database& database, const std::string& staffPassword);

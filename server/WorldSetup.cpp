@@ -48,11 +48,11 @@ std::string PrepareDataFolder(const SandboxOptions& options) {
     return world.string();
 }
 
-void PrepareWorld(TDatabase& database, const SandboxOptions& options) {
+void PrepareWorld(Database& database, const SandboxOptions& options) {
     CreateWorldSchema(database);
     if (IsWorldSeeded(database)) {
         if (!options.staffPassword.empty())
-            TAccountStore(database).SetPassword("super", options.staffPassword);
+            AccountStore(database).SetPassword("super", options.staffPassword);
         return;
     }
     std::string password = options.staffPassword;

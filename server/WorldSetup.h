@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-class TDatabase;
+class Database;
 
 // Makes the data folder when it is missing and returns the path of the world file.
 std::string PrepareDataFolder(const SandboxOptions& options);
 // Seeds a fresh world; sets the staff password when one was given. A password made up
 // here is printed once on standard error and written to an owner-only file.
-void PrepareWorld(TDatabase& database, const SandboxOptions& options);
+void PrepareWorld(Database& database, const SandboxOptions& options);
 std::filesystem::path PrepareServedFolder(const SandboxOptions& options);

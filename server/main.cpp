@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGUSR1, RequestDrop);
     try {
-        TSandboxServer server(*parsed.options);
+        SandboxServer server(*parsed.options);
         server.Run(g_stopRequested, g_dropRequested);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quarv-sandbox: %s\n", error.what());

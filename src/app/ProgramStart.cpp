@@ -10,6 +10,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
+#include "core/WireText.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -257,6 +258,13 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     context.startFrame =
         new LoginDialog(context.settings, context.services, context.programFolder, login, context.keyring);
     windows.Adopt(context.startFrame);
+    // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
+    QObject::connect(context.startFrame, &LoginDialog::passwordPlaceReported, context.remoteFrame,
+                     [main = context.remoteFrame](const QString& text) {
+                         const WireTextResult line = TextToWire(text);
+                         if (line.ok())
+                             main->addLogLine(line.bytes);
+                     });
 
     context.playerStats = new PlayerListWindow(session, session.players(),
                                                context.settings, context.services);
@@ -302,6 +310,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     // The messaging windows ask other windows through signals.
     QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.rtfMessage,
                      &HistoryViewer::showHistory);
+    QObject::connect(context.messageEditors, &MessageEditors::historyWriteFailed, &session, &MainWindow::addLogText);
     QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerStats,
                      [playerList = context.playerStats] {
                          if (playerList->isVisible())
@@ -479,13 +488,14 @@ int RunProgram(int argc, char** argv) {
 
     SystemClock clock;
     QtUiServices services(clock);
-    // Nothing speaks to the keyring before the login dialog loads the stored credentials.
+    // Nothing speaks to the keyring before the login dialog loads the stored credentials, and
+    // nothing waits for it: the login dialog shows at once and takes the password when it comes.
     const PasswordKeyring keyring;
     ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
     if (!tightened.isEmpty())
-        context.remoteFrame->addOwnLogLine(tightened);
+        context.remoteFrame->addLogText(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

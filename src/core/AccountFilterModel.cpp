@@ -1,5 +1,7 @@
 #include "core/AccountFilterModel.h"
 
+#include <QCoreApplication>
+
 #include "core/AccountListModel.h"
 #include "core/ListCountText.h"
 #include "core/WireText.h"
@@ -20,7 +22,7 @@ void AccountFilterModel::setFilterText(const QString& text) {
 QString AccountFilterModel::CountText() const {
     const int all = m_accounts.rowCount();
     return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(),
-                         QStringLiteral("account"), QStringLiteral("accounts"));
+                         QCoreApplication::translate("ListCountText", "account"), QCoreApplication::translate("ListCountText", "accounts"));
 }
 
 const std::string& AccountFilterModel::accountAt(int row) const {

@@ -4,6 +4,7 @@
 #include "protocol/AccountRecord.h"
 #include "protocol/WireCodec.h"
 
+#include <QtGlobal>
 #include <array>
 #include <utility>
 
@@ -27,16 +28,18 @@ void TakeForm(AccountRecord& account, const AccountForm& form) {
 
 std::optional<std::string> UnsendableAccount(const AccountRecord& account) {
     // A cut name or password would change another account or set a password nobody typed.
+    // Whole sentences, each the source of its translation (the window translates them).
     const std::array<std::pair<const std::string*, const char*>, 4> texts = {{
-        {&account.name, "account name"},
-        {&account.password, "password"},
-        {&account.email, "e-mail address"},
-        {&account.adminWorlds, "admin worlds text"},
+        {&account.name, QT_TRANSLATE_NOOP("AccountProblems", "The account name is too long to be sent: at most 223 characters.")},
+        {&account.password, QT_TRANSLATE_NOOP("AccountProblems", "The password is too long to be sent: at most 223 characters.")},
+        {&account.email, QT_TRANSLATE_NOOP("AccountProblems", "The e-mail address is too long to be sent: at most 223 characters.")},
+        {&account.adminWorlds,
+         QT_TRANSLATE_NOOP("AccountProblems", "The admin worlds text is too long to be sent: at most 223 characters.")},
     }};
-    for (const auto& [text, what] : texts)
+    for (const auto& [text, problem] : texts)
         if (text->size() > kMaxStr1Length)
-            return std::string("The ") + what + " is too long to be sent: at most 223 characters.";
+            return problem;
     if (account.adminLevel < 0 || account.adminLevel > kMaxNum1)
-        return "The admin level must be between 0 and 223.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "The admin level must be between 0 and 223.");
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "protocol/TextOrder.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -136,8 +137,10 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (role != Qt::DisplayRole)
         return {};
-    static const char* const kCaptions[kColumns] = {"Filename", "Rights", "Size", "Modified"};
-    return QString::fromUtf8(kCaptions[section]);
+    static const char* const kCaptions[kColumns] = {
+        QT_TRANSLATE_NOOP("FileListModel", "Filename"), QT_TRANSLATE_NOOP("FileListModel", "Rights"),
+        QT_TRANSLATE_NOOP("FileListModel", "Size"), QT_TRANSLATE_NOOP("FileListModel", "Modified")};
+    return QCoreApplication::translate("FileListModel", kCaptions[section]);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
@@ -208,4 +211,29 @@ bool FileListModel::OtherFileNamed(std::string_view name, int exceptRow) const {
             return true;
     }
     return false;
+}
+
+QItemSelection FileListModel::RowsNamed(const std::unordered_set<std::string>& names) const {
+    QItemSelection selection;
+    if (names.empty())
+        return selection;
+    const int rows = static_cast<int>(m_files.size());
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool named = row < rows && names.count(m_files[static_cast<std::size_t>(row)].Name) > 0;
+        if (named && runStart < 0)
+            runStart = row;
+        if (!named && runStart >= 0) {
+            selection.append(QItemSelectionRange(index(runStart, 0), index(row - 1, kColumns - 1)));
+            runStart = -1;
+        }
+    }
+    return selection;
+}
+
+std::optional<int> FileListModel::RowNamed(std::string_view name) const {
+    for (std::size_t row = 0; row < m_files.size(); ++row)
+        if (m_files[row].Name == name)
+            return static_cast<int>(row);
+    return std::nullopt;
 }

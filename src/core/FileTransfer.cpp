@@ -6,6 +6,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -60,14 +61,12 @@ qint64 FileSize(const QString& path) {
 }
 
 QString TooBigText(const QString& path) {
-    return QStringLiteral("File ") + path + QStringLiteral(" is too big to upload (max 64k)");
+    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
 }
 
 QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
-    return QStringLiteral("Download of %1 failed: %2 bytes arrived, the folder list gives %3")
-        .arg(TextFromWire(name))
-        .arg(arrived)
-        .arg(announced);
+    return QCoreApplication::translate("FileTransfer", "Download of %1 failed: %2 bytes arrived, the folder list gives %3")
+        .arg(TextFromWire(name), QString::number(arrived), QString::number(announced));
 }
 
 } // namespace
@@ -91,12 +90,10 @@ std::uint32_t FileTime(const QString& path) {
 UploadName UploadNameOf(const QString& path) {
     const WireTextResult wire = TextToWire(QFileInfo(path).fileName());
     if (!wire.ok())
-        return {{}, QStringLiteral("The name of ") + path + QStringLiteral(" cannot be uploaded. ") +
-                        UnsendableTextMessage(wire.unsendable)};
+        return {{}, QCoreApplication::translate("FileTransfer", "The name of %1 cannot be uploaded. %2").arg(path, UnsendableTextMessage(wire.unsendable))};
     std::string name = FileNameOfPath(wire.bytes);
     if (name.size() > kMaxStr1Length)
-        return {{}, QStringLiteral("The name of ") + path +
-                        QStringLiteral(" is longer than 223 characters; it was not uploaded.")};
+        return {{}, QCoreApplication::translate("FileTransfer", "The name of %1 is longer than 223 characters; it was not uploaded.").arg(path)};
     return {std::move(name), {}};
 }
 
@@ -141,7 +138,7 @@ bool FileTransfer::RemovePending(std::string_view name) {
 
 bool FileTransfer::AddPendingDownload(const std::string& name, std::int64_t size) {
     if (!IsSafeDownloadName(name)) {
-        m_events.AddStatusText(QStringLiteral("Invalid file name ") + TextFromWire(name));
+        m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Invalid file name %1").arg(TextFromWire(name)));
         return false;
     }
     m_state.PendingDownloads.push_back(name);
@@ -192,7 +189,7 @@ void FileTransfer::Cancel(int transferId) {
         const auto queued = std::find(queue.begin(), queue.end(), row.localPath);
         if (queued != queue.end())
             queue.erase(queued);
-        m_events.AddStatusText(QStringLiteral("Upload of %1 cancelled").arg(TextFromWire(row.name)));
+        m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Upload of %1 cancelled").arg(TextFromWire(row.name)));
         return;
     }
     auto& pending = m_state.PendingDownloads;
@@ -208,7 +205,7 @@ void FileTransfer::Cancel(int transferId) {
         if (SameWithoutCase(row.name, m_state.LargeFileName))
             DropPieces();
     }
-    m_events.AddStatusText(QStringLiteral("Download of %1 cancelled").arg(TextFromWire(row.name)));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Download of %1 cancelled").arg(TextFromWire(row.name)));
 }
 
 void FileTransfer::HandleRawData(std::string_view block) {
@@ -239,7 +236,7 @@ void FileTransfer::HandleRawData(std::string_view block) {
         m_events.AddStatusText(SizeMismatchText(name, static_cast<qint64>(content.size()), announced));
         return;
     }
-    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
     const QString path = DownloadPath(name);
     if (!WriteWholeFile(path, content))
         return;
@@ -258,7 +255,7 @@ void FileTransfer::HandlePiece(const std::string& name, std::string_view content
         DropLargeFile(name, SizeMismatchText(name, soFar, announced));
         return;
     }
-    m_events.AddStatusText(QStringLiteral("Downloading big file %1: %2").arg(TextFromWire(name)).arg(soFar));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloading big file %1: %2").arg(TextFromWire(name), QString::number(soFar)));
     if (AppendToFile(path, content))
         SetFileTime(path, modified);
     // Last: whoever watches the progress may cancel the download right there.
@@ -289,7 +286,7 @@ void FileTransfer::LargeFileStart(const std::string& name) {
     QFile::remove(PiecesPath(name));
     m_state.LargeFileName = name;
     m_state.LargeFileDropped = false;
-    m_events.AddStatusText(QStringLiteral("Downloading big file ") + TextFromWire(name));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloading big file %1").arg(TextFromWire(name)));
 }
 
 void FileTransfer::LargeFileEnd(const std::string& name) {
@@ -327,7 +324,7 @@ void FileTransfer::LargeFileEnd(const std::string& name) {
         }
     }
     RemovePending(name);
-    m_events.AddStatusText(QStringLiteral("Downloaded file ") + TextFromWire(name));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
     if (name == m_state.OpenAfterDownload)
         OpenDownloadedFile();
 }
@@ -340,7 +337,7 @@ void FileTransfer::DownloadFailed(const std::string& name) {
         m_state.OpenAfterDownload.clear();
     // A drag-out that waits for this file still finds one.
     WriteWholeFile(DownloadPath(name), {});
-    m_events.AddStatusText(QStringLiteral("Download of %1 failed").arg(TextFromWire(name)));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Download of %1 failed").arg(TextFromWire(name)));
 }
 
 void FileTransfer::OpenDownloadedFile() {
@@ -358,8 +355,7 @@ void FileTransfer::OpenDownloadedFile() {
 }
 
 void FileTransfer::ReportNoWriteRight(std::string_view name) {
-    m_events.AddStatusText(QStringLiteral("No write rights for ") + TextFromWire(m_state.CurrentFolder) +
-                           TextFromWire(name));
+    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "No write rights for %1").arg(TextFromWire(m_state.CurrentFolder) + TextFromWire(name)));
 }
 
 void FileTransfer::WatchStep() {

@@ -1,5 +1,6 @@
 #include "core/ListCountText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 QString ListCountText(int shown, int all, bool filtered, const QString& one, const QString& many) {
@@ -8,5 +9,5 @@ QString ListCountText(int shown, int all, bool filtered, const QString& one, con
     const QString& noun = all == 1 ? one : many;
     if (!filtered)
         return QStringLiteral("%1 %2").arg(locale.toString(all), noun);
-    return QStringLiteral("%1 of %2 %3").arg(locale.toString(shown), locale.toString(all), noun);
+    return QCoreApplication::translate("ListCountText", "%1 of %2 %3").arg(locale.toString(shown), locale.toString(all), noun);
 }

@@ -1,5 +1,7 @@
 #include "core/NotificationThrottle.h"
 
+#include <QCoreApplication>
+
 std::optional<Notification> NotificationThrottle::Offer(const QString& sender, const QString& title,
                                                         const QString& text, std::int64_t nowMs) {
     if (nowMs - m_windowStart >= kWindowMs) {
@@ -26,8 +28,8 @@ std::optional<Notification> NotificationThrottle::Flush(std::int64_t nowMs) {
     m_windowStart = nowMs;
     m_shownInWindow = 1;
     return Notification{QStringLiteral("Admora"),
-                        count == 1 ? QStringLiteral("1 more message arrived.")
-                                   : QStringLiteral("%1 more messages arrived.").arg(count),
+                        count == 1 ? QCoreApplication::translate("NotificationThrottle", "1 more message arrived.")
+                                   : QCoreApplication::translate("NotificationThrottle", "%1 more messages arrived.").arg(count),
                         QString()};
 }
 

@@ -3,13 +3,15 @@
 #include "core/ServerNpc.h"
 #include "core/WireText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
 namespace {
 
-const char* const kHeaders[NpcColumn::Count] = {"Name", "Type", "Level", "ID"};
+const char* const kHeaders[NpcColumn::Count] = {QT_TRANSLATE_NOOP("NpcListModel", "Name"), QT_TRANSLATE_NOOP("NpcListModel", "Type"),
+                                                   QT_TRANSLATE_NOOP("NpcListModel", "Level"), QT_TRANSLATE_NOOP("NpcListModel", "ID")};
 // Holes are closed up once they outnumber the rows, so churn without a sort stays bounded.
 constexpr std::size_t kHolesBeforeCompacting = 1024;
 
@@ -42,7 +44,7 @@ QVariant NpcListModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= NpcColumn::Count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kHeaders[section]);
+        return QCoreApplication::translate("NpcListModel", kHeaders[section]);
     if (role == Qt::TextAlignmentRole && section == NpcColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};

@@ -1,19 +1,23 @@
 #pragma once
 
 // The desktop's Secret Service keyring, through QtKeychain. Passwords are kept per list
-// server and account. Every call waits for the keyring's answer in a nested event loop,
-// bounded by a timeout, so a keyring that never answers costs that long and no more.
+// server and account. A call that has no answer after the timeout is answered NoKeyring
+// and its late answer dropped, so a keyring that never answers is taken for none.
 
 #include "core/Keyring.h"
 
 class PasswordKeyring final : public Keyring {
 public:
-    explicit PasswordKeyring(int timeoutMs = 5000) : m_timeoutMs(timeoutMs) {}
+    // D-Bus gives up on a reply after 25 s; a keyring asking the user to unlock it may
+    // take about as long.
+    explicit PasswordKeyring(int timeoutMs = 25000) : m_timeoutMs(timeoutMs) {}
 
-    ReadResult Read(const QString& listServer, const QString& account) const override;
-    Outcome Write(const QString& listServer, const QString& account,
-                  const std::string& password) const override;
-    Outcome Forget(const QString& listServer, const QString& account) const override;
+    void Read(const QString& listServer, const QString& account, const QObject* context,
+              ReadAnswer answer) const override;
+    void Write(const QString& listServer, const QString& account, const std::string& password,
+               const QObject* context, Answer answer) const override;
+    void Forget(const QString& listServer, const QString& account, const QObject* context,
+                Answer answer) const override;
 
 private:
     int m_timeoutMs;

@@ -1,5 +1,7 @@
 #include "core/PlayerFilterModel.h"
 
+#include <QCoreApplication>
+
 #include "core/ListCountText.h"
 #include "core/PlayerListModel.h"
 #include "core/PlayerListRules.h"
@@ -21,7 +23,7 @@ void PlayerFilterModel::setFilterText(const QString& text) {
 QString PlayerFilterModel::CountText() const {
     const int all = m_players.rowCount();
     return ListCountText(sourceModel() != nullptr ? rowCount() : all, all, !m_text.isEmpty(),
-                         QStringLiteral("player"), QStringLiteral("players"));
+                         QCoreApplication::translate("ListCountText", "player"), QCoreApplication::translate("ListCountText", "players"));
 }
 
 bool PlayerFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

@@ -1,5 +1,7 @@
 #include "core/PlayerListModel.h"
 
+#include <QCoreApplication>
+
 #include "core/Player.h"
 #include "core/PlayerEvents.h"
 #include "core/WireText.h"
@@ -8,7 +10,10 @@
 
 namespace {
 
-const char* const kColumnCaptions[PlayerColumn::Count] = {"", "Nickname", "Account", "Level", "ID"};
+const char* const kColumnCaptions[PlayerColumn::Count] = {"", QT_TRANSLATE_NOOP("PlayerListModel", "Nickname"),
+                                                          QT_TRANSLATE_NOOP("PlayerListModel", "Account"),
+                                                          QT_TRANSLATE_NOOP("PlayerListModel", "Level"),
+                                                          QT_TRANSLATE_NOOP("PlayerListModel", "ID")};
 
 } // namespace
 
@@ -66,7 +71,7 @@ QVariant PlayerListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= PlayerColumn::Count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kColumnCaptions[section]);
+        return QCoreApplication::translate("PlayerListModel", kColumnCaptions[section]);
     if (role == Qt::TextAlignmentRole && section == PlayerColumn::Id)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};

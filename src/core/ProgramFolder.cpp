@@ -69,13 +69,6 @@ bool OpenOwnerOnly(QSaveFile& file) {
     return file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerFile);
 }
 
-bool AppendOwnerOnly(const QString& path, const char* data, qint64 size) {
-    QFile file(path);
-    if (!file.open(QIODevice::Append, kOwnerFile))
-        return false;
-    return file.write(data, size) == size;
-}
-
 bool MakeOwnerOnlyFolder(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())

@@ -20,8 +20,6 @@ QString TightenProgramFolder(const QString& folder);
 // Opens a file for writing whose content nobody but the owner may read, even for the
 // moment between its creation and its first byte.
 [[nodiscard]] bool OpenOwnerOnly(QSaveFile& file);
-// The same for appending to a file that may not exist yet.
-bool AppendOwnerOnly(const QString& path, const char* data, qint64 size);
 // Creates the folder (and what is missing above it within base) owner-only.
 bool MakeOwnerOnlyFolder(const QString& path);
 

@@ -4,18 +4,14 @@
 
 namespace {
 
-QString Translated(const char* text) {
-    return QCoreApplication::translate("SendFailureText", text);
-}
-
 QString ServerName(TargetServer server) {
     switch (server) {
     case TargetServer::List:
-        return Translated("list server");
+        return QCoreApplication::translate("SendFailureText", "list server");
     case TargetServer::Game:
-        return Translated("game server");
+        return QCoreApplication::translate("SendFailureText", "game server");
     case TargetServer::Npc:
-        return Translated("NPC server");
+        return QCoreApplication::translate("SendFailureText", "NPC server");
     }
     return {};
 }
@@ -29,19 +25,21 @@ QString SendFailureText(SendResult result, TargetServer server, const QString& w
     case SendResult::NotConnected:
         switch (server) {
         case TargetServer::List:
-            return Translated("The list server is not connected.");
+            return QCoreApplication::translate("SendFailureText", "The list server is not connected.");
         case TargetServer::Game:
-            return Translated("The game server is not connected.");
+            return QCoreApplication::translate("SendFailureText", "The game server is not connected.");
         case TargetServer::Npc:
-            return Translated("The NPC server is not connected.");
+            return QCoreApplication::translate("SendFailureText", "The NPC server is not connected.");
         }
         return {};
     case SendResult::LineBreakInPayload:
-        return Translated("This %1 holds a line break, which the %2 would read as the start of another message; "
-                          "nothing was sent.")
+        return QCoreApplication::translate("SendFailureText",
+                                           "This %1 holds a line break, which the %2 would read as the start of "
+                                           "another message; nothing was sent.")
             .arg(what, ServerName(server));
     case SendResult::TooLarge:
-        return Translated("This %1 is too large to send in one message (the limit is 64 KB after compression).")
+        return QCoreApplication::translate("SendFailureText", "This %1 is too large to send in one message (the limit is 64 KB after "
+                              "compression).")
             .arg(what);
     }
     return {};

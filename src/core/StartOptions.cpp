@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/WireText.h"
+#include "protocol/WireCodec.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -23,7 +24,9 @@ std::optional<std::string> ValidPort(const QString& text) {
     return std::to_string(port);
 }
 
-std::optional<std::string> FirstLineOf(const QString& path, QString& error) {
+} // namespace
+
+std::optional<std::string> ReadPasswordFile(const QString& path, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("Cannot read the password file %1: %2").arg(path, file.errorString());
@@ -35,7 +38,10 @@ std::optional<std::string> FirstLineOf(const QString& path, QString& error) {
     return line.toStdString();
 }
 
-} // namespace
+void UseAccountWhenNicknameBlank(ClientSettings& settings) {
+    if (TrimControl(settings.Nickname).empty())
+        settings.Nickname = settings.AccountName;
+}
 
 std::optional<HostAndPort> ParseHostAndPort(const QString& text) {
     QString host = text;
@@ -137,7 +143,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(passwordFileOption)) {
         QString error;
-        options.login.password = FirstLineOf(parser.value(passwordFileOption), error);
+        options.login.password = ReadPasswordFile(parser.value(passwordFileOption), error);
         if (!options.login.password)
             return fail(error);
     }

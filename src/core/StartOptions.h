@@ -44,5 +44,12 @@ struct ClientSettings;
 // The list server's host, and its port when one is given.
 void UseListServer(ClientSettings& settings, const HostAndPort& listServer);
 
+// A blank nickname logs in as the account name, as the login dialog has always done.
+void UseAccountWhenNicknameBlank(ClientSettings& settings);
+
+// The first line of a password file, untrimmed, without its line end; nothing, with the
+// reason in error, when the file cannot be read.
+std::optional<std::string> ReadPasswordFile(const QString& path, QString& error);
+
 // arguments[0] is the program. Reads the password file named by --password-file.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments);

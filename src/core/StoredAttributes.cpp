@@ -6,6 +6,7 @@
 #include "protocol/AccountAttributes.h"
 #include "protocol/WireCodec.h"
 
+#include <QtGlobal>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -145,29 +146,29 @@ std::string EncodeStoredAttributes(const Player& player) {
 std::optional<std::string> UnsendableValues(const Player& player) {
     // The field takes more than a Num3 or a Num1 holds; cut down, another amount would be stored.
     if (player.quarvins > kMaxNum3)
-        return "The Quarvins are too many to be sent: at most 2097151.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "The Quarvins are too many to be sent: at most 2097151.");
     if (player.glovePower > kMaxNum1)
-        return "The glove power is too high to be sent: at most 223.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "The glove power is too high to be sent: at most 223.");
     return std::nullopt;
 }
 
 std::optional<std::string> UnsendableAttributes(const AccountAttributes& record) {
     // Cut or clamped, the record would reach the server with its entries misread.
     if (record.attributeText.size() > kMaxStr1Length)
-        return "The attributes are too long to be sent: shorten the image, animation or level names.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "The attributes are too long to be sent: shorten the image, animation or level names.");
     if (record.weapons.size() > kMaxWeapons)
-        return "There are too many weapons to be sent: at most 223.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "There are too many weapons to be sent: at most 223.");
     if (record.scriptFlags.size() > kMaxScriptFlags)
-        return "There are too many NPC script flags to be sent: at most 16383.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "There are too many NPC script flags to be sent: at most 16383.");
     // Each entry travels as a Str1; a longer one would be cut to another flag or weapon.
     const auto anyTooLong = [](const std::vector<std::string>& entries) {
         return std::any_of(entries.begin(), entries.end(),
                            [](const std::string& entry) { return entry.size() > kMaxStr1Length; });
     };
     if (anyTooLong(record.weapons))
-        return "A weapon name is too long to be sent: at most 223 characters.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "A weapon name is too long to be sent: at most 223 characters.");
     if (anyTooLong(record.scriptFlags))
-        return "An NPC script flag is too long to be sent: at most 223 characters.";
+        return QT_TRANSLATE_NOOP("AccountProblems", "An NPC script flag is too long to be sent: at most 223 characters.");
     return std::nullopt;
 }
 

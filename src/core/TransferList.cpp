@@ -3,6 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -63,7 +64,7 @@ QVariant TransferList::data(const QModelIndex& index, int role) const {
         return (row.kind == TransferKind::Download ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 ")) +
                TextFromWire(row.name);
     case ProgressColumn:
-        return QStringLiteral("%1 of %2").arg(SizeOf(row.done), SizeOf(row.total));
+        return QCoreApplication::translate("TransferList", "%1 of %2").arg(SizeOf(row.done), SizeOf(row.total));
     case RateColumn:
         return RateText(row.done, elapsed);
     case TimeLeftColumn:
@@ -76,8 +77,10 @@ QVariant TransferList::data(const QModelIndex& index, int role) const {
 QVariant TransferList::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
         return {};
-    static const char* const kCaptions[kColumns] = {"Transfer", "Progress", "Rate", "Time left", ""};
-    return QString::fromUtf8(kCaptions[section]);
+    static const char* const kCaptions[kColumns] = {
+        QT_TRANSLATE_NOOP("TransferList", "Transfer"), QT_TRANSLATE_NOOP("TransferList", "Progress"),
+        QT_TRANSLATE_NOOP("TransferList", "Rate"), QT_TRANSLATE_NOOP("TransferList", "Time left"), ""};
+    return QCoreApplication::translate("TransferList", kCaptions[section]);
 }
 
 int TransferList::RowIndex(int id) const {

@@ -1,5 +1,6 @@
 #include "core/WireText.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <array>
 
@@ -71,7 +72,7 @@ WireTextResult SingleLineToWire(const QString& text, Trim trim) { return TextToW
 
 QString UnsendableTextMessage(const QString& unsendable) {
     const QString code = QString::number(unsendable.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
-    return QStringLiteral("The character \"%1\" (U+%2) cannot be sent: the servers take only the characters "
+    return QCoreApplication::translate("WireText", "The character \"%1\" (U+%2) cannot be sent: the servers take only the characters "
                           "of the Windows Western code page.")
         .arg(unsendable, code);
 }

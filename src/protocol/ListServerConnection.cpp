@@ -129,6 +129,13 @@ std::string_view ServerCaption(std::string_view name) {
     return ServerTypeOf(name) == ServerType::None ? name : name.substr(2);
 }
 
+const ServerRecord* FindServerRecord(const std::vector<ServerRecord>& records, std::string_view caption) {
+    for (const ServerRecord& record : records)
+        if (!record.empty() && ServerCaption(record[kServerNameField]) == caption)
+            return &record;
+    return nullptr;
+}
+
 std::string_view SessionServerName(std::string_view name) {
     return name.size() > 1 && name[1] == ' ' ? name.substr(2) : name;
 }

@@ -58,6 +58,9 @@ enum class ServerType { None, P, U };
 ServerType ServerTypeOf(std::string_view name);
 // Field 0 without a leading "P " or "U ": the row caption, and what Connect looks for.
 std::string_view ServerCaption(std::string_view name);
+// The first record whose caption is exactly this, or null; Connect takes it only when it
+// has kServerFieldsToConnect fields.
+const ServerRecord* FindServerRecord(const std::vector<ServerRecord>& records, std::string_view caption);
 // The name the session shows: any two-character mark ending in a space goes.
 std::string_view SessionServerName(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "PrivateKeyring.h"
 
 #include "core/PasswordKeyring.h"
+#include "support/KeyringAnswers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,7 +33,7 @@ void PrivateKeyring::SetUp() {
     m_keyring.closeWriteChannel();
     // The daemon takes its name on the bus a moment after it starts.
     QDeadlineTimer deadline(10000);
-    while (PasswordKeyring(1000).Read(QStringLiteral("probe"), QStringLiteral("probe")).outcome ==
+    while (keyring_answers::ReadNow(PasswordKeyring(1000), QStringLiteral("probe"), QStringLiteral("probe")).outcome ==
                PasswordKeyring::Outcome::NoKeyring &&
            !deadline.hasExpired())
         QThread::msleep(50);

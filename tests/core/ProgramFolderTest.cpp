@@ -2,6 +2,7 @@
 
 #include "support/TestHome.h"
 #include "core/ClientSettings.h"
+#include "core/DialogFolders.h"
 #include "core/MessageHistory.h"
 #include "core/OptionsFile.h"
 #include "core/Player.h"
@@ -118,7 +119,7 @@ TEST(ProgramFolder, EveryFileTheClientWritesInItIsTheOwnersOnly) {
     player.account = "bob";
     const Case cases[] = {
         {"a history", "pms/messages_bob.txt",
-         [&](const QString& folder) { AppendHistory(folder, player, kHistorySent, "hello", 0); }},
+         [&](const QString& folder) { EXPECT_TRUE(AppendHistory(folder, player, kHistorySent, "hello", 0).isEmpty()); }},
         {"the options file", kOptionsFileName,
          [&](const QString& folder) { SaveOptions(settings, folder, nullptr); }},
         {"the settings file", kSettingsFileName, [](const QString& folder) { SaveLastServer(folder, "Alpha"); }},
@@ -190,6 +191,40 @@ TEST(ProgramFolder, TellsWhatLiesInsideIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsInsideFolder(c.path, folder), c.inside) << c.name;
+}
+
+TEST(DialogFolders, StartInTheLastFolderOfTheirPurposeOrAtHomeNeverInTheProgramFolder) {
+    const TestHome home;
+    const QString root = QDir(home.folder()).absolutePath();
+    const ScopedEnv homeEnv("HOME", root);
+    const QString folder = ProgramFolder(root + "/admora");
+    ASSERT_TRUE(QDir().mkpath(root + "/levels"));
+    ASSERT_TRUE(QDir().mkpath(root + "/logs"));
+    ASSERT_TRUE(QDir().mkpath(folder + "pms"));
+    struct Case {
+        const char* name;
+        DialogPurpose purpose;
+        QString chosen;
+        QString start;
+    };
+    const Case cases[] = {
+        {"nothing chosen yet", DialogPurpose::Upload, {}, root},
+        {"the folder of the last file", DialogPurpose::Upload, root + "/levels/a.nw", root + "/levels"},
+        {"each purpose its own", DialogPurpose::SaveLog, root + "/logs/log.txt", root + "/logs"},
+        {"a file of the program folder is not remembered", DialogPurpose::SaveHistory, folder + "pms/x.rtf", root},
+        {"nor the folder itself", DialogPurpose::SaveCopy, folder, root},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.chosen.isEmpty())
+            RememberDialogFolder(folder, c.purpose, c.chosen);
+        EXPECT_EQ(DialogStartFolder(folder, c.purpose), c.start);
+    }
+    EXPECT_EQ(DialogStartFolder(folder, DialogPurpose::Upload), root + "/levels") << "kept for the next run";
+    ASSERT_TRUE(QDir(root + "/levels").removeRecursively());
+    EXPECT_EQ(DialogStartFolder(folder, DialogPurpose::Upload), root) << "a folder that is gone";
+    const ScopedEnv homeIsTheProgramFolder("HOME", folder);
+    EXPECT_EQ(DialogStartFolder(folder, DialogPurpose::SaveText), QFileInfo(root).canonicalFilePath());
 }
 
 TEST(ProgramSettings, CredentialsKeyAndListServerComeFromTheFileAndTheEnvironment) {

@@ -19,12 +19,13 @@ fail() {
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
-programs=(bin/admora bin/quarv-sandbox)
+programs=(bin/admora bin/admora-cli bin/quarv-sandbox)
 files=(
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/man/man1/admora.1.gz
+    share/man/man1/admora-cli.1.gz
     share/man/man1/quarv-sandbox.1.gz
     share/doc/admora/copyright
     share/doc/admora/changelog.gz
@@ -79,6 +80,12 @@ said=$("${headless[@]}" "$usr/bin/admora" --version 2>&1) || fail "admora --vers
 [ "$said" = "admora $version" ] || fail "admora --version said: $said"
 "${headless[@]}" "$usr/bin/admora" --help >/dev/null 2>&1 || fail "admora --help failed"
 "$usr/bin/quarv-sandbox" --help >/dev/null 2>&1 || fail "quarv-sandbox --help failed"
+said=$("${headless[@]}" "$usr/bin/admora-cli" --version 2>&1) || fail "admora-cli --version failed: $said"
+[ "$said" = "admora-cli $version" ] || fail "admora-cli --version said: $said"
+# The command-line client needs no display: it must not even load the window libraries.
+if readelf -d "$usr/bin/admora-cli" | grep -Eq 'NEEDED.*libQt6(Widgets|Gui)'; then
+    fail "admora-cli links Qt Widgets or Qt Gui"
+fi
 
 [ "$failures" = 0 ] || exit 1
 echo "installed layout checked"

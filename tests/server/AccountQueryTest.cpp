@@ -8,7 +8,7 @@ TEST(AccountQueryTest, ConditionsBecomeColumnsAndBoundValues) {
     const struct {
         const char* text;
         const char* sql;
-        std::vector<TQueryValue> parameters;
+        std::vector<QueryValue> parameters;
     } cases[] = {
         {"", "1", {}},
         {"adminlevel>0", "admin_level > ?", {std::int64_t{0}}},

@@ -24,8 +24,8 @@ TEST(FileTreeTest, OnlyPlainNamesAndFoldersPass) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(TFileTree::IsPlainName(row.text), row.name);
-        EXPECT_EQ(TFileTree::IsPlainFolder(row.text), row.folder);
+        EXPECT_EQ(FileTree::IsPlainName(row.text), row.name);
+        EXPECT_EQ(FileTree::IsPlainFolder(row.text), row.folder);
     }
 }
 
@@ -38,12 +38,12 @@ protected:
         fs::create_directories(m_base / "root/sub");
         fs::create_directories(m_base / "outside");
         std::ofstream(m_base / "outside/secret.txt") << "secret";
-        m_tree = std::make_unique<TFileTree>(m_base / "root");
+        m_tree = std::make_unique<FileTree>(m_base / "root");
     }
     void TearDown() override { fs::remove_all(m_base); }
 
     fs::path m_base;
-    std::unique_ptr<TFileTree> m_tree;
+    std::unique_ptr<FileTree> m_tree;
 };
 
 TEST_F(FileTreeFolderTest, LinksOutOfTheFolderAreNeitherReadNorWritten) {

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(OnlinePlayerTest, TheClientsParserReadsBackEveryAttribute) {
-    TOnlinePlayer player;
+    OnlinePlayer player;
     player.nickname = "Kiri (Away)";
     player.level = "worldu-15.nw";
     player.x2 = 61;
@@ -46,11 +46,11 @@ TEST(OnlinePlayerTest, TheClientsParserReadsBackEveryAttribute) {
     EXPECT_EQ(read.ratingDeviation, 77);
     EXPECT_EQ(read.bodyImage, "body.png");
     EXPECT_EQ(read.status, 2) << "status is the last entry, so nothing stopped the parse before it";
-    EXPECT_EQ(EncodeAttributes(TOnlinePlayer{}, {36}), "D\x4E\x92\x7E") << "rating 1500, deviation 350";
+    EXPECT_EQ(EncodeAttributes(OnlinePlayer{}, {36}), "D\x4E\x92\x7E") << "rating 1500, deviation 350";
 }
 
 TEST(OnlinePlayerTest, ClientsSetOnlyTheirNicknameMassMessagesAndStatus) {
-    TOnlinePlayer player;
+    OnlinePlayer player;
     player.nickname = "old";
     EXPECT_EQ(ApplyOwnAttributes(player, "A! $Kiri" "U\""), (std::vector<int>{0, 53}));
     EXPECT_EQ(player.nickname, "Kiri");

@@ -10,6 +10,7 @@
 #include "ui/common/LinesView.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -29,7 +30,7 @@ constexpr int kWidth = 306;
 constexpr int kHeight = 402;
 
 QLineEdit* AddField(QFormLayout& form, QWidget* group, const char* label) {
-    auto* caption = new QLabel(QString::fromUtf8(label), group);
+    auto* caption = new QLabel(QCoreApplication::translate("AccountEditor", label), group);
     caption->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(group);
     form.addRow(caption, edit);
@@ -40,27 +41,27 @@ QLineEdit* AddField(QFormLayout& form, QWidget* group, const char* label) {
 
 AccountEditor::AccountEditor(GameSender& sender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services) {
-    setWindowTitle(QStringLiteral("Edit Account"));
-    auto* group = new QGroupBox(QStringLiteral(" Account attributes "), this);
+    setWindowTitle(tr("Edit Account"));
+    auto* group = new QGroupBox(tr(" Account attributes "), this);
     auto* fields = new QFormLayout;
-    m_nameEdit = AddField(*fields, group, "Account name:");
-    m_passwordEdit = AddField(*fields, group, "Password:");
+    m_nameEdit = AddField(*fields, group, QT_TR_NOOP("Account name:"));
+    m_passwordEdit = AddField(*fields, group, QT_TR_NOOP("Password:"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_emailEdit = AddField(*fields, group, "E-mail address:");
-    m_adminLevelEdit = AddField(*fields, group, "Admin level:");
-    m_adminWorldsEdit = AddField(*fields, group, "Admin worlds:");
+    m_emailEdit = AddField(*fields, group, QT_TR_NOOP("E-mail address:"));
+    m_adminLevelEdit = AddField(*fields, group, QT_TR_NOOP("Admin level:"));
+    m_adminWorldsEdit = AddField(*fields, group, QT_TR_NOOP("Admin worlds:"));
 
-    m_bannedBox = new QCheckBox(QStringLiteral("Banned"), group);
-    m_loadOnlyBox = new QCheckBox(QStringLiteral("Load only"), group);
+    m_bannedBox = new QCheckBox(tr("Banned"), group);
+    m_loadOnlyBox = new QCheckBox(tr("Load only"), group);
     auto* flags = new QHBoxLayout;
     flags->addWidget(m_bannedBox);
     flags->addWidget(m_loadOnlyBox);
     flags->addStretch();
 
     auto* banTime = new QFormLayout;
-    m_banTimeEdit = AddField(*banTime, group, "Ban time:");
+    m_banTimeEdit = AddField(*banTime, group, QT_TR_NOOP("Ban time:"));
     m_banTimeEdit->setReadOnly(true);
-    auto* reasonCaption = new QLabel(QStringLiteral("Ban-Reason:"), group);
+    auto* reasonCaption = new QLabel(tr("Ban-Reason:"), group);
     reasonCaption->setTextFormat(Qt::PlainText);
     m_banReasonView = new QTextEdit(group);
     m_banReasonView->setAcceptRichText(false);
@@ -77,7 +78,7 @@ AccountEditor::AccountEditor(GameSender& sender, UiServices& services, QWidget* 
     groupLayout->addWidget(m_banReasonView, 1);
 
     const DialogButtons buttons =
-        AddDialogButtons(*this, group, QStringLiteral("&Close"), QStringLiteral("&Apply"), ButtonRow::Centred);
+        AddDialogButtons(*this, group, tr("&Close"), tr("&Apply"), ButtonRow::Centred);
     m_applyButton = buttons.apply;
     m_closeButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &AccountEditor::applyAccount);
@@ -142,11 +143,12 @@ void AccountEditor::applyAccount() {
     AccountRecord edited = *m_editedRecord;
     TakeForm(edited, form);
     if (const std::optional<std::string> problem = UnsendableAccount(edited)) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
+        m_services.ShowMessageBox(this, tr("Warning"), QCoreApplication::translate("AccountProblems", problem->c_str()),
+                                  BoxIcon::Warning);
         return;
     }
     if (SendToGameConfirmed(m_sender, m_services, this, m_isNew ? TO_GAME_ADD_ACCOUNT : TO_GAME_SET_ACCOUNT,
-                            EncodeAccountRecord(edited), QStringLiteral("account record")))
+                            EncodeAccountRecord(edited), tr("account record")))
         hide();
 }
 

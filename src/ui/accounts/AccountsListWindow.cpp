@@ -5,9 +5,11 @@
 #include "protocol/ToGameIds.h"
 #include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +31,7 @@ constexpr int kHeight = 378;
 constexpr int kPanelHeight = 49;
 constexpr int kImageSize = 16;
 
-const QString kRequest = QStringLiteral("request");
+QString RequestWord() { return QCoreApplication::translate("AccountsListWindow", "request"); }
 
 // A card with a head on it: a stored account, online or not.
 QIcon DrawAccountImage() {
@@ -71,9 +73,10 @@ void AccountImageDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
 
 AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services, QWidget* parent)
     : QWidget(parent), m_sender(sender), m_services(services), m_accountImage(DrawAccountImage()) {
-    setWindowTitle(QStringLiteral("DB Accounts List"));
+    setWindowTitle(tr("DB Accounts List"));
 
     m_accountView = new QListView(this);
+    m_accountView->setAccessibleName(tr("Accounts"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_accountView, m_model, m_filter);
     m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
@@ -98,7 +101,9 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
 
     m_filterBox = new QLineEdit(this);
-    m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
+    m_filterBox->setAccessibleName(tr("Filter accounts"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the accounts whose name contains the text; Down moves into the list"));
+    m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);
     m_countLabel = new QLabel(this);
@@ -114,10 +119,10 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     auto* panel = new QWidget(this);
     panel->setMinimumHeight(kPanelHeight);
-    m_getListButton = new QPushButton(QStringLiteral("&Get Accounts List"), panel);
-    m_addButton = new QPushButton(QStringLiteral("&Add"), panel);
-    m_deleteButton = new QPushButton(QStringLiteral("&Delete"), panel);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), panel);
+    m_getListButton = new QPushButton(tr("&Get Accounts List"), panel);
+    m_addButton = new QPushButton(tr("&Add"), panel);
+    m_deleteButton = new QPushButton(tr("&Delete"), panel);
+    m_closeButton = new QPushButton(tr("&Close"), panel);
     auto* buttons = new QHBoxLayout(panel);
     buttons->setContentsMargins(8, 0, 8, 0);
     buttons->addWidget(m_getListButton);
@@ -141,18 +146,18 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     m_accountMenu = new QMenu(this);
     const auto add = [this](const char* caption, auto handler) {
-        QAction* action = m_accountMenu->addAction(QString::fromUtf8(caption));
+        QAction* action = m_accountMenu->addAction(tr(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    m_editAccountAction = add("&Edit Account", [this] { sendForSelected(TO_GAME_GET_ACCOUNT); });
+    m_editAccountAction = add(QT_TR_NOOP("&Edit Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT); });
     m_accountMenu->setDefaultAction(m_editAccountAction);
     m_accountMenu->addSeparator();
-    m_editAttributesAction = add("Edit &Attributes", [this] { requestAttributes(); });
-    m_editRightsAction = add("Edit &Rights", [this] { sendForSelected(TO_GAME_GET_RIGHTS); });
-    m_editCommentsAction = add("Edit &Comments", [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
-    m_editBanAction = add("Edit &Ban", [this] { sendForSelected(TO_GAME_GET_BAN); });
-    m_resetAction = add("Re&set", [this] { onResetTriggered(); });
+    m_editAttributesAction = add(QT_TR_NOOP("Edit &Attributes"), [this] { requestAttributes(); });
+    m_editRightsAction = add(QT_TR_NOOP("Edit &Rights"), [this] { sendForSelected(TO_GAME_GET_RIGHTS); });
+    m_editCommentsAction = add(QT_TR_NOOP("Edit &Comments"), [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
+    m_editBanAction = add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN); });
+    m_resetAction = add(QT_TR_NOOP("Re&set"), [this] { onResetTriggered(); });
 
     updateDeleteButton();
     updateCount();
@@ -166,7 +171,10 @@ void AccountsListWindow::showAccountList(std::vector<std::string> names) {
 }
 
 std::optional<std::string> AccountsListWindow::selectedAccount() const {
-    const QModelIndexList rows = m_accountView->selectionModel()->selectedIndexes();
+    QModelIndexList rows = m_accountView->selectionModel()->selectedIndexes();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && m_accountView->currentIndex().isValid())
+        rows.append(m_accountView->currentIndex());
     if (rows.isEmpty())
         return std::nullopt;
     const auto first = std::min_element(rows.begin(), rows.end(),
@@ -185,6 +193,8 @@ void AccountsListWindow::onFilterEdited(const QString& text) {
     // never act on a name the user did not pick.
     if (selectedAccount() != chosen)
         m_accountView->clearSelection();
+    // Then the first of the names left, which Delete asks about by name before it goes.
+    SelectFirstRowIfNone(*m_accountView);
     updateCount();
 }
 
@@ -208,6 +218,9 @@ bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    if (watched == m_filterBox && event->type() == QEvent::KeyPress &&
+        MoveFromFilterIntoList(*static_cast<QKeyEvent*>(event), *m_accountView))
+        return true;
     if (watched == m_accountView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -221,24 +234,23 @@ bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
 void AccountsListWindow::sendForSelected(int id) {
     const std::optional<std::string> account = selectedAccount();
     if (account)
-        SendToGameConfirmed(m_sender, m_services, this, id, *account, kRequest);
+        SendToGameConfirmed(m_sender, m_services, this, id, *account, RequestWord());
 }
 
 void AccountsListWindow::onDeleteClicked() {
     const std::optional<std::string> account = selectedAccount();
     if (!account)
         return;
-    const QString question = QStringLiteral("Do you really want to delete the account \"") +
-                             TextFromWire(*account) + QStringLiteral("\" ?");
-    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_DELETE_ACCOUNT, *account, kRequest);
+    const QString question = tr("Do you really want to delete the account \"%1\" ?").arg(TextFromWire(*account));
+    if (m_services.AskOkCancel(this, tr("Question"), question))
+        SendToGameConfirmed(m_sender, m_services, this, TO_GAME_DELETE_ACCOUNT, *account, RequestWord());
 }
 
 void AccountsListWindow::requestAttributes() {
     const std::optional<std::string> account = selectedAccount();
     if (account)
         SendToGameConfirmed(m_sender, m_services, this, TO_GAME_GET_ACCOUNT_ATTRIBUTES,
-                            EncodeAccountAttributesRequest(*account), kRequest);
+                            EncodeAccountAttributesRequest(*account), RequestWord());
 }
 
 void AccountsListWindow::onResetTriggered() {

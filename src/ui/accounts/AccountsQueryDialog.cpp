@@ -7,6 +7,7 @@
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +21,7 @@ constexpr int kWidth = 454;
 constexpr int kHeight = 260;
 
 QLabel* MakeLabel(const char* text, QWidget* parent, const QString& name = {}) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(QCoreApplication::translate("AccountsQueryDialog", text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     return label;
@@ -37,32 +38,32 @@ QLineEdit* MakeQueryEdit(QWidget* parent) {
 
 AccountsQueryDialog::AccountsQueryDialog(GameSender& sender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services) {
-    setWindowTitle(QStringLiteral("Get Accounts List"));
-    auto* group = new QGroupBox(QStringLiteral(" Account specification "), this);
+    setWindowTitle(tr("Get Accounts List"));
+    auto* group = new QGroupBox(tr(" Account specification "), this);
     m_patternEdit = MakeQueryEdit(group);
     m_conditionsEdit = MakeQueryEdit(group);
-    m_variablesHint = MakeLabel("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', "
-                                "onyload=1, blocked=1",
+    m_variablesHint = MakeLabel(QT_TR_NOOP("Variables usage examples: email='xxx', adminlevel=1, adminworlds like '%all%', "
+                                "onyload=1, blocked=1"),
                                 group, QStringLiteral("variablesHint"));
     m_variablesHint->setWordWrap(true);
     m_variablesHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_variablesHint->installEventFilter(this);
     // Each hint under its box, where a long example has the whole width.
     auto* grid = new QGridLayout(group);
-    grid->addWidget(MakeLabel("Account name description:", group), 0, 0);
+    grid->addWidget(MakeLabel(QT_TR_NOOP("Account name description:"), group), 0, 0);
     grid->addWidget(m_patternEdit, 0, 1);
-    grid->addWidget(MakeLabel("example: Varn%", group, QStringLiteral("patternHint")), 1, 1);
+    grid->addWidget(MakeLabel(QT_TR_NOOP("example: Varn%"), group, QStringLiteral("patternHint")), 1, 1);
     grid->setRowMinimumHeight(2, 8);
-    grid->addWidget(MakeLabel("Conditions:", group), 3, 0);
+    grid->addWidget(MakeLabel(QT_TR_NOOP("Conditions:"), group), 3, 0);
     grid->addWidget(m_conditionsEdit, 3, 1);
-    grid->addWidget(MakeLabel("example: adminlevel>0", group, QStringLiteral("conditionsHint")), 4, 1);
+    grid->addWidget(MakeLabel(QT_TR_NOOP("example: adminlevel>0"), group, QStringLiteral("conditionsHint")), 4, 1);
     grid->setRowMinimumHeight(5, 8);
     grid->addWidget(m_variablesHint, 6, 0, 1, 2);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);
 
     const DialogButtons buttons =
-        AddDialogButtons(*this, group, QStringLiteral("&Close"), QStringLiteral("&Get List"));
+        AddDialogButtons(*this, group, tr("&Close"), tr("&Get List"));
     m_getListButton = buttons.apply;
     m_closeButton = buttons.cancel;
     connect(m_getListButton, &QPushButton::clicked, this, &AccountsQueryDialog::requestAccountList);
@@ -96,6 +97,6 @@ void AccountsQueryDialog::requestAccountList() {
     if (!conditions)
         return;
     if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_GET_ACCOUNT_LIST,
-                            EncodeAccountListQuery(*pattern, *conditions), QStringLiteral("query")))
+                            EncodeAccountListQuery(*pattern, *conditions), tr("query")))
         hide();
 }

@@ -23,11 +23,11 @@ constexpr int kHeight = 318;
 
 BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services) {
-    setWindowTitle(QStringLiteral("Local Ban"));
-    auto* group = new QGroupBox(QStringLiteral(" Ban Options "), this);
-    m_bannedBox = new QCheckBox(QStringLiteral("Banned"), group);
+    setWindowTitle(tr("Local Ban"));
+    auto* group = new QGroupBox(tr(" Ban Options "), this);
+    m_bannedBox = new QCheckBox(tr("Banned"), group);
     m_bannedBox->setObjectName(QStringLiteral("bannedBox"));
-    auto* reasonsCaption = new QLabel(QStringLiteral("Ban reasons:"), group);
+    auto* reasonsCaption = new QLabel(tr("Ban reasons:"), group);
     reasonsCaption->setTextFormat(Qt::PlainText);
     m_reasonsView = MakeLinesView(group);
     m_reasonsView->setObjectName(QStringLiteral("reasonsView"));
@@ -38,7 +38,7 @@ BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
     groupLayout->addWidget(reasonsCaption);
     groupLayout->addWidget(m_reasonsView, 1);
 
-    const DialogButtons buttons = AddDialogButtons(*this, group, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_bannedBox, m_reasonsView);
@@ -50,7 +50,7 @@ BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
 
 void BanEditor::showBan(const std::string& account, bool banned, std::string_view reasons) {
     m_editedAccount = account;
-    setWindowTitle(QStringLiteral("Local Ban of account ") + TextFromWire(account));
+    setWindowTitle(tr("Local Ban of account %1").arg(TextFromWire(account)));
     m_bannedBox->setChecked(banned);
     ShowCommaList(*m_reasonsView, reasons);
     show();
@@ -64,6 +64,6 @@ void BanEditor::applyBan() {
         LinesForSending(m_services, this, RawLines(*m_reasonsView));
     if (reasons && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_BAN,
                                        EncodeSetBan(m_editedAccount, m_bannedBox->isChecked(), *reasons),
-                                       QStringLiteral("ban text")))
+                                       tr("ban text")))
         hide();
 }

@@ -21,14 +21,14 @@ constexpr int kHeight = 319;
 
 CommentsEditor::CommentsEditor(GameSender& sender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services) {
-    setWindowTitle(QStringLiteral("Edit Comments"));
-    auto* group = new QGroupBox(QStringLiteral(" Comments "), this);
+    setWindowTitle(tr("Edit Comments"));
+    auto* group = new QGroupBox(tr(" Comments "), this);
     m_commentsView = MakeLinesView(group);
     m_commentsView->setObjectName(QStringLiteral("commentsView"));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_commentsView);
 
-    const DialogButtons buttons = AddDialogButtons(*this, group, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_commentsView, m_applyButton);
@@ -39,7 +39,7 @@ CommentsEditor::CommentsEditor(GameSender& sender, UiServices& services, QWidget
 
 void CommentsEditor::showComments(const std::string& account, std::string_view comments) {
     m_editedAccount = account;
-    setWindowTitle(QStringLiteral("Comments of account ") + TextFromWire(account));
+    setWindowTitle(tr("Comments of account %1").arg(TextFromWire(account)));
     ShowCommaList(*m_commentsView, comments);
     show();
     raise();
@@ -51,6 +51,6 @@ void CommentsEditor::applyComments() {
     const std::optional<std::vector<std::string>> lines =
         LinesForSending(m_services, this, RawLines(*m_commentsView));
     if (lines && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_COMMENTS,
-                                     EncodeSetComments(m_editedAccount, *lines), QStringLiteral("comments text")))
+                                     EncodeSetComments(m_editedAccount, *lines), tr("comments text")))
         hide();
 }

@@ -13,6 +13,7 @@
 #include "ui/common/LinesView.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,7 +39,7 @@ constexpr int kFlagsStretch = 213;
 constexpr int kRowSpacing = 2;
 
 QLabel* AddCaption(QWidget* group, const char* text) {
-    auto* caption = new QLabel(QString::fromUtf8(text), group);
+    auto* caption = new QLabel(QCoreApplication::translate("PlayerAttributesEditor", text), group);
     caption->setTextFormat(Qt::PlainText);
     return caption;
 }
@@ -110,7 +111,7 @@ std::optional<std::vector<std::string>> SortedLines(UiServices& services, QWidge
 PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& services,
                                                const ClientSettings& settings, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services), m_settings(settings) {
-    setWindowTitle(QStringLiteral("Edit Account"));
+    setWindowTitle(tr("Edit Account"));
     auto* content = new QWidget(this);
     auto* left = new QVBoxLayout;
     left->addWidget(createStats());
@@ -120,7 +121,7 @@ PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& s
     columns->addLayout(left);
     columns->addWidget(createProperties(), 1);
 
-    const DialogButtons buttons = AddDialogButtons(*this, content, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, tr("&Cancel"));
     connect(buttons.apply, &QPushButton::clicked, this, &PlayerAttributesEditor::sendAccountAttributes);
     resize(kWidth, kHeight);
 }
@@ -128,66 +129,66 @@ PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& s
 PlayerAttributesEditor::~PlayerAttributesEditor() = default;
 
 QWidget* PlayerAttributesEditor::createStats() {
-    auto* group = new QGroupBox(QStringLiteral(" Stats "), this);
+    auto* group = new QGroupBox(tr(" Stats "), this);
     auto* form = new QFormLayout(group);
     form->setVerticalSpacing(kRowSpacing);
-    m_nameEdit = AddFormField(*form, group, "Name:", "nameEdit");
-    m_lastIpEdit = AddShownField(*form, group, "Last IP:", "lastIpEdit");
-    m_killsEdit = AddShownField(*form, group, "Kills:", "killsEdit");
-    m_deathsEdit = AddShownField(*form, group, "Deaths:", "deathsEdit");
-    m_onlineSecondsEdit = AddShownField(*form, group, "Online secs:", "onlineSecondsEdit");
-    m_ratingEdit = AddShownField(*form, group, "Rating:", "ratingEdit");
-    m_ratingDeviationEdit = AddShownField(*form, group, "Ratingdev.:", "ratingDeviationEdit");
+    m_nameEdit = AddFormField(*form, group, QT_TR_NOOP("Name:"), "nameEdit");
+    m_lastIpEdit = AddShownField(*form, group, QT_TR_NOOP("Last IP:"), "lastIpEdit");
+    m_killsEdit = AddShownField(*form, group, QT_TR_NOOP("Kills:"), "killsEdit");
+    m_deathsEdit = AddShownField(*form, group, QT_TR_NOOP("Deaths:"), "deathsEdit");
+    m_onlineSecondsEdit = AddShownField(*form, group, QT_TR_NOOP("Online secs:"), "onlineSecondsEdit");
+    m_ratingEdit = AddShownField(*form, group, QT_TR_NOOP("Rating:"), "ratingEdit");
+    m_ratingDeviationEdit = AddShownField(*form, group, QT_TR_NOOP("Ratingdev.:"), "ratingDeviationEdit");
     return group;
 }
 
 QWidget* PlayerAttributesEditor::createLook() {
-    auto* group = new QGroupBox(QStringLiteral(" Player look "), this);
+    auto* group = new QGroupBox(tr(" Player look "), this);
     auto* form = new QFormLayout(group);
     form->setVerticalSpacing(kRowSpacing);
-    m_headImageEdit = AddFormField(*form, group, "Head image:", "headImageEdit");
-    m_bodyImageEdit = AddFormField(*form, group, "Body image:", "bodyImageEdit");
-    m_animationEdit = AddFormField(*form, group, "Animation:", "animationEdit");
+    m_headImageEdit = AddFormField(*form, group, QT_TR_NOOP("Head image:"), "headImageEdit");
+    m_bodyImageEdit = AddFormField(*form, group, QT_TR_NOOP("Body image:"), "bodyImageEdit");
+    m_animationEdit = AddFormField(*form, group, QT_TR_NOOP("Animation:"), "animationEdit");
     m_colourBoxes = {
-        AddColourBox(*form, group, "Skincolor:", "skinColourBox"),
-        AddColourBox(*form, group, "Coatcolor:", "coatColourBox"),
-        AddColourBox(*form, group, "Sleevecolor:", "sleeveColourBox"),
-        AddColourBox(*form, group, "Shoecolor:", "shoeColourBox"),
-        AddColourBox(*form, group, "Beltcolor:", "beltColourBox"),
+        AddColourBox(*form, group, QT_TR_NOOP("Skincolor:"), "skinColourBox"),
+        AddColourBox(*form, group, QT_TR_NOOP("Coatcolor:"), "coatColourBox"),
+        AddColourBox(*form, group, QT_TR_NOOP("Sleevecolor:"), "sleeveColourBox"),
+        AddColourBox(*form, group, QT_TR_NOOP("Shoecolor:"), "shoeColourBox"),
+        AddColourBox(*form, group, QT_TR_NOOP("Beltcolor:"), "beltColourBox"),
     };
     return group;
 }
 
 QWidget* PlayerAttributesEditor::createProperties() {
-    auto* group = new QGroupBox(QStringLiteral(" Player properties "), this);
+    auto* group = new QGroupBox(tr(" Player properties "), this);
     auto* grid = new QGridLayout;
     m_levelEdit = MakeEdit(group, "levelEdit");
-    grid->addWidget(AddCaption(group, "Level:"), 0, 0);
+    grid->addWidget(AddCaption(group, QT_TR_NOOP("Level:")), 0, 0);
     grid->addWidget(m_levelEdit, 0, 1, 1, 3);
-    m_xEdit = AddGridField(*grid, group, "x:", "xEdit", 1, 0);
-    m_yEdit = AddGridField(*grid, group, "y:", "yEdit", 1, 2);
-    m_heartsEdit = AddGridField(*grid, group, "Hearts:", "heartsEdit", 2, 0);
-    m_fullHeartsEdit = AddGridField(*grid, group, "Fullhearts:", "fullHeartsEdit", 2, 2);
-    m_apEdit = AddGridField(*grid, group, "AP:", "apEdit", 3, 0);
-    m_mpEdit = AddGridField(*grid, group, "MP:", "mpEdit", 3, 2);
-    m_quarvinsEdit = AddGridField(*grid, group, "Quarvins:", "quarvinsEdit", 4, 0);
-    m_gloveEdit = AddGridField(*grid, group, "Glove:", "gloveEdit", 4, 2);
-    m_bombsEdit = AddGridField(*grid, group, "Bombs:", "bombsEdit", 5, 0);
-    m_arrowsEdit = AddGridField(*grid, group, "Arrows:", "arrowsEdit", 5, 2);
-    m_swordPowerEdit = AddGridField(*grid, group, "Sword:", "swordPowerEdit", 6, 0);
-    m_swordImageEdit = AddGridField(*grid, group, "img:", "swordImageEdit", 6, 2);
-    m_shieldPowerEdit = AddGridField(*grid, group, "Shield:", "shieldPowerEdit", 7, 0);
-    m_shieldImageEdit = AddGridField(*grid, group, "img:", "shieldImageEdit", 7, 2);
+    m_xEdit = AddGridField(*grid, group, QT_TR_NOOP("x:"), "xEdit", 1, 0);
+    m_yEdit = AddGridField(*grid, group, QT_TR_NOOP("y:"), "yEdit", 1, 2);
+    m_heartsEdit = AddGridField(*grid, group, QT_TR_NOOP("Hearts:"), "heartsEdit", 2, 0);
+    m_fullHeartsEdit = AddGridField(*grid, group, QT_TR_NOOP("Fullhearts:"), "fullHeartsEdit", 2, 2);
+    m_apEdit = AddGridField(*grid, group, QT_TR_NOOP("AP:"), "apEdit", 3, 0);
+    m_mpEdit = AddGridField(*grid, group, QT_TR_NOOP("MP:"), "mpEdit", 3, 2);
+    m_quarvinsEdit = AddGridField(*grid, group, QT_TR_NOOP("Quarvins:"), "quarvinsEdit", 4, 0);
+    m_gloveEdit = AddGridField(*grid, group, QT_TR_NOOP("Glove:"), "gloveEdit", 4, 2);
+    m_bombsEdit = AddGridField(*grid, group, QT_TR_NOOP("Bombs:"), "bombsEdit", 5, 0);
+    m_arrowsEdit = AddGridField(*grid, group, QT_TR_NOOP("Arrows:"), "arrowsEdit", 5, 2);
+    m_swordPowerEdit = AddGridField(*grid, group, QT_TR_NOOP("Sword:"), "swordPowerEdit", 6, 0);
+    m_swordImageEdit = AddGridField(*grid, group, QT_TR_NOOP("img:"), "swordImageEdit", 6, 2);
+    m_shieldPowerEdit = AddGridField(*grid, group, QT_TR_NOOP("Shield:"), "shieldPowerEdit", 7, 0);
+    m_shieldImageEdit = AddGridField(*grid, group, QT_TR_NOOP("img:"), "shieldImageEdit", 7, 2);
     grid->setVerticalSpacing(kRowSpacing);
     // The image names want more room than the numbers beside them.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 2);
 
-    m_maleBox = new QCheckBox(QStringLiteral("male"), group);
+    m_maleBox = new QCheckBox(tr("male"), group);
     m_maleBox->setObjectName(QStringLiteral("maleBox"));
-    m_weaponsEnabledBox = new QCheckBox(QStringLiteral("Weapons enabled"), group);
+    m_weaponsEnabledBox = new QCheckBox(tr("Weapons enabled"), group);
     m_weaponsEnabledBox->setObjectName(QStringLiteral("weaponsEnabledBox"));
-    m_spinAttackBox = new QCheckBox(QStringLiteral("Spin attack"), group);
+    m_spinAttackBox = new QCheckBox(tr("Spin attack"), group);
     m_spinAttackBox->setObjectName(QStringLiteral("spinAttackBox"));
     auto* flags = new QHBoxLayout;
     flags->addWidget(m_maleBox);
@@ -196,10 +197,11 @@ QWidget* PlayerAttributesEditor::createProperties() {
 
     m_chestList = new QListWidget(group);
     m_chestList->setObjectName(QStringLiteral("chestList"));
+    m_chestList->setAccessibleName(tr("Opened chests"));
     m_chestList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_chestList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chestList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fillChestsButton = new QPushButton(QStringLiteral("'fill' selected chests"), group);
+    m_fillChestsButton = new QPushButton(tr("'fill' selected chests"), group);
     m_fillChestsButton->setObjectName(QStringLiteral("fillChestsButton"));
     // Enter belongs to "&Apply", not to the button that last had the focus.
     m_fillChestsButton->setAutoDefault(false);
@@ -210,13 +212,13 @@ QWidget* PlayerAttributesEditor::createProperties() {
     fields->addLayout(grid);
     fields->addLayout(flags);
     fields->addWidget(m_spinAttackBox);
-    fields->addWidget(AddCaption(group, "Opened chests:"));
+    fields->addWidget(AddCaption(group, QT_TR_NOOP("Opened chests:")));
     fields->addWidget(m_chestList, 1);
     fields->addWidget(m_fillChestsButton);
 
     auto* texts = new QVBoxLayout;
-    m_weaponsText = AddListText(*texts, group, "Weapons:", "weaponsText", kWeaponsStretch);
-    m_flagsText = AddListText(*texts, group, "NPC script flags:", "flagsText", kFlagsStretch);
+    m_weaponsText = AddListText(*texts, group, QT_TR_NOOP("Weapons:"), "weaponsText", kWeaponsStretch);
+    m_flagsText = AddListText(*texts, group, QT_TR_NOOP("NPC script flags:"), "flagsText", kFlagsStretch);
 
     auto* layout = new QHBoxLayout(group);
     layout->addLayout(fields, 5);
@@ -230,7 +232,7 @@ void PlayerAttributesEditor::showAccountAttributes(std::unique_ptr<AccountAttrib
     m_record = std::move(record);
     const AccountAttributes& shown = *m_record;
     m_nameEdit->setText(TextFromWire(shown.account));
-    setWindowTitle(QStringLiteral("Edit Account on server ") + TextFromWire(shown.account));
+    setWindowTitle(tr("Edit Account on server %1").arg(TextFromWire(shown.account)));
 
     m_flagsText->setPlainText(JoinedLines(shown.scriptFlags));
     m_weaponsText->setPlainText(JoinedLines(shown.weapons));
@@ -340,11 +342,12 @@ void PlayerAttributesEditor::sendAccountAttributes() {
     if (!problem)
         problem = UnsendableAttributes(edited);
     if (problem) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(*problem), BoxIcon::Warning);
+        m_services.ShowMessageBox(this, tr("Warning"), QCoreApplication::translate("AccountProblems", problem->c_str()),
+                                  BoxIcon::Warning);
         return;
     }
     if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_ACCOUNT_ATTRIBUTES,
-                            EncodeAccountAttributes(edited), QStringLiteral("attributes record")))
+                            EncodeAccountAttributes(edited), tr("attributes record")))
         hide();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/common/LinesView.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFormLayout>
@@ -37,7 +38,7 @@ constexpr int kInvisibleRow = 11;
 constexpr int kRowSpacing = 1;
 
 QLabel* AddCaption(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(QCoreApplication::translate("RightsEditor", text), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -46,10 +47,10 @@ QLabel* AddCaption(const char* text, QWidget* parent) {
 
 RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_sender(sender), m_services(services) {
-    setWindowTitle(QStringLiteral("Edit Rights"));
+    setWindowTitle(tr("Edit Rights"));
 
     auto* content = new QWidget(this);
-    auto* rightsGroup = new QGroupBox(QStringLiteral(" Account rights "), content);
+    auto* rightsGroup = new QGroupBox(tr(" Account rights "), content);
     m_accountEdit = new QLineEdit(rightsGroup);
     m_accountEdit->setReadOnly(true);
     m_ipRangeEdit = new QLineEdit(QStringLiteral("*.*.*.*"), rightsGroup);
@@ -57,8 +58,8 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     m_ipRangeEdit->setMaxLength(static_cast<int>(kMaxStr1Length));
     auto* fields = new QFormLayout;
     fields->setVerticalSpacing(kRowSpacing);
-    fields->addRow(AddCaption("Account name:", rightsGroup), m_accountEdit);
-    fields->addRow(AddCaption("IP range:", rightsGroup), m_ipRangeEdit);
+    fields->addRow(AddCaption(QT_TR_NOOP("Account name:"), rightsGroup), m_accountEdit);
+    fields->addRow(AddCaption(QT_TR_NOOP("IP range:"), rightsGroup), m_ipRangeEdit);
 
     auto* boxes = new QGridLayout;
     boxes->setVerticalSpacing(kRowSpacing);
@@ -75,7 +76,7 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
         boxes->addWidget(m_rightBoxes[static_cast<std::size_t>(kRightColumn[place])], static_cast<int>(place), 1);
 
     auto* presets = new QHBoxLayout;
-    presets->addWidget(AddCaption("Presets:", rightsGroup));
+    presets->addWidget(AddCaption(QT_TR_NOOP("Presets:"), rightsGroup));
     for (int level = 1; level <= kPresetCount; ++level) {
         // Tool buttons stay as small as their digit; push buttons would take a whole button's width.
         auto* button = new QToolButton(rightsGroup);
@@ -94,7 +95,7 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     rightsLayout->addLayout(boxes);
     rightsLayout->addStretch();
 
-    auto* foldersGroup = new QGroupBox(QStringLiteral(" Folder rights "), content);
+    auto* foldersGroup = new QGroupBox(tr(" Folder rights "), content);
     m_folderRightsView = MakeLinesView(foldersGroup);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
@@ -109,7 +110,7 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     contentLayout->addWidget(rightsGroup);
     contentLayout->addWidget(foldersGroup, 1);
 
-    const DialogButtons buttons = AddDialogButtons(*this, content, QStringLiteral("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &RightsEditor::applyRights);
@@ -156,12 +157,11 @@ void RightsEditor::applyRights() {
         EncodeSetRights(m_editedAccount, checkedRights(), *ipRange, *folderRights);
     if (!payload) {
         // The window stays open, so nothing typed is lost.
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"),
-                                  QStringLiteral("The folder rights are too long to send: at most ") +
-                                      QString::number(kMaxNum2) + QStringLiteral(" bytes fit."),
+        m_services.ShowMessageBox(this, tr("Warning"),
+                                  tr("The folder rights are too long to send: at most %1 bytes fit.").arg(kMaxNum2),
                                   BoxIcon::Warning);
         return;
     }
-    if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_RIGHTS, *payload, QStringLiteral("rights record")))
+    if (SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_RIGHTS, *payload, tr("rights record")))
         hide();
 }

@@ -23,8 +23,10 @@ struct KindTexts {
 };
 
 constexpr KindTexts kKinds[] = {
-    {"Add Class", " Class attributes ", EditorMode::ClassScript},
-    {"Add Weapon", " Weapon attributes ", EditorMode::WeaponScript},
+    {QT_TRANSLATE_NOOP("AddClassDialog", "Add Class"), QT_TRANSLATE_NOOP("AddClassDialog", " Class attributes "),
+     EditorMode::ClassScript},
+    {QT_TRANSLATE_NOOP("AddClassDialog", "Add Weapon"), QT_TRANSLATE_NOOP("AddClassDialog", " Weapon attributes "),
+     EditorMode::WeaponScript},
 };
 
 const KindTexts& TextsOf(int kind) {
@@ -36,7 +38,7 @@ const KindTexts& TextsOf(int kind) {
 AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
     m_attributesGroup = new QGroupBox(this);
     m_attributesGroup->setObjectName(QStringLiteral("attributesGroup"));
-    auto* nameLabel = new QLabel(QStringLiteral("Name:"), m_attributesGroup);
+    auto* nameLabel = new QLabel(tr("Name:"), m_attributesGroup);
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameEdit = new QLineEdit(m_attributesGroup);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -46,8 +48,8 @@ AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(
     fields->addWidget(nameLabel);
     fields->addWidget(m_nameEdit, 1);
 
-    const DialogButtons buttons = AddDialogButtons(*this, m_attributesGroup, QStringLiteral("&Cancel"),
-                                                   QStringLiteral("&Add"), ButtonRow::Right, ContentHeight::Top);
+    const DialogButtons buttons = AddDialogButtons(*this, m_attributesGroup, tr("&Cancel"),
+                                                   tr("&Add"), ButtonRow::Right, ContentHeight::Top);
     buttons.apply->setObjectName(QStringLiteral("addButton"));
     buttons.row->setSpacing(14);
     layout()->setContentsMargins(8, 8, 8, 13);
@@ -72,8 +74,8 @@ void AddClassDialog::showAddDialog(int kind) {
 
 void AddClassDialog::showKindTexts() {
     const KindTexts& texts = TextsOf(m_kind);
-    setWindowTitle(QString::fromLatin1(texts.caption));
-    m_attributesGroup->setTitle(QString::fromLatin1(texts.group));
+    setWindowTitle(tr(texts.caption));
+    m_attributesGroup->setTitle(tr(texts.group));
 }
 
 void AddClassDialog::onAddClicked() {

@@ -18,16 +18,17 @@ constexpr int kInitialHeight = 414;
 
 ClassesWindow::ClassesWindow(NpcSender& npcSender, UiServices& services, QWidget* parent)
     : QWidget(parent), m_npcSender(npcSender), m_services(services) {
-    setWindowTitle(QStringLiteral("Classes"));
+    setWindowTitle(tr("Classes"));
     m_nameList = new NameListView(m_model, this);
+    m_nameList->setAccessibleName(tr("Classes"));
     m_nameList->setObjectName(QStringLiteral("nameList"));
     connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &ClassesWindow::requestSelectedClass);
 
-    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    auto* addButton = new QPushButton(tr("&Add"), this);
     addButton->setObjectName(QStringLiteral("addButton"));
-    auto* editButton = new QPushButton(QStringLiteral("&Edit"), this);
+    auto* editButton = new QPushButton(tr("&Edit"), this);
     editButton->setObjectName(QStringLiteral("editButton"));
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    auto* closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(addButton, &QPushButton::clicked, this, &ClassesWindow::onAddClicked);
     connect(editButton, &QPushButton::clicked, this, &ClassesWindow::requestSelectedClass);
@@ -59,5 +60,5 @@ void ClassesWindow::onAddClicked() {
 void ClassesWindow::requestSelectedClass() {
     if (const std::optional<std::string> name = selectedName())
         ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_GET_CLASS, *name), TargetServer::Npc,
-                    QStringLiteral("request"));
+                    tr("request"));
 }

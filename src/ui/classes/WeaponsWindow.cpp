@@ -20,18 +20,19 @@ constexpr int kInitialHeight = 397;
 
 WeaponsWindow::WeaponsWindow(NpcSender& npcSender, UiServices& services, QWidget* parent)
     : QWidget(parent), m_npcSender(npcSender), m_services(services) {
-    setWindowTitle(QStringLiteral("Weapons"));
+    setWindowTitle(tr("Weapons"));
     m_nameList = new NameListView(m_model, this);
+    m_nameList->setAccessibleName(tr("Weapons"));
     m_nameList->setObjectName(QStringLiteral("nameList"));
     connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &WeaponsWindow::requestSelectedWeapon);
 
-    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    auto* addButton = new QPushButton(tr("&Add"), this);
     addButton->setObjectName(QStringLiteral("addButton"));
-    auto* deleteButton = new QPushButton(QStringLiteral("&Delete"), this);
+    auto* deleteButton = new QPushButton(tr("&Delete"), this);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    auto* editButton = new QPushButton(QStringLiteral("&Edit"), this);
+    auto* editButton = new QPushButton(tr("&Edit"), this);
     editButton->setObjectName(QStringLiteral("editButton"));
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    auto* closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(addButton, &QPushButton::clicked, this, &WeaponsWindow::onAddClicked);
     connect(deleteButton, &QPushButton::clicked, this, &WeaponsWindow::onDeleteClicked);
@@ -66,15 +67,14 @@ void WeaponsWindow::onDeleteClicked() {
     const std::optional<std::string> name = selectedName();
     if (!name)
         return;
-    const QString question = QStringLiteral("Do you really want to delete the weapon \"") +
-                             TextFromWire(*name) + QStringLiteral("\" ?");
-    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+    const QString question = tr("Do you really want to delete the weapon \"%1\" ?").arg(TextFromWire(*name));
+    if (m_services.AskOkCancel(this, tr("Question"), question))
         ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_DELETE_WEAPON, *name), TargetServer::Npc,
-                    QStringLiteral("request"));
+                    tr("request"));
 }
 
 void WeaponsWindow::requestSelectedWeapon() {
     if (const std::optional<std::string> name = selectedName())
         ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_GET_WEAPON, *name), TargetServer::Npc,
-                    QStringLiteral("request"));
+                    tr("request"));
 }

@@ -2,13 +2,15 @@
 
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-const QString kWarning = QStringLiteral("Warning");
+QString WarningTitle() { return QCoreApplication::translate("InputFeedback", "Warning"); }
 
 std::optional<std::string> Checked(UiServices& services, QWidget* parent, WireTextResult converted) {
     if (!converted.ok()) {
-        services.ShowMessageBox(parent, kWarning, UnsendableTextMessage(converted.unsendable), BoxIcon::Warning);
+        services.ShowMessageBox(parent, WarningTitle(), UnsendableTextMessage(converted.unsendable), BoxIcon::Warning);
         return std::nullopt;
     }
     return std::move(converted.bytes);
@@ -20,7 +22,7 @@ bool ConfirmSent(UiServices& services, QWidget* parent, SendResult result, Targe
                  const QString& what) {
     if (result == SendResult::Queued)
         return true;
-    services.ShowMessageBox(parent, kWarning, SendFailureText(result, server, what), BoxIcon::Warning);
+    services.ShowMessageBox(parent, WarningTitle(), SendFailureText(result, server, what), BoxIcon::Warning);
     return false;
 }
 

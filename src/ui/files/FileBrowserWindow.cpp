@@ -1,5 +1,7 @@
 #include "ui/files/FileBrowserWindow.h"
 
+#include "core/DialogFolders.h"
+#include "core/ProgramFolder.h"
 #include "core/ServerSenders.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
@@ -10,9 +12,12 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/TransfersPanel.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -267,9 +272,10 @@ private:
 
 FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
                                      QWidget* parent)
-    : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
+    : QWidget(parent), m_game(game), m_services(services), m_programFolder(programFolder),
+      m_downloadFolder(QDir::tempPath()),
       m_transfer(m_state, *this, services.clock()) {
-    setWindowTitle(QStringLiteral("File Browser"));
+    setWindowTitle(tr("File Browser"));
     const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
                                                               : m_downloadFolder.path();
     m_state.TempFolder = session + QStringLiteral("files/");
@@ -283,17 +289,19 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_folderLabel = new QLabel(QStringLiteral("Current folder:"), this);
+    m_folderLabel = new QLabel(tr("Current folder:"), this);
     // It shows a folder name of the server's.
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setContentsMargins(6, 4, 6, 4);
-    m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Upload..."), this);
+    m_uploadAction = new QAction(style->standardIcon(QStyle::SP_ArrowUp), tr("Upload..."), this);
     // A tool button drops the dots from the text unless told otherwise.
     m_uploadAction->setIconText(m_uploadAction->text());
     connect(m_uploadAction, &QAction::triggered, this, &FileBrowserWindow::onUploadClicked);
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->addAction(m_uploadAction);
+    // A tool bar's buttons take no focus of their own; this one is the only way to upload by keyboard.
+    m_toolBar->widgetForAction(m_uploadAction)->setFocusPolicy(Qt::TabFocus);
     auto* top = new QHBoxLayout;
     top->addWidget(m_folderLabel, 1);
     top->addWidget(m_toolBar);
@@ -303,6 +311,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_listSplitter = new QSplitter(Qt::Horizontal, m_statusSplitter);
     auto* tree = new FolderTreeView(*this, m_listSplitter);
     m_folderTree = tree;
+    m_folderTree->setAccessibleName(tr("Folders"));
     m_folderTree->setHeaderHidden(true);
     m_folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_folderTree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -317,6 +326,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
             [this](QTreeWidgetItem* item) { item->setIcon(0, m_folderIcons[0]); });
 
     m_fileList = new FileListView(*this, m_listSplitter);
+    m_fileList->setAccessibleName(tr("Files"));
     m_fileList->setModel(&m_model);
     m_fileList->setRootIsDecorated(false);
     m_fileList->setUniformRowHeights(true);
@@ -347,12 +357,12 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_listSplitter->setStretchFactor(1, 1);
 
     m_fileMenu = new QMenu(this);
-    QAction* edit = m_fileMenu->addAction(QStringLiteral("&Edit"), this, &FileBrowserWindow::onEditClicked);
+    QAction* edit = m_fileMenu->addAction(tr("&Edit"), this, &FileBrowserWindow::onEditClicked);
     m_fileMenu->setDefaultAction(edit);
-    m_fileMenu->addAction(QStringLiteral("&View"), this, &FileBrowserWindow::onViewClicked);
+    m_fileMenu->addAction(tr("&View"), this, &FileBrowserWindow::onViewClicked);
     m_fileMenu->addSeparator();
-    m_fileMenu->addAction(QStringLiteral("&Rename"), this, &FileBrowserWindow::onRenameClicked);
-    m_fileMenu->addAction(QStringLiteral("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
+    m_fileMenu->addAction(tr("&Rename"), this, &FileBrowserWindow::onRenameClicked);
+    m_fileMenu->addAction(tr("&Delete"), this, &FileBrowserWindow::onDeleteClicked);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_uploadAction);
     m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -360,6 +370,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
             [this](const QPoint& point) { m_fileMenu->popup(m_fileList->viewport()->mapToGlobal(point)); });
 
     m_statusPane = new QPlainTextEdit(m_statusSplitter);
+    m_statusPane->setAccessibleName(tr("Messages"));
     m_statusPane->setReadOnly(true);
     m_statusPane->setUndoRedoEnabled(false);
     m_statusPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -459,19 +470,18 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
 
 void FileBrowserWindow::reselect(const std::vector<std::string>& names, const std::string& current) {
     QItemSelectionModel* selection = m_fileList->selectionModel();
-    const auto& files = m_model.Files();
-    for (std::size_t row = 0; row < files.size(); ++row) {
-        const QModelIndex index = m_model.index(static_cast<int>(row), 0);
-        if (files[row].Name == current)
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        if (std::find(names.begin(), names.end(), files[row].Name) != names.end())
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    // One select of whole ranges: a select per row merges into the ranges so far, which
+    // made a big folder that was all selected take minutes.
+    if (!current.empty())
+        if (const std::optional<int> row = m_model.RowNamed(current))
+            selection->setCurrentIndex(m_model.index(*row, 0), QItemSelectionModel::NoUpdate);
+    selection->select(m_model.RowsNamed(std::unordered_set<std::string>(names.begin(), names.end())),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void FileBrowserWindow::showFolder(const std::string& folder) {
     m_state.CurrentFolder = folder;
-    m_folderLabel->setText(QStringLiteral("Current folder: ") + TextFromWire(folder));
+    m_folderLabel->setText(tr("Current folder: %1").arg(TextFromWire(folder)));
     if (QTreeWidgetItem* node = nodeAt(IndexOfFolder(m_state.Folders, folder)))
         m_folderTree->setCurrentItem(node);
     m_model.SortFiles();
@@ -494,7 +504,7 @@ void FileBrowserWindow::onFolderClicked() {
     if (found == m_nodes.end())
         return;
     sendRequest(TO_GAME_GET_FILE_LIST, m_state.Folders[static_cast<std::size_t>(found - m_nodes.begin())],
-                QStringLiteral("file list request"));
+                tr("file list request"));
 }
 
 void FileBrowserWindow::onColumnClicked(int column) {
@@ -507,6 +517,9 @@ int FileBrowserWindow::firstSelectedRow() const {
         if (first < 0 || index.row() < first)
             first = index.row();
     }
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (first < 0 && m_fileList->currentIndex().isValid())
+        first = m_fileList->currentIndex().row();
     return first;
 }
 
@@ -518,7 +531,7 @@ void FileBrowserWindow::startEditOrView(bool forEditing) {
     const FileAttributes& file = m_model.Files()[static_cast<std::size_t>(row)];
     const std::string name = file.Name;
     if (m_transfer.StartEditOrView(name, file.Size, forEditing) &&
-        !sendRequest(TO_GAME_DOWNLOAD_FILE, name, QStringLiteral("download request")))
+        !sendRequest(TO_GAME_DOWNLOAD_FILE, name, tr("download request")))
         m_transfer.WithdrawDownload(name);
 }
 
@@ -547,26 +560,26 @@ void FileBrowserWindow::onNameEdited(int row, const std::string& oldName, const 
     const std::string& folder = m_state.CurrentFolder;
     QString problem;
     if (newName.empty())
-        problem = QStringLiteral("No empty filenames allowed");
+        problem = tr("No empty filenames allowed");
     else if (newName.size() > kMaxStr1Length)
-        problem = QStringLiteral("The new name is longer than 223 characters; nothing was sent.");
+        problem = tr("The new name is longer than 223 characters; nothing was sent.");
     else if (m_model.OtherFileNamed(newName, row))
-        problem = QStringLiteral("A file with that name already exists");
+        problem = tr("A file with that name already exists");
     else if (!GrantsWrite(rightsFor(folder, oldName)))
-        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + oldName);
+        problem = tr("No write rights for %1").arg(TextFromWire(folder + oldName));
     else if (!GrantsWrite(rightsFor(folder, newName)))
-        problem = QStringLiteral("No write rights for ") + TextFromWire(folder + newName);
+        problem = tr("No write rights for %1").arg(TextFromWire(folder + newName));
     if (!problem.isEmpty()) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"), problem, BoxIcon::Warning);
+        m_services.ShowMessageBox(this, tr("Warning"), problem, BoxIcon::Warning);
         retryRename(typed, row);
         return;
     }
-    if (!sendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), QStringLiteral("rename"))) {
+    if (!sendRequest(TO_GAME_RENAME_FILE, EncodeStr1(oldName) + EncodeStr1(newName), tr("rename"))) {
         retryRename(typed, row);
         return;
     }
     m_model.SetName(row, newName);
-    sendRequest(TO_GAME_GET_FILE_LIST, folder, QStringLiteral("file list request"));
+    sendRequest(TO_GAME_GET_FILE_LIST, folder, tr("file list request"));
 }
 
 void FileBrowserWindow::retryRename(const QString& typed, int row) {
@@ -586,8 +599,9 @@ namespace {
 
 QString DeleteQuestion(const std::string& folder, const std::vector<std::string>& names) {
     if (names.size() == 1)
-        return QStringLiteral("Delete %1?").arg(TextFromWire(folder + names.front()));
-    return QStringLiteral("Delete %1 files from %2?").arg(names.size()).arg(TextFromWire(folder));
+        return QCoreApplication::translate("FileBrowserWindow", "Delete %1?").arg(TextFromWire(folder + names.front()));
+    return QCoreApplication::translate("FileBrowserWindow", "Delete %1 files from %2?")
+        .arg(QString::number(names.size()), TextFromWire(folder));
 }
 
 } // namespace
@@ -610,7 +624,7 @@ void FileBrowserWindow::onDeleteClicked() {
     if (names.empty())
         return;
     const std::string folder = m_state.CurrentFolder;
-    if (!m_services.AskYesNo(this, QStringLiteral("Question"), DeleteQuestion(folder, names)))
+    if (!m_services.AskYesNo(this, tr("Question"), DeleteQuestion(folder, names)))
         return;
     // A list that arrived while the question was up may have moved the rows: names decide.
     if (folder != m_state.CurrentFolder)
@@ -618,7 +632,7 @@ void FileBrowserWindow::onDeleteClicked() {
     bool sent = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         // One box for the first that cannot go; the rest would fail the same way.
-        if (!sendRequest(TO_GAME_DELETE_FILE, names[i], QStringLiteral("delete request")))
+        if (!sendRequest(TO_GAME_DELETE_FILE, names[i], tr("delete request")))
             break;
         sent = true;
         const int row = rows[i];
@@ -626,7 +640,7 @@ void FileBrowserWindow::onDeleteClicked() {
             selection->select(m_model.index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
     if (sent)
-        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, tr("file list request"));
 }
 
 void FileBrowserWindow::onEscapePressed() {
@@ -636,16 +650,35 @@ void FileBrowserWindow::onEscapePressed() {
 void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction action) {
     if (action != Qt::CopyAction || paths.isEmpty())
         return;
+    // The program folder holds the settings and the enciphered password: none of it goes to a server.
+    QStringList uploads;
+    for (const QString& path : paths) {
+        if (IsInsideFolder(path, m_programFolder))
+            m_services.ShowMessageBox(this, tr("Warning"),
+                                      tr("%1 is in Admora's own folder, which holds your settings and password; "
+                                         "it is not uploaded.")
+                                          .arg(QDir::toNativeSeparators(path)),
+                                      BoxIcon::Warning);
+        else
+            uploads.append(path);
+    }
     // The next poll sends them, in the same block as an upload step run now would.
-    m_transfer.QueueDroppedFiles(paths);
+    if (!uploads.isEmpty())
+        m_transfer.QueueDroppedFiles(uploads);
 }
 
 void FileBrowserWindow::onUploadClicked() {
-    const QStringList paths =
-        m_services.GetOpenFileNames(this, QStringLiteral("Upload"), QString(), QStringLiteral("All files (*)"));
+    const QStringList paths = m_services.GetOpenFileNames(
+        this, tr("Upload"), DialogStartFolder(m_programFolder, DialogPurpose::Upload), tr("All files (*)"));
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        if (!IsInsideFolder(path, m_programFolder)) {
+            RememberDialogFolder(m_programFolder, DialogPurpose::Upload, path);
+            break;
+        }
     // The same checks as a drop of the same files.
-    if (!paths.isEmpty())
-        dropOnList(paths, Qt::CopyAction);
+    dropOnList(paths, Qt::CopyAction);
 }
 
 void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
@@ -674,8 +707,8 @@ void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
     }
     if (names.empty())
         return;
-    if (sendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), QStringLiteral("move request")))
-        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, QStringLiteral("file list request"));
+    if (sendRequest(TO_GAME_MOVE_FILES, EncodeStr1(destination) + ToCommaList(names), tr("move request")))
+        sendRequest(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder, tr("file list request"));
 }
 
 std::unique_ptr<QMimeData> FileBrowserWindow::beginDragOut() {
@@ -703,7 +736,7 @@ void FileBrowserWindow::dragOutDownload(const std::vector<DraggedFile>& files) {
     for (const DraggedFile& file : files) {
         if (!m_transfer.AddPendingDownload(file.name, file.size))
             continue;
-        if (!sendRequest(TO_GAME_DOWNLOAD_FILE, file.name, QStringLiteral("download request"))) {
+        if (!sendRequest(TO_GAME_DOWNLOAD_FILE, file.name, tr("download request"))) {
             // None of the rest would go either.
             m_transfer.WithdrawDownload(file.name);
             break;
@@ -768,16 +801,45 @@ void FileBrowserWindow::sessionClosed() {
 }
 
 void FileBrowserWindow::OpenWithDesktop(const QString& path) {
-    m_services.OpenWithDesktop(path);
+    if (m_services.OpenWithDesktop(path))
+        return;
+    // No program for its type, or none at all: the download is there all the same.
+    const QString shown = QDir::toNativeSeparators(path);
+    const int choice = m_services.AskChoice(
+        this, tr("Warning"), tr("No program could open %1. The file stays there until Admora ends.").arg(shown),
+        {tr("Save a &copy..."), tr("Open &folder"), tr("&Close")});
+    if (choice == 0)
+        saveCopyOf(path);
+    else if (choice == 1 && !m_services.OpenWithDesktop(QFileInfo(path).absolutePath()))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot open the folder \"%1\".").arg(QDir::toNativeSeparators(
+                                      QFileInfo(path).absolutePath())),
+                                  BoxIcon::Error);
+}
+
+void FileBrowserWindow::saveCopyOf(const QString& path) {
+    const QString suggested = DialogStartFolder(m_programFolder, DialogPurpose::SaveCopy) + '/' +
+                              QFileInfo(path).fileName();
+    const QString target = m_services.GetSaveFileName(this, tr("Save a copy"), suggested, tr("All files (*)"), nullptr);
+    if (target.isEmpty())
+        return;
+    RememberDialogFolder(m_programFolder, DialogPurpose::SaveCopy, target);
+    // The dialog asked before overwriting; a copy replaces what the user chose to replace.
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+        QFile::remove(target);
+    if (!QFile::copy(path, target))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(target)),
+                                  BoxIcon::Error);
 }
 
 void FileBrowserWindow::UploadUnreadable(const QString& path) {
-    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Cannot open file ") + path,
+    m_services.ShowMessageBox(this, tr("Error"), tr("Cannot open file %1").arg(path),
                               BoxIcon::Error);
 }
 
 void FileBrowserWindow::UploadRefused(const QString& text) {
-    m_services.ShowMessageBox(this, QStringLiteral("Warning"), text, BoxIcon::Warning);
+    m_services.ShowMessageBox(this, tr("Warning"), text, BoxIcon::Warning);
 }
 
 std::optional<std::uint32_t> FileBrowserWindow::ListedTime(std::string_view name) const {
@@ -789,15 +851,15 @@ std::optional<std::uint32_t> FileBrowserWindow::ListedTime(std::string_view name
 }
 
 bool FileBrowserWindow::ConfirmOverwrite(std::string_view name) {
-    const QString text = QStringLiteral("%1 was changed on the server since you downloaded it. "
+    const QString text = tr("%1 was changed on the server since you downloaded it. "
                                         "Overwrite it with your copy?")
                              .arg(TextFromWire(m_state.CurrentFolder + std::string(name)));
-    return m_services.AskChoice(this, QStringLiteral("Warning"), text,
-                                {QStringLiteral("Overwrite"), QStringLiteral("Cancel")}) == 0;
+    return m_services.AskChoice(this, tr("Warning"), text,
+                                {tr("Overwrite"), tr("Cancel")}) == 0;
 }
 
 void FileBrowserWindow::UploadNotSent(SendResult result) {
-    ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("file"));
+    ConfirmSent(m_services, this, result, TargetServer::Game, tr("file"));
 }
 
 void FileBrowserWindow::hideEvent(QHideEvent* event) {

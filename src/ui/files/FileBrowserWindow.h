@@ -125,6 +125,8 @@ protected:
 
 private:
     void OpenWithDesktop(const QString& path) override;
+    // "Save a copy...": the download kept where the user wants it, beyond this run.
+    void saveCopyOf(const QString& path);
     void UploadUnreadable(const QString& path) override;
     void UploadRefused(const QString& text) override;
     void UploadNotSent(SendResult result) override;
@@ -138,6 +140,7 @@ private:
 
     GameSender& m_game;
     UiServices& m_services;
+    const QString m_programFolder;
     DownloadFolder m_downloadFolder;
     FileBrowserState m_state;
     FileTransfer m_transfer;

@@ -9,22 +9,22 @@
 #include <QVBoxLayout>
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setModal(false);
 
-    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto* label = new QLabel(tr("Fi&nd what:"), this);
     m_findEdit = new QLineEdit(this);
     label->setBuddy(m_findEdit);
-    m_replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    m_replaceLabel = new QLabel(tr("Re&place with:"), this);
     m_replaceEdit = new QLineEdit(this);
     m_replaceLabel->setBuddy(m_replaceEdit);
-    m_matchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
-    m_wholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_findNextButton = new QPushButton(QStringLiteral("&Find Next"), this);
+    m_matchCaseBox = new QCheckBox(tr("Match &case"), this);
+    m_wholeWordBox = new QCheckBox(tr("Match &whole word only"), this);
+    m_findNextButton = new QPushButton(tr("&Find Next"), this);
     m_findNextButton->setDefault(true);
-    m_replaceButton = new QPushButton(QStringLiteral("&Replace"), this);
-    m_replaceAllButton = new QPushButton(QStringLiteral("Replace &All"), this);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_replaceButton = new QPushButton(tr("&Replace"), this);
+    m_replaceAllButton = new QPushButton(tr("Replace &All"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     for (QPushButton* button : {m_findNextButton, m_replaceButton, m_replaceAllButton})
         button->setEnabled(false);
 
@@ -69,7 +69,7 @@ void FindDialog::showFor(bool replacing) {
 }
 
 void FindDialog::setReplacing(bool replacing) {
-    setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setWindowTitle(replacing ? tr("Replace") : tr("Find"));
     for (QWidget* part : {static_cast<QWidget*>(m_replaceLabel), static_cast<QWidget*>(m_replaceEdit),
                           static_cast<QWidget*>(m_replaceButton), static_cast<QWidget*>(m_replaceAllButton)})
         part->setVisible(replacing);

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 GoToLineDialog::GoToLineDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Go to Line"));
+    setWindowTitle(tr("Go to Line"));
     setModal(false);
     m_label = new QLabel(this);
     m_lineBox = new QSpinBox(this);
@@ -24,7 +24,7 @@ GoToLineDialog::GoToLineDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void GoToLineDialog::ask(int currentLine, int lineCount) {
-    m_label->setText(QStringLiteral("&Line number (1 - %1):").arg(lineCount));
+    m_label->setText(tr("&Line number (1 - %1):").arg(lineCount));
     m_lineBox->setRange(1, lineCount);
     m_lineBox->setValue(currentLine);
     show();

@@ -1,5 +1,6 @@
 #include "ui/files/TextEditorWindow.h"
 
+#include "core/ActionJournal.h"
 #include "core/Clock.h"
 #include "core/NpcRoster.h"
 #include "core/RtfWriter.h"
@@ -8,10 +9,13 @@
 #include "core/ServerSenders.h"
 #include "protocol/EditorRequest.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
+#include "ui/files/TextVersionsDialog.h"
 
+#include <QCoreApplication>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -40,17 +44,17 @@ constexpr int kHeight = 384;
 constexpr int kEditorPointSize = 9;
 const char* const kEditorFont = "Courier New";
 
-const QString kRtfFilter = QStringLiteral("RTF file (*.rtf)");
-const QString kTextFilter = QStringLiteral("Text file (*.txt)");
-const QString kAllFilesFilter = QStringLiteral("All files (*)");
+QString RtfFilter() { return QCoreApplication::translate("TextEditorWindow", "RTF file (*.rtf)"); }
+QString TextFilter() { return QCoreApplication::translate("TextEditorWindow", "Text file (*.txt)"); }
+QString AllFilesFilter() { return QCoreApplication::translate("TextEditorWindow", "All files (*)"); }
 
 // A name typed without an extension gets the one of the chosen file type.
 QString WithChosenExtension(const QString& path, const QString& selectedFilter) {
     if (!QFileInfo(path).suffix().isEmpty())
         return path;
-    if (selectedFilter == kRtfFilter)
+    if (selectedFilter == RtfFilter())
         return path + QStringLiteral(".rtf");
-    if (selectedFilter == kTextFilter)
+    if (selectedFilter == TextFilter())
         return path + QStringLiteral(".txt");
     return path;
 }
@@ -78,6 +82,37 @@ bool IsScriptMode(EditorMode mode) {
     return mode == EditorMode::ClassScript || mode == EditorMode::WeaponScript || mode == EditorMode::NpcScript;
 }
 
+const QColor kKeywordColour(0x00, 0x33, 0xCC);
+
+// The editor's captions and the names of its texts as EditorCaption (with "%1" for the
+// subject) and EditorTextName give them: the English sources of their translations.
+constexpr const char* kEditorTexts[] = {
+    QT_TRANSLATE_NOOP("EditorMode", "Server. script flags"),
+    QT_TRANSLATE_NOOP("EditorMode", "Server options"),
+    QT_TRANSLATE_NOOP("EditorMode", "Folder configuration"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from Class %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from Weapon %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "NPC Attributes"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from NPC %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Flags from NPC %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Level Attributes"),
+    QT_TRANSLATE_NOOP("EditorMode", "NPC Level List"),
+    QT_TRANSLATE_NOOP("EditorMode", "flag list"),
+    QT_TRANSLATE_NOOP("EditorMode", "option list"),
+    QT_TRANSLATE_NOOP("EditorMode", "folder configuration"),
+    QT_TRANSLATE_NOOP("EditorMode", "level list"),
+    QT_TRANSLATE_NOOP("EditorMode", "attribute list"),
+    QT_TRANSLATE_NOOP("EditorMode", "script"),
+};
+
+// An English text of the editor in the user's language, if it is one of the above.
+QString TranslatedEditorText(const std::string& english) {
+    for (const char* known : kEditorTexts)
+        if (english == known)
+            return QCoreApplication::translate("EditorMode", known);
+    return QString::fromStdString(english);
+}
+
 QColor Blended(const QColor& base, const QColor& tint, double share) {
     const auto mix = [share](int from, int to) { return static_cast<int>(from + (to - from) * share); };
     return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
@@ -92,12 +127,12 @@ QString GroupedNumber(qsizetype number) {
 TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiServices& services,
                                    const NpcRoster& npcs, QWidget* parent)
     : QWidget(parent), m_game(game), m_npcServer(npcServer), m_services(services), m_npcs(npcs),
-      m_caption(QStringLiteral("Serverflag List")) {
+      m_caption(tr("Serverflag List")) {
     setWindowTitle(m_caption);
     resize(kWidth, kHeight);
 
     m_imagePanel = new QWidget(this);
-    m_imageLabel = new QLabel(QStringLiteral("Weapon image:"), m_imagePanel);
+    m_imageLabel = new QLabel(tr("Weapon image:"), m_imagePanel);
     m_imageEdit = new QLineEdit(m_imagePanel);
     m_imageLabel->setBuddy(m_imageEdit);
     auto* imageRow = new QHBoxLayout(m_imagePanel);
@@ -107,6 +142,8 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_editor = new QsciScintilla(this);
+    m_editor->setAccessibleName(tr("Text"));
+    m_editor->setAccessibleDescription(tr("Ctrl+Tab leaves the text"));
     // Every text goes in and out as UTF-8 through QString, so no byte is reinterpreted.
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
     m_editor->setEolMode(QsciScintilla::EolUnix);
@@ -118,8 +155,6 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     m_editor->setMarginWidth(1, 0);
     m_editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
     m_editor->setCaretLineVisible(true);
-    m_editor->setCaretLineBackgroundColor(Blended(palette().color(QPalette::Base),
-                                                  palette().color(QPalette::Highlight), 0.15));
     m_editor->setAutoIndent(true);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -129,14 +164,17 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     QFont keywordFont = font;
     keywordFont.setBold(true);
     m_scriptLexer->setFont(keywordFont, QsciLexerCPP::Keyword);
-    m_scriptLexer->setColor(QColor(0x00, 0x33, 0xCC), QsciLexerCPP::Keyword);
+    applyPaletteColours();
 
     m_buttonPanel = new QWidget(this);
-    m_findButton = new QPushButton(QStringLiteral("&Find"), m_buttonPanel);
-    m_sendButton = new QPushButton(QStringLiteral("&Send"), m_buttonPanel);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), m_buttonPanel);
+    m_findButton = new QPushButton(tr("&Find"), m_buttonPanel);
+    m_sendButton = new QPushButton(tr("&Send"), m_buttonPanel);
+    m_closeButton = new QPushButton(tr("&Close"), m_buttonPanel);
     auto* buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->addWidget(m_findButton);
+    m_historyButton = new QPushButton(tr("&History…"), m_buttonPanel);
+    m_historyButton->hide();
+    buttonRow->addWidget(m_historyButton);
     buttonRow->addStretch();
     buttonRow->addWidget(m_sendButton);
     buttonRow->addWidget(m_closeButton);
@@ -158,6 +196,10 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
     m_findDialog = new FindDialog(this);
     m_goToLineDialog = new GoToLineDialog(this);
+    m_versionsDialog = new TextVersionsDialog(this);
+    connect(m_historyButton, &QPushButton::clicked, this, &TextEditorWindow::onHistoryClicked);
+    connect(m_versionsDialog, &TextVersionsDialog::restoreRequested, this, &TextEditorWindow::restoreVersion);
+    m_historyButton->installEventFilter(this);
 
     connect(m_closeButton, &QPushButton::clicked, this, &TextEditorWindow::onCloseClicked);
     connect(m_findButton, &QPushButton::clicked, this, &TextEditorWindow::onFindClicked);
@@ -169,7 +211,7 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     connect(m_goToLineDialog, &GoToLineDialog::lineChosen, this, &TextEditorWindow::goToLine);
     connect(m_editor, &QsciScintilla::modificationChanged, this, &TextEditorWindow::updateTitle);
     connect(m_editor, &QsciScintilla::cursorPositionChanged, this, &TextEditorWindow::updatePosition);
-    connect(m_editor, &QsciScintilla::textChanged, this, &TextEditorWindow::updateSize);
+    connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this, &TextEditorWindow::countChange);
     connect(m_editor, &QsciScintilla::linesChanged, this, &TextEditorWindow::fitLineNumbers);
 
     // The window sees every key first, so its keys work wherever the focus is.
@@ -183,13 +225,49 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
 TextEditorWindow::~TextEditorWindow() = default;
 
+void TextEditorWindow::applyPaletteColours() {
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    m_editor->setPaper(base);
+    m_editor->setColor(text);
+    m_editor->setCaretForegroundColor(text);
+    m_editor->setCaretLineBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.15));
+    m_editor->setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
+    m_editor->setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+    m_editor->setMarginsBackgroundColor(colours.color(QPalette::Window));
+    m_editor->setMarginsForegroundColor(ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
+    m_editor->setMatchedBraceBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.3));
+    m_editor->setMatchedBraceForegroundColor(ReadableOn(QColor(0, 0, 255), base));
+    m_editor->setUnmatchedBraceBackgroundColor(base);
+    m_editor->setUnmatchedBraceForegroundColor(ReadableOn(QColor(255, 0, 0), base));
+    // The lexer's own colours are meant for white paper; black ones become the palette's text.
+    m_scriptLexer->setDefaultPaper(base);
+    m_scriptLexer->setDefaultColor(text);
+    m_scriptLexer->setPaper(base);
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        if (m_scriptLexer->description(style).isEmpty())
+            continue;
+        const QColor own = style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
+        m_scriptLexer->setColor(own == QColor(Qt::black) ? text : ReadableOn(own, base), style);
+    }
+}
+
+void TextEditorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyPaletteColours();
+}
+
 void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>* lines, const ServerNpc* npc,
                          std::string_view weaponImage, std::string_view subjectName) {
     m_mode = mode;
     m_subjectName = subjectName;
     m_weaponImage = weaponImage;
     m_npcId = npc != nullptr ? std::optional<std::int32_t>(npc->NpcId) : std::nullopt;
-    m_caption = TextFromWire(EditorCaption(mode, m_subjectName));
+    m_caption = TranslatedEditorText(EditorCaption(mode, "%1"));
+    if (m_caption.contains(QLatin1String("%1")))
+        m_caption = m_caption.arg(TextFromWire(m_subjectName));
 
     if (IsScriptMode(mode)) {
         m_editor->setLexer(m_scriptLexer);
@@ -199,12 +277,13 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     }
     const bool readOnly = IsReadOnlyMode(mode);
     loadText(lines != nullptr ? TextFromWire(EditorText(*lines)) : QString(), readOnly);
+    updateHistoryButton();
 
     const bool weapon = mode == EditorMode::WeaponScript;
     if (weapon)
         m_imageEdit->setText(TextFromWire(m_weaponImage));
     m_imagePanel->setVisible(weapon);
-    m_sendButton->setText(readOnly ? QStringLiteral("&Save") : QStringLiteral("&Send"));
+    m_sendButton->setText(readOnly ? tr("&Save") : tr("&Send"));
     m_statusBar->clearMessage();
 
     show();
@@ -225,8 +304,12 @@ void TextEditorWindow::loadText(const QString& text, bool readOnly) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_editor->setModified(false);
     m_editor->setReadOnly(readOnly);
+    m_loadedText = text;
     updateTitle();
     updatePosition();
+    // Counted once here; each change afterwards only adds or takes away its own characters.
+    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_characters = static_cast<qsizetype>(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length));
     updateSize();
     fitLineNumbers();
 }
@@ -281,12 +364,27 @@ void TextEditorWindow::updatePosition() {
     m_positionLabel->setText(QStringLiteral("%1:%2").arg(line + 1).arg(column + 1));
 }
 
+// A count of the whole text on every keystroke would cost as much as the keystroke
+// itself in a long script.
+void TextEditorWindow::countChange(int position, int modification, const char* text, int length) {
+    if ((modification & QsciScintillaBase::SC_MOD_INSERTTEXT) != 0 && text != nullptr) {
+        // UTF-8 inside the editor: every byte but a continuation byte starts a character.
+        m_characters += std::count_if(text, text + length, [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        });
+    } else if ((modification & QsciScintillaBase::SC_MOD_BEFOREDELETE) != 0) {
+        m_characters -= static_cast<qsizetype>(m_editor->SendScintilla(
+            QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(position),
+            static_cast<long>(position + length)));
+    } else {
+        return;
+    }
+    updateSize();
+}
+
 void TextEditorWindow::updateSize() {
     // Sent, every character is one Windows-1252 byte.
-    const auto length = static_cast<long>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    m_sizeLabel->setText(
-        GroupedNumber(m_editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, length)) +
-        QStringLiteral(" bytes"));
+    m_sizeLabel->setText(tr("%1 bytes").arg(GroupedNumber(m_characters)));
 }
 
 void TextEditorWindow::forgetNpc(std::int32_t npcId) {
@@ -306,8 +404,8 @@ void TextEditorWindow::onCloseClicked() {
 bool TextEditorWindow::mayClose() {
     if (!hasUnsentEdits())
         return true;
-    switch (m_services.AskSendDiscardCancel(this, QStringLiteral("Unsent changes"),
-                                            QStringLiteral("The changes to \"%1\" have not been sent.").arg(m_caption))) {
+    switch (m_services.AskSendDiscardCancel(this, tr("Unsent changes"),
+                                            tr("The changes to \"%1\" have not been sent.").arg(m_caption))) {
     case UnsentEditsAnswer::Send:
         return sendText();
     case UnsentEditsAnswer::Discard:
@@ -351,10 +449,10 @@ void TextEditorWindow::goToLine(int line) {
 
 void TextEditorWindow::onSendClicked() {
     if (IsReadOnlyMode(m_mode)) {
-        QString selectedFilter = kRtfFilter;
+        QString selectedFilter = RtfFilter();
         const QString path =
-            m_services.GetSaveFileName(this, QStringLiteral("Save text"), QStringLiteral("*.rtf"),
-                                               kRtfFilter + ";;" + kTextFilter + ";;" + kAllFilesFilter,
+            m_services.GetSaveFileName(this, tr("Save text"), QDir::home().filePath(QStringLiteral("*.rtf")),
+                                               RtfFilter() + ";;" + TextFilter() + ";;" + AllFilesFilter(),
                                                &selectedFilter);
         if (!path.isEmpty() && !saveToFile(WithChosenExtension(path, selectedFilter)))
             return;
@@ -381,7 +479,7 @@ bool TextEditorWindow::sendText() {
     const EditorContent content{m_mode, *text, m_subjectName, image.value_or(std::string()), m_npcId};
     const EditorSendOutcome outcome = BuildEditorRequest(content);
     if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
-        services.ShowMessageBox(this, QStringLiteral("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
+        services.ShowMessageBox(this, tr("Warning"), TextFromWire(refusal->text), BoxIcon::Warning);
         return false;
     }
     const auto* request = std::get_if<EditorRequest>(&outcome);
@@ -392,11 +490,12 @@ bool TextEditorWindow::sendText() {
                                    : m_npcServer.SendToNpc(request->id, request->payload);
     // The window stays with the user's edits, to be sent again or saved elsewhere.
     if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
-                     QString::fromLatin1(EditorTextName(m_mode))))
+                     TranslatedEditorText(EditorTextName(m_mode))))
         return false;
+    recordSent(this->text());
     m_editor->setModified(false);
     const QDateTime sentAt = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime();
-    m_statusBar->showMessage(QStringLiteral("Sent %1 bytes at %2")
+    m_statusBar->showMessage(tr("Sent %1 bytes at %2")
                                  .arg(GroupedNumber(static_cast<qsizetype>(text->size())),
                                       sentAt.toString(QStringLiteral("HH:mm"))));
     if (HidesAfterSend(m_mode))
@@ -416,8 +515,8 @@ bool TextEditorWindow::saveToFile(const QString& path) {
         file.write(contents.data(), static_cast<qint64>(contents.size())) == static_cast<qint64>(contents.size()) &&
         file.commit())
         return true;
-    m_services.ShowMessageBox(this, QStringLiteral("Error"),
-                                      QStringLiteral("Cannot create file \"%1\". %2")
+    m_services.ShowMessageBox(this, tr("Error"),
+                                      tr("Cannot create file \"%1\". %2")
                                           .arg(QDir::toNativeSeparators(path), file.errorString()),
                                       BoxIcon::Error);
     return false;
@@ -440,13 +539,18 @@ void TextEditorWindow::find(SearchDirection direction) {
     const qsizetype from = direction == SearchDirection::Forward ? characterAt(end) : selectionStart();
     const qsizetype found = FindWrapping(whole, search, from, direction);
     if (found < 0) {
-        m_services.ShowMessageBox(this, QStringLiteral("Information"),
-                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     select(found, found + search.text.size());
     m_editor->ensureCursorVisible();
+}
+
+void TextEditorWindow::reportNotFound(const QString& searchText) {
+    m_services.ShowMessageBox(this, tr("Information"), tr("Search string %1 not found").arg(searchText),
+                              BoxIcon::Information);
+    // The next word typed corrects the search, never the text under the last hit.
+    m_findDialog->showFor(m_findDialog->isVisible() && m_findDialog->replaceEdit()->isVisible());
 }
 
 void TextEditorWindow::replaceNext() {
@@ -468,9 +572,7 @@ void TextEditorWindow::replaceAll() {
         return;
     const ReplaceAllResult result = ReplaceAll(text(), search, m_findDialog->replacementText());
     if (result.count == 0) {
-        m_services.ShowMessageBox(this, QStringLiteral("Information"),
-                                  QStringLiteral("Search string ") + search.text + QStringLiteral(" not found"),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     const QByteArray utf8 = result.text.toUtf8();
@@ -478,7 +580,7 @@ void TextEditorWindow::replaceAll() {
     m_editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
                             utf8.constData());
-    m_statusBar->showMessage(QStringLiteral("Replaced %1 of \"%2\"").arg(GroupedNumber(result.count), search.text));
+    m_statusBar->showMessage(tr("Replaced %1 of \"%2\"").arg(GroupedNumber(result.count), search.text));
 }
 
 void TextEditorWindow::onFindDialogClosed() {
@@ -525,4 +627,49 @@ void TextEditorWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_findDialog->hide();
     m_goToLineDialog->hide();
+}
+
+void TextEditorWindow::setJournal(ActionJournal* journal) {
+    m_journal = journal;
+    updateHistoryButton();
+}
+
+void TextEditorWindow::updateHistoryButton() {
+    m_historyButton->setVisible(m_journal != nullptr && JournalKindOfEditorText(m_mode).has_value());
+}
+
+void TextEditorWindow::recordSent(const QString& sent) {
+    const std::optional<JournalKind> kind = JournalKindOfEditorText(m_mode);
+    if (m_journal == nullptr || !kind)
+        return;
+    JournalAction action;
+    action.kind = *kind;
+    action.target = TextFromWire(m_subjectName);
+    action.summary = m_mode == EditorMode::WeaponScript
+                         ? tr("%1 sent, image %2").arg(m_caption, m_imageEdit->text().trimmed())
+                         : tr("%1 sent").arg(m_caption);
+    action.before = m_loadedText;
+    action.after = sent;
+    m_journal->record(action);
+    m_loadedText = sent;
+}
+
+void TextEditorWindow::onHistoryClicked() {
+    const std::optional<JournalKind> kind = JournalKindOfEditorText(m_mode);
+    if (m_journal == nullptr || !kind)
+        return;
+    m_versionsDialog->setWindowTitle(tr("History of %1").arg(m_caption));
+    m_versionsDialog->showVersions(m_journal->versions(*kind, TextFromWire(m_subjectName)), text());
+}
+
+void TextEditorWindow::restoreVersion(const QString& restored) {
+    if (m_editor->isReadOnly())
+        return;
+    const QByteArray utf8 = restored.toUtf8();
+    // One step the user can undo; by length, so a NUL stays in the text.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+    m_statusBar->showMessage(tr("A version was put back into the editor; it goes to the server with Send."));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct ServerNpc;
+class ActionJournal;
 class FindDialog;
 class GameSender;
 class GoToLineDialog;
@@ -31,6 +32,7 @@ class QPushButton;
 class QsciLexerCPP;
 class QsciScintilla;
 class QStatusBar;
+class TextVersionsDialog;
 class UiServices;
 
 class TextEditorWindow final : public QWidget {
@@ -52,6 +54,11 @@ public:
     void forgetNpc(std::int32_t npcId);
     // The NPC session ended; the next one numbers its NPCs anew.
     void forgetAllNpcs();
+
+    // The journal that keeps every text sent and gives its versions back; none, no history.
+    void setJournal(ActionJournal* journal);
+    // "History…": the versions of the text shown.
+    void onHistoryClicked();
 
     // Asks first when the text holds edits the server has not had.
     void onCloseClicked();
@@ -82,6 +89,8 @@ public:
     QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* findButton() const { return m_findButton; }
     QPushButton* sendButton() const { return m_sendButton; }
+    QPushButton* historyButton() const { return m_historyButton; }
+    TextVersionsDialog* versionsDialog() const { return m_versionsDialog; }
     QWidget* imagePanel() const { return m_imagePanel; }
     QLabel* imageLabel() const { return m_imageLabel; }
     QLineEdit* imageEdit() const { return m_imageEdit; }
@@ -96,8 +105,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The text, the margins, the selection and every lexer style in the palette's colours,
+    // or in their own where they read on its base.
+    void applyPaletteColours();
     // True when the message went out.
     bool sendText();
     // False when the file could not be written; the user has been told.
@@ -106,15 +119,22 @@ private:
     bool mayClose();
     void loadText(const QString& text, bool readOnly);
     void find(SearchDirection direction);
+    // The box, then the focus in the find dialog's search text, shown if it was not.
+    void reportNotFound(const QString& searchText);
     void onFindDialogClosed();
     void updateTitle();
     void updatePosition();
     void updateSize();
+    // The editor's notification of a change, with its first four values.
+    void countChange(int position, int modification, const char* text, int length);
     void fitLineNumbers();
     qsizetype characterAt(qsizetype bytePosition) const;
     qsizetype byteAt(qsizetype characterPosition) const;
     // F3, Shift+F3, Ctrl+F, Ctrl+H, Ctrl+G and Escape, wherever the focus is in the window.
     bool takeWindowKey(QKeyEvent* event);
+    void recordSent(const QString& sent);
+    void updateHistoryButton();
+    void restoreVersion(const QString& text);
 
     GameSender& m_game;
     NpcSender& m_npcServer;
@@ -137,6 +157,13 @@ private:
     QStatusBar* m_statusBar;
     QLabel* m_positionLabel;
     QLabel* m_sizeLabel;
+    // The text's length in characters, kept up to date change by change.
+    qsizetype m_characters = 0;
     FindDialog* m_findDialog;
     GoToLineDialog* m_goToLineDialog;
+    ActionJournal* m_journal = nullptr;
+    // What the server last had of the shown text: the "before" of the next send.
+    QString m_loadedText;
+    QPushButton* m_historyButton;
+    TextVersionsDialog* m_versionsDialog;
 };

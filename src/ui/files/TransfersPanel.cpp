@@ -66,7 +66,7 @@ void TransfersPanel::addButtons(int first, int last) {
         const QModelIndex at = m_transfers.index(row, TransferList::CancelColumn);
         // By its id: the rows above it may go while it waits.
         const int id = at.data(TransferList::IdRole).toInt();
-        auto* button = new QPushButton(QStringLiteral("Cancel"));
+        auto* button = new QPushButton(tr("Cancel"));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, id] { emit cancelClicked(id); });
         setIndexWidget(at, button);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,21 +26,16 @@ constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 143;
 constexpr int kButtonWidth = 84;
 
-void UseAccountWhenNicknameBlank(ClientSettings& settings) {
-    if (TrimControl(settings.Nickname).empty())
-        settings.Nickname = settings.AccountName;
-}
-
 } // namespace
 
 LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const QString& programFolder,
                          const LoginOverrides& overrides, const Keyring* keyring, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services), m_programFolder(programFolder) {
-    setWindowTitle(QStringLiteral("Start Quarv Server Admora"));
+    setWindowTitle(tr("Start Quarv Server Admora"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+    auto* optionsBox = new QGroupBox(tr("Options"), this);
     optionsBox->setObjectName(QStringLiteral("optionsBox"));
     auto* fields = new QFormLayout(optionsBox);
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -47,17 +43,17 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     const auto addField = [&](const char* caption, const char* name) {
         auto* edit = new QLineEdit(optionsBox);
         edit->setObjectName(QString::fromLatin1(name));
-        auto* label = new QLabel(QString::fromLatin1(caption), optionsBox);
+        auto* label = new QLabel(tr(caption), optionsBox);
         label->setBuddy(edit);
         fields->addRow(label, edit);
         return edit;
     };
-    m_nicknameEdit = addField("Nickname:", "nicknameEdit");
-    m_accountEdit = addField("Account name:", "accountEdit");
-    m_passwordEdit = addField("Password:", "passwordEdit");
+    m_nicknameEdit = addField(QT_TR_NOOP("Nickname:"), "nicknameEdit");
+    m_accountEdit = addField(QT_TR_NOOP("Account name:"), "accountEdit");
+    m_passwordEdit = addField(QT_TR_NOOP("Password:"), "passwordEdit");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    m_rememberPasswordBox = new QCheckBox(QStringLiteral("Remember password"), optionsBox);
+    m_rememberPasswordBox = new QCheckBox(tr("Remember password"), optionsBox);
     m_rememberPasswordBox->setObjectName(QStringLiteral("rememberPasswordBox"));
     fields->addRow(m_rememberPasswordBox);
     m_passwordPlaceLabel = new QLabel(optionsBox);
@@ -67,10 +63,10 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_passwordPlaceLabel->setWordWrap(true);
     fields->addRow(m_passwordPlaceLabel);
 
-    auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
+    auto* okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(okButton, &QPushButton::clicked, this, &LoginDialog::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
@@ -89,7 +85,11 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     layout->addLayout(buttons);
 
     m_credentials = std::make_unique<CredentialStore>(StoredCredentials::Open(m_programFolder), keyring);
+    connect(m_credentials.get(), &CredentialStore::passwordLookedUp, this, &LoginDialog::onPasswordLookedUp);
+    connect(m_credentials.get(), &CredentialStore::placeChanged, this, &LoginDialog::showPasswordPlace);
+    connect(m_credentials.get(), &CredentialStore::passwordRefused, this, &LoginDialog::onPasswordRefused);
     LoadOptions();
+    m_waitingForPassword = m_credentials->LookingForPassword() && !overrides.password;
     if (overrides.nickname)
         m_settings.Nickname = *overrides.nickname;
     if (overrides.accountName)
@@ -119,6 +119,10 @@ void LoginDialog::SaveOptions() {
 }
 
 void LoginDialog::onOkClicked() {
+    if (m_waitingForPassword && !m_passwordEdit->isModified()) {
+        m_okWhenPasswordArrives = true;
+        return;
+    }
     // Each field as typed, but only up to its first line: a password pasted with its line
     // feed would otherwise end the login message early. Nothing is trimmed.
     std::optional<std::string> nickname =
@@ -142,6 +146,26 @@ void LoginDialog::onOkClicked() {
     showPasswordPlace();
     emit loginConfirmed();
     hide();
+}
+
+void LoginDialog::onPasswordLookedUp(const std::string& account, const std::optional<std::string>& password) {
+    if (!m_waitingForPassword)
+        return;
+    m_waitingForPassword = false;
+    // Only for the account it was asked for, and never over what the user typed meanwhile.
+    if (password && !m_passwordEdit->isModified() && m_accountEdit->text() == TextFromWire(account)) {
+        m_settings.Password = *password;
+        m_passwordEdit->setText(TextFromWire(*password));
+    }
+    if (std::exchange(m_okWhenPasswordArrives, false))
+        onOkClicked();
+}
+
+void LoginDialog::onPasswordRefused() {
+    const QString text = PasswordRefusedText(m_programFolder);
+    m_passwordPlaceLabel->setText(text);
+    keepPasswordPlaceWhole();
+    emit passwordPlaceReported(text);
 }
 
 void LoginDialog::showPasswordPlace() {

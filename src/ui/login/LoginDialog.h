@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 struct ClientSettings;
 class CredentialStore;
@@ -42,6 +44,8 @@ public:
 signals:
     // The user confirmed the dialog; the server list shows itself and fetches the list.
     void loginConfirmed();
+    // Something about the password's place the user must learn at once, for the log too.
+    void passwordPlaceReported(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +53,8 @@ protected:
 private:
     void onCancelClicked();
     void showPasswordPlace();
+    void onPasswordLookedUp(const std::string& account, const std::optional<std::string>& password);
+    void onPasswordRefused();
     void keepPasswordPlaceWhole();
 
     ClientSettings& m_settings;
@@ -60,4 +66,8 @@ private:
     QLineEdit* m_passwordEdit;
     QCheckBox* m_rememberPasswordBox;
     QLabel* m_passwordPlaceLabel;
+    // The keyring's answer fills the password unless the user or the command line gave one.
+    bool m_waitingForPassword = false;
+    // OK came while the password was still to come from the keyring: it goes on with the answer.
+    bool m_okWhenPasswordArrives = false;
 };

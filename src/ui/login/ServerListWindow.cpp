@@ -1,12 +1,14 @@
 #include "ui/login/ServerListWindow.h"
 
 #include "core/ClientSettings.h"
+#include "core/ConnectFailureText.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,7 +85,7 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
                                    QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services),
       m_hasGameSession(std::move(hasGameSession)), m_autoConnectServer(autoConnectServer) {
-    setWindowTitle(QStringLiteral("Server List"));
+    setWindowTitle(tr("Server List"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     QPixmap blank(kImageSize, kImageSize);
@@ -91,12 +93,13 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
     m_typeIcons = {QIcon(blank), DrawServerTypeIcon(QColor(32, 96, 200), QLatin1Char('P')),
                    DrawServerTypeIcon(QColor(210, 120, 0), QLatin1Char('U'))};
 
-    auto* serversBox = new QGroupBox(QStringLiteral(" Active Servers "), this);
+    auto* serversBox = new QGroupBox(tr(" Active Servers "), this);
     serversBox->setObjectName(QStringLiteral("serversBox"));
     m_serverView = new QTreeWidget(serversBox);
+    m_serverView->setAccessibleName(tr("Active servers"));
     m_serverView->setObjectName(QStringLiteral("serverView"));
     m_serverView->setColumnCount(2);
-    m_serverView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Players")});
+    m_serverView->setHeaderLabels({tr("Name"), tr("Players")});
     m_serverView->headerItem()->setTextAlignment(kPlayersColumn, Qt::AlignCenter);
     m_serverView->setColumnWidth(kNameColumn, 148);
     // Wider only where a large font needs it for the caption.
@@ -121,10 +124,10 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
     boxLayout->setContentsMargins(10, 4, 10, 10);
     boxLayout->addWidget(m_serverView);
 
-    m_connectButton = new QPushButton(QStringLiteral("&Connect"), this);
+    m_connectButton = new QPushButton(tr("&Connect"), this);
     m_connectButton->setObjectName(QStringLiteral("connectButton"));
     m_connectButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
+    auto* cancelButton = new QPushButton(tr("C&ancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -174,7 +177,7 @@ void ServerListWindow::fetchServerList() {
     if (m_connection)
         return;
     m_connection = std::make_unique<ListServerConnection>(static_cast<ListServerEvents&>(*this));
-    emit progressStarted(QStringLiteral("Quarv Server List"), QStringLiteral("Connecting to server ..."));
+    emit progressStarted(tr("Quarv Server List"), tr("Connecting to server ..."));
     try {
         m_connection->Connect(m_settings.ListServerHost, m_settings.ListServerPort,
                               m_settings.ConnectTimeoutMs);
@@ -199,7 +202,7 @@ void ServerListWindow::onConnectionEstablished() {
         onConnectionFailed();
         return;
     }
-    emit progressChanged(QStringLiteral("Getting server list ..."));
+    emit progressChanged(tr("Getting server list ..."));
 }
 
 void ServerListWindow::onConnectionFailed() {
@@ -209,8 +212,8 @@ void ServerListWindow::onConnectionFailed() {
     emit progressEnded();
     if (m_hasGameSession())
         return;
-    m_services.ShowMessageBox(this, QStringLiteral("Error"),
-                              QStringLiteral("The connection could not be established!"), BoxIcon::Error);
+    m_services.ShowMessageBox(this, tr("Error"),
+                              tr("The connection could not be established!"), BoxIcon::Error);
     m_services.ExitApplication(1);
 }
 
@@ -224,6 +227,9 @@ void ServerListWindow::onPollTimeout() {
         case FramedConnection::ConnectState::Connecting:
             return;
         case FramedConnection::ConnectState::Failed:
+            // The main window's log is not shown yet; the reason goes where a start-up's does.
+            if (const QString why = ConnectFailureText(*m_connection); !why.isEmpty())
+                qWarning().noquote() << why;
             onConnectionFailed();
             return;
         case FramedConnection::ConnectState::Connected:
@@ -245,7 +251,7 @@ void ServerListWindow::onConnectionClosed() {
     m_pollTimer->stop();
     const std::string errorText = m_connection->errorText();
     if (!errorText.empty()) {
-        m_services.ShowMessageBox(this, QStringLiteral("Error"), TextFromWire(errorText), BoxIcon::Error);
+        m_services.ShowMessageBox(this, tr("Error"), TextFromWire(errorText), BoxIcon::Error);
         if (m_hasGameSession())
             hide();
         else
@@ -303,7 +309,7 @@ void ServerListWindow::AddServer(ServerRecord record) {
 }
 
 void ServerListWindow::DecompressionError() {
-    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+    m_services.ShowMessageBox(this, tr("Error"), tr("Decompression error!"),
                               BoxIcon::Error);
 }
 
@@ -329,13 +335,7 @@ void ServerListWindow::onSelectionChanged() {
 }
 
 void ServerListWindow::connectSelectedServer() {
-    const ServerRecord* chosen = nullptr;
-    for (const ServerRecord& record : m_serverRecords) {
-        if (!record.empty() && ServerCaption(record[kServerNameField]) == m_selectedServerName) {
-            chosen = &record;
-            break;
-        }
-    }
+    const ServerRecord* chosen = FindServerRecord(m_serverRecords, m_selectedServerName);
     if (!chosen || chosen->size() < kServerFieldsToConnect)
         return;
     // Boxes on the way run the poll, which may replace the records; keep a copy.
@@ -358,8 +358,8 @@ void ServerListWindow::autoConnect() {
         }
     }
     m_services.ShowMessageBox(
-        this, QStringLiteral("Warning"),
-        QStringLiteral("The server \"%1\" is not in the server list.").arg(m_autoConnectServer),
+        this, tr("Warning"),
+        tr("The server \"%1\" is not in the server list.").arg(m_autoConnectServer),
         BoxIcon::Warning);
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/ConnectFailureText.h"
 #include "core/FileTransfer.h"
 #include "core/GameRequests.h"
 #include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
+#include "core/DialogFolders.h"
 #include "core/ProgramFolder.h"
 #include "ui/common/LinesView.h"
 #include "protocol/ToGameIds.h"
@@ -503,6 +505,7 @@ void MainWindow::pollConnections() {
         if (m_npcConnection.get() == npc) {
             npc->client().SendPending();
             if (npc->client().connectFailed()) {
+                logConnectFailure(npc->client());
                 // An unreachable NPC server is no lost session: asking again would only repeat.
                 closeNpcSession();
             } else if (npc->client().closed()) {
@@ -535,6 +538,8 @@ void MainWindow::pollConnections() {
 // reason, ends the session.
 void MainWindow::gameConnectionEnded() {
     const bool neverCameUp = m_gameConnection->client().connectFailed();
+    if (neverCameUp)
+        logConnectFailure(m_gameConnection->client());
     const bool lostSession = m_reconnect == Reconnect::Attempting || (m_loggedIn && !neverCameUp);
     const bool serverSaidWhy = m_serverSaidWhy;
     endSession();
@@ -727,8 +732,13 @@ void MainWindow::addLogLine(std::string_view text) {
         flushLogLines();
 }
 
-void MainWindow::addOwnLogLine(const QString& line) {
-    m_pendingLogLines.push_back(line);
+void MainWindow::logConnectFailure(const FramedConnection& connection) {
+    if (const QString text = ConnectFailureText(connection); !text.isEmpty())
+        addLogText(text);
+}
+
+void MainWindow::addLogText(const QString& text) {
+    m_pendingLogLines.push_back(text);
     if (!m_inPoll)
         flushLogLines();
 }
@@ -824,11 +834,12 @@ void MainWindow::showLogMenu(const QPoint& position) {
 }
 
 void MainWindow::onSaveLogTriggered() {
-    QString path = m_services.GetSaveFileName(this, QStringLiteral("Save log"),
-                                              m_programFolder + QStringLiteral("log.txt"),
-                                              QStringLiteral("Text file (*.txt);;All files (*)"), nullptr);
+    QString path = m_services.GetSaveFileName(
+        this, tr("Save log"), DialogStartFolder(m_programFolder, DialogPurpose::SaveLog) + QStringLiteral("/log.txt"),
+        tr("Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
+    RememberDialogFolder(m_programFolder, DialogPurpose::SaveLog, path);
     saveLog(path);
 }
 

@@ -38,18 +38,18 @@ QCheckBox* MakeBox(const QString& caption, const char* name) {
 OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, GameSender& game,
                              PlayerListLink& playerList, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services), m_game(game), m_playerList(playerList) {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
 
-    auto* group = new QGroupBox(QStringLiteral(" Player list options"));
+    auto* group = new QGroupBox(tr(" Player list options"));
     group->setObjectName(QStringLiteral("playerListOptionsGroup"));
-    m_ignoreMassMessagesBox = MakeBox(QStringLiteral("Ignore mass messages"), "ignoreMassMessagesBox");
-    m_noHtmlBox = MakeBox(QStringLiteral("Don't use HTML for PMs"), "noHtmlBox");
-    m_noImagesBox = MakeBox(QStringLiteral("No images in PMs"), "noImagesBox");
-    auto* nicknameLabel = new QLabel(QStringLiteral("Nickname:"));
+    m_ignoreMassMessagesBox = MakeBox(tr("Ignore mass messages"), "ignoreMassMessagesBox");
+    m_noHtmlBox = MakeBox(tr("Don't use HTML for PMs"), "noHtmlBox");
+    m_noImagesBox = MakeBox(tr("No images in PMs"), "noImagesBox");
+    auto* nicknameLabel = new QLabel(tr("Nickname:"));
     nicknameLabel->setObjectName(QStringLiteral("nicknameLabel"));
     m_nicknameEdit = new QLineEdit;
     m_nicknameEdit->setObjectName(QStringLiteral("nicknameEdit"));
-    m_awayOnCloseBox = MakeBox(QStringLiteral("Go in away mode when closing playerlist"), "awayOnCloseBox");
+    m_awayOnCloseBox = MakeBox(tr("Go in away mode when closing playerlist"), "awayOnCloseBox");
 
     auto* nicknameRow = new QHBoxLayout;
     nicknameRow->addWidget(nicknameLabel);
@@ -62,15 +62,15 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
     groupLayout->addWidget(m_awayOnCloseBox);
     groupLayout->addStretch(1);
 
-    auto* clientGroup = new QGroupBox(QStringLiteral(" Client options"));
+    auto* clientGroup = new QGroupBox(tr(" Client options"));
     clientGroup->setObjectName(QStringLiteral("clientOptionsGroup"));
-    m_notificationsBox = MakeBox(QStringLiteral("Desktop notifications for messages"), "notificationsBox");
-    m_timeStampsBox = MakeBox(QStringLiteral("Time stamps in the toall window and the log"), "timeStampsBox");
+    m_notificationsBox = MakeBox(tr("Desktop notifications for messages"), "notificationsBox");
+    m_timeStampsBox = MakeBox(tr("Time stamps in the toall window and the log"), "timeStampsBox");
     auto* clientLayout = new QVBoxLayout(clientGroup);
     clientLayout->addWidget(m_notificationsBox);
     clientLayout->addWidget(m_timeStampsBox);
 
-    m_closeButton = new QPushButton(QStringLiteral("&Close"));
+    m_closeButton = new QPushButton(tr("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     // Enter anywhere in the dialog closes it as the button does.
     m_closeButton->setDefault(true);
@@ -113,8 +113,8 @@ void OptionsDialog::onCloseClicked() {
         *nickname = settings.AccountName;
     const bool nicknameChanged = *nickname != settings.Nickname;
     if (nicknameChanged && nickname->size() > kMaxStr1Length) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"),
-                                          QStringLiteral("The nickname is too long to be sent: at most 223 characters."),
+        m_services.ShowMessageBox(this, tr("Warning"),
+                                          tr("The nickname is too long to be sent: at most 223 characters."),
                                           BoxIcon::Warning);
         return;
     }

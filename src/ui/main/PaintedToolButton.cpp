@@ -1,6 +1,10 @@
 #include "ui/main/PaintedToolButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,11 +16,41 @@ constexpr int kCaptionRaise = 2;
 const QColor kAcceleratorColour{255, 0, 0};
 const QColor kCaptionColour{0, 0, 0};
 
+// A button with a press action, named by its accessible name or else its tooltip.
+class AccessiblePaintedButton final : public QAccessibleWidget {
+public:
+    explicit AccessiblePaintedButton(PaintedToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->toolTip().section(QLatin1Char('\n'), 0, 0);
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit static_cast<PaintedToolButton*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* PaintedButtonFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("PaintedToolButton") && object && object->isWidgetType())
+        return new AccessiblePaintedButton(static_cast<PaintedToolButton*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 PaintedToolButton::PaintedToolButton(QWidget* parent) : QWidget(parent), m_color(palette().color(QPalette::Base)) {
-    // A tool button never takes the focus from the command line.
-    setFocusPolicy(Qt::NoFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PaintedButtonFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // Tab reaches it; a click never takes the focus from the command line.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PaintedToolButton::setGlyph(const QImage& glyph) {
@@ -42,6 +76,17 @@ void PaintedToolButton::paint(QPainter& painter) {
         paintGlyph(painter, offset);
     if (!m_caption.isEmpty())
         paintCaption(painter, offset);
+    if (hasFocus())
+        paintFocusFrame(painter);
+}
+
+void PaintedToolButton::paintFocusFrame(QPainter& painter) const {
+    // Two rings, light inside dark, so the focus shows on any glyph and any background.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
 }
 
 void PaintedToolButton::paintGlyph(QPainter& painter, int offset) const {
@@ -118,3 +163,28 @@ void PaintedToolButton::mousePressEvent(QMouseEvent* event) { onMousePressed(eve
 void PaintedToolButton::mouseMoveEvent(QMouseEvent* event) { onMouseMoved(event->position().toPoint()); }
 
 void PaintedToolButton::mouseReleaseEvent(QMouseEvent*) { onMouseReleased(); }
+
+void PaintedToolButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        emit clicked();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PaintedToolButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PaintedToolButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}

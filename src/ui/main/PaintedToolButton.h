@@ -2,13 +2,17 @@
 
 // The main window's flat tool button: a two-state picture whose background takes the
 // window's colour, an optional caption with a red accelerator letter, and a click on
-// any release that follows a left press which never left the button.
+// any release that follows a left press which never left the button. Tab reaches it
+// without a click taking the focus from the command line; Space and Enter press it, and
+// to a screen reader it is a button named by its tool (its accessible name or tooltip).
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+class QFocusEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
@@ -45,10 +49,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintGlyph(QPainter& painter, int offset) const;
     void paintCaption(QPainter& painter, int offset) const;
+    void paintFocusFrame(QPainter& painter) const;
 
     QImage m_glyph;
     QString m_caption;

@@ -27,10 +27,10 @@ constexpr int kButtonHeight = 28;
 AdminMessageDialog::AdminMessageDialog(UiServices& services, GameSender& game, const PlayerRoster& players,
                                        QWidget* parent)
     : QDialog(parent), m_services(services), m_game(game), m_players(players) {
-    setWindowTitle(QStringLiteral("Send Message"));
+    setWindowTitle(tr("Send Message"));
 
-    m_messageBox = new QGroupBox(QStringLiteral("Message"), this);
-    m_hintLabel = new QLabel(QStringLiteral("Type in the message that you want to send and press 'send' to do it. "
+    m_messageBox = new QGroupBox(tr("Message"), this);
+    m_hintLabel = new QLabel(tr("Type in the message that you want to send and press 'send' to do it. "
                                             "Only trusted administrator (or higher) can send toall-Messages."),
                              m_messageBox);
     m_hintLabel->setWordWrap(true);
@@ -41,7 +41,7 @@ AdminMessageDialog::AdminMessageDialog(UiServices& services, GameSender& game, c
     boxLayout->addWidget(m_messageLine);
 
     const DialogButtons buttons =
-        AddDialogButtons(*this, m_messageBox, QStringLiteral("Cancel"), QStringLiteral("Send"), ButtonRow::Apart);
+        AddDialogButtons(*this, m_messageBox, tr("Cancel"), tr("Send"), ButtonRow::Apart);
     m_sendButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     for (QPushButton* button : {m_sendButton, m_cancelButton})
@@ -54,11 +54,11 @@ AdminMessageDialog::AdminMessageDialog(UiServices& services, GameSender& game, c
 AdminMessageDialog::~AdminMessageDialog() = default;
 
 void AdminMessageDialog::openForPlayer(Player& player) {
-    showFor(&player, QStringLiteral("Send Message To ") + TextFromWire(player.nickname));
+    showFor(&player, tr("Send Message To %1").arg(TextFromWire(player.nickname)));
 }
 
 void AdminMessageDialog::openForAll() {
-    showFor(nullptr, QStringLiteral("Send Message To All"));
+    showFor(nullptr, tr("Send Message To All"));
 }
 
 void AdminMessageDialog::showFor(Player* player, const QString& caption) {
@@ -90,7 +90,7 @@ void AdminMessageDialog::onSendClicked() {
         else if (m_targetPlayer != nullptr && m_players.Contains(m_targetPlayer))
             result = m_game.SendToGame(TO_GAME_ADMIN_MESSAGE, m_targetPlayer->EncodeId() + *text);
     }
-    if (result && !ConfirmSent(m_services, this, *result, TargetServer::Game, QStringLiteral("message")))
+    if (result && !ConfirmSent(m_services, this, *result, TargetServer::Game, tr("message")))
         return;
     hide();
 }

@@ -8,6 +8,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/MessageDocument.h"
 
@@ -40,6 +41,8 @@ const QColor kSilver(192, 192, 192);
 void PaintSilver(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, kSilver);
+    // A dark desktop's light text would hardly show on silver.
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::WindowText), kSilver));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -194,6 +197,8 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
     auto* viewArea = new QWidget(this);
     m_views = new QStackedLayout(viewArea);
     m_messageEdit = new QTextEdit(viewArea);
+    m_messageEdit->setAccessibleName(tr("Message"));
+    m_messageEdit->setAccessibleDescription(tr("Ctrl+Enter sends; Ctrl+Tab leaves the text"));
     m_messageEdit->setAcceptRichText(false);
     m_messageEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -235,12 +240,12 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
 }
 
 void PrivateMessageWindow::showCaptions() {
-    setWindowTitle(m_writing ? QStringLiteral("Send Message") : QStringLiteral("Read Message"));
-    m_partyBox->setTitle(m_writing ? QStringLiteral("To : ") : QStringLiteral("From : "));
-    m_promptLabel->setText(m_writing ? QStringLiteral("Enter Message:") : QStringLiteral("Message:"));
-    m_closeButton->setText(m_writing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
-    m_historyButton->setText(QStringLiteral("&History"));
-    m_sendButton->setText(m_writing ? QStringLiteral("&Send") : QStringLiteral("&Reply"));
+    setWindowTitle(m_writing ? tr("Send Message") : tr("Read Message"));
+    m_partyBox->setTitle(m_writing ? tr("To : ") : tr("From : "));
+    m_promptLabel->setText(m_writing ? tr("Enter Message:") : tr("Message:"));
+    m_closeButton->setText(m_writing ? tr("&Cancel") : tr("&Close"));
+    m_historyButton->setText(tr("&History"));
+    m_sendButton->setText(m_writing ? tr("&Send") : tr("&Reply"));
     m_historyButton->setVisible(SingleRecipient(m_recipients).has_value());
 }
 
@@ -274,6 +279,8 @@ void PrivateMessageWindow::showReceived(const Player* player) {
     setRecipients(MakeRecipients({player->id}), TextFromWire(player->nickname));
     m_writing = false;
     showCaptions();
+    if (player->pendingNotInHistory)
+        m_promptLabel->setText(tr("Message: (could not be written to the history; see the log)"));
     const bool plainText = m_settings.NoHtmlInPms;
     if (!plainText && m_browser == nullptr)
         createBrowser();
@@ -303,6 +310,7 @@ void PrivateMessageWindow::showReceived(const Player* player) {
 
 void PrivateMessageWindow::createBrowser() {
     m_browser = new QTextBrowser(m_messageEdit->parentWidget());
+    m_browser->setAccessibleName(tr("Message"));
     m_messageDocument = new MessageDocument(m_browser);
     m_browser->setDocument(m_messageDocument);
     // A word wider than the view breaks at its edge instead of running past it.
@@ -358,13 +366,23 @@ void PrivateMessageWindow::onSendClicked() {
         m_services.ShowMessageBox(this, tr("Warning"), LeftText(reached.left, true), BoxIcon::Warning);
         return;
     }
+    QStringList unsaved;
     const SendResult result =
         SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                           reached.recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+                           reached.recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
     if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
         return;
+    // Sent, but not to everyone, or the history misses it: the user must not find out only
+    // when looking for it.
+    for (const QString& line : unsaved)
+        emit m_editors.historyWriteFailed(line);
+    QStringList news;
     if (!reached.left.empty())
-        m_services.ShowMessageBox(this, tr("Warning"), LeftText(reached.left, false), BoxIcon::Warning);
+        news.append(LeftText(reached.left, false));
+    if (!unsaved.isEmpty())
+        news.append((reached.left.empty() ? tr("The message was sent.") + '\n' : QString()) + unsaved.join('\n'));
+    if (!news.isEmpty())
+        m_services.ShowMessageBox(this, tr("Warning"), news.join('\n'), BoxIcon::Warning);
     close();
 }
 

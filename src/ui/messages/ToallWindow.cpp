@@ -11,6 +11,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/GameSends.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
@@ -40,8 +41,8 @@ constexpr int kLineHeight = 24;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 28;
 constexpr int kFontPixels = 11;
+// Red names and the own nickname in blue, each as close to those as reads on the view.
 const QColor kNameColor(255, 0, 0);
-const QColor kTextColor(0, 0, 0);
 const QColor kOwnNicknameColor(0, 0, 192);
 
 // Tells the window of a released mouse button once the view has finished its selection.
@@ -68,16 +69,19 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
                          const PlayerRoster& players, MessageEditors& editors, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_services(services), m_game(game), m_players(players),
       m_editors(editors) {
-    setWindowTitle(QStringLiteral("Toalls"));
+    setWindowTitle(tr("Toalls"));
 
     m_toallLine = new QLineEdit(this);
+    m_toallLine->setAccessibleName(tr("Toall line"));
+    m_toallLine->setAccessibleDescription(tr("Enter sends the line to every player online"));
     m_toallLine->setMinimumHeight(kLineHeight);
     m_toallLine->installEventFilter(this);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(m_closeButton, &QPushButton::clicked, this, &ToallWindow::hide);
 
     m_chatView = new ChatView([this](const QPoint& position) { onChatViewReleased(position); }, this);
+    m_chatView->setAccessibleName(tr("Toall lines"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kFontPixels);
@@ -126,20 +130,20 @@ ToallWindow::~ToallWindow() = default;
 void ToallWindow::createPlayerMenu() {
     m_playerMenu = new QMenu(this);
     const auto add = [this](const char* caption, const char* name, void (ToallWindow::*handler)()) {
-        QAction* action = m_playerMenu->addAction(QString::fromUtf8(caption));
+        QAction* action = m_playerMenu->addAction(tr(caption));
         action->setObjectName(QString::fromUtf8(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
     m_playerMenu->setDefaultAction(
-        add("&Private Message", "privateMessageAction", &ToallWindow::onPrivateMessageTriggered));
-    add("&History", "historyAction", &ToallWindow::onHistoryTriggered);
-    add("&Edit Attributes", "editAttributesAction", &ToallWindow::onEditAttributesTriggered);
-    add("Edit A&ccount", "editAccountAction", &ToallWindow::onEditAccountTriggered);
-    add("&Admin Message", "adminMessageAction", &ToallWindow::onAdminMessageTriggered);
-    add("&Warp", "warpAction", &ToallWindow::onWarpTriggered);
-    add("&Update Level", "updateLevelAction", &ToallWindow::onUpdateLevelTriggered);
-    add("&Disconnect", "disconnectAction", &ToallWindow::onDisconnectTriggered);
+        add(QT_TR_NOOP("&Private Message"), "privateMessageAction", &ToallWindow::onPrivateMessageTriggered));
+    add(QT_TR_NOOP("&History"), "historyAction", &ToallWindow::onHistoryTriggered);
+    add(QT_TR_NOOP("&Edit Attributes"), "editAttributesAction", &ToallWindow::onEditAttributesTriggered);
+    add(QT_TR_NOOP("Edit A&ccount"), "editAccountAction", &ToallWindow::onEditAccountTriggered);
+    add(QT_TR_NOOP("&Admin Message"), "adminMessageAction", &ToallWindow::onAdminMessageTriggered);
+    add(QT_TR_NOOP("&Warp"), "warpAction", &ToallWindow::onWarpTriggered);
+    add(QT_TR_NOOP("&Update Level"), "updateLevelAction", &ToallWindow::onUpdateLevelTriggered);
+    add(QT_TR_NOOP("&Disconnect"), "disconnectAction", &ToallWindow::onDisconnectTriggered);
 }
 
 void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
@@ -150,15 +154,16 @@ void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
         m_showAddedLines->start();
     }
 
+    const QColor background = m_chatView->palette().color(QPalette::Base);
     QTextCharFormat nameFormat;
-    nameFormat.setForeground(kNameColor);
+    nameFormat.setForeground(ReadableOn(kNameColor, background));
     nameFormat.setFontWeight(QFont::Bold);
     QTextCharFormat textFormat;
-    textFormat.setForeground(kTextColor);
+    textFormat.setForeground(ReadableOn(m_chatView->palette().color(QPalette::Text), background));
     textFormat.setFontWeight(QFont::Normal);
 
     QTextCharFormat ownNicknameFormat = textFormat;
-    ownNicknameFormat.setForeground(kOwnNicknameColor);
+    ownNicknameFormat.setForeground(ReadableOn(kOwnNicknameColor, background));
     ownNicknameFormat.setFontWeight(QFont::Bold);
 
     QTextCursor end(document);
@@ -210,7 +215,7 @@ void ToallWindow::sendToallLine() {
     const std::string text = ToallText(*line);
     if (!text.empty()) {
         const SendResult result = m_game.SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(text));
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("toall line")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("toall line")))
             return;
         addChatLine(m_settings.Nickname, text);
     }

@@ -34,9 +34,9 @@ WarpDialog::WarpDialog(UiServices& services, GameSender& game, NpcSender& npcSer
                        const NpcRoster& npcs, QWidget* parent)
     : QDialog(parent), m_services(services), m_game(game), m_npcServer(npcServer), m_players(players),
       m_npcs(npcs) {
-    setWindowTitle(QStringLiteral("Quick Warp"));
+    setWindowTitle(tr("Quick Warp"));
 
-    m_destinationBox = new QGroupBox(QStringLiteral("Destination"), this);
+    m_destinationBox = new QGroupBox(tr("Destination"), this);
     auto* fields = new QFormLayout(m_destinationBox);
     const auto addField = [&](const QString& caption, const QString& text, QLabel** label) {
         *label = new QLabel(caption, m_destinationBox);
@@ -45,12 +45,12 @@ WarpDialog::WarpDialog(UiServices& services, GameSender& game, NpcSender& npcSer
         fields->addRow(*label, edit);
         return edit;
     };
-    m_levelLine = addField(QStringLiteral("Level:"), QStringLiteral("onlinestartlocal.quarv"), &m_levelLabel);
-    m_xLine = addField(QStringLiteral("x:"), QStringLiteral("30.5"), &m_xLabel);
-    m_yLine = addField(QStringLiteral("y:"), QStringLiteral("30"), &m_yLabel);
+    m_levelLine = addField(tr("Level:"), QStringLiteral("onlinestartlocal.quarv"), &m_levelLabel);
+    m_xLine = addField(tr("x:"), QStringLiteral("30.5"), &m_xLabel);
+    m_yLine = addField(tr("y:"), QStringLiteral("30"), &m_yLabel);
 
-    const DialogButtons buttons = AddDialogButtons(*this, m_destinationBox, QStringLiteral("&Cancel"),
-                                                   QStringLiteral("&Warp"), ButtonRow::Apart);
+    const DialogButtons buttons = AddDialogButtons(*this, m_destinationBox, tr("&Cancel"),
+                                                   tr("&Warp"), ButtonRow::Apart);
     m_warpButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     for (QPushButton* button : {m_warpButton, m_cancelButton})
@@ -84,7 +84,7 @@ void WarpDialog::onWarpClicked() {
     const std::optional<std::string> level = SingleLineForSending(m_services, this, m_levelLine->text());
     if (!level)
         return;
-    const QString what = QStringLiteral("warp");
+    const QString what = tr("warp");
     if (m_targetNpc != nullptr && m_npcs.Contains(m_targetNpc) &&
         !ConfirmSent(m_services, this,
                      m_npcServer.SendToNpc(TO_NPC_WARP_NPC, WarpPayload(EncodeNum3(m_targetNpc->NpcId), x, y, *level)),

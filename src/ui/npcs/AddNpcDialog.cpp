@@ -34,8 +34,8 @@ QLineEdit* MakeEdit(const char* objectName, const QString& text, QWidget* parent
 
 AddNpcDialog::AddNpcDialog(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent)
     : QDialog(parent), m_npcSender(npcSender), m_npcs(npcs), m_services(services) {
-    setWindowTitle(QStringLiteral("Add NPC"));
-    auto* attributesGroup = new QGroupBox(QStringLiteral(" NPC attributes "), this);
+    setWindowTitle(tr("Add NPC"));
+    auto* attributesGroup = new QGroupBox(tr(" NPC attributes "), this);
     attributesGroup->setObjectName(QStringLiteral("attributesGroup"));
 
     m_nameEdit = MakeEdit("nameEdit", {}, attributesGroup);
@@ -57,16 +57,16 @@ AddNpcDialog::AddNpcDialog(NpcSender& npcSender, const NpcRoster& npcs, UiServic
     fields->setContentsMargins(16, 8, 16, 8);
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     fields->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fields->addRow(QStringLiteral("Name:"), m_nameEdit);
-    fields->addRow(QStringLiteral("ID:"), m_idEdit);
-    fields->addRow(QStringLiteral("Type:"), m_typeCombo);
-    fields->addRow(QStringLiteral("Scripter:"), m_scripterEdit);
-    fields->addRow(QStringLiteral("Starting level:"), m_levelEdit);
-    fields->addRow(QStringLiteral("x:"), m_xEdit);
-    fields->addRow(QStringLiteral("y:"), m_yEdit);
+    fields->addRow(tr("Name:"), m_nameEdit);
+    fields->addRow(tr("ID:"), m_idEdit);
+    fields->addRow(tr("Type:"), m_typeCombo);
+    fields->addRow(tr("Scripter:"), m_scripterEdit);
+    fields->addRow(tr("Starting level:"), m_levelEdit);
+    fields->addRow(tr("x:"), m_xEdit);
+    fields->addRow(tr("y:"), m_yEdit);
 
-    const DialogButtons buttons = AddDialogButtons(*this, attributesGroup, QStringLiteral("&Cancel"),
-                                                   QStringLiteral("&Add"), ButtonRow::Right, ContentHeight::Top);
+    const DialogButtons buttons = AddDialogButtons(*this, attributesGroup, tr("&Cancel"),
+                                                   tr("&Add"), ButtonRow::Right, ContentHeight::Top);
     buttons.apply->setObjectName(QStringLiteral("addButton"));
     buttons.row->setSpacing(11);
     for (QPushButton* button : {buttons.apply, buttons.cancel})
@@ -96,7 +96,7 @@ void AddNpcDialog::onAddClicked() {
     }
     const SendResult result = m_npcSender.SendToNpc(TO_NPC_ADD_NPC, ToCommaList(fields));
     // The dialog stays with what was typed when the NPC could not be asked for.
-    if (ConfirmSent(m_services, this, result, TargetServer::Npc, QStringLiteral("NPC")))
+    if (ConfirmSent(m_services, this, result, TargetServer::Npc, tr("NPC")))
         hide();
 }
 

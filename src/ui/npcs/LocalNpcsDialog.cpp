@@ -23,10 +23,10 @@ constexpr int kButtonWidth = 75;
 
 LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWidget* parent)
     : QDialog(parent), m_npcSender(npcSender), m_services(services) {
-    setWindowTitle(QStringLiteral("Dump variables"));
-    auto* levelGroup = new QGroupBox(QStringLiteral(" Level "), this);
+    setWindowTitle(tr("Dump variables"));
+    auto* levelGroup = new QGroupBox(tr(" Level "), this);
     levelGroup->setObjectName(QStringLiteral("levelGroup"));
-    auto* nameLabel = new QLabel(QStringLiteral("Name:"), levelGroup);
+    auto* nameLabel = new QLabel(tr("Name:"), levelGroup);
     m_levelEdit = new QLineEdit(levelGroup);
     m_levelEdit->setObjectName(QStringLiteral("levelEdit"));
     nameLabel->setBuddy(m_levelEdit);
@@ -35,8 +35,8 @@ LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWi
     fields->addWidget(nameLabel);
     fields->addWidget(m_levelEdit, 1);
 
-    const DialogButtons buttons = AddDialogButtons(*this, levelGroup, QStringLiteral("&Close"),
-                                                   QStringLiteral("&Get NPC attributes"), ButtonRow::Apart,
+    const DialogButtons buttons = AddDialogButtons(*this, levelGroup, tr("&Close"),
+                                                   tr("&Get NPC attributes"), ButtonRow::Apart,
                                                    ContentHeight::Top);
     buttons.apply->setObjectName(QStringLiteral("getAttributesButton"));
     buttons.cancel->setObjectName(QStringLiteral("closeButton"));
@@ -55,7 +55,7 @@ void LocalNpcsDialog::onGetAttributesClicked() {
         return;
     if (!path->empty()) {
         const SendResult result = m_npcSender.SendToNpc(TO_NPC_GET_LEVEL_ATTRIBUTES, LowerFileNameOfPath(*path));
-        if (!ConfirmSent(m_services, this, result, TargetServer::Npc, QStringLiteral("level name")))
+        if (!ConfirmSent(m_services, this, result, TargetServer::Npc, tr("level name")))
             return;
     }
     hide();

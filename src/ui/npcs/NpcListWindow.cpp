@@ -31,9 +31,10 @@ constexpr std::array<int, NpcColumn::Count> kColumnWidths = {135, 80, 125, 65};
 
 NpcListWindow::NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServices& services, QWidget* parent)
     : QWidget(parent), m_npcSender(npcSender), m_npcs(npcs), m_services(services) {
-    setWindowTitle(QStringLiteral("NPC List"));
+    setWindowTitle(tr("NPC List"));
 
     m_npcView = new QTreeView(this);
+    m_npcView->setAccessibleName(tr("NPCs"));
     m_npcView->setObjectName(QStringLiteral("npcView"));
     m_npcView->setModel(&m_model);
     m_npcView->setRootIsDecorated(false);
@@ -56,9 +57,9 @@ NpcListWindow::NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServ
     connect(m_npcView, &QTreeView::doubleClicked, this, &NpcListWindow::onRowDoubleClicked);
     connect(m_npcView, &QTreeView::customContextMenuRequested, this, &NpcListWindow::showMenuAt);
 
-    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    auto* addButton = new QPushButton(tr("&Add"), this);
     addButton->setObjectName(QStringLiteral("addButton"));
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    auto* closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(addButton, &QPushButton::clicked, this, &NpcListWindow::addNpcRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
@@ -90,17 +91,17 @@ void NpcListWindow::createMenu() {
     m_npcMenu = new QMenu(this);
     m_npcMenu->setObjectName(QStringLiteral("npcMenu"));
     const auto add = [this](const char* caption, auto handler) {
-        QAction* action = m_npcMenu->addAction(QString::fromLatin1(caption));
+        QAction* action = m_npcMenu->addAction(tr(caption));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    m_npcMenu->setDefaultAction(add("&View Attributes", [this] { onViewAttributesTriggered(); }));
-    add("&Edit Script", [this] { sendForSelected(TO_NPC_GET_NPC_SCRIPT); });
-    add("Edit &Flags", [this] { sendForSelected(TO_NPC_GET_NPC_FLAGS); });
-    add("&Reset", [this] { sendForSelected(TO_NPC_RESET_NPC); });
-    add("&Warp", [this] { onWarpTriggered(); });
-    add("&Update Level", [this] { onUpdateLevelTriggered(); });
-    add("&Delete", [this] { onDeleteTriggered(); });
+    m_npcMenu->setDefaultAction(add(QT_TR_NOOP("&View Attributes"), [this] { onViewAttributesTriggered(); }));
+    add(QT_TR_NOOP("&Edit Script"), [this] { sendForSelected(TO_NPC_GET_NPC_SCRIPT); });
+    add(QT_TR_NOOP("Edit &Flags"), [this] { sendForSelected(TO_NPC_GET_NPC_FLAGS); });
+    add(QT_TR_NOOP("&Reset"), [this] { sendForSelected(TO_NPC_RESET_NPC); });
+    add(QT_TR_NOOP("&Warp"), [this] { onWarpTriggered(); });
+    add(QT_TR_NOOP("&Update Level"), [this] { onUpdateLevelTriggered(); });
+    add(QT_TR_NOOP("&Delete"), [this] { onDeleteTriggered(); });
 }
 
 void NpcListWindow::AddNpcRow(ServerNpc& npc) {
@@ -126,7 +127,10 @@ void NpcListWindow::SortNpcs() {
 }
 
 ServerNpc* NpcListWindow::selectedNpc() const {
-    const QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && m_npcView->currentIndex().isValid())
+        rows.append(m_npcView->currentIndex());
     if (rows.isEmpty())
         return nullptr;
     const auto first =
@@ -140,7 +144,7 @@ ServerNpc* NpcListWindow::selectedNpc() const {
 void NpcListWindow::sendForSelected(int id) {
     if (const ServerNpc* npc = selectedNpc())
         ConfirmSent(m_services, this, m_npcSender.SendToNpc(id, EncodeNum3(npc->NpcId)), TargetServer::Npc,
-                    QStringLiteral("request"));
+                    tr("request"));
 }
 
 void NpcListWindow::showMenuAt(const QPoint& position) {
@@ -183,11 +187,10 @@ void NpcListWindow::onDeleteTriggered() {
         return;
     // Copied: the box runs the message loop, and the record may go meanwhile.
     const std::int32_t number = npc->NpcId;
-    const QString question = QStringLiteral("Do you really want to delete the npc \"") +
-                             TextFromWire(npc->NpcName) + QStringLiteral("\" ?");
-    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
+    const QString question = tr("Do you really want to delete the npc \"%1\" ?").arg(TextFromWire(npc->NpcName));
+    if (m_services.AskOkCancel(this, tr("Question"), question))
         ConfirmSent(m_services, this, m_npcSender.SendToNpc(TO_NPC_DELETE_NPC, EncodeNum3(number)),
-                    TargetServer::Npc, QStringLiteral("request"));
+                    TargetServer::Npc, tr("request"));
 }
 
 bool NpcListWindow::hideOnEscape(const QKeyEvent& event) {

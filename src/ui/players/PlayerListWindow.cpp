@@ -12,9 +12,11 @@
 #include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
@@ -113,17 +115,17 @@ std::string AccountOf(const Player& player) {
 // The nickname, account, id, level and status, each escaped: names come from the
 // server, and a tooltip that looks like markup is shown as markup.
 QString RowToolTip(const Player& player, const std::vector<std::string>& statusNames) {
-    const bool named = player.status >= 0 && static_cast<std::size_t>(player.status) < statusNames.size();
-    const QString status = named ? TextFromWire(statusNames[static_cast<std::size_t>(player.status)])
-                                 : QString::number(player.status);
+    const QString status = TextFromWire(StatusText(player, statusNames));
     const std::pair<const char*, QString> lines[] = {
-        {"Nickname", TextFromWire(player.nickname)}, {"Account", TextFromWire(player.account)},
-        {"ID", QString::number(player.id)},         {"Level", TextFromWire(LevelText(player))},
-        {"Status", status},
+        {QT_TRANSLATE_NOOP("PlayerListWindow", "Nickname"), TextFromWire(player.nickname)},
+        {QT_TRANSLATE_NOOP("PlayerListWindow", "Account"), TextFromWire(player.account)},
+        {QT_TRANSLATE_NOOP("PlayerListWindow", "ID"), QString::number(player.id)},
+        {QT_TRANSLATE_NOOP("PlayerListWindow", "Level"), TextFromWire(LevelText(player))},
+        {QT_TRANSLATE_NOOP("PlayerListWindow", "Status"), status},
     };
     QStringList shown;
     for (const auto& [caption, value] : lines)
-        shown.append(QString::fromLatin1(caption) + QStringLiteral(": ") + value.toHtmlEscaped());
+        shown.append(QCoreApplication::translate("PlayerListWindow", caption) + QStringLiteral(": ") + value.toHtmlEscaped());
     return QStringLiteral("<p style='white-space:pre'>") + shown.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
 }
 
@@ -142,17 +144,20 @@ std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vect
 PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
                                    UiServices& services, QWidget* parent)
     : QWidget(parent), m_game(game), m_roster(roster), m_settings(settings), m_services(services) {
-    setWindowTitle(QStringLiteral("Player statistics"));
+    setWindowTitle(tr("Player statistics"));
     m_rowImages = {DrawPlainRowImage(), DrawNewMessageRowImage()};
 
     m_filterBox = new QLineEdit(this);
-    m_filterBox->setPlaceholderText(QStringLiteral("Filter"));
+    m_filterBox->setPlaceholderText(tr("Filter"));
+    m_filterBox->setAccessibleName(tr("Filter players"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
     connect(m_filterBox, &QLineEdit::textChanged, this, &PlayerListWindow::onFilterEdited);
 
     m_playerView = new QTreeView(this);
+    m_playerView->setAccessibleName(tr("Players"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_playerView, m_model, m_filter);
     m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
     m_playerView->setRootIsDecorated(false);
@@ -178,18 +183,18 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     connect(m_playerView, &QTreeView::doubleClicked, this, &PlayerListWindow::onRowDoubleClicked);
     connect(m_playerView, &QTreeView::customContextMenuRequested, this, &PlayerListWindow::onContextMenuRequested);
 
-    auto* statusLabel = new QLabel(QStringLiteral("Status:"), this);
+    auto* statusLabel = new QLabel(tr("Status:"), this);
     statusLabel->setTextFormat(Qt::PlainText);
     m_statusBox = new QComboBox(this);
     m_statusBox->setEditable(false);
     m_statusBox->setMinimumWidth(kStatusBoxWidth);
     statusLabel->setBuddy(m_statusBox);
     connect(m_statusBox, &QComboBox::activated, this, &PlayerListWindow::onStatusActivated);
-    m_adminMessageToAllButton = new QPushButton(QStringLiteral("&Admin Message To All"), this);
+    m_adminMessageToAllButton = new QPushButton(tr("&Admin Message To All"), this);
     m_adminMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
-    m_privateMessageToAllButton = new QPushButton(QStringLiteral("&Private Message To All"), this);
+    m_privateMessageToAllButton = new QPushButton(tr("&Private Message To All"), this);
     m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
-    m_closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumWidth(kCloseButtonWidth);
     connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
     connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
@@ -256,6 +261,11 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     SetStatusNames(kDefaultStatusNames);
     updateAllPlayersButtons();
 
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(kHoldMilliseconds);
+    connect(m_holdTimer, &QTimer::timeout, this, &PlayerListWindow::onHoldEnded);
+
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
@@ -271,29 +281,31 @@ PlayerListWindow::~PlayerListWindow() {
 void PlayerListWindow::createPlayerMenu() {
     m_playerMenu = new QMenu(this);
     const auto add = [this](const char* caption, auto handler) {
-        connect(m_playerMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, handler);
+        connect(m_playerMenu->addAction(tr(caption)), &QAction::triggered, this, handler);
     };
-    add("&Private Message", &PlayerListWindow::writeToSelection);
-    add("&History", &PlayerListWindow::onHistoryTriggered);
+    add(QT_TR_NOOP("&Private Message"), &PlayerListWindow::writeToSelection);
+    add(QT_TR_NOOP("&History"), &PlayerListWindow::onHistoryTriggered);
     m_playerMenu->setDefaultAction(m_playerMenu->actions().front());
     m_playerMenu->addSeparator();
-    add("&Edit Attributes", [this] { sendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
-    add("Edit &Rights", [this] { sendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
-    add("Edit &Comments", [this] { sendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
-    add("Edit &Ban", [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
-    add("Re&set", &PlayerListWindow::onResetTriggered);
-    add("Edit &Account", [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    add(QT_TR_NOOP("&Edit Attributes"), [this] { sendForSelected(TO_GAME_GET_PLAYER_ATTRIBUTES, IdOf); });
+    add(QT_TR_NOOP("Edit &Rights"), [this] { sendForSelected(TO_GAME_GET_RIGHTS, AccountOf); });
+    add(QT_TR_NOOP("Edit &Comments"), [this] { sendForSelected(TO_GAME_GET_COMMENTS, AccountOf); });
+    add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
+    add(QT_TR_NOOP("Re&set"), &PlayerListWindow::onResetTriggered);
+    add(QT_TR_NOOP("Edit &Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
     m_playerMenu->addSeparator();
-    add("&Warp", &PlayerListWindow::onWarpTriggered);
-    add("&Update Level", &PlayerListWindow::onUpdateLevelTriggered);
-    add("Admin &Message", &PlayerListWindow::onAdminMessageTriggered);
-    add("&Disconnect", [this] { sendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
+    add(QT_TR_NOOP("&Warp"), &PlayerListWindow::onWarpTriggered);
+    add(QT_TR_NOOP("&Update Level"), &PlayerListWindow::onUpdateLevelTriggered);
+    add(QT_TR_NOOP("Admin &Message"), &PlayerListWindow::onAdminMessageTriggered);
+    add(QT_TR_NOOP("&Disconnect"), [this] { sendForSelected(TO_GAME_DISCONNECT_PLAYER, IdOf); });
     m_playerMenu->addSeparator();
-    QMenu* copy = m_playerMenu->addMenu(QStringLiteral("C&opy"));
+    QMenu* copy = m_playerMenu->addMenu(tr("C&opy"));
     const std::pair<const char*, CopiedField> copied[] = {
-        {"&Nicknames", CopiedField::Nickname}, {"&Accounts", CopiedField::Account}, {"&IDs", CopiedField::Id}};
+        {QT_TR_NOOP("&Nicknames"), CopiedField::Nickname},
+        {QT_TR_NOOP("&Accounts"), CopiedField::Account},
+        {QT_TR_NOOP("&IDs"), CopiedField::Id}};
     for (const auto& [caption, field] : copied)
-        connect(copy->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+        connect(copy->addAction(tr(caption)), &QAction::triggered, this,
                 [this, field] { copySelected(field); });
 }
 
@@ -301,6 +313,10 @@ std::vector<int> PlayerListWindow::selectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
         rows.push_back(m_filterSwitch->toSource(index).row());
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (const QModelIndex current = m_filterSwitch->toSource(m_playerView->currentIndex());
+        rows.empty() && current.isValid())
+        rows.push_back(current.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -356,6 +372,7 @@ void PlayerListWindow::saveLayout() const {
 
 void PlayerListWindow::onFilterEdited(const QString& text) {
     m_filterSwitch->filterBy(text, [this](const QString& typed) { m_filter.setFilterText(typed); });
+    SelectFirstRowIfNone(*m_playerView);
     updateCount();
 }
 
@@ -400,7 +417,17 @@ void PlayerListWindow::clearPlayers() {
 }
 
 void PlayerListWindow::SortPlayers() {
-    m_model.SortPlayers();
+    if (!holdsStill())
+        m_model.SortPlayers();
+}
+
+bool PlayerListWindow::holdsStill() const {
+    return m_pointerOverList || m_holdTimer->isActive();
+}
+
+void PlayerListWindow::onHoldEnded() {
+    if (!holdsStill() && NeedsResort())
+        m_model.SortPlayers();
 }
 
 void PlayerListWindow::SetStatusNames(std::string_view text) {
@@ -463,16 +490,15 @@ bool PlayerListWindow::openFirstPendingMessages() {
 }
 
 void PlayerListWindow::confirmReset(const std::string& account) {
-    const QString question = QStringLiteral("Do you really want to reset the attributes of \"") +
-                             TextFromWire(account) + "\" ?";
-    if (m_services.AskOkCancel(this, QStringLiteral("Question"), question))
-        SendToGameConfirmed(m_game, m_services, this, TO_GAME_RESET_ATTRIBUTES, account, QStringLiteral("request"));
+    const QString question = tr("Do you really want to reset the attributes of \"%1\" ?").arg(TextFromWire(account));
+    if (m_services.AskOkCancel(this, tr("Question"), question))
+        SendToGameConfirmed(m_game, m_services, this, TO_GAME_RESET_ATTRIBUTES, account, tr("request"));
 }
 
 void PlayerListWindow::sendForSelected(int id, std::string (*payload)(const Player&)) {
     const Player* player = selectedPlayer();
     if (player != nullptr)
-        SendToGameConfirmed(m_game, m_services, this, id, payload(*player), QStringLiteral("request"));
+        SendToGameConfirmed(m_game, m_services, this, id, payload(*player), tr("request"));
 }
 
 void PlayerListWindow::writeTo(const std::vector<const Player*>& players, const QString& label) {
@@ -488,13 +514,13 @@ void PlayerListWindow::writeToSelection() {
     const std::vector<const Player*> players = PlayersOfRows(m_model, selectedRows());
     if (players.empty())
         return;
-    writeTo(players, players.size() > 1 ? QStringLiteral("to selected") : TextFromWire(players.front()->nickname));
+    writeTo(players, players.size() > 1 ? tr("to selected") : TextFromWire(players.front()->nickname));
 }
 
 void PlayerListWindow::writeToAll() {
     std::vector<int> rows(static_cast<std::size_t>(m_model.rowCount()));
     std::iota(rows.begin(), rows.end(), 0);
-    writeTo(PlayersOfRows(m_model, rows), QStringLiteral("to all"));
+    writeTo(PlayersOfRows(m_model, rows), tr("to all"));
 }
 
 void PlayerListWindow::onHistoryTriggered() {
@@ -546,7 +572,7 @@ void PlayerListWindow::onAdminMessageToAllClicked() {
 }
 
 void PlayerListWindow::onStatusActivated() {
-    ConfirmSent(m_services, this, sendOwnStatus(), TargetServer::Game, QStringLiteral("status"));
+    ConfirmSent(m_services, this, sendOwnStatus(), TargetServer::Game, tr("status"));
 }
 
 void PlayerListWindow::onHeaderClicked(int column) {
@@ -607,12 +633,33 @@ void PlayerListWindow::updateAllPlayersButtons() {
 }
 
 bool PlayerListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_playerView->viewport() && event->type() == QEvent::ToolTip)
-        return showRowToolTip(event);
+    if (watched == m_playerView->viewport()) {
+        switch (event->type()) {
+        case QEvent::ToolTip:
+            return showRowToolTip(event);
+        case QEvent::Enter:
+            m_pointerOverList = true;
+            break;
+        case QEvent::Leave:
+            m_pointerOverList = false;
+            onHoldEnded();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_holdTimer->start();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == m_playerView && event->type() == QEvent::KeyPress)
+        m_holdTimer->start();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_filterBox) {
+        if (MoveFromFilterIntoList(*key, *m_playerView))
+            return true;
         // The box edits with Delete: nobody is disconnected for a typo. Escape empties a
         // filled box; an empty box passes it on to the window, which hides.
         if (key->key() == Qt::Key_Escape && !m_filterBox->text().isEmpty()) {
@@ -656,6 +703,7 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
 
 void PlayerListWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    m_pointerOverList = false;
     saveLayout();
     if (event->spontaneous() || !m_settings.AttachAway)
         return;

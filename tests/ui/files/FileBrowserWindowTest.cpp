@@ -5,6 +5,7 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "core/ProgramFolder.h"
 #include "support/BytePrinting.h"
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
@@ -308,7 +309,8 @@ TEST_F(FileBrowserWindowTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
 TEST_F(FileBrowserWindowTest, AFileOfferedAsAMoveIsTakenAsACopy) {
     StartSession();
     OpenFolder("uploads/", {});
-    QFile local(home.filePath("up.nw"));
+    const QTemporaryDir elsewhere;
+    QFile local(elsewhere.filePath("up.nw"));
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write("up");
     local.close();
@@ -512,8 +514,9 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     ASSERT_EQ(browser.uploadAction()->text(), "Upload...");
     EXPECT_TRUE(browser.toolBar()->actions().contains(browser.uploadAction()));
     EXPECT_TRUE(browser.fileMenu()->actions().contains(browser.uploadAction()));
+    const QTemporaryDir elsewhere;
     const auto write = [&](const char* name, std::size_t size) {
-        QFile file(home.filePath(name));
+        QFile file(elsewhere.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
         return file.fileName();
@@ -521,7 +524,7 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     const QString level = write("up.nw", 10);
     const QString text = write("up.txt", 10);
     const QString big = write("big.nw", 64001);
-    services.openFileAnswers = {{level, text, big}, {}, {level, home.filePath("missing.nw")}};
+    services.openFileAnswers = {{level, text, big}, {}, {level, elsewhere.filePath("missing.nw")}};
     browser.uploadAction()->trigger();
     EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{level});
     EXPECT_EQ(StatusLines(), (QStringList{"No write rights for levels/up.txt",
@@ -536,6 +539,82 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_GET_FILE_LIST) != nullptr; }, kWaitMs));
     EXPECT_EQ(browser.transfers().rowCount(), 0);
     EXPECT_FALSE(browser.transfersPanel()->isVisibleTo(&browser));
+}
+
+TEST_F(FileBrowserWindowTest, UploadNeverStartsInTheProgramFolderAndRefusesItsFiles) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    QDir(home.path()).mkpath("pms");
+    QFile secret(home.filePath("admora.ini"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("[Settings]\n");
+    secret.close();
+    const QTemporaryDir elsewhere;
+    QFile level(elsewhere.filePath("ok.nw"));
+    ASSERT_TRUE(level.open(QIODevice::WriteOnly));
+    level.write("x");
+    level.close();
+
+    services.openFileAnswers = {{secret.fileName(), level.fileName()}, {}};
+    browser.uploadAction()->trigger();
+    ASSERT_EQ(services.dialogStarts.size(), 1);
+    EXPECT_FALSE(IsInsideFolder(services.dialogStarts[0], context.programFolder)) << services.dialogStarts[0].toStdString();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_TRUE(services.boxes[0].text.contains(secret.fileName())) << services.boxes[0].text.toStdString();
+    EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{level.fileName()}) << "the other file goes";
+
+    // A drop from the program folder is refused the same way; the next dialog opens where the last file was.
+    services.boxes.clear();
+    browser.dropOnList({home.filePath("pms")}, Qt::CopyAction);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    browser.uploadAction()->trigger();
+    ASSERT_EQ(services.dialogStarts.size(), 2);
+    EXPECT_EQ(QFileInfo(services.dialogStarts[1]).canonicalFilePath(), QFileInfo(elsewhere.path()).canonicalFilePath());
+}
+
+TEST_F(FileBrowserWindowTest, AFileNoProgramOpensIsAWarningThatOffersItsFolderOrACopy) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.nw"});
+    const QTemporaryDir elsewhere;
+    struct Case {
+        const char* name;
+        int row;
+        const char* file;
+        int choice;
+        bool folderOpened;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"close", 0, "a.nw", 2, false, false},
+        {"open the folder", 1, "b.nw", 1, true, false},
+        {"save a copy", 2, "c.nw", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = browser.state().TempFolder + c.file;
+        services.openedWithDesktop.clear();
+        services.questions.clear();
+        services.desktopAnswers = {false};
+        services.choiceAnswers = {c.choice};
+        services.saveFileAnswers = {elsewhere.filePath("kept.nw")};
+        QFile::remove(elsewhere.filePath("kept.nw"));
+        SelectRows({c.row});
+        browser.onViewClicked();
+        frame.HandleRawData(FileData(1000, c.file, kLevel));
+        QStringList opened{local};
+        if (c.folderOpened)
+            opened.append(QFileInfo(local).absolutePath());
+        EXPECT_EQ(services.openedWithDesktop, opened);
+        ASSERT_EQ(services.questions.size(), 1u);
+        EXPECT_EQ(services.questions[0].title, "Warning");
+        EXPECT_TRUE(services.questions[0].text.contains(local)) << services.questions[0].text.toStdString();
+        EXPECT_EQ(services.questions[0].buttons.size(), 3);
+        EXPECT_EQ(QFile::exists(elsewhere.filePath("kept.nw")), c.copied);
+    }
+    QFile kept(elsewhere.filePath("kept.nw"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), kLevel);
 }
 
 TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
@@ -565,6 +644,34 @@ TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
     // Another folder starts without a selection.
     frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("uploads/") + Entry("b.nw", "rw", 1, 1));
     EXPECT_TRUE(browser.fileList()->selectionModel()->selectedRows().isEmpty());
+}
+
+// 24,000 names all selected came back as 24,000 one-row ranges, one select each.
+TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) {
+    constexpr int kFiles = 24'000;
+    std::string payload = EncodeStr1("levels/");
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = std::to_string(i);
+        name += ".nw";
+        payload += Entry(name, "rw", 1, 1);
+    }
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
+    ASSERT_EQ(browser.model().rowCount(), kFiles);
+    browser.fileList()->selectAll();
+    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0), QItemSelectionModel::NoUpdate);
+    const std::string current = browser.model().Files()[5].Name;
+    // The same folder again, with one new file.
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
+    QItemSelectionModel* selection = browser.fileList()->selectionModel();
+    EXPECT_LE(selection->selection().size(), 2);
+    EXPECT_EQ(selection->selectedRows().size(), kFiles);
+    for (int row = 0; row < browser.model().rowCount(); ++row) {
+        if (browser.model().Files()[static_cast<std::size_t>(row)].Name == "new.nw") {
+            EXPECT_FALSE(selection->isRowSelected(row, QModelIndex()));
+        }
+    }
+    EXPECT_EQ(browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name, current);
 }
 
 TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {

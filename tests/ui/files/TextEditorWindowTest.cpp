@@ -17,12 +17,15 @@
 #include "ui/npcs/NpcListWindow.h"
 #include "support/RowPrinting.h"
 
+#include <QApplication>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -425,6 +428,25 @@ TEST_F(TextEditorWindowTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
     EXPECT_EQ(SelectedText(), "pine");
 }
 
+TEST_F(TextEditorWindowTest, AFailedSearchGivesTheFocusToTheFindDialogNotToTheHit) {
+    const Lines lines{"Hello world"};
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.onFindClicked();
+    editor.findDialog()->findEdit()->setText("Hello");
+    editor.findNext();
+    ASSERT_EQ(SelectedText(), "Hello");
+    // F3 in the editor with the dialog closed, as well as Find Next in the dialog.
+    editor.findDialog()->hide();
+    editor.findDialog()->findEdit()->setText("zzz");
+    editor.findNext();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), "Bye");
+    EXPECT_TRUE(editor.text().startsWith("Hello world")) << "the typed word went into the script";
+    EXPECT_EQ(editor.findDialog()->findText(), "Bye");
+}
+
 TEST_F(TextEditorWindowTest, ClosingTheFindDialogGivesTheEditorTheFocus) {
     const Lines lines{"a"};
     editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
@@ -618,6 +640,46 @@ TEST_F(TextEditorWindowTest, TheStatusBarShowsLineColumnAndSizeInSentBytes) {
     EXPECT_EQ(editor.positionLabel()->text(), "2:4");
     TypeText(QString(1234, u'x'));
     EXPECT_EQ(editor.sizeLabel()->text(), "1,234 bytes");
+}
+
+// The size follows every change by itself, without counting the whole text again: typed,
+// deleted, replaced, undone and redone, over characters of one and of two bytes.
+TEST_F(TextEditorWindowTest, TheSizeFollowsEveryKindOfChange) {
+    const std::vector<std::string> lines{"ab\xe9", "cd"};
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    QsciScintilla* edit = editor.textEdit();
+    const auto size = [&] { return editor.sizeLabel()->text(); };
+    const auto type = [edit](const QString& text) {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    EXPECT_EQ(size(), "7 bytes");
+    edit->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    type(QStringLiteral("\u00fcx"));
+    EXPECT_EQ(size(), "9 bytes");
+    for (int times = 0; times < 3; ++times)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(size(), "6 bytes");
+    Select(1, 4);
+    type(QStringLiteral("\u00e4\u00f6"));
+    EXPECT_EQ(editor.text(), QStringLiteral("a\u00e4\u00f6cd"));
+    EXPECT_EQ(size(), "5 bytes");
+    // Undo takes back the typing a step at a time.
+    const auto counted = [&] { return QString::number(editor.text().size()) + " bytes"; };
+    for (int times = 0; times < 3; ++times) {
+        edit->undo();
+        EXPECT_EQ(size(), counted());
+    }
+    for (int times = 0; times < 3; ++times) {
+        edit->redo();
+        EXPECT_EQ(size(), counted());
+    }
+    EXPECT_EQ(size(), "5 bytes");
+    edit->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(size(), "0 bytes");
 }
 
 struct CloseCase {

@@ -237,6 +237,8 @@ TEST_F(LoginDialogTest, RememberPasswordIsTickedAtFirstAndSaysWhereThePasswordGo
     EXPECT_EQ(remember->text(), "Remember password");
     EXPECT_TRUE(remember->isChecked());
     EXPECT_EQ(PasswordPlaceLabel(*frame)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "Looking for the keyring\u2026");
+    FakeKeyring::Settle();
     EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is kept in the desktop's keyring.");
 
     remember->click();
@@ -245,23 +247,77 @@ TEST_F(LoginDialogTest, RememberPasswordIsTickedAtFirstAndSaysWhereThePasswordGo
 }
 
 // The label follows the keyring's answers: one that stops answering moves the password
-// to the file at the next OK, and the label says so.
+// to the file at the next OK, and that is said at once, in the label and for the log.
 TEST_F(LoginDialogTest, WithoutAKeyringTheLabelNamesTheOwnerOnlyFile) {
-    const QString fileText = "No keyring answered: the password is kept in an owner-only file in " +
-                             QDir::toNativeSeparators(home.folder()).chopped(1) + ".";
+    const QString folder = QDir::toNativeSeparators(home.folder()).chopped(1);
+    const QString fileText = "No keyring answered: the password is kept in an owner-only file in " + folder + ".";
     const auto withoutKeyring = MakeFrame();
     EXPECT_EQ(PasswordPlaceLabel(*withoutKeyring)->text(), fileText);
 
     FakeKeyring keyring;
     const auto frame = MakeFrame({}, &keyring);
+    QSignalSpy reported(frame.get(), &LoginDialog::passwordPlaceReported);
+    FakeKeyring::Settle();
     EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is kept in the desktop's keyring.");
     keyring.answers = false;
     Type(PasswordEdit(*frame), "secret");
     frame->onOkClicked();
-    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), fileText);
+    FakeKeyring::Settle();
+    const QString refusedText =
+        "The keyring refused the password: it is kept in an owner-only file in " + folder + ".";
+    EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), refusedText);
+    ASSERT_EQ(reported.count(), 1);
+    EXPECT_EQ(reported.front().front().toString(), refusedText);
     ClientSettings stored;
     home.LoadCredentials(stored);
     EXPECT_EQ(stored.Password, "secret");
+}
+
+// A keyring that thinks long (asking the user to unlock it) never holds the dialog up:
+// it is there at once, OK before the answer goes on with the password when it comes, and
+// a password the user typed meanwhile is never replaced.
+TEST_F(LoginDialogTest, TheKeyringsPasswordFillsTheDialogWhenItComes) {
+    home.Write(kOptionsFileName, "nickname=Nick\r\n");
+    ClientSettings stored;
+    stored.AccountName = "boss";
+    StoredCredentials::Open(home.folder())->Save(stored, StoredCredentials::Password::Left);
+    FakeKeyring keyring;
+    keyring.passwords[{kListServer, QStringLiteral("boss")}] = "kept";
+    keyring.held = true;
+    {
+        const auto frame = MakeFrame({}, &keyring);
+        QSignalSpy confirmed(frame.get(), &LoginDialog::loginConfirmed);
+        frame->show();
+        EXPECT_EQ(PasswordEdit(*frame)->text(), "");
+        EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "Looking for the keyring\u2026");
+        frame->onOkClicked();
+        EXPECT_EQ(confirmed.count(), 0) << "the password is on its way";
+        keyring.Release();
+        EXPECT_EQ(PasswordEdit(*frame)->text(), "kept");
+        EXPECT_EQ(confirmed.count(), 1);
+        EXPECT_EQ(settings.Password, "kept");
+        EXPECT_EQ(PasswordPlaceLabel(*frame)->text(), "The password is kept in the desktop's keyring.");
+        keyring.Release();
+    }
+    {
+        ClientSettings typedRun;
+        const LoginDialog frame(typedRun, services, home.folder(), {}, &keyring);
+        Type(PasswordEdit(frame), "typed");
+        keyring.Release();
+        EXPECT_EQ(PasswordEdit(frame)->text(), "typed");
+    }
+    {
+        ClientSettings givenRun;
+        LoginOverrides overrides;
+        overrides.password = "given";
+        LoginDialog frame(givenRun, services, home.folder(), overrides, &keyring);
+        QSignalSpy confirmed(&frame, &LoginDialog::loginConfirmed);
+        frame.onOkClicked();
+        EXPECT_EQ(confirmed.count(), 1) << "a password from the command line waits for nothing";
+        keyring.Release();
+        EXPECT_EQ(PasswordEdit(frame)->text(), "given");
+        EXPECT_EQ(givenRun.Password, "given");
+    }
 }
 
 TEST_F(LoginDialogTest, OkMovesAPasswordOfTheFileToTheKeyring) {
@@ -271,12 +327,14 @@ TEST_F(LoginDialogTest, OkMovesAPasswordOfTheFileToTheKeyring) {
     const auto frame = MakeFrame({}, &keyring);
     EXPECT_EQ(PasswordEdit(*frame)->text(), "old");
     frame->onOkClicked();
+    FakeKeyring::Settle();
     EXPECT_EQ(keyring.passwords.at({kListServer, QStringLiteral("boss")}), "old");
     EXPECT_FALSE(StoredCredentials::Open(home.folder())->HoldsPassword());
     EXPECT_EQ(home.SettingsValue("Admora/accountname"), "boss");
 
     ClientSettings nextRun;
     const LoginDialog second(nextRun, services, home.folder(), {}, &keyring);
+    FakeKeyring::Settle();
     EXPECT_EQ(AccountEdit(second)->text(), "boss");
     EXPECT_EQ(PasswordEdit(second)->text(), "old");
 }
@@ -290,6 +348,7 @@ TEST_F(LoginDialogTest, UntickedTheNextStartHasNoPasswordAndTheBoxStaysUnticked)
         const auto frame = MakeFrame({}, &keyring);
         RememberPasswordBox(*frame)->click();
         frame->onOkClicked();
+        FakeKeyring::Settle();
         EXPECT_FALSE(settings.RememberPassword);
         EXPECT_EQ(settings.Password, "old") << "the session still logs in with it";
     }
@@ -300,6 +359,7 @@ TEST_F(LoginDialogTest, UntickedTheNextStartHasNoPasswordAndTheBoxStaysUnticked)
     keyring.calls = 0;
     ClientSettings nextRun;
     const LoginDialog second(nextRun, services, home.folder(), {}, &keyring);
+    FakeKeyring::Settle();
     EXPECT_FALSE(RememberPasswordBox(second)->isChecked());
     EXPECT_EQ(AccountEdit(second)->text(), "boss");
     EXPECT_EQ(PasswordEdit(second)->text(), "");

@@ -6,16 +6,16 @@
 
 #include <map>
 
-class TPlayerRoster final {
+class OnlineRoster final {
 public:
     // Ids are handed out once per run; 0 is never used, so a zero id is always a mistake.
-    TOnlinePlayer& Add(TOnlinePlayer player);
+    OnlinePlayer& Add(OnlinePlayer player);
     void Remove(int id) { m_players.erase(id); }
-    TOnlinePlayer* Find(int id);
-    const std::map<int, TOnlinePlayer>& players() const { return m_players; }
+    OnlinePlayer* Find(int id);
+    const std::map<int, OnlinePlayer>& players() const { return m_players; }
     std::size_t count() const { return m_players.size(); }
 
 private:
-    std::map<int, TOnlinePlayer> m_players;
+    std::map<int, OnlinePlayer> m_players;
     int m_nextId = 1;
 };

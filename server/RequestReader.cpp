@@ -1,8 +1,8 @@
-#include "PayloadReader.h"
+#include "RequestReader.h"
 
 #include "protocol/WireCodec.h"
 
-bool TPayloadReader::Num1(int& value) {
+bool RequestReader::Num1(int& value) {
     if (remaining() < 1)
         return false;
     value = DecodeNum1(m_payload, m_position);
@@ -10,7 +10,7 @@ bool TPayloadReader::Num1(int& value) {
     return true;
 }
 
-bool TPayloadReader::Num2(int& value) {
+bool RequestReader::Num2(int& value) {
     if (remaining() < 2)
         return false;
     value = DecodeNum2(m_payload, m_position);
@@ -18,7 +18,7 @@ bool TPayloadReader::Num2(int& value) {
     return true;
 }
 
-bool TPayloadReader::Num3(int& value) {
+bool RequestReader::Num3(int& value) {
     if (remaining() < 3)
         return false;
     value = DecodeNum3(m_payload, m_position);
@@ -26,7 +26,7 @@ bool TPayloadReader::Num3(int& value) {
     return true;
 }
 
-bool TPayloadReader::Num5(std::uint32_t& value) {
+bool RequestReader::Num5(std::uint32_t& value) {
     if (remaining() < 5)
         return false;
     value = DecodeNum5(m_payload.substr(m_position, 5));
@@ -34,7 +34,7 @@ bool TPayloadReader::Num5(std::uint32_t& value) {
     return true;
 }
 
-bool TPayloadReader::Str1(std::string& value) {
+bool RequestReader::Str1(std::string& value) {
     if (remaining() < 1)
         return false;
     const int length = static_cast<unsigned char>(m_payload[m_position]) - 32;
@@ -46,7 +46,7 @@ bool TPayloadReader::Str1(std::string& value) {
     return true;
 }
 
-bool TPayloadReader::Fixed(std::size_t count, std::string& value) {
+bool RequestReader::Fixed(std::size_t count, std::string& value) {
     if (remaining() < count)
         return false;
     value.assign(m_payload.substr(m_position, count));
@@ -54,7 +54,7 @@ bool TPayloadReader::Fixed(std::size_t count, std::string& value) {
     return true;
 }
 
-std::string TPayloadReader::Rest() {
+std::string RequestReader::Rest() {
     std::string rest(m_payload.substr(m_position));
     m_position = m_payload.size();
     return rest;

@@ -1,8 +1,8 @@
-#include "PlayerRoster.h"
+#include "OnlineRoster.h"
 
 #include "protocol/WireCodec.h"
 
-TOnlinePlayer& TPlayerRoster::Add(TOnlinePlayer player) {
+OnlinePlayer& OnlineRoster::Add(OnlinePlayer player) {
     player.id = m_nextId;
     // Player ids travel as a Num2; after 16,383 they start again at the lowest free one.
     do {
@@ -11,7 +11,7 @@ TOnlinePlayer& TPlayerRoster::Add(TOnlinePlayer player) {
     return m_players[player.id] = std::move(player);
 }
 
-TOnlinePlayer* TPlayerRoster::Find(int id) {
+OnlinePlayer* OnlineRoster::Find(int id) {
     const auto found = m_players.find(id);
     return found == m_players.end() ? nullptr : &found->second;
 }

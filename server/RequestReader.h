@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-class TPayloadReader final {
+class RequestReader final {
 public:
-    explicit TPayloadReader(std::string_view payload) : m_payload(payload) {}
+    explicit RequestReader(std::string_view payload) : m_payload(payload) {}
 
     bool Num1(int& value);
     bool Num2(int& value);

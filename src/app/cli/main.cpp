@@ -1,0 +1,5 @@
+#include "app/cli/CliRun.h"
+
+int main(int argc, char** argv) {
+    return RunCli(argc, argv);
+}
