@@ -49,6 +49,15 @@ void SaveLastServer(const QString& programFolder, const std::string& caption) {
     file.sync();
 }
 
+void SaveListServer(const QString& programFolder, const std::string& address) {
+    const QString path = OwnerOnlySettingsFile(programFolder);
+    if (path.isEmpty())
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue("Settings/listserver", QString::fromLatin1(address));
+    file.sync();
+}
+
 bool MakeOwnerOnly(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadWrite, kOwnerOnly) && file.setPermissions(kOwnerOnly);

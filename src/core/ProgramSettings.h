@@ -25,6 +25,8 @@ void LoadProgramSettings(ClientSettings& settings, const QString& programFolder)
 std::string LoadLastServer(const QString& programFolder);
 // File errors are ignored: the next start only selects the first row.
 void SaveLastServer(const QString& programFolder, const std::string& caption);
+// "listserver", as the login dialog took it; the next start begins with it.
+void SaveListServer(const QString& programFolder, const std::string& address);
 
 // The settings file at path made when missing and narrowed to its owner's rights; false
 // when it cannot be made or opened. A settings write keeps those rights.

@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/ConnectFailureText.h"
+#include "core/StartOptions.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
@@ -212,9 +213,13 @@ void ServerListWindow::onConnectionFailed() {
     emit progressEnded();
     if (m_hasGameSession())
         return;
+    // Named, so a wrong address can be told from a server that is down; the login dialog
+    // is where the address is put right.
     m_services.ShowMessageBox(this, tr("Error"),
-                              tr("The connection could not be established!"), BoxIcon::Error);
-    m_services.ExitApplication(1);
+                              tr("The connection to the list server %1 could not be established!")
+                                  .arg(TextFromWire(ListServerAddress(m_settings))),
+                              BoxIcon::Error);
+    logOut();
 }
 
 void ServerListWindow::onPollTimeout() {

@@ -560,7 +560,8 @@ struct UnreachableCase {
 class ServerListUnreachable : public ServerListWindowTest,
                               public testing::WithParamInterface<UnreachableCase> {};
 
-TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
+// The login dialog holds the list server's address: the user puts it right there.
+TEST_P(ServerListUnreachable, WithoutASessionTheBoxNamesTheAddressAndTheLoginDialogComesBack) {
     const UnreachableCase& c = GetParam();
     settings.ListServerHost = c.host;
     settings.ListServerPort = c.port.empty() ? UnusedPort() : c.port;
@@ -568,9 +569,12 @@ TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds)
     ASSERT_TRUE(WaitForFetchToEnd());
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
-    EXPECT_EQ(services.boxes[0].text, "The connection could not be established!");
+    EXPECT_EQ(services.boxes[0].text, QString::fromStdString("The connection to the list server " + c.host + ":" +
+                                                             settings.ListServerPort + " could not be established!"));
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
-    EXPECT_EQ(services.exitCodes, std::vector<int>{1});
+    EXPECT_TRUE(services.exitCodes.empty());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(requests.loginDialog.isVisible());
     EXPECT_FALSE(note.isVisible());
     EXPECT_FALSE(PollTimer(window)->isActive());
 }
