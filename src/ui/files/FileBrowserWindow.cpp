@@ -875,8 +875,15 @@ void FileBrowserWindow::hideEvent(QHideEvent* event) {
 bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && (widget == this || isAncestorOf(widget)))
-            onEscapePressed();
+        // Escape ends a drag-out's wait; otherwise it only hides the window, and the
+        // transfers go on and show again when it is opened.
+        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+            if (m_state.DragOutBusy)
+                onEscapePressed();
+            // A rename's editor takes Escape for itself.
+            else if (!(qobject_cast<QLineEdit*>(widget) != nullptr && m_fileList->isAncestorOf(widget)))
+                hide();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -125,7 +125,7 @@ TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
     EXPECT_EQ(browser.folderLabel()->text(), "Current folder: a/b/");
     EXPECT_EQ(browser.folderTree()->currentItem(), a->child(0));
     ASSERT_EQ(browser.model().rowCount(), 2);
-    EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2k");
+    EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2.0 KB");
 
     frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
     frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
@@ -431,6 +431,34 @@ TEST_F(FileBrowserWindowTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
     (void)data->urls();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(browser.state().DragOutBusy);
+}
+
+TEST_F(FileBrowserWindowTest, EscapeHidesTheWindowAndTheDownloadGoesOn) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    browser.onViewClicked();
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    QTest::keyClick(browser.fileList(), Qt::Key_Escape);
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(browser.state().PendingDownloads, std::vector<std::string>{"a.nw"});
+    EXPECT_FALSE(StatusLines().join('\n').contains("cancelled"));
+    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
+    EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"}) << "it arrived";
+}
+
+TEST_F(FileBrowserWindowTest, EscapeDuringADragOutSaysWhichDownloadsItCancelled) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    std::unique_ptr<QMimeData> data = browser.beginDragOut();
+    QTimer::singleShot(100, &browser, [&] { QTest::keyClick(browser.statusPane(), Qt::Key_Escape); });
+    (void)data->urls();
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_TRUE(StatusLines().contains("Download of a.nw cancelled")) << StatusLines().join('\n').toStdString();
+    EXPECT_EQ(browser.transfers().rowCount(), 0);
 }
 
 TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
