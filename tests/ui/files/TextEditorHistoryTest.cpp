@@ -21,7 +21,7 @@ constexpr int kNpcId = 70000;
 class TextEditorHistoryTest : public NpcSessionTest {
 protected:
     TextEditorHistoryTest() {
-        context.flagList = &editor;
+        context.textEditorWindow = &editor;
         journal.setProfile({QStringLiteral("staffer"), QStringLiteral("Staff"), QStringLiteral("list"),
                             QStringLiteral("Main World")});
         editor.setJournal(&journal);
@@ -34,14 +34,14 @@ protected:
     SqliteJournalStore store{SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000,
                                                   std::nullopt, false}};
     SessionJournal journal{&store, services.fakeClock};
-    TextEditorWindow editor{frame, frame, services, frame.npcs()};
+    TextEditorWindow editor{session, session, services, session.npcs()};
 };
 
 TEST_F(TextEditorHistoryTest, EachSendIsAVersionWithTheTextItReplaced) {
     StartSessions();
     SetNpc(kNpcId, "Guard");
     const std::vector<std::string> loaded{"say hi"};
-    editor.showText(EditorMode::NpcScript, &loaded, frame.FindNpcById(kNpcId), {}, "Guard");
+    editor.showText(EditorMode::NpcScript, &loaded, session.FindNpcById(kNpcId), {}, "Guard");
     EXPECT_TRUE(editor.historyButton()->isVisibleTo(&editor));
     send(QStringLiteral("say hello\n"));
     send(QStringLiteral("say bye\n"));

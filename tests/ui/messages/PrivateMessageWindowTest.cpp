@@ -40,7 +40,7 @@ protected:
         playerStats.playerView()->clearSelection();
         for (int id : ids)
             playerStats.playerView()->selectionModel()->select(
-                playerStats.viewIndex(playerStats.model().RowOf(*frame.FindPlayerById(id))),
+                playerStats.viewIndex(playerStats.model().RowOf(*session.FindPlayerById(id))),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
@@ -176,7 +176,7 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
          UnsendableTextMessage(QString(QChar(0x2192)))},
     };
     for (const Case& c : cases) {
-        if (c.connected && !frame.hasGameConnection())
+        if (c.connected && !session.hasGameConnection())
             StartSession();
         Arrive(3, "alice", "alice");
         PrivateMessageWindow* writer = OpenWriterTo({3});
@@ -305,10 +305,10 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    EXPECT_EQ(SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    EXPECT_EQ(SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
                                  MakeRecipients(ids) + "hi all", 0),
               SendResult::Queued);
-    EXPECT_EQ(SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    EXPECT_EQ(SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
                                  MakeRecipients({1}) + settings.IgnoredReply, 0),
               SendResult::Queued);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
