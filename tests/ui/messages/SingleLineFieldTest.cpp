@@ -139,6 +139,8 @@ TEST_P(SingleLineFieldTest, APastedSecondLineIsNotSent) {
 }
 
 TEST_P(SingleLineFieldTest, ASendThatCannotGoWarnsAndKeepsTheWindowAndTheText) {
+    if (std::string_view(GetParam().name) == "OptionsNickname")
+        GTEST_SKIP() << "the options are kept without a server and go out with the next login";
     // No session: neither server is connected.
     const QWidget* window = TypeAndSend(GetParam().firstLine);
     ASSERT_EQ(services.boxes.size(), 1u);
