@@ -15,11 +15,12 @@
 class PlayerRoster;
 
 // TO_GAME_PRIVATE_MESSAGE with the recipients head and the text; once it is queued, the
-// message goes into the history of every recipient still online. historyFailures, when
-// given, gets a line for each history that could not be written.
-SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds,
-                              QStringList* historyFailures = nullptr);
+// message goes into the history of every recipient still online (historyFolder: the
+// server's, ServerHistoryFolder). historyFailures, when given, gets a line for each
+// history that could not be written.
+SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& historyFolder,
+                              std::string_view ignoredReply, std::string_view payload,
+                              std::int64_t utcMilliseconds, QStringList* historyFailures = nullptr);
 // A recipient of a private message as the writer window was opened for them. Bots and
 // players who reconnect come back under a new id, so the account is what finds them again.
 struct RecipientParty final {

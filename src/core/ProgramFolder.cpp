@@ -70,12 +70,18 @@ bool OpenOwnerOnly(QSaveFile& file) {
 }
 
 bool MakeOwnerOnlyFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return true;
-    if (!QDir().mkpath(path))
-        return false;
-    return QFile::setPermissions(path, kOwnerFolder);
+    // Each folder made here is the owner's only, not just the last: the umask decides nothing.
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo(folder).isDir();
+         folder = QFileInfo(folder).path()) {
+        if (missing.contains(folder))
+            return false;
+        missing.prepend(folder);
+    }
+    for (const QString& folder : missing)
+        if (!QDir().mkdir(folder) || !QFile::setPermissions(folder, kOwnerFolder))
+            return false;
+    return true;
 }
 
 bool IsInsideFolder(const QString& path, const QString& folder) {

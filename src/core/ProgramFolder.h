@@ -20,7 +20,7 @@ QString TightenProgramFolder(const QString& folder);
 // Opens a file for writing whose content nobody but the owner may read, even for the
 // moment between its creation and its first byte.
 [[nodiscard]] bool OpenOwnerOnly(QSaveFile& file);
-// Creates the folder (and what is missing above it within base) owner-only.
+// Creates the folder, and every folder missing above it, owner-only.
 bool MakeOwnerOnlyFolder(const QString& path);
 
 // Whether path names the folder itself or anything beneath it, links resolved.

@@ -14,9 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -118,7 +117,8 @@ TEST_F(AccessibilityWalkTest, TabReachesEveryControlAndNeverSticks) {
         for (std::size_t press = 0; press < 2 * stops.size() + 2; ++press) {
             QWidget* before = QApplication::focusWidget();
             ASSERT_NE(before, nullptr);
-            const Qt::KeyboardModifiers modifiers = TakesTabAsText(*before) ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers modifiers =
+                TakesTabAsText(*before) ? Qt::ControlModifier : Qt::NoModifier;
             QTest::keyClick(before, Qt::Key_Tab, modifiers);
             QWidget* after = QApplication::focusWidget();
             ASSERT_NE(after, before) << "Tab stays on " << Describe(before).toStdString();

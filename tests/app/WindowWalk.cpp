@@ -25,8 +25,8 @@ WindowWalk::WindowWalk() : m_context{settings, services, m_home.folder(), {}} {
 }
 
 QString WindowWalk::NameOf(const QWidget& window) {
-    return QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") + window.windowTitle() +
-           QLatin1Char('"');
+    return QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") +
+           window.windowTitle() + QLatin1Char('"');
 }
 
 void ShowActive(QWidget& window) {

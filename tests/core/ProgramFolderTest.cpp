@@ -7,6 +7,7 @@
 #include "core/OptionsFile.h"
 #include "core/Player.h"
 #include "core/ProgramSettings.h"
+#include "core/ServerFolderName.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,8 +119,10 @@ TEST(ProgramFolder, EveryFileTheClientWritesInItIsTheOwnersOnly) {
     Player player(7, 0, settings);
     player.account = "bob";
     const Case cases[] = {
-        {"a history", "pms/messages_bob.txt",
-         [&](const QString& folder) { EXPECT_TRUE(AppendHistory(folder, player, kHistorySent, "hello", 0).isEmpty()); }},
+        {"a history", "pms/" + ServerFolderName("Alpha") + "/messages_bob.txt",
+         [&](const QString& folder) {
+             EXPECT_TRUE(AppendHistory(ServerHistoryFolder(folder, "Alpha"), player, kHistorySent, "hello", 0).isEmpty());
+         }},
         {"the options file", kOptionsFileName,
          [&](const QString& folder) { SaveOptions(settings, folder, nullptr); }},
         {"the settings file", kSettingsFileName, [](const QString& folder) { SaveLastServer(folder, "Alpha"); }},
@@ -139,7 +142,9 @@ TEST(ProgramFolder, EveryFileTheClientWritesInItIsTheOwnersOnly) {
         c.write(folder);
         ASSERT_TRUE(QFileInfo::exists(folder + c.file));
         EXPECT_EQ(ModeOf(folder + c.file), 0600u);
-        EXPECT_EQ(ModeOf(QFileInfo(folder + c.file).path()), 0700u);
+        for (QString made = QFileInfo(folder + c.file).path(); made.size() >= folder.size();
+             made = QFileInfo(made).path())
+            EXPECT_EQ(ModeOf(made), 0700u) << made.toStdString();
         // Written again over the first: still the owner's only.
         c.write(folder);
         EXPECT_EQ(ModeOf(folder + c.file), 0600u);

@@ -15,15 +15,12 @@
 #include "ui/files/GoToLineDialog.h"
 #include "ui/files/TextVersionsDialog.h"
 
-#include <QCoreApplication>
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
-
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +30,8 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
 namespace {
@@ -236,7 +234,8 @@ void TextEditorWindow::applyPaletteColours() {
     m_editor->setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
     m_editor->setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
     m_editor->setMarginsBackgroundColor(colours.color(QPalette::Window));
-    m_editor->setMarginsForegroundColor(ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
+    m_editor->setMarginsForegroundColor(
+        ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
     m_editor->setMatchedBraceBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.3));
     m_editor->setMatchedBraceForegroundColor(ReadableOn(QColor(0, 0, 255), base));
     m_editor->setUnmatchedBraceBackgroundColor(base);
@@ -248,7 +247,8 @@ void TextEditorWindow::applyPaletteColours() {
     for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
         if (m_scriptLexer->description(style).isEmpty())
             continue;
-        const QColor own = style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
+        const QColor own =
+            style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
         m_scriptLexer->setColor(own == QColor(Qt::black) ? text : ReadableOn(own, base), style);
     }
 }

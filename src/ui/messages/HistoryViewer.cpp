@@ -119,7 +119,8 @@ void HistoryViewer::showHistory(const Player& player) {
 }
 
 void HistoryViewer::showNewestPage() {
-    m_older = HistoryTail::OfFile(HistoryFilePath(m_programFolder, m_account));
+    m_older = HistoryTail::OfFile(
+        HistoryFilePath(ServerHistoryFolder(m_programFolder, m_settings.ServerName), m_account));
     m_newestPage = true;
     showPage(std::nullopt);
 }
@@ -251,9 +252,8 @@ void HistoryViewer::searchOlderStep(unsigned generation) {
 }
 
 void HistoryViewer::onOpenFolderClicked() {
-    const QString folder = QFileInfo(HistoryFilePath(m_programFolder, {})).path();
     // Before the first message there is no folder yet for the desktop to open.
-    QDir().mkpath(folder);
+    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
     if (!m_services.OpenWithDesktop(folder))
         m_services.ShowMessageBox(this, tr("Error"),
                                   tr("Cannot open the folder \"%1\".").arg(folder),

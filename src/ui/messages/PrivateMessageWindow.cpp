@@ -3,6 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/HtmlMessage.h"
+#include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
@@ -368,8 +369,9 @@ void PrivateMessageWindow::onSendClicked() {
     }
     QStringList unsaved;
     const SendResult result =
-        SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                           reached.recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
+        SendPrivateMessage(m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
+                           m_settings.IgnoredReply, reached.recipients + ToCommaList(*lines),
+                           m_services.clock().UtcMillisecondsNow(), &unsaved);
     if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
         return;
     // Sent, but not to everyone, or the history misses it: the user must not find out only

@@ -17,10 +17,10 @@
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
-#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -152,7 +152,8 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setAccessibleName(tr("Filter players"));
-    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
+    m_filterBox->setAccessibleDescription(tr(
+        "Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
+#include "core/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -561,8 +562,9 @@ TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
     StartSession();
     EXPECT_EQ(SendUpdateLevels(session, {}), SendResult::Queued);
     EXPECT_EQ(SendUpdateLevels(session, {"a.quarv", "cave.quarv"}), SendResult::Queued);
-    EXPECT_EQ(SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
-                                 EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0),
+    EXPECT_EQ(SendPrivateMessage(session, session.players(),
+                                 ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                                 settings.IgnoredReply, EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0),
               SendResult::Queued);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
