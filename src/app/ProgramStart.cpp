@@ -25,6 +25,7 @@
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/common/AccessibleRoles.h"
 #include "ui/common/KeyboardConventions.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -393,7 +394,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.npcListWindow, &NpcListWindow::warpRequested, context.warpDialog,
                      &WarpDialog::openForNpc);
     QObject::connect(context.npcListWindow, &NpcListWindow::levelUpdateRequested, context.mainWindow,
-                     [&session](const std::string& level) { SendUpdateLevels(session, {level}); });
+                     [&session, &context](const std::string& level) {
+                         UpdateLevelConfirmed(session, context.services, context.npcListWindow, level);
+                     });
     QObject::connect(context.classesWindow, &ClassesWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
     QObject::connect(context.weaponsWindow, &WeaponsWindow::addDialogRequested, context.addClassDialog,
@@ -512,6 +515,7 @@ int RunProgram(int argc, char** argv) {
 
     ClientSettings settings;
     const QString programFolder = ProgramFolder(options.home);
+    const QString tightened = TightenProgramFolder(programFolder);
     LoadProgramSettings(settings, programFolder);
     if (options.listServer)
         UseListServer(settings, *options.listServer);
@@ -524,6 +528,8 @@ int RunProgram(int argc, char** argv) {
     ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    if (!tightened.isEmpty())
+        context.gameSession->addLogText(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "app/ProgramParts.h"
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "core/StartOptions.h"

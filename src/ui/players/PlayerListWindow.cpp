@@ -551,13 +551,8 @@ void PlayerListWindow::onWarpTriggered() {
 }
 
 void PlayerListWindow::onUpdateLevelTriggered() {
-    const Player* player = selectedPlayer();
-    if (player == nullptr)
-        return;
-    const std::string_view level = TrimControl(player->level);
-    if (!level.empty())
-        ConfirmSent(m_services, this, SendUpdateLevels(m_game, {std::string(level)}), TargetServer::Game,
-                    tr("request"));
+    if (const Player* player = selectedPlayer())
+        UpdateLevelConfirmed(m_game, m_services, this, player->level);
 }
 
 void PlayerListWindow::onAdminMessageTriggered() {
@@ -716,9 +711,10 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
         return;
     if (NeedsResort())
         SortPlayers();
+    // The status follows the window; with no session to tell, the next login sends it.
     if (m_settings.AttachAway) {
         SetAway(false);
-        sendOwnStatus();
+        static_cast<void>(sendOwnStatus());
     }
     updateAllPlayersButtons();
 }
@@ -730,5 +726,5 @@ void PlayerListWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous() || !m_settings.AttachAway)
         return;
     SetAway(true);
-    sendOwnStatus();
+    static_cast<void>(sendOwnStatus());
 }

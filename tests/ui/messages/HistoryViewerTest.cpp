@@ -3,6 +3,7 @@
 #include "core/MessageHistory.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 #include "ui/common/ReadableColours.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include <QTextEdit>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class HistoryWindowTest : public MessagingSession {
 protected:
@@ -151,10 +155,29 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
     QTest::keyClick(history.searchEdit(), Qt::Key_F3);
     EXPECT_EQ(current(), hits[0].cursor.selectionStart()) << "after the last hit comes the first again";
 
+    EXPECT_TRUE(history.searchResult()->text().isEmpty());
+
     history.searchEdit()->clear();
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    EXPECT_TRUE(history.searchResult()->text().isEmpty()) << "no search is no failed search";
     QTest::keyClicks(history.searchEdit(), "nowhere");
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    EXPECT_EQ(history.searchResult()->text(), "No match");
+    EXPECT_TRUE(history.searchResult()->isVisible());
+    history.searchEdit()->clear();
+    QTest::keyClicks(history.searchEdit(), "hi");
+    EXPECT_TRUE(history.searchResult()->text().isEmpty());
+}
+
+TEST_F(HistoryWindowTest, TheSearchPlaceholderIsReadWhole) {
+    history.showHistory(*bob);
+    const QLineEdit* edit = history.searchEdit();
+    ASSERT_FALSE(edit->placeholderText().isEmpty());
+    // The clear button takes the right end of the field once something is typed; the text keeps clear of it.
+    const int room = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() -
+                     edit->contentsRect().height();
+    EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->placeholderText()))
+        << edit->placeholderText().toStdString();
 }
 
 // A small file is read whole at once: the entries older than the 50 shown wait in memory.

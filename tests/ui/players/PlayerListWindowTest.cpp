@@ -16,6 +16,7 @@
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
