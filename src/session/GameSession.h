@@ -31,6 +31,7 @@ class Clock;
 class FramedConnection;
 class GameLink;
 class GatedConnection;
+class QSocketNotifier;
 class QTimer;
 struct ClientSettings;
 
@@ -229,7 +230,10 @@ private:
 
     void setState(SessionState state);
     void onPollTimeout();
-    void pollConnections();
+    // Whether a receive stopped at its time limit with bytes perhaps still waiting.
+    bool pollConnections();
+    // Between polls, bytes arriving on the game connection start the next poll at once.
+    void watchGameSocket();
     void flushLogLines();
     // A lookup that failed or took too long says so; a refused connect has its own box.
     void logConnectFailure(const FramedConnection& connection);
@@ -267,6 +271,9 @@ private:
     QStringList m_pendingLogLines;
     // Inside a poll the log lines and the player list's sort wait for its end.
     bool m_inPoll = false;
+    // The player count changed inside the poll under way.
+    bool m_playerCountChanged = false;
+    std::unique_ptr<QSocketNotifier> m_gameReadable;
     SessionState m_state = SessionState::Idle;
     bool m_npcOpen = false;
     // Something other than a farewell came from the game server since the login went out.
