@@ -182,9 +182,6 @@ SendResult GameSession::SendToNpc(int id, std::string_view payload) {
 
 void GameSession::onPollTimeout() {
     m_pollTimer->start(kPollIntervalMs);
-    // The poll reads what is there; a handler's modal box must not make the socket call again and again.
-    if (m_gameReadable)
-        m_gameReadable->setEnabled(false);
     // The log, the count and the player list take everything one poll brings in a single
     // update: nothing is painted before the poll ends, so an earlier one would only be redone.
     m_inPoll = true;
@@ -209,7 +206,8 @@ void GameSession::watchGameSocket() {
         m_gameConnection && m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connected;
     const int descriptor = connected ? m_gameConnection->client().descriptor() : -1;
     if (m_gameReadable && m_gameReadable->socket() == descriptor) {
-        m_gameReadable->setEnabled(true);
+        if (!m_gameReadable->isEnabled())
+            m_gameReadable->setEnabled(true);
         return;
     }
     m_gameReadable.reset();
@@ -217,7 +215,11 @@ void GameSession::watchGameSocket() {
         return;
     m_gameReadable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     connect(m_gameReadable.get(), &QSocketNotifier::activated, this, [this] {
-        if (!m_inPoll)
+        // Inside a handler's modal box the poll cannot read, and the socket would call
+        // again and again: it rests until that poll ends.
+        if (m_inPoll)
+            m_gameReadable->setEnabled(false);
+        else
             onPollTimeout();
     });
 }
