@@ -35,6 +35,7 @@ class FramedConnection;
 class GameLink;
 class GatedConnection;
 class NameResolver;
+class QSocketNotifier;
 class QTimer;
 struct ClientSettings;
 
@@ -267,7 +268,10 @@ private:
 
     void setState(SessionState state);
     void onPollTimeout();
-    void pollConnections();
+    // Whether a receive stopped at its time limit with bytes perhaps still waiting.
+    bool pollConnections();
+    // Between polls, bytes arriving on the game connection start the next poll at once.
+    void watchGameSocket();
     void flushLogLines();
     // A lookup that failed or took too long says so; a refused connect has its own box.
     void logConnectFailure(const FramedConnection& connection);
@@ -318,6 +322,9 @@ private:
     QStringList m_pendingLogLines;
     // Inside a poll the log lines and the player list's sort wait for its end.
     bool m_inPoll = false;
+    // The player count changed inside the poll under way.
+    bool m_playerCountChanged = false;
+    std::unique_ptr<QSocketNotifier> m_gameReadable;
     SessionState m_state = SessionState::Idle;
     bool m_npcOpen = false;
     // Something other than a farewell came from the game server since the login went out.
