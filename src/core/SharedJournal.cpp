@@ -5,7 +5,9 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Journal", text); }
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Journal", text);
+}
 
 } // namespace
 
@@ -61,8 +63,8 @@ public:
             m_log(Tr("The shared journal %1 can be reached again.").arg(SharedJournalName(m_settings)));
         m_reachable = true;
         if (sent > 0)
-            QMetaObject::invokeMethod(m_owner, [owner = m_owner, sent] { emit owner->rowsSent(sent); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_owner, [owner = m_owner, sent] { emit owner->rowsSent(sent); }, Qt::QueuedConnection);
     }
 
     void drop() {
@@ -82,13 +84,16 @@ private:
     std::unique_ptr<PostgresJournalStore> m_shared;
 };
 
-SharedJournalUploader::SharedJournalUploader(SqliteJournalOptions localOptions, SharedJournalSettings settings,
-                                             JournalLog log, int retryMilliseconds)
-    : m_worker(new Worker(std::move(localOptions), std::move(settings), std::move(log), retryMilliseconds, this)) {
+SharedJournalUploader::SharedJournalUploader(SqliteJournalOptions localOptions,
+                                             SharedJournalSettings settings, JournalLog log,
+                                             int retryMilliseconds)
+    : m_worker(
+          new Worker(std::move(localOptions), std::move(settings), std::move(log), retryMilliseconds, this)) {
     m_worker->moveToThread(&m_thread);
     Worker* worker = m_worker;
     // Both connections close on the thread that opened them.
-    connect(&m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
+    connect(
+        &m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
     m_thread.setObjectName(QStringLiteral("shared journal"));
     m_thread.start();
     poke();
@@ -102,7 +107,8 @@ SharedJournalUploader::~SharedJournalUploader() {
 
 void SharedJournalUploader::poke() {
     Worker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->upload(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->upload(); }, Qt::QueuedConnection);
 }
 
 JournalOpener SharedJournalOpener(SharedJournalSettings settings, SqliteJournalOptions localOptions) {

@@ -139,7 +139,7 @@ void GameSession::sendOwnAttributes() {
     attributes += 'U' + EncodeNum1(ownStatus());
     if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
         RefusedForItsContent(result))
-        emit sendRefused(result, TargetServer::Game, QStringLiteral("nickname"));
+        emit sendRefused(result, TargetServer::Game, tr("nickname"));
 }
 
 void GameSession::connectNpcServer(const std::string& host, const std::string& port) {
@@ -158,7 +158,7 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
     const SendResult login = SendToNpc(TO_NPC_LOGIN, m_settings.NpcVersion + EncodeStr1(m_profile.account) +
                                                          EncodeStr1(m_password));
     if (RefusedForItsContent(login)) {
-        emit sendRefused(login, TargetServer::Npc, QStringLiteral("login"));
+        emit sendRefused(login, TargetServer::Npc, tr("login"));
         closeNpcSession();
         return;
     }
