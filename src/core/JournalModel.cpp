@@ -1,6 +1,5 @@
 #include "core/JournalModel.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 
@@ -13,7 +12,6 @@ constexpr std::size_t kPage = 256;
 // Rows kept read; past this the cache starts again with the page the view needs.
 constexpr std::size_t kCacheLimit = 20'000;
 
-QString Tr(const char* text) { return QCoreApplication::translate("JournalModel", text); }
 
 } // namespace
 
@@ -214,17 +212,17 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case When:
-        return Tr("When");
+        return tr("When");
     case Who:
-        return Tr("Who");
+        return tr("Who");
     case Server:
-        return Tr("Server");
+        return tr("Server");
     case Kind:
-        return Tr("Kind");
+        return tr("Kind");
     case Target:
-        return Tr("Target");
+        return tr("Target");
     case Summary:
-        return Tr("Summary");
+        return tr("Summary");
     default:
         return {};
     }

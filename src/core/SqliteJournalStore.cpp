@@ -17,8 +17,6 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Journal", text); }
-
 constexpr char kColumns[] = "id, uid, at_ms, account, nickname, list_server, game_server, kind, target, summary, "
                             "before_text, after_text, written_by";
 
@@ -149,7 +147,7 @@ void MakeOwnerOnlyFile(const QString& path) {
 }
 
 QString ErrorText(sqlite3* database) {
-    return database ? QString::fromUtf8(sqlite3_errmsg(database)) : Tr("the file cannot be opened");
+    return database ? QString::fromUtf8(sqlite3_errmsg(database)) : QCoreApplication::translate("Journal", "the file cannot be opened");
 }
 
 } // namespace
@@ -201,7 +199,7 @@ bool SqliteJournalStore::open() {
     }
     if (code == SQLITE_OK)
         return true;
-    reportFailure(code == kLaterSchema ? Tr("it was written by a later version of Admora") : ErrorText(m_database));
+    reportFailure(code == kLaterSchema ? QCoreApplication::translate("Journal", "it was written by a later version of Admora") : ErrorText(m_database));
     close();
     return false;
 }
@@ -257,7 +255,7 @@ void SqliteJournalStore::moveAside() {
     QFile::remove(m_options.path + QStringLiteral("-shm"));
     m_movedAside = aside;
     if (m_options.log)
-        m_options.log(Tr("The journal %1 was damaged; it was moved to %2 and a new one started.")
+        m_options.log(QCoreApplication::translate("Journal", "The journal %1 was damaged; it was moved to %2 and a new one started.")
                           .arg(m_options.path, aside));
 }
 
@@ -266,7 +264,7 @@ void SqliteJournalStore::reportFailure(const QString& reason) {
         return;
     m_failureReported = true;
     if (m_options.log)
-        m_options.log(Tr("The journal %1 cannot be written (%2): actions go ahead without being recorded.")
+        m_options.log(QCoreApplication::translate("Journal", "The journal %1 cannot be written (%2): actions go ahead without being recorded.")
                           .arg(m_options.path, reason));
 }
 
@@ -338,7 +336,7 @@ bool SqliteJournalStore::append(JournalEntry& entry) {
             return true;
         }
     }
-    reportFailure(m_database ? ErrorText(m_database) : Tr("the file cannot be opened"));
+    reportFailure(m_database ? ErrorText(m_database) : QCoreApplication::translate("Journal", "the file cannot be opened"));
     return false;
 }
 
