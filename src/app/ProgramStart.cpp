@@ -309,6 +309,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     // The messaging windows ask other windows through signals.
     QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.rtfMessage,
                      &HistoryViewer::showHistory);
+    QObject::connect(context.messageEditors, &MessageEditors::historyWriteFailed, &session, &MainWindow::addLogText);
     QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerStats,
                      [playerList = context.playerStats] {
                          if (playerList->isVisible())

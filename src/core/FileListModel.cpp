@@ -212,3 +212,28 @@ bool FileListModel::OtherFileNamed(std::string_view name, int exceptRow) const {
     }
     return false;
 }
+
+QItemSelection FileListModel::RowsNamed(const std::unordered_set<std::string>& names) const {
+    QItemSelection selection;
+    if (names.empty())
+        return selection;
+    const int rows = static_cast<int>(m_files.size());
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool named = row < rows && names.count(m_files[static_cast<std::size_t>(row)].Name) > 0;
+        if (named && runStart < 0)
+            runStart = row;
+        if (!named && runStart >= 0) {
+            selection.append(QItemSelectionRange(index(runStart, 0), index(row - 1, kColumns - 1)));
+            runStart = -1;
+        }
+    }
+    return selection;
+}
+
+std::optional<int> FileListModel::RowNamed(std::string_view name) const {
+    for (std::size_t row = 0; row < m_files.size(); ++row)
+        if (m_files[row].Name == name)
+            return static_cast<int>(row);
+    return std::nullopt;
+}

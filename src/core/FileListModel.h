@@ -7,9 +7,11 @@
 #include "protocol/GameMessages.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 using FileAttributes = FromGame::FileListEntry;
@@ -54,6 +56,11 @@ public:
     void SetName(int row, std::string name);
     // Exact comparison; the edited row itself does not count.
     bool OtherFileNamed(std::string_view name, int exceptRow) const;
+    // The rows whose names are in names (exact), as whole-row ranges, neighbours joined:
+    // one pass, so a refresh of a big folder that is all selected costs a handful of ranges.
+    QItemSelection RowsNamed(const std::unordered_set<std::string>& names) const;
+    // The first row with exactly this name.
+    std::optional<int> RowNamed(std::string_view name) const;
 
 private:
     std::vector<FileAttributes> m_files;

@@ -9,15 +9,19 @@
 #include <optional>
 
 SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds) {
+                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds,
+                              QStringList* historyFailures) {
     const SendResult result = sender.SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
     // The history shows only what went out.
     if (result != SendResult::Queued)
         return result;
     if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, ignoredReply))
         for (const int id : history->playerIds)
-            if (const Player* player = players.FindPlayerById(id))
-                AppendHistory(programFolder, *player, kHistorySent, history->text, utcMilliseconds);
+            if (const Player* player = players.FindPlayerById(id)) {
+                const QString unsaved = AppendHistory(programFolder, *player, kHistorySent, history->text, utcMilliseconds);
+                if (!unsaved.isEmpty() && historyFailures != nullptr)
+                    historyFailures->append(HistoryWriteFailureText(player->nickname, unsaved));
+            }
     return result;
 }
 

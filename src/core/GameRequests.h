@@ -6,6 +6,7 @@
 #include "core/ServerSenders.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@
 class PlayerRoster;
 
 // TO_GAME_PRIVATE_MESSAGE with the recipients head and the text; once it is queued, the
-// message goes into the history of every recipient still online.
+// message goes into the history of every recipient still online. historyFailures, when
+// given, gets a line for each history that could not be written.
 SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds);
+                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds,
+                              QStringList* historyFailures = nullptr);
 // TO_GAME_UPDATE_LEVELS; an empty list has nothing to ask for and sends nothing.
 SendResult SendUpdateLevels(GameSender& sender, const std::vector<std::string>& levels);

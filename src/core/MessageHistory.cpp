@@ -1,14 +1,17 @@
 #include "core/MessageHistory.h"
 
+#include "core/HistoryTail.h"
 #include "core/Player.h"
+#include "core/WireText.h"
 #include "protocol/WireCodec.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -94,51 +97,57 @@ std::string FormatHistoryEntry(std::string_view who, std::string_view timeText, 
     return entry;
 }
 
-std::vector<std::string> ParseHistory(std::string_view contents) {
-    const std::vector<std::string> lines = SplitFileLines(contents);
-    std::vector<std::string> newestLast;
-    std::size_t a = 0;
-    while (lines.size() >= a + 5) {
-        const auto separator =
-            std::find(lines.begin() + static_cast<std::ptrdiff_t>(a), lines.end(), kSeparator);
-        const auto i = static_cast<std::size_t>(separator - lines.begin());
-        if (i >= a + 4) {
-            newestLast.push_back(lines[a]);
-            newestLast.push_back(
-                ToCommaList(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(a + 2),
-                                                     lines.begin() + static_cast<std::ptrdiff_t>(i - 1))));
-        }
-        a = i + 1;
-    }
+namespace {
+
+std::vector<std::string> NewestEntries(HistoryTail& tail) {
     std::vector<std::string> result;
-    const std::size_t entries = std::min(newestLast.size() / 2, kMaxEntriesShown);
-    result.reserve(entries * 2);
-    for (std::size_t entry = 0; entry < entries; ++entry) {
-        const std::size_t header = newestLast.size() - 2 * (entry + 1);
-        result.push_back(newestLast[header]);
-        result.push_back(newestLast[header + 1]);
+    for (std::size_t entry = 0; entry < kMaxEntriesShown; ++entry) {
+        std::optional<HistoryEntry> older = tail.OlderEntry();
+        if (!older)
+            break;
+        result.push_back(std::move(older->header));
+        result.push_back(std::move(older->text));
     }
     return result;
 }
 
-void AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
-                   std::string_view text, std::int64_t utcMilliseconds) {
+} // namespace
+
+std::vector<std::string> ParseHistory(std::string_view contents) {
+    HistoryTail tail(static_cast<std::int64_t>(contents.size()),
+                     [contents](std::int64_t offset, std::int64_t size, std::string& into) {
+                         into.assign(contents.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
+                         return true;
+                     });
+    return NewestEntries(tail);
+}
+
+QString AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
+                      std::string_view text, std::int64_t utcMilliseconds) {
     if (TrimControl(text).empty())
-        return;
+        return {};
     const QString path = HistoryFilePath(programFolder, player.account);
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return;
+        return QCoreApplication::translate("MessageHistory", "Cannot create the folder \"%1\".").arg(QFileInfo(path).path());
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
     const std::string entry = FormatHistoryEntry(who, HistoryTimeText(localTime), text);
     QFile file(path);
-    if (file.open(QIODevice::Append))
-        file.write(entry.data(), static_cast<qint64>(entry.size()));
+    if (!file.open(QIODevice::Append))
+        return file.errorString();
+    if (file.write(entry.data(), static_cast<qint64>(entry.size())) != static_cast<qint64>(entry.size()) ||
+        !file.flush())
+        return file.errorString();
+    return {};
+}
+
+QString HistoryWriteFailureText(std::string_view nickname, const QString& reason) {
+    return QCoreApplication::translate("MessageHistory", "The message with %1 could not be written to the history: %2")
+        .arg(TextFromWire(nickname), reason);
 }
 
 std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player) {
-    QFile file(HistoryFilePath(programFolder, player.account));
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<HistoryTail> tail = HistoryTail::OfFile(HistoryFilePath(programFolder, player.account));
+    if (!tail)
         return {};
-    const QByteArray contents = file.readAll();
-    return ParseHistory(std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+    return NewestEntries(*tail);
 }

@@ -30,8 +30,12 @@ std::string FormatHistoryEntry(std::string_view who, std::string_view timeText, 
 // For each of the newest 50 entries, newest first: its header, then its lines as a comma list.
 std::vector<std::string> ParseHistory(std::string_view contents);
 
-// Nothing is written for a text of blanks only; a failure loses the entry quietly.
-void AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
-                   std::string_view text, std::int64_t utcMilliseconds);
-// Empty when the account has no history yet.
+// Nothing is written for a text of blanks only. Empty when the entry was written or there
+// was nothing to write; otherwise the system's reason, for the caller to report.
+[[nodiscard]] QString AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
+                                    std::string_view text, std::int64_t utcMilliseconds);
+// The log's and the message window's words for an entry that AppendHistory could not write.
+QString HistoryWriteFailureText(std::string_view nickname, const QString& reason);
+// Empty when the account has no history yet. Reads from the end of the file only as far
+// as the entries it returns.
 std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player);

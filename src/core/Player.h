@@ -29,6 +29,8 @@ public:
 
     std::string account;
     std::string pendingMessages;
+    // One of the waiting messages could not be written to the history; the read window says so.
+    bool pendingNotInHistory = false;
     std::int64_t lastActivity;
     std::string nickname;
     double hearts = 3.0;

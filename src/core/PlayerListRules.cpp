@@ -30,6 +30,11 @@ std::string LevelText(const Player& player) {
     return LowerFileNameOfPath(player.level);
 }
 
+std::string StatusText(const Player& player, const std::vector<std::string>& statusNames) {
+    const bool named = player.status >= 0 && static_cast<std::size_t>(player.status) < statusNames.size();
+    return named ? statusNames[static_cast<std::size_t>(player.status)] : std::to_string(player.status);
+}
+
 std::string IdText(const Player& player) {
     return std::to_string(player.id);
 }

@@ -24,6 +24,8 @@ inline constexpr int Count = 5;
 // The nickname, and " (" + status name + ")" behind it for a status above 0 that has a name.
 std::string NicknameText(const Player& player, const std::vector<std::string>& statusNames);
 std::string LevelText(const Player& player);
+// The status name the server gave the player's status, or its number where it named none.
+std::string StatusText(const Player& player, const std::vector<std::string>& statusNames);
 std::string IdText(const Player& player);
 
 // A staff member's nickname carries one of the staff tags, compared with case.

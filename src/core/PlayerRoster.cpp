@@ -81,6 +81,7 @@ void PlayerRoster::AddPendingMessage(Player& player, std::string_view message) {
 
 void PlayerRoster::MarkMessagesRead(Player& player) {
     player.pendingMessages.clear();
+    player.pendingNotInHistory = false;
     player.lastActivity = m_clock.UtcMillisecondsNow();
     m_events.RefreshPlayer(player, PlayerAspect::None);
 }

@@ -5,9 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -19,8 +17,6 @@ namespace {
 constexpr const char* kSocketNotEstablished = "Socket not established!";
 constexpr std::size_t kMaxSendPiece = 256;
 constexpr auto kMaxReceiveTimePerPoll = std::chrono::milliseconds(20);
-// A host name with more addresses than this is tried on its first ones only.
-constexpr std::size_t kMaxAddresses = 8;
 
 int PortNumber(const std::string& text) {
     int port = 0;
@@ -70,35 +66,61 @@ void FramedConnection::Connect(const std::string& host, const std::string& port,
     const std::string name = host.size() > 2 && host.front() == '[' && host.back() == ']'
                                  ? host.substr(1, host.size() - 2)
                                  : host;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (name.empty() || getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
+    if (name.empty()) {
         throw SocketError(kSocketNotEstablished);
     }
-    m_addresses.clear();
-    m_addressLengths.clear();
-    for (const addrinfo* entry = found; entry != nullptr && m_addresses.size() < kMaxAddresses;
-         entry = entry->ai_next) {
-        sockaddr_storage address{};
-        std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
-        m_addresses.push_back(address);
-        m_addressLengths.push_back(entry->ai_addrlen);
-    }
-    freeaddrinfo(found);
-    m_nextAddress = 0;
     m_addressTimeout = std::chrono::milliseconds(timeoutMs);
+    m_connectFailure = ConnectFailure::None;
+    m_lookupHost.clear();
+    m_lookupError.clear();
+    const std::vector<ResolvedAddress> numeric = NumericAddress(name, service);
+    if (numeric.empty()) {
+        // The interface thread polls this connection: the lookup must not happen here.
+        m_lookup = resolver->Lookup(name, service);
+        m_lookupHost = name;
+        m_lookupDeadline = clock() + std::chrono::milliseconds(lookupTimeoutMs);
+        m_connecting = true;
+        return;
+    }
+    TakeAddresses(numeric);
     if (!ConnectNextAddress()) {
         throw SocketError(kSocketNotEstablished);
     }
 }
 
+void FramedConnection::TakeAddresses(const std::vector<ResolvedAddress>& addresses) {
+    m_addresses = addresses;
+    m_nextAddress = 0;
+}
+
+FramedConnection::ConnectState FramedConnection::PollLookup() {
+    if (!m_lookup->finished()) {
+        if (clock() < m_lookupDeadline) {
+            return ConnectState::Connecting;
+        }
+        m_lookup.reset();
+        FailConnect(ConnectFailure::LookupTimedOut);
+        return ConnectState::Failed;
+    }
+    const LookupOutcome outcome = m_lookup->outcome();
+    m_lookup.reset();
+    TakeAddresses(outcome.addresses);
+    if (outcome.addresses.empty()) {
+        m_lookupError = outcome.error;
+        FailConnect(ConnectFailure::LookupFailed);
+        return ConnectState::Failed;
+    }
+    if (!ConnectNextAddress()) {
+        FailConnect();
+        return ConnectState::Failed;
+    }
+    return m_connecting ? ConnectState::Connecting : ConnectState::Connected;
+}
+
 bool FramedConnection::ConnectNextAddress() {
     while (m_nextAddress < m_addresses.size()) {
         const std::size_t index = m_nextAddress++;
-        const auto* address = reinterpret_cast<const sockaddr*>(&m_addresses[index]);
+        const auto* address = reinterpret_cast<const sockaddr*>(&m_addresses[index].address);
         CloseSocket();
         m_socket = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (m_socket < 0) {
@@ -107,7 +129,7 @@ bool FramedConnection::ConnectNextAddress() {
         }
         SetConnectionOptions(m_socket);
         // Non-blocking from the start: an unreachable host must not freeze the client.
-        if (connect(m_socket, address, m_addressLengths[index]) == 0) {
+        if (connect(m_socket, address, m_addresses[index].length) == 0) {
             m_connecting = false;
             return true;
         }
@@ -127,6 +149,9 @@ FramedConnection::ConnectState FramedConnection::PollConnect() {
     }
     if (!m_connecting) {
         return m_socket >= 0 ? ConnectState::Connected : ConnectState::Failed;
+    }
+    if (m_lookup) {
+        return PollLookup();
     }
     pollfd entry{m_socket, POLLOUT, 0};
     if (poll(&entry, 1, 0) > 0) {
@@ -148,8 +173,9 @@ FramedConnection::ConnectState FramedConnection::PollConnect() {
     return m_connecting ? ConnectState::Connecting : ConnectState::Connected;
 }
 
-void FramedConnection::FailConnect() {
+void FramedConnection::FailConnect(ConnectFailure why) {
     CloseSocket();
+    m_connectFailure = why;
     m_connecting = false;
     m_connectFailed = true;
     SetClosed();
@@ -192,7 +218,7 @@ void FramedConnection::CheckOverflow() {
 }
 
 void FramedConnection::SendPending() {
-    if (m_socket < 0 || (m_connecting && PollConnect() != ConnectState::Connected)) {
+    if ((m_connecting && PollConnect() != ConnectState::Connected) || m_socket < 0) {
         return;
     }
     m_writer.FlushLines();
@@ -215,7 +241,7 @@ void FramedConnection::SendPending() {
 void FramedConnection::ReceivePending() {
     // A handler's modal box keeps the timers running; the poll that comes back here must
     // not walk the block that the handler is still in the middle of.
-    if (m_receiving || m_socket < 0 || (m_connecting && PollConnect() != ConnectState::Connected)) {
+    if (m_receiving || (m_connecting && PollConnect() != ConnectState::Connected) || m_socket < 0) {
         return;
     }
     const ReceivingGuard guard(m_receiving);

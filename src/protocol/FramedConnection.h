@@ -6,11 +6,13 @@
 
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
+#include "protocol/NameResolver.h"
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,17 +42,31 @@ public:
     bool npcServer = false;
     // What the time limit of a receiving poll is measured by; tests drive it by hand.
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
+    // Set before Connect. Host names are looked up there; addresses are used as they are.
+    NameResolver* resolver = &SystemNameResolver();
+    // How long a name lookup may take before the connect gives up on it.
+    int lookupTimeoutMs = 10'000;
 
-    // Starts a non-blocking connect to every address the host name has (IPv6 and IPv4), one
-    // after the other, each bounded by timeoutMs; throws SocketError("Socket not established!")
-    // on a failed lookup, a port that is not a number from 1 to 65535, or when no address can
-    // even be tried.
+    // Starts a non-blocking connect to every address the host has (IPv6 and IPv4), one after
+    // the other, each bounded by timeoutMs. A host name is looked up first, in the background;
+    // a lookup that fails or takes too long ends as a failed connect. Throws
+    // SocketError("Socket not established!") on an empty host, a port that is not a number
+    // from 1 to 65535, or when no address can even be tried.
     void Connect(const std::string& host, const std::string& port, int timeoutMs = 5000);
     enum class ConnectState { Connecting, Connected, Failed };
-    // Never blocks; Failed on refusal or timeout, and closed() is then true.
+    // Never blocks; Connecting while the name is looked up; Failed on a failed lookup,
+    // refusal or timeout, and closed() is then true.
     ConnectState PollConnect();
     // The connection never came up (owners show their "cannot connect" message).
     bool connectFailed() const { return m_connectFailed; }
+    enum class ConnectFailure { None, Unreachable, LookupFailed, LookupTimedOut };
+    // Why, for the log, once connectFailed().
+    ConnectFailure connectFailure() const { return m_connectFailure; }
+    // The host name is still being looked up.
+    bool resolving() const { return m_lookup != nullptr; }
+    // The name of the last lookup, and the resolver's words after a failed one.
+    const std::string& lookupHost() const { return m_lookupHost; }
+    const std::string& lookupError() const { return m_lookupError; }
     void CloseSocket();
 
     // The queueing calls say when bytes could not be framed (a block that stays above
@@ -82,7 +98,9 @@ private:
     void BlockHandled() override;
     void DecompressionError() override;
     void CheckOverflow();
-    void FailConnect();
+    void FailConnect(ConnectFailure why = ConnectFailure::Unreachable);
+    void TakeAddresses(const std::vector<ResolvedAddress>& addresses);
+    ConnectState PollLookup();
     // Tries the addresses left until one connects at once or is under way.
     bool ConnectNextAddress();
 
@@ -94,8 +112,12 @@ private:
     bool m_receiving = false;
     std::chrono::steady_clock::time_point m_connectDeadline;
     std::chrono::milliseconds m_addressTimeout{0};
-    std::vector<sockaddr_storage> m_addresses;
-    std::vector<socklen_t> m_addressLengths;
+    std::vector<ResolvedAddress> m_addresses;
+    std::shared_ptr<NameLookup> m_lookup;
+    std::string m_lookupHost;
+    std::chrono::steady_clock::time_point m_lookupDeadline;
+    std::string m_lookupError;
+    ConnectFailure m_connectFailure = ConnectFailure::None;
     std::size_t m_nextAddress = 0;
     std::array<char, 1024> m_receiveScratch{};
     BlockWriter m_writer;

@@ -123,4 +123,41 @@ TEST(FileList, IncrementalFindWrapsAndIgnoresCase) {
     EXPECT_EQ(FindByTypedText({}, "a", 0), std::nullopt);
 }
 
+struct RowsNamedCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::unordered_set<std::string> selected;
+    // Each range as first and last row.
+    std::vector<std::pair<int, int>> ranges;
+};
+
+class RowsNamed : public testing::TestWithParam<RowsNamedCase> {};
+
+TEST_P(RowsNamed, JoinsNeighboursIntoWholeRowRanges) {
+    const RowsNamedCase& c = GetParam();
+    FileListModel model;
+    std::vector<FileAttributes> files;
+    for (const std::string& name : c.files)
+        files.push_back({name, "rw", 0, 0});
+    model.SetFiles(std::move(files));
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& range : model.RowsNamed(c.selected)) {
+        EXPECT_EQ(range.left(), 0);
+        EXPECT_EQ(range.right(), FileListModel::kColumns - 1);
+        ranges.emplace_back(range.top(), range.bottom());
+    }
+    EXPECT_EQ(ranges, c.ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RowsNamed,
+    testing::Values(RowsNamedCase{"NoneSelected", {"a", "b"}, {}, {}},
+                    RowsNamedCase{"AllSelected", {"a", "b", "c"}, {"a", "b", "c"}, {{0, 2}}},
+                    RowsNamedCase{"RunsAtBothEnds", {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}, {{0, 1}, {3, 4}}},
+                    RowsNamedCase{"Alternate", {"a", "b", "c", "d"}, {"b", "d"}, {{1, 1}, {3, 3}}},
+                    RowsNamedCase{"GoneNamesIgnored", {"a", "b"}, {"x", "b"}, {{1, 1}}},
+                    RowsNamedCase{"CaseCounts", {"A.nw", "a.nw"}, {"a.nw"}, {{1, 1}}},
+                    RowsNamedCase{"SameNameTwice", {"a", "a", "b"}, {"a"}, {{0, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

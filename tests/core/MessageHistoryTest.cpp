@@ -1,3 +1,4 @@
+#include "core/HistoryTail.h"
 #include "core/MessageHistory.h"
 
 #include "core/ClientSettings.h"
@@ -128,6 +129,26 @@ TEST_P(HistoryParsing, TakesWhatIsComplete) {
     EXPECT_EQ(ParseHistory(GetParam().file), GetParam().expected);
 }
 
+// Read from the end in pieces of every small size: a piece may end inside a line, between
+// a carriage return and its line feed, or right on a separator.
+TEST_P(HistoryParsing, GivesTheSameInPiecesOfAnySize) {
+    const std::string& file = GetParam().file;
+    for (std::int64_t piece = 1; piece <= 13; ++piece) {
+        HistoryTail tail(static_cast<std::int64_t>(file.size()),
+                         [&file](std::int64_t offset, std::int64_t size, std::string& into) {
+                             into = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+                             return true;
+                         },
+                         piece);
+        std::vector<std::string> entries;
+        while (const std::optional<HistoryEntry> entry = tail.OlderEntry()) {
+            entries.push_back(entry->header);
+            entries.push_back(entry->text);
+        }
+        EXPECT_EQ(entries, GetParam().expected) << "pieces of " << piece;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HistoryParsing,
     testing::Values(
@@ -138,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CarriageReturnsOnly", "You (t):\r\rx\r\r---\r", {"You (t):", "x"}},
         ParseCase{"EarlySeparatorSkipped", "h\r\n---\r\n" + Entries(1), {"You (0):", "line0"}},
         ParseCase{"ShortTailIgnored", Entries(1) + "You (x):\r\n\r\nhalf\r\n", {"You (0):", "line0"}},
-        ParseCase{"EscapedSeparatorStays", FormatHistoryEntry("You", "t", "---"), {"You (t):", "----"}}),
+        ParseCase{"EscapedSeparatorStays", FormatHistoryEntry("You", "t", "---"), {"You (t):", "----"}},
+        ParseCase{"UnendedTailOfFiveLines", Entries(1) + "You (x):\r\n\r\na\r\nb\r\n\r\n", {"You (x):", "a,b", "You (0):", "line0"}},
+        ParseCase{"EmptyLinesBetweenBreaks", "You (t):\r\n\n\ra\r\r\n---", {"You (t):", ",a"}},
+        ParseCase{"NoFinalLineEnd", "You (t):\r\n\r\nx\r\n\r\n---", {"You (t):", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
@@ -150,9 +174,9 @@ TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
     EXPECT_TRUE(LoadHistory(folder, player).empty());
 
     const std::int64_t noon = QDateTime(QDate(2002, 12, 24), QTime(12, 0, 5)).toMSecsSinceEpoch();
-    AppendHistory(folder, player, kHistorySent, ToCommaList({"first", "second"}), noon);
-    AppendHistory(folder, player, kHistoryReceived, " \t ", noon);
-    AppendHistory(folder, player, kHistoryReceived, "reply", noon + 1000);
+    EXPECT_EQ(AppendHistory(folder, player, kHistorySent, ToCommaList({"first", "second"}), noon), QString());
+    EXPECT_EQ(AppendHistory(folder, player, kHistoryReceived, " \t ", noon), QString());
+    EXPECT_EQ(AppendHistory(folder, player, kHistoryReceived, "reply", noon + 1000), QString());
 
     QFile file(folder + "pms/messages_%046%046%047x.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -165,7 +189,7 @@ TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
                                         "You (24.12.2002 12:00:05):", "first,second"}));
 }
 
-TEST(HistoryFile, AnUnwritableFolderLosesTheEntryQuietly) {
+TEST(HistoryFile, AnUnwritableFolderSaysWhy) {
     const QTemporaryDir home;
     QFile blocker(home.path() + "/pms");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -173,7 +197,7 @@ TEST(HistoryFile, AnUnwritableFolderLosesTheEntryQuietly) {
     const ClientSettings settings;
     Player player(7, 0, settings);
     player.account = "bob";
-    AppendHistory(home.path() + '/', player, kHistorySent, "text", 0);
+    EXPECT_FALSE(AppendHistory(home.path() + '/', player, kHistorySent, "text", 0).isEmpty());
     EXPECT_TRUE(LoadHistory(home.path() + '/', player).empty());
 }
 

@@ -10,68 +10,96 @@
 #include "core/StoredCredentials.h"
 #include "core/WireText.h"
 
-CliLoginResult ResolveLogin(const CliRequest& request, const QString& programFolder,
-                            const QString& environmentPassword, const Keyring* keyring) {
-    CliLoginResult result;
-    CliLogin login;
-    ClientSettings& settings = login.settings;
-    LoadProgramSettings(settings, programFolder);
+LoginResolver::LoginResolver(const CliRequest& request, QString programFolder, QString environmentPassword,
+                             const Keyring* keyring, QObject* parent)
+    : QObject(parent), m_request(request), m_programFolder(std::move(programFolder)),
+      m_environmentPassword(std::move(environmentPassword)), m_keyring(keyring) {}
+
+LoginResolver::~LoginResolver() = default;
+
+void LoginResolver::start() {
+    ClientSettings& settings = m_login.settings;
+    LoadProgramSettings(settings, m_programFolder);
     // Before the credentials: the keyring keeps passwords by list server.
-    if (request.listServer)
-        UseListServer(settings, *request.listServer);
+    if (m_request.listServer)
+        UseListServer(settings, *m_request.listServer);
 
     std::optional<std::string> password;
-    if (!request.passwordFile.isEmpty()) {
+    if (!m_request.passwordFile.isEmpty()) {
         QString error;
-        password = ReadPasswordFile(request.passwordFile, error);
+        password = ReadPasswordFile(m_request.passwordFile, error);
         if (!password) {
-            result.refusal = error;
-            return result;
+            m_done = true;
+            emit resolved({std::nullopt, error});
+            return;
         }
-        login.passwordSource = CliPasswordSource::File;
-    } else if (!environmentPassword.isEmpty()) {
-        WireTextResult bytes = TextToWire(environmentPassword);
+        m_login.passwordSource = CliPasswordSource::File;
+    } else if (!m_environmentPassword.isEmpty()) {
+        WireTextResult bytes = TextToWire(m_environmentPassword);
         if (!bytes.ok()) {
-            result.refusal = UnsendableTextMessage(bytes.unsendable);
-            return result;
+            m_done = true;
+            emit resolved({std::nullopt, UnsendableTextMessage(bytes.unsendable)});
+            return;
         }
         password = std::move(bytes.bytes);
-        login.passwordSource = CliPasswordSource::Environment;
+        m_login.passwordSource = CliPasswordSource::Environment;
     }
 
-    // A password given here needs no keyring, which may take seconds to answer.
-    CredentialStore credentials(StoredCredentials::Open(programFolder), password ? nullptr : keyring);
-    LoadOptions(settings, programFolder, &credentials);
-    const std::string storedAccount = settings.AccountName;
-    if (request.nickname)
-        settings.Nickname = *request.nickname;
-    if (request.accountName)
-        settings.AccountName = *request.accountName;
+    // A password given here needs no keyring, which may take long to answer.
+    m_credentials = std::make_unique<CredentialStore>(StoredCredentials::Open(m_programFolder),
+                                                      password ? nullptr : m_keyring);
+    LoadOptions(settings, m_programFolder, m_credentials.get());
+    m_storedAccount = settings.AccountName;
+    if (m_request.nickname)
+        settings.Nickname = *m_request.nickname;
+    if (m_request.accountName)
+        settings.AccountName = *m_request.accountName;
 
     if (password) {
         settings.Password = std::move(*password);
-    } else if (settings.AccountName != storedAccount) {
+        finish(std::nullopt);
+        return;
+    }
+    if (settings.AccountName != m_storedAccount) {
         // The stored password is the stored account's; another account's can only be in the keyring.
         settings.Password.clear();
-        if (settings.RememberPassword && keyring != nullptr) {
-            const Keyring::ReadResult kept = keyring->Read(
-                QString::fromStdString(settings.ListServerHost + ':' + settings.ListServerPort),
-                TextFromWire(settings.AccountName));
-            if (kept.outcome == Keyring::Outcome::Done)
-                settings.Password = kept.password;
+        if (!settings.RememberPassword || m_keyring == nullptr) {
+            finish(std::nullopt);
+            return;
         }
+        m_keyring->Read(QString::fromStdString(settings.ListServerHost + ':' + settings.ListServerPort),
+                        TextFromWire(settings.AccountName), this, [this](const Keyring::ReadResult& kept) {
+                            finish(kept.outcome == Keyring::Outcome::Done ? std::optional(kept.password)
+                                                                          : std::nullopt);
+                        });
+        return;
     }
-    if (!password && settings.Password.empty()) {
-        result.refusal = Cli::tr("No password for the account \"%1\": give --password-file FILE or set "
-                                 "ADMORA_PASSWORD, or log in once with the client with \"Remember password\".")
-                             .arg(TextFromWire(settings.AccountName));
-        return result;
+    if (!m_credentials->LookingForPassword()) {
+        finish(std::nullopt);
+        return;
+    }
+    connect(m_credentials.get(), &CredentialStore::passwordLookedUp, this,
+            [this](const std::string&, const std::optional<std::string>& kept) { finish(kept); });
+}
+
+void LoginResolver::finish(std::optional<std::string> keptPassword) {
+    if (m_done)
+        return;
+    m_done = true;
+    ClientSettings& settings = m_login.settings;
+    if (keptPassword)
+        settings.Password = std::move(*keptPassword);
+    if (settings.Password.empty() && m_login.passwordSource == CliPasswordSource::Stored) {
+        emit resolved({std::nullopt,
+                       Cli::tr("No password for the account \"%1\": give --password-file FILE or set "
+                               "ADMORA_PASSWORD, or log in once with the client with \"Remember password\".")
+                           .arg(TextFromWire(settings.AccountName))});
+        return;
     }
     if (settings.Password.find_first_of("\r\n") != std::string::npos) {
-        result.refusal = Cli::tr("The password holds a line break. Nothing was sent.");
-        return result;
+        emit resolved({std::nullopt, Cli::tr("The password holds a line break. Nothing was sent.")});
+        return;
     }
     UseAccountWhenNicknameBlank(settings);
-    result.login = std::move(login);
-    return result;
+    emit resolved({m_login, {}});
 }

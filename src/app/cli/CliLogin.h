@@ -7,9 +7,12 @@
 
 #include "core/ClientSettings.h"
 
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
+class CredentialStore;
 class Keyring;
 struct CliRequest;
 
@@ -27,6 +30,32 @@ struct CliLoginResult final {
     QString refusal;
 };
 
-// environmentPassword: ADMORA_PASSWORD, empty when unset. keyring may be null (none this run).
-CliLoginResult ResolveLogin(const CliRequest& request, const QString& programFolder,
-                            const QString& environmentPassword, const Keyring* keyring);
+// The keyring answers from the event loop, within its own timeout; a password given on
+// the command line or in the environment never asks it.
+class LoginResolver final : public QObject {
+    Q_OBJECT
+
+public:
+    // environmentPassword: ADMORA_PASSWORD, empty when unset. keyring may be null (none this run).
+    LoginResolver(const CliRequest& request, QString programFolder, QString environmentPassword,
+                  const Keyring* keyring, QObject* parent = nullptr);
+    ~LoginResolver() override;
+
+    // resolved follows once: inside this call when no keyring is asked, else with its answer.
+    void start();
+
+signals:
+    void resolved(const CliLoginResult& result);
+
+private:
+    void finish(std::optional<std::string> keptPassword);
+
+    const CliRequest& m_request;
+    const QString m_programFolder;
+    const QString m_environmentPassword;
+    const Keyring* m_keyring;
+    CliLogin m_login;
+    std::string m_storedAccount;
+    std::unique_ptr<CredentialStore> m_credentials;
+    bool m_done = false;
+};

@@ -4,13 +4,20 @@
 #include "app/cli/CliLogin.h"
 #include "app/cli/CliTr.h"
 #include "app/cli/ServerLookup.h"
+#include "core/FileTransfer.h"
 #include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,8 +25,52 @@ void SayWhy(const QString& reason) {
     std::fprintf(stderr, "admora-cli: %s\n", reason.toLocal8Bit().constData());
 }
 
+// The keyring may be asking its user to unlock it; a script waits this long and no more.
+constexpr int kKeyringTimeoutMs = 10000;
+
 int Exit(ExitStatus status) {
     return static_cast<int>(status);
+}
+
+// SIGINT and SIGTERM reach the event loop through a pipe: a handler may only write a byte.
+int g_signalPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
+}
+
+bool CatchStopSignals() {
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+// The local file of put-file and put-script, judged before anything is connected. The
+// file browser's own limit is a refusal, like the window's.
+struct LocalFileCheck {
+    ExitStatus status = ExitStatus::Done;
+    QString reason;
+};
+
+LocalFileCheck CheckLocalFile(const CliRequest& request) {
+    if (request.command != CliCommand::PutFile && request.command != CliCommand::PutScript)
+        return {};
+    const QFileInfo file(request.localFile);
+    if (!file.isFile() || !file.isReadable())
+        return {ExitStatus::Usage, Cli::tr("Cannot read the file \"%1\".").arg(request.localFile)};
+    if (request.command == CliCommand::PutScript)
+        return {};
+    if (file.size() > kMaxUploadSize)
+        return {ExitStatus::Refused,
+                QStringLiteral("File ") + request.localFile + QStringLiteral(" is too big to upload (max 64k)")};
+    if (const UploadName name = UploadNameOf(request.localFile); !name.refusal.isEmpty())
+        return {ExitStatus::Refused, name.refusal};
+    return {};
 }
 
 } // namespace
@@ -45,25 +96,48 @@ int RunCli(int argc, char** argv) {
     }
     const CliRequest& request = parsed.request;
 
-    const QString programFolder = ProgramFolder(request.home);
-    // A keyring that never answers costs this long, and no more.
-    const PasswordKeyring keyring(5000);
-    const CliLoginResult resolved =
-        ResolveLogin(request, programFolder, qEnvironmentVariable("ADMORA_PASSWORD"), &keyring);
-    if (!resolved.login) {
-        SayWhy(resolved.refusal);
-        return Exit(ExitStatus::Usage);
+    if (const LocalFileCheck local = CheckLocalFile(request); local.status != ExitStatus::Done) {
+        SayWhy(local.reason);
+        return Exit(local.status);
     }
-    const CliLogin& login = *resolved.login;
 
-    ServerLookup lookup(login.settings, request.server);
-    QObject::connect(&lookup, &ServerLookup::failed, &application, [](const QString& reason) {
-        SayWhy(reason);
-        QCoreApplication::exit(Exit(ExitStatus::NoLogin));
+    const QString programFolder = ProgramFolder(request.home);
+    // A keyring that does not answer in time counts as none.
+    const PasswordKeyring keyring(kKeyringTimeoutMs);
+    CliLogin login;
+    std::unique_ptr<ServerLookup> lookup;
+
+    LoginResolver resolver(request, programFolder, qEnvironmentVariable("ADMORA_PASSWORD"), &keyring);
+    QObject::connect(&resolver, &LoginResolver::resolved, &application, [&](const CliLoginResult& resolved) {
+        if (!resolved.login) {
+            SayWhy(resolved.refusal);
+            QCoreApplication::exit(Exit(ExitStatus::Usage));
+            return;
+        }
+        login = *resolved.login;
+        lookup = std::make_unique<ServerLookup>(login.settings, request.server);
+        QObject::connect(lookup.get(), &ServerLookup::failed, &application, [](const QString& reason) {
+            SayWhy(reason);
+            QCoreApplication::exit(Exit(ExitStatus::NoLogin));
+        });
+        QObject::connect(lookup.get(), &ServerLookup::found, &application, [&](const FoundServer& server) {
+            static_cast<void>(server);
+            QCoreApplication::exit(Exit(ExitStatus::Done));
+        });
+        lookup->start();
     });
-    QObject::connect(&lookup, &ServerLookup::found, &application, [](const FoundServer&) {
-        QCoreApplication::exit(Exit(ExitStatus::Done));
-    });
-    lookup.start();
+
+    std::unique_ptr<QSocketNotifier> stopNotifier;
+    if (CatchStopSignals()) {
+        stopNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &application, [] {
+            char byte = 0;
+            while (read(g_signalPipe[0], &byte, 1) > 0) {
+            }
+            QCoreApplication::exit(Exit(ExitStatus::Refused));
+        });
+    }
+    // From the event loop: exit() before exec() would be lost.
+    QTimer::singleShot(0, &resolver, &LoginResolver::start);
     return QCoreApplication::exec();
 }

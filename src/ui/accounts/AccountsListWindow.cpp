@@ -5,6 +5,7 @@
 #include "protocol/ToGameIds.h"
 #include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
@@ -75,6 +76,7 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     setWindowTitle(tr("DB Accounts List"));
 
     m_accountView = new QListView(this);
+    m_accountView->setAccessibleName(tr("Accounts"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_accountView, m_model, m_filter);
     m_accountView->setItemDelegate(new AccountImageDelegate(m_accountImage, m_accountView));
     // List style: the names run down in columns that wrap to the right.
@@ -99,6 +101,8 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     connect(&m_model, &QAbstractItemModel::modelReset, this, &AccountsListWindow::updateDeleteButton);
 
     m_filterBox = new QLineEdit(this);
+    m_filterBox->setAccessibleName(tr("Filter accounts"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the accounts whose name contains the text; Down moves into the list"));
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);
@@ -167,7 +171,10 @@ void AccountsListWindow::showAccountList(std::vector<std::string> names) {
 }
 
 std::optional<std::string> AccountsListWindow::selectedAccount() const {
-    const QModelIndexList rows = m_accountView->selectionModel()->selectedIndexes();
+    QModelIndexList rows = m_accountView->selectionModel()->selectedIndexes();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && m_accountView->currentIndex().isValid())
+        rows.append(m_accountView->currentIndex());
     if (rows.isEmpty())
         return std::nullopt;
     const auto first = std::min_element(rows.begin(), rows.end(),
@@ -186,6 +193,8 @@ void AccountsListWindow::onFilterEdited(const QString& text) {
     // never act on a name the user did not pick.
     if (selectedAccount() != chosen)
         m_accountView->clearSelection();
+    // Then the first of the names left, which Delete asks about by name before it goes.
+    SelectFirstRowIfNone(*m_accountView);
     updateCount();
 }
 
@@ -209,6 +218,9 @@ bool AccountsListWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    if (watched == m_filterBox && event->type() == QEvent::KeyPress &&
+        MoveFromFilterIntoList(*static_cast<QKeyEvent*>(event), *m_accountView))
+        return true;
     if (watched == m_accountView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

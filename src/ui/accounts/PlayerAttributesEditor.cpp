@@ -197,6 +197,7 @@ QWidget* PlayerAttributesEditor::createProperties() {
 
     m_chestList = new QListWidget(group);
     m_chestList->setObjectName(QStringLiteral("chestList"));
+    m_chestList->setAccessibleName(tr("Opened chests"));
     m_chestList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_chestList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chestList->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -20,6 +20,7 @@ ClassesWindow::ClassesWindow(NpcSender& npcSender, UiServices& services, QWidget
     : QWidget(parent), m_npcSender(npcSender), m_services(services) {
     setWindowTitle(tr("Classes"));
     m_nameList = new NameListView(m_model, this);
+    m_nameList->setAccessibleName(tr("Classes"));
     m_nameList->setObjectName(QStringLiteral("nameList"));
     connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &ClassesWindow::requestSelectedClass);
 

@@ -22,6 +22,7 @@ WeaponsWindow::WeaponsWindow(NpcSender& npcSender, UiServices& services, QWidget
     : QWidget(parent), m_npcSender(npcSender), m_services(services) {
     setWindowTitle(tr("Weapons"));
     m_nameList = new NameListView(m_model, this);
+    m_nameList->setAccessibleName(tr("Weapons"));
     m_nameList->setObjectName(QStringLiteral("nameList"));
     connect(m_nameList, &NameListView::doubleClickedAnywhere, this, &WeaponsWindow::requestSelectedWeapon);
 

@@ -18,7 +18,10 @@ NameListView::NameListView(NameListModel& model, QWidget* parent) : QListView(pa
 }
 
 std::optional<std::string> NameListView::firstSelectedName() const {
-    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    QModelIndexList rows = selectionModel()->selectedIndexes();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows.append(currentIndex());
     if (rows.isEmpty())
         return std::nullopt;
     const int first =

@@ -295,6 +295,8 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->addAction(m_uploadAction);
+    // A tool bar's buttons take no focus of their own; this one is the only way to upload by keyboard.
+    m_toolBar->widgetForAction(m_uploadAction)->setFocusPolicy(Qt::TabFocus);
     auto* top = new QHBoxLayout;
     top->addWidget(m_folderLabel, 1);
     top->addWidget(m_toolBar);
@@ -304,6 +306,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_listSplitter = new QSplitter(Qt::Horizontal, m_statusSplitter);
     auto* tree = new FolderTreeView(*this, m_listSplitter);
     m_folderTree = tree;
+    m_folderTree->setAccessibleName(tr("Folders"));
     m_folderTree->setHeaderHidden(true);
     m_folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_folderTree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -318,6 +321,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
             [this](QTreeWidgetItem* item) { item->setIcon(0, m_folderIcons[0]); });
 
     m_fileList = new FileListView(*this, m_listSplitter);
+    m_fileList->setAccessibleName(tr("Files"));
     m_fileList->setModel(&m_model);
     m_fileList->setRootIsDecorated(false);
     m_fileList->setUniformRowHeights(true);
@@ -361,6 +365,7 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
             [this](const QPoint& point) { m_fileMenu->popup(m_fileList->viewport()->mapToGlobal(point)); });
 
     m_statusPane = new QPlainTextEdit(m_statusSplitter);
+    m_statusPane->setAccessibleName(tr("Messages"));
     m_statusPane->setReadOnly(true);
     m_statusPane->setUndoRedoEnabled(false);
     m_statusPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -460,14 +465,13 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
 
 void FileBrowserWindow::reselect(const std::vector<std::string>& names, const std::string& current) {
     QItemSelectionModel* selection = m_fileList->selectionModel();
-    const auto& files = m_model.Files();
-    for (std::size_t row = 0; row < files.size(); ++row) {
-        const QModelIndex index = m_model.index(static_cast<int>(row), 0);
-        if (files[row].Name == current)
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        if (std::find(names.begin(), names.end(), files[row].Name) != names.end())
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    // One select of whole ranges: a select per row merges into the ranges so far, which
+    // made a big folder that was all selected take minutes.
+    if (!current.empty())
+        if (const std::optional<int> row = m_model.RowNamed(current))
+            selection->setCurrentIndex(m_model.index(*row, 0), QItemSelectionModel::NoUpdate);
+    selection->select(m_model.RowsNamed(std::unordered_set<std::string>(names.begin(), names.end())),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void FileBrowserWindow::showFolder(const std::string& folder) {
@@ -508,6 +512,9 @@ int FileBrowserWindow::firstSelectedRow() const {
         if (first < 0 || index.row() < first)
             first = index.row();
     }
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (first < 0 && m_fileList->currentIndex().isValid())
+        first = m_fileList->currentIndex().row();
     return first;
 }
 

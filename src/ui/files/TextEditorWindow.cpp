@@ -9,6 +9,7 @@
 #include "core/ServerSenders.h"
 #include "protocol/EditorRequest.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
@@ -81,6 +82,37 @@ bool IsScriptMode(EditorMode mode) {
     return mode == EditorMode::ClassScript || mode == EditorMode::WeaponScript || mode == EditorMode::NpcScript;
 }
 
+const QColor kKeywordColour(0x00, 0x33, 0xCC);
+
+// The editor's captions and the names of its texts as EditorCaption (with "%1" for the
+// subject) and EditorTextName give them: the English sources of their translations.
+constexpr const char* kEditorTexts[] = {
+    QT_TRANSLATE_NOOP("EditorMode", "Server. script flags"),
+    QT_TRANSLATE_NOOP("EditorMode", "Server options"),
+    QT_TRANSLATE_NOOP("EditorMode", "Folder configuration"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from Class %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from Weapon %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "NPC Attributes"),
+    QT_TRANSLATE_NOOP("EditorMode", "Script from NPC %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Flags from NPC %1"),
+    QT_TRANSLATE_NOOP("EditorMode", "Level Attributes"),
+    QT_TRANSLATE_NOOP("EditorMode", "NPC Level List"),
+    QT_TRANSLATE_NOOP("EditorMode", "flag list"),
+    QT_TRANSLATE_NOOP("EditorMode", "option list"),
+    QT_TRANSLATE_NOOP("EditorMode", "folder configuration"),
+    QT_TRANSLATE_NOOP("EditorMode", "level list"),
+    QT_TRANSLATE_NOOP("EditorMode", "attribute list"),
+    QT_TRANSLATE_NOOP("EditorMode", "script"),
+};
+
+// An English text of the editor in the user's language, if it is one of the above.
+QString TranslatedEditorText(const std::string& english) {
+    for (const char* known : kEditorTexts)
+        if (english == known)
+            return QCoreApplication::translate("EditorMode", known);
+    return QString::fromStdString(english);
+}
+
 QColor Blended(const QColor& base, const QColor& tint, double share) {
     const auto mix = [share](int from, int to) { return static_cast<int>(from + (to - from) * share); };
     return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
@@ -110,6 +142,8 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_editor = new QsciScintilla(this);
+    m_editor->setAccessibleName(tr("Text"));
+    m_editor->setAccessibleDescription(tr("Ctrl+Tab leaves the text"));
     // Every text goes in and out as UTF-8 through QString, so no byte is reinterpreted.
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
     m_editor->setEolMode(QsciScintilla::EolUnix);
@@ -121,8 +155,6 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     m_editor->setMarginWidth(1, 0);
     m_editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
     m_editor->setCaretLineVisible(true);
-    m_editor->setCaretLineBackgroundColor(Blended(palette().color(QPalette::Base),
-                                                  palette().color(QPalette::Highlight), 0.15));
     m_editor->setAutoIndent(true);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,7 +164,7 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
     QFont keywordFont = font;
     keywordFont.setBold(true);
     m_scriptLexer->setFont(keywordFont, QsciLexerCPP::Keyword);
-    m_scriptLexer->setColor(QColor(0x00, 0x33, 0xCC), QsciLexerCPP::Keyword);
+    applyPaletteColours();
 
     m_buttonPanel = new QWidget(this);
     m_findButton = new QPushButton(tr("&Find"), m_buttonPanel);
@@ -193,13 +225,49 @@ TextEditorWindow::TextEditorWindow(GameSender& game, NpcSender& npcServer, UiSer
 
 TextEditorWindow::~TextEditorWindow() = default;
 
+void TextEditorWindow::applyPaletteColours() {
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    m_editor->setPaper(base);
+    m_editor->setColor(text);
+    m_editor->setCaretForegroundColor(text);
+    m_editor->setCaretLineBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.15));
+    m_editor->setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
+    m_editor->setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+    m_editor->setMarginsBackgroundColor(colours.color(QPalette::Window));
+    m_editor->setMarginsForegroundColor(ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
+    m_editor->setMatchedBraceBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.3));
+    m_editor->setMatchedBraceForegroundColor(ReadableOn(QColor(0, 0, 255), base));
+    m_editor->setUnmatchedBraceBackgroundColor(base);
+    m_editor->setUnmatchedBraceForegroundColor(ReadableOn(QColor(255, 0, 0), base));
+    // The lexer's own colours are meant for white paper; black ones become the palette's text.
+    m_scriptLexer->setDefaultPaper(base);
+    m_scriptLexer->setDefaultColor(text);
+    m_scriptLexer->setPaper(base);
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        if (m_scriptLexer->description(style).isEmpty())
+            continue;
+        const QColor own = style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
+        m_scriptLexer->setColor(own == QColor(Qt::black) ? text : ReadableOn(own, base), style);
+    }
+}
+
+void TextEditorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyPaletteColours();
+}
+
 void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>* lines, const ServerNpc* npc,
                          std::string_view weaponImage, std::string_view subjectName) {
     m_mode = mode;
     m_subjectName = subjectName;
     m_weaponImage = weaponImage;
     m_npcId = npc != nullptr ? std::optional<std::int32_t>(npc->NpcId) : std::nullopt;
-    m_caption = TextFromWire(EditorCaption(mode, m_subjectName));
+    m_caption = TranslatedEditorText(EditorCaption(mode, "%1"));
+    if (m_caption.contains(QLatin1String("%1")))
+        m_caption = m_caption.arg(TextFromWire(m_subjectName));
 
     if (IsScriptMode(mode)) {
         m_editor->setLexer(m_scriptLexer);
@@ -422,7 +490,7 @@ bool TextEditorWindow::sendText() {
                                    : m_npcServer.SendToNpc(request->id, request->payload);
     // The window stays with the user's edits, to be sent again or saved elsewhere.
     if (!ConfirmSent(services, this, result, game ? TargetServer::Game : TargetServer::Npc,
-                     QString::fromLatin1(EditorTextName(m_mode))))
+                     TranslatedEditorText(EditorTextName(m_mode))))
         return false;
     recordSent(this->text());
     m_editor->setModified(false);
@@ -471,13 +539,18 @@ void TextEditorWindow::find(SearchDirection direction) {
     const qsizetype from = direction == SearchDirection::Forward ? characterAt(end) : selectionStart();
     const qsizetype found = FindWrapping(whole, search, from, direction);
     if (found < 0) {
-        m_services.ShowMessageBox(this, tr("Information"),
-                                  tr("Search string %1 not found").arg(search.text),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     select(found, found + search.text.size());
     m_editor->ensureCursorVisible();
+}
+
+void TextEditorWindow::reportNotFound(const QString& searchText) {
+    m_services.ShowMessageBox(this, tr("Information"), tr("Search string %1 not found").arg(searchText),
+                              BoxIcon::Information);
+    // The next word typed corrects the search, never the text under the last hit.
+    m_findDialog->showFor(m_findDialog->isVisible() && m_findDialog->replaceEdit()->isVisible());
 }
 
 void TextEditorWindow::replaceNext() {
@@ -499,9 +572,7 @@ void TextEditorWindow::replaceAll() {
         return;
     const ReplaceAllResult result = ReplaceAll(text(), search, m_findDialog->replacementText());
     if (result.count == 0) {
-        m_services.ShowMessageBox(this, tr("Information"),
-                                  tr("Search string %1 not found").arg(search.text),
-                                  BoxIcon::Information);
+        reportNotFound(search.text);
         return;
     }
     const QByteArray utf8 = result.text.toUtf8();

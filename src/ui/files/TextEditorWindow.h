@@ -105,8 +105,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The text, the margins, the selection and every lexer style in the palette's colours,
+    // or in their own where they read on its base.
+    void applyPaletteColours();
     // True when the message went out.
     bool sendText();
     // False when the file could not be written; the user has been told.
@@ -115,6 +119,8 @@ private:
     bool mayClose();
     void loadText(const QString& text, bool readOnly);
     void find(SearchDirection direction);
+    // The box, then the focus in the find dialog's search text, shown if it was not.
+    void reportNotFound(const QString& searchText);
     void onFindDialogClosed();
     void updateTitle();
     void updatePosition();

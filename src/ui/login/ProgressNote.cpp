@@ -1,5 +1,7 @@
 #include "ui/login/ProgressNote.h"
 
+#include "ui/common/ReadableColours.h"
+
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +24,8 @@ ProgressNote::ProgressNote(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0, 128, 0));
-    colours.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    // Lime, lightened until it reads on the green.
+    colours.setColor(QPalette::WindowText, ReadableOn(QColor(0, 255, 0), QColor(0, 128, 0)));
     setPalette(colours);
     setAutoFillBackground(true);
 

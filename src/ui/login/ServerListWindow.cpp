@@ -1,12 +1,14 @@
 #include "ui/login/ServerListWindow.h"
 
 #include "core/ClientSettings.h"
+#include "core/ConnectFailureText.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,6 +96,7 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
     auto* serversBox = new QGroupBox(tr(" Active Servers "), this);
     serversBox->setObjectName(QStringLiteral("serversBox"));
     m_serverView = new QTreeWidget(serversBox);
+    m_serverView->setAccessibleName(tr("Active servers"));
     m_serverView->setObjectName(QStringLiteral("serverView"));
     m_serverView->setColumnCount(2);
     m_serverView->setHeaderLabels({tr("Name"), tr("Players")});
@@ -224,6 +227,9 @@ void ServerListWindow::onPollTimeout() {
         case FramedConnection::ConnectState::Connecting:
             return;
         case FramedConnection::ConnectState::Failed:
+            // The main window's log is not shown yet; the reason goes where a start-up's does.
+            if (const QString why = ConnectFailureText(*m_connection); !why.isEmpty())
+                qWarning().noquote() << why;
             onConnectionFailed();
             return;
         case FramedConnection::ConnectState::Connected:

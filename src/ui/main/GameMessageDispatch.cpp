@@ -7,6 +7,7 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
+#include "core/WireText.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/NpcMessageDecoders.h"
@@ -38,8 +39,12 @@ public:
         Player* player = m_frame.m_players.FindPlayerById(message.senderId);
         if (player == nullptr)
             return;
-        AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
-                      m_frame.m_services.clock().UtcMillisecondsNow());
+        const QString unsaved = AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
+                                              m_frame.m_services.clock().UtcMillisecondsNow());
+        if (!unsaved.isEmpty()) {
+            m_frame.addLogText(HistoryWriteFailureText(player->nickname, unsaved));
+            player->pendingNotInHistory = true;
+        }
         m_frame.m_players.AddPendingMessage(*player, message.message);
         emit m_frame.privateMessageReceived(*player, message.message);
     }

@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/ConnectFailureText.h"
 #include "core/FileTransfer.h"
 #include "core/GameRequests.h"
 #include "core/GatedConnection.h"
@@ -501,6 +502,7 @@ void MainWindow::pollConnections() {
         if (m_npcConnection.get() == npc) {
             npc->client().SendPending();
             if (npc->client().connectFailed()) {
+                logConnectFailure(npc->client());
                 // An unreachable NPC server is no lost session: asking again would only repeat.
                 closeNpcSession();
             } else if (npc->client().closed()) {
@@ -533,6 +535,8 @@ void MainWindow::pollConnections() {
 // reason, ends the session.
 void MainWindow::gameConnectionEnded() {
     const bool neverCameUp = m_gameConnection->client().connectFailed();
+    if (neverCameUp)
+        logConnectFailure(m_gameConnection->client());
     const bool lostSession = m_reconnect == Reconnect::Attempting || (m_loggedIn && !neverCameUp);
     const bool serverSaidWhy = m_serverSaidWhy;
     endSession();
@@ -721,6 +725,17 @@ void MainWindow::addLogLine(std::string_view text) {
     QString line = TextFromWire(text);
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pendingLogLines.push_back(std::move(line));
+    if (!m_inPoll)
+        flushLogLines();
+}
+
+void MainWindow::logConnectFailure(const FramedConnection& connection) {
+    if (const QString text = ConnectFailureText(connection); !text.isEmpty())
+        addLogText(text);
+}
+
+void MainWindow::addLogText(const QString& text) {
+    m_pendingLogLines.push_back(text);
     if (!m_inPoll)
         flushLogLines();
 }

@@ -30,6 +30,7 @@
 
 struct ClientSettings;
 class GameLink;
+class FramedConnection;
 class GatedConnection;
 class PaintedToolButton;
 class PlayerListLink;
@@ -83,6 +84,8 @@ public:
 
     // Inside a poll the lines wait for its end and go into the log in one update.
     void addLogLine(std::string_view text);
+    // A line of the client's own, not the server's bytes.
+    void addLogText(const QString& text);
 
     Player* FindPlayerById(int id) const;
     // Exact, case-sensitive.
@@ -174,6 +177,8 @@ private:
     void onLogOutTriggered();
     void pollConnections();
     void flushLogLines();
+    // A lookup that failed or took too long says so; a refused connect has its own box.
+    void logConnectFailure(const FramedConnection& connection);
     void onSaveLogTriggered();
     void showLogMenu(const QPoint& position);
     void sendCommandLine();

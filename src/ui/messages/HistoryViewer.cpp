@@ -5,6 +5,7 @@
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/WireText.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
 
 const QColor kHitBackground(255, 255, 0);
+constexpr std::size_t kEntriesShown = 50;
+constexpr std::int64_t kSearchStepBytes = 1024 * 1024;
 
 QColor ToQColor(const RgbColor& color) {
     return QColor(color.red, color.green, color.blue);
@@ -40,6 +45,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     setWindowTitle(tr("Server message"));
 
     m_historyView = new QTextEdit(this);
+    m_historyView->setAccessibleName(tr("History"));
     m_historyView->setReadOnly(true);
     m_historyView->setUndoRedoEnabled(false);
     m_historyView->setAcceptRichText(true);
@@ -51,6 +57,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_historyView->setTabStopDistance(kTabStopPixels);
 
     m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setAccessibleName(tr("Search the history"));
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
     m_searchEdit->setPlaceholderText(tr("Search the history (F3: next)"));
     m_searchEdit->setClearButtonEnabled(true);
@@ -89,19 +96,41 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
 }
 
 void HistoryViewer::showHistory(const Player& player) {
-    m_historyView->clear();
-    m_lines.clear();
-    QFont base(QString::fromUtf8(kLook.fontFace));
-    base.setPointSize(kLook.fontPoints);
-    m_historyView->document()->setDefaultFont(base);
-    const std::vector<std::string> history = LoadHistory(m_programFolder, player);
-    for (const RichLine& line : HistoryLines(history, m_settings.AccountName, player.nickname))
-        appendLine(line);
+    m_account = player.account;
+    m_nickname = player.nickname;
     findText(m_searchEdit->text());
     setWindowTitle(tr("History: %1").arg(TextFromWire(player.nickname)));
     show();
     raise();
     activateWindow();
+}
+
+void HistoryViewer::showNewestPage() {
+    m_older = HistoryTail::OfFile(HistoryFilePath(m_programFolder, m_account));
+    m_newestPage = true;
+    showPage(std::nullopt);
+}
+
+void HistoryViewer::showPage(std::optional<HistoryEntry> first) {
+    m_historyView->clear();
+    m_lines.clear();
+    QFont base(QString::fromUtf8(kLook.fontFace));
+    base.setPointSize(kLook.fontPoints);
+    m_historyView->document()->setDefaultFont(base);
+    std::vector<std::string> page;
+    if (first) {
+        page.push_back(std::move(first->header));
+        page.push_back(std::move(first->text));
+    }
+    while (m_older && page.size() < 2 * kEntriesShown) {
+        std::optional<HistoryEntry> entry = m_older->OlderEntry();
+        if (!entry)
+            break;
+        page.push_back(std::move(entry->header));
+        page.push_back(std::move(entry->text));
+    }
+    for (const RichLine& line : HistoryLines(page, m_settings.AccountName, m_nickname))
+        appendLine(line);
 }
 
 void HistoryViewer::appendLine(const RichLine& line) {
@@ -111,16 +140,23 @@ void HistoryViewer::appendLine(const RichLine& line) {
         cursor.insertBlock();
     QTextCharFormat format;
     format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(ToQColor(line.color));
+    // The saved file keeps the history's own colours; the view shows them as they read
+    // on its background, and the message lines in the palette's text colour.
+    const QPalette& colours = m_historyView->palette();
+    format.setForeground(line.color == kMessageLineColor
+                             ? colours.color(QPalette::Text)
+                             : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
     cursor.insertText(TextFromWire(line.text), format);
     m_lines.push_back(line);
 }
 
-void HistoryViewer::findText(const QString& text) {
+void HistoryViewer::markHits(const QString& text) {
     QList<QTextEdit::ExtraSelection> hits;
     if (!text.isEmpty()) {
         QTextCharFormat marked;
+        // Black on yellow on any desktop: a dark one's light text would not show on it.
         marked.setBackground(kHitBackground);
+        marked.setForeground(QColor(0, 0, 0));
         const QTextDocument* document = m_historyView->document();
         for (QTextCursor hit = document->find(text); !hit.isNull(); hit = document->find(text, hit))
             hits.append({hit, marked});
@@ -131,18 +167,73 @@ void HistoryViewer::findText(const QString& text) {
     m_historyView->ensureCursorVisible();
 }
 
+void HistoryViewer::findText(const QString& text) {
+    ++m_searchGeneration;
+    m_searching = false;
+    // Every search starts from the newest entries.
+    showNewestPage();
+    markHits(text);
+    if (!text.isEmpty() && m_historyView->extraSelections().isEmpty())
+        startOlderSearch();
+}
+
 void HistoryViewer::findNext() {
     const QString text = m_searchEdit->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || m_searching)
         return;
     const QTextDocument* document = m_historyView->document();
     QTextCursor hit = document->find(text, m_historyView->textCursor());
-    if (hit.isNull())
-        hit = document->find(text);
-    if (hit.isNull())
+    if (!hit.isNull()) {
+        m_historyView->setTextCursor(hit);
+        m_historyView->ensureCursorVisible();
         return;
-    m_historyView->setTextCursor(hit);
-    m_historyView->ensureCursorVisible();
+    }
+    startOlderSearch();
+}
+
+void HistoryViewer::startOlderSearch() {
+    if (m_older && m_older->unread() > 0) {
+        m_searching = true;
+        const unsigned generation = ++m_searchGeneration;
+        QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });
+        return;
+    }
+    // Round to the newest entries' first hit.
+    if (!m_newestPage)
+        showNewestPage();
+    markHits(m_searchEdit->text());
+}
+
+bool HistoryViewer::entryHasHit(const HistoryEntry& entry, const QString& text) const {
+    for (const RichLine& line : HistoryLines({entry.header, entry.text}, m_settings.AccountName, m_nickname))
+        if (TextFromWire(line.text).contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void HistoryViewer::searchOlderStep(unsigned generation) {
+    if (generation != m_searchGeneration || !m_older)
+        return;
+    const QString text = m_searchEdit->text();
+    // A piece of the file per turn, so that the window stays answering over a big history.
+    const std::int64_t stopAt = std::max<std::int64_t>(0, m_older->unread() - kSearchStepBytes);
+    while (m_older->unread() > stopAt || m_older->unread() == 0) {
+        std::optional<HistoryEntry> entry = m_older->OlderEntry();
+        if (!entry) {
+            m_searching = false;
+            m_older.reset();
+            startOlderSearch();
+            return;
+        }
+        if (entryHasHit(*entry, text)) {
+            m_searching = false;
+            m_newestPage = false;
+            showPage(std::move(entry));
+            markHits(text);
+            return;
+        }
+    }
+    QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });
 }
 
 void HistoryViewer::onOpenFolderClicked() {

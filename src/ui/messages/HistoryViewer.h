@@ -2,12 +2,16 @@
 
 // The history window: one account's private-message history as formatted text,
 // newest entry first, which the user can save as RTF or plain text. There is one
-// for the whole run.
+// for the whole run. It shows 50 entries at a time, read from the end of the file; the
+// search goes on into the older entries, a piece of the file per event-loop turn.
 
+#include "core/HistoryTail.h"
 #include "core/RtfWriter.h"
 
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
 
 class Player;
@@ -29,10 +33,14 @@ public:
     // RTF for a name ending in ".rtf" (any case), plain text for any other; false after an error box.
     bool saveToFile(const QString& path);
 
-    // Marks every hit of the search box's text in the whole history and goes to the first.
+    // Marks every hit of the search box's text in the entries shown and goes to the first;
+    // with none there, the search goes on into the older entries.
     void findText(const QString& text);
-    // F3: the hit after the cursor, round to the first after the last.
+    // F3: the hit after the cursor; after the last one shown, the entries around the next
+    // older hit in the file; after the oldest, the first hit of the newest entries again.
     void findNext();
+    // The older entries are being searched.
+    bool searching() const { return m_searching; }
 
     const std::vector<RichLine>& shownLines() const { return m_lines; }
     QLineEdit* searchEdit() const { return m_searchEdit; }
@@ -49,6 +57,14 @@ private:
     void onSaveClicked();
     void onOpenFolderClicked();
     void appendLine(const RichLine& line);
+    // From the start of the file's end again: the newest entries.
+    void showNewestPage();
+    // The page begins with first (when given) and goes on with the entries older than it.
+    void showPage(std::optional<HistoryEntry> first);
+    void markHits(const QString& text);
+    void startOlderSearch();
+    void searchOlderStep(unsigned generation);
+    bool entryHasHit(const HistoryEntry& entry, const QString& text) const;
 
     const ClientSettings& m_settings;
     UiServices& m_services;
@@ -59,4 +75,12 @@ private:
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;
     std::vector<RichLine> m_lines;
+    std::string m_account;
+    std::string m_nickname;
+    // What is older than the shown page; empty without a file.
+    std::optional<HistoryTail> m_older;
+    bool m_newestPage = true;
+    bool m_searching = false;
+    // A new search or another history ends the steps of the one before.
+    unsigned m_searchGeneration = 0;
 };

@@ -9,6 +9,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/MessageDocument.h"
 
@@ -40,6 +41,8 @@ const QColor kSilver(192, 192, 192);
 void PaintSilver(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, kSilver);
+    // A dark desktop's light text would hardly show on silver.
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::WindowText), kSilver));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -174,6 +177,8 @@ PrivateMessageWindow::PrivateMessageWindow(const ClientSettings& settings, UiSer
     auto* viewArea = new QWidget(this);
     m_views = new QStackedLayout(viewArea);
     m_messageEdit = new QTextEdit(viewArea);
+    m_messageEdit->setAccessibleName(tr("Message"));
+    m_messageEdit->setAccessibleDescription(tr("Ctrl+Enter sends; Ctrl+Tab leaves the text"));
     m_messageEdit->setAcceptRichText(false);
     m_messageEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -253,6 +258,8 @@ void PrivateMessageWindow::showReceived(const Player* player) {
     setRecipients(MakeRecipients({player->id}), TextFromWire(player->nickname));
     m_writing = false;
     showCaptions();
+    if (player->pendingNotInHistory)
+        m_promptLabel->setText(tr("Message: (could not be written to the history; see the log)"));
     const bool plainText = m_settings.NoHtmlInPms;
     if (!plainText && m_browser == nullptr)
         createBrowser();
@@ -282,6 +289,7 @@ void PrivateMessageWindow::showReceived(const Player* player) {
 
 void PrivateMessageWindow::createBrowser() {
     m_browser = new QTextBrowser(m_messageEdit->parentWidget());
+    m_browser->setAccessibleName(tr("Message"));
     m_messageDocument = new MessageDocument(m_browser);
     m_browser->setDocument(m_messageDocument);
     // A word wider than the view breaks at its edge instead of running past it.
@@ -326,11 +334,18 @@ void PrivateMessageWindow::onSendClicked() {
     if (!lines)
         return;
     if (!lines->empty()) {
+        QStringList unsaved;
         const SendResult result =
             SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow());
+                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
         if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
             return;
+        // Sent, but the history misses it: the user must not find out only when looking for it.
+        for (const QString& line : unsaved)
+            emit m_editors.historyWriteFailed(line);
+        if (!unsaved.isEmpty())
+            m_services.ShowMessageBox(this, tr("Warning"), tr("The message was sent.") + '\n' + unsaved.join('\n'),
+                                      BoxIcon::Warning);
     }
     close();
 }

@@ -59,6 +59,8 @@ signals:
     void historyRequested(const Player& player);
     // After any of the windows was closed; the player list comes to the front then.
     void editorClosed();
+    // A sent message could not be written to a history; for the log.
+    void historyWriteFailed(const QString& text);
 
 private:
     PrivateMessageWindow* makeWindow(QWidget* owner);

@@ -10,6 +10,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
@@ -39,8 +40,8 @@ constexpr int kLineHeight = 24;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 28;
 constexpr int kFontPixels = 11;
+// Red names and the own nickname in blue, each as close to those as reads on the view.
 const QColor kNameColor(255, 0, 0);
-const QColor kTextColor(0, 0, 0);
 const QColor kOwnNicknameColor(0, 0, 192);
 
 // Tells the window of a released mouse button once the view has finished its selection.
@@ -70,6 +71,8 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
     setWindowTitle(tr("Toalls"));
 
     m_toallLine = new QLineEdit(this);
+    m_toallLine->setAccessibleName(tr("Toall line"));
+    m_toallLine->setAccessibleDescription(tr("Enter sends the line to every player online"));
     m_toallLine->setMinimumHeight(kLineHeight);
     m_toallLine->installEventFilter(this);
     m_closeButton = new QPushButton(tr("&Close"), this);
@@ -77,6 +80,7 @@ ToallWindow::ToallWindow(const ClientSettings& settings, UiServices& services, G
     connect(m_closeButton, &QPushButton::clicked, this, &ToallWindow::hide);
 
     m_chatView = new ChatView([this](const QPoint& position) { onChatViewReleased(position); }, this);
+    m_chatView->setAccessibleName(tr("Toall lines"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kFontPixels);
@@ -149,15 +153,16 @@ void ToallWindow::addChatLine(std::string_view name, std::string_view text) {
         m_showAddedLines->start();
     }
 
+    const QColor background = m_chatView->palette().color(QPalette::Base);
     QTextCharFormat nameFormat;
-    nameFormat.setForeground(kNameColor);
+    nameFormat.setForeground(ReadableOn(kNameColor, background));
     nameFormat.setFontWeight(QFont::Bold);
     QTextCharFormat textFormat;
-    textFormat.setForeground(kTextColor);
+    textFormat.setForeground(ReadableOn(m_chatView->palette().color(QPalette::Text), background));
     textFormat.setFontWeight(QFont::Normal);
 
     QTextCharFormat ownNicknameFormat = textFormat;
-    ownNicknameFormat.setForeground(kOwnNicknameColor);
+    ownNicknameFormat.setForeground(ReadableOn(kOwnNicknameColor, background));
     ownNicknameFormat.setFontWeight(QFont::Bold);
 
     QTextCursor end(document);

@@ -34,6 +34,7 @@ NpcListWindow::NpcListWindow(NpcSender& npcSender, const NpcRoster& npcs, UiServ
     setWindowTitle(tr("NPC List"));
 
     m_npcView = new QTreeView(this);
+    m_npcView->setAccessibleName(tr("NPCs"));
     m_npcView->setObjectName(QStringLiteral("npcView"));
     m_npcView->setModel(&m_model);
     m_npcView->setRootIsDecorated(false);
@@ -126,7 +127,10 @@ void NpcListWindow::SortNpcs() {
 }
 
 ServerNpc* NpcListWindow::selectedNpc() const {
-    const QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    QModelIndexList rows = m_npcView->selectionModel()->selectedRows();
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (rows.isEmpty() && m_npcView->currentIndex().isValid())
+        rows.append(m_npcView->currentIndex());
     if (rows.isEmpty())
         return nullptr;
     const auto first =

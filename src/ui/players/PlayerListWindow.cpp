@@ -12,6 +12,7 @@
 #include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
@@ -114,9 +115,7 @@ std::string AccountOf(const Player& player) {
 // The nickname, account, id, level and status, each escaped: names come from the
 // server, and a tooltip that looks like markup is shown as markup.
 QString RowToolTip(const Player& player, const std::vector<std::string>& statusNames) {
-    const bool named = player.status >= 0 && static_cast<std::size_t>(player.status) < statusNames.size();
-    const QString status = named ? TextFromWire(statusNames[static_cast<std::size_t>(player.status)])
-                                 : QString::number(player.status);
+    const QString status = TextFromWire(StatusText(player, statusNames));
     const std::pair<const char*, QString> lines[] = {
         {QT_TRANSLATE_NOOP("PlayerListWindow", "Nickname"), TextFromWire(player.nickname)},
         {QT_TRANSLATE_NOOP("PlayerListWindow", "Account"), TextFromWire(player.account)},
@@ -150,12 +149,15 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
 
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(tr("Filter"));
+    m_filterBox->setAccessibleName(tr("Filter players"));
+    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
     connect(m_filterBox, &QLineEdit::textChanged, this, &PlayerListWindow::onFilterEdited);
 
     m_playerView = new QTreeView(this);
+    m_playerView->setAccessibleName(tr("Players"));
     m_filterSwitch = std::make_unique<FilterSwitch>(*m_playerView, m_model, m_filter);
     m_playerView->setItemDelegate(new RowImageDelegate(m_rowImages, m_playerView));
     m_playerView->setRootIsDecorated(false);
@@ -259,6 +261,11 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     SetStatusNames(kDefaultStatusNames);
     updateAllPlayersButtons();
 
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(kHoldMilliseconds);
+    connect(m_holdTimer, &QTimer::timeout, this, &PlayerListWindow::onHoldEnded);
+
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
@@ -306,6 +313,10 @@ std::vector<int> PlayerListWindow::selectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : m_playerView->selectionModel()->selectedRows())
         rows.push_back(m_filterSwitch->toSource(index).row());
+    // What the keyboard shows as chosen: the current row, when nothing is selected.
+    if (const QModelIndex current = m_filterSwitch->toSource(m_playerView->currentIndex());
+        rows.empty() && current.isValid())
+        rows.push_back(current.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -361,6 +372,7 @@ void PlayerListWindow::saveLayout() const {
 
 void PlayerListWindow::onFilterEdited(const QString& text) {
     m_filterSwitch->filterBy(text, [this](const QString& typed) { m_filter.setFilterText(typed); });
+    SelectFirstRowIfNone(*m_playerView);
     updateCount();
 }
 
@@ -405,7 +417,17 @@ void PlayerListWindow::clearPlayers() {
 }
 
 void PlayerListWindow::SortPlayers() {
-    m_model.SortPlayers();
+    if (!holdsStill())
+        m_model.SortPlayers();
+}
+
+bool PlayerListWindow::holdsStill() const {
+    return m_pointerOverList || m_holdTimer->isActive();
+}
+
+void PlayerListWindow::onHoldEnded() {
+    if (!holdsStill() && NeedsResort())
+        m_model.SortPlayers();
 }
 
 void PlayerListWindow::SetStatusNames(std::string_view text) {
@@ -616,12 +638,33 @@ void PlayerListWindow::updateAllPlayersButtons() {
 }
 
 bool PlayerListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_playerView->viewport() && event->type() == QEvent::ToolTip)
-        return showRowToolTip(event);
+    if (watched == m_playerView->viewport()) {
+        switch (event->type()) {
+        case QEvent::ToolTip:
+            return showRowToolTip(event);
+        case QEvent::Enter:
+            m_pointerOverList = true;
+            break;
+        case QEvent::Leave:
+            m_pointerOverList = false;
+            onHoldEnded();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_holdTimer->start();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == m_playerView && event->type() == QEvent::KeyPress)
+        m_holdTimer->start();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_filterBox) {
+        if (MoveFromFilterIntoList(*key, *m_playerView))
+            return true;
         // The box edits with Delete: nobody is disconnected for a typo. Escape empties a
         // filled box; an empty box passes it on to the window, which hides.
         if (key->key() == Qt::Key_Escape && !m_filterBox->text().isEmpty()) {
@@ -664,6 +707,7 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
 
 void PlayerListWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    m_pointerOverList = false;
     saveLayout();
     if (event->spontaneous() || !m_settings.AttachAway)
         return;

@@ -55,8 +55,12 @@ public:
     void RemovePlayer(Player& player);
     // The session ended: its rows go before its records are freed.
     void clearPlayers();
+    // Waits while the list is in use (the pointer over it, or a click or key in it less
+    // than two seconds ago) and then sorts at once, so rows never move under the user.
     void SortPlayers();
     bool NeedsResort() const { return m_model.NeedsResort(); }
+    bool holdsStill() const;
+    static constexpr int kHoldMilliseconds = 2000;
     void SetStatusNames(std::string_view text);
     void SetAway(bool goAway);
     // The index the own status is sent with; 0 while the box has no entry, since
@@ -93,6 +97,8 @@ public:
 public slots:
     // Every 500 ms: rows with unread messages and the tray blink.
     void onBlinkTimeout();
+    // The list is no longer in use: a sort that waited happens now.
+    void onHoldEnded();
 
 signals:
     void historyRequested(const Player& player);
@@ -163,5 +169,8 @@ private:
     QPushButton* m_closeButton;
     QTimer* m_blinkTimer;
     QTimer* m_countTimer;
+    // Runs for two seconds after each click or key in the list.
+    QTimer* m_holdTimer;
+    bool m_pointerOverList = false;
     QMenu* m_playerMenu;
 };

@@ -10,6 +10,18 @@
 
 namespace {
 
+CliLoginResult ResolveLogin(const CliRequest& request, const QString& folder, const QString& environment,
+                            const Keyring* keyring) {
+    LoginResolver resolver(request, folder, environment, keyring);
+    std::optional<CliLoginResult> result;
+    QObject::connect(&resolver, &LoginResolver::resolved, [&result](const CliLoginResult& r) { result = r; });
+    resolver.start();
+    for (int round = 0; !result && round < 100; ++round)
+        FakeKeyring::Settle();
+    EXPECT_TRUE(result) << "no answer";
+    return result.value_or(CliLoginResult{});
+}
+
 // A program folder as the client leaves it: a nickname in the options file, the account
 // and its password kept by "Remember password" in the owner-only file.
 class ClientFolder {
@@ -73,6 +85,23 @@ TEST(CliLogin, ThePasswordComesFromTheFirstSourceThatHasOne) {
             EXPECT_EQ(keyring.calls, 0);
         }
     }
+}
+
+TEST(CliLogin, APasswordTheKeyringKeepsComesWithItsAnswer) {
+    const ClientFolder home;
+    ClientSettings kept;
+    kept.AccountName = "boss";
+    StoredCredentials::Open(home.folder())->Save(kept, StoredCredentials::Password::Left);
+    FakeKeyring keyring;
+    keyring.passwords[{"127.0.0.1:14922", "boss"}] = "keyring-pw";
+    const CliLoginResult result = ResolveLogin(CliRequest{}, home.folder(), {}, &keyring);
+    ASSERT_TRUE(result.login) << result.refusal.toStdString();
+    EXPECT_EQ(result.login->settings.Password, "keyring-pw");
+
+    keyring.answers = false;
+    const CliLoginResult none = ResolveLogin(CliRequest{}, home.folder(), {}, &keyring);
+    EXPECT_FALSE(none.login);
+    EXPECT_TRUE(none.refusal.contains("No password")) << none.refusal.toStdString();
 }
 
 TEST(CliLogin, AnotherAccountTakesOnlyItsOwnPassword) {

@@ -252,14 +252,22 @@ TEST_F(AccountsListWindowTest, EachActionSendsItsRequestForTheSelectedName) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         list.accountView()->clearSelection();
+        list.accountView()->setCurrentIndex({});
         const std::size_t before = SentSoFar(row.id).size();
         row.act();
-        EXPECT_EQ(SentSoFar(row.id).size(), before) << "sent without a selection";
+        EXPECT_EQ(SentSoFar(row.id).size(), before) << "sent without a selection or a current row";
         SelectRow(1);
         list.accountView()->setFocus();
         row.act();
-        const std::vector<std::string> sent = SentSoFar(row.id);
+        std::vector<std::string> sent = SentSoFar(row.id);
         ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(EscapeBytes(sent.back()), EscapeBytes(row.payload));
+        // The current row, which the keyboard shows, when nothing is selected.
+        list.accountView()->selectionModel()->setCurrentIndex(list.accountView()->model()->index(1, 0),
+                                                              QItemSelectionModel::Clear);
+        row.act();
+        sent = SentSoFar(row.id);
+        ASSERT_EQ(sent.size(), before + 2);
         EXPECT_EQ(EscapeBytes(sent.back()), EscapeBytes(row.payload));
     }
 }
@@ -387,10 +395,12 @@ TEST_F(AccountsListWindowTest, TypingActionsAndTheMenuWorkOnTheShownNames) {
     list.editRightsAction()->trigger();
     EXPECT_EQ(SentSoFar(TO_GAME_GET_ACCOUNT_ATTRIBUTES), std::vector<std::string>{"#Bob "});
     EXPECT_EQ(SentSoFar(TO_GAME_GET_RIGHTS), std::vector<std::string>{"Bob"});
-    // A selected name the filter hides is no longer the one the buttons act on.
+    // A selected name the filter hides is no longer the one the buttons act on: the
+    // first name left is, selected where the user sees it.
     list.filterBox()->setText("bobb");
-    EXPECT_FALSE(list.deleteButton()->isEnabled());
-    EXPECT_EQ(list.selectedAccount(), std::nullopt);
+    EXPECT_TRUE(list.deleteButton()->isEnabled());
+    EXPECT_EQ(list.selectedAccount(), "bobby");
+    EXPECT_TRUE(list.accountView()->selectionModel()->isSelected(list.accountView()->model()->index(0, 0)));
 }
 
 } // namespace

@@ -567,6 +567,34 @@ TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
     EXPECT_TRUE(browser.fileList()->selectionModel()->selectedRows().isEmpty());
 }
 
+// 24,000 names all selected came back as 24,000 one-row ranges, one select each.
+TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) {
+    constexpr int kFiles = 24'000;
+    std::string payload = EncodeStr1("levels/");
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = std::to_string(i);
+        name += ".nw";
+        payload += Entry(name, "rw", 1, 1);
+    }
+    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
+    ASSERT_EQ(browser.model().rowCount(), kFiles);
+    browser.fileList()->selectAll();
+    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0), QItemSelectionModel::NoUpdate);
+    const std::string current = browser.model().Files()[5].Name;
+    // The same folder again, with one new file.
+    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
+    QItemSelectionModel* selection = browser.fileList()->selectionModel();
+    EXPECT_LE(selection->selection().size(), 2);
+    EXPECT_EQ(selection->selectedRows().size(), kFiles);
+    for (int row = 0; row < browser.model().rowCount(); ++row) {
+        if (browser.model().Files()[static_cast<std::size_t>(row)].Name == "new.nw") {
+            EXPECT_FALSE(selection->isRowSelected(row, QModelIndex()));
+        }
+    }
+    EXPECT_EQ(browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name, current);
+}
+
 TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {
     StartSession();
     frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));

@@ -16,6 +16,7 @@
 #include "ui/files/TextEditorWindow.h"
 #include "ui/npcs/NpcListWindow.h"
 
+#include <QApplication>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -422,6 +423,25 @@ TEST_F(TextEditorWindowTest, FindWholeWordsOnlyAndNotFoundKeepsTheSelection) {
     EXPECT_EQ(services.boxes.front().text, "Search string pear not found");
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Information);
     EXPECT_EQ(SelectedText(), "pine");
+}
+
+TEST_F(TextEditorWindowTest, AFailedSearchGivesTheFocusToTheFindDialogNotToTheHit) {
+    const Lines lines{"Hello world"};
+    editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.onFindClicked();
+    editor.findDialog()->findEdit()->setText("Hello");
+    editor.findNext();
+    ASSERT_EQ(SelectedText(), "Hello");
+    // F3 in the editor with the dialog closed, as well as Find Next in the dialog.
+    editor.findDialog()->hide();
+    editor.findDialog()->findEdit()->setText("zzz");
+    editor.findNext();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), "Bye");
+    EXPECT_TRUE(editor.text().startsWith("Hello world")) << "the typed word went into the script";
+    EXPECT_EQ(editor.findDialog()->findText(), "Bye");
 }
 
 TEST_F(TextEditorWindowTest, ClosingTheFindDialogGivesTheEditorTheFocus) {

@@ -3,6 +3,7 @@
 #include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "ui/common/ReadableColours.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QCoreApplication>
 
 namespace {
 
@@ -21,9 +23,11 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
-                      morning);
-        AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000);
+        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
+                                morning),
+                  QString());
+        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000),
+                  QString());
     }
 
     std::string FileContents(const QString& path) const {
@@ -49,7 +53,10 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     EXPECT_EQ(formatOf(0).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf(1).foreground().color(), QColor(0, 0, 0));
     EXPECT_EQ(formatOf(1).fontWeight(), QFont::Normal);
-    EXPECT_EQ(formatOf(2).foreground().color(), QColor(255, 0, 0));
+    // Red, as deep as it must be to read at 4.5:1 on the view.
+    const QColor received = formatOf(2).foreground().color();
+    EXPECT_TRUE(received.green() == 0 && received.blue() == 0 && received.red() >= 200) << received.name().toStdString();
+    EXPECT_GE(ContrastRatio(received, history.historyView()->palette().color(QPalette::Base)), kReadableContrast);
     EXPECT_EQ(formatOf(2).fontWeight(), QFont::Bold);
 }
 
@@ -146,6 +153,64 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
     QTest::keyClicks(history.searchEdit(), "nowhere");
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+}
+
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+// Written straight to the file: 300 MB through AppendHistory would take minutes.
+void WriteBigHistory(const QString& path, std::int64_t bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FormatHistoryEntry("Opposite", "01.01.2000 00:00:01", ToCommaList({"the needle is here"})).c_str());
+    const std::string filler = ToCommaList({std::string(200, 'w'), "more words of an ordinary message"});
+    std::string block;
+    for (int i = 0; i < 1000; ++i)
+        block += FormatHistoryEntry(i % 2 == 0 ? "You" : "Opposite", "02.01.2000 10:00:00", filler);
+    while (file.size() < bytes)
+        ASSERT_EQ(file.write(block.data(), static_cast<qint64>(block.size())), static_cast<qint64>(block.size()));
+    file.write(FormatHistoryEntry("You", "03.01.2000 12:00:00", ToCommaList({"the newest"})).c_str());
+}
+
+// A history of 300 MB: the window opens on its newest entries without reading the rest,
+// and the search finds the oldest entry a piece at a time while the window keeps working.
+TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) {
+    const QString path = HistoryFilePath(context.programFolder, "bob");
+    WriteBigHistory(path, 300LL * 1024 * 1024);
+    const long before = ResidentKilobytes();
+    history.showHistory(*bob);
+    EXPECT_LT(ResidentKilobytes() - before, 50L * 1024) << "kilobytes taken by opening it";
+    ASSERT_FALSE(history.shownLines().empty());
+    EXPECT_EQ(history.shownLines()[1].text, "\tthe newest");
+    // The newest entry has one line, the 49 before it two each.
+    EXPECT_EQ(history.historyView()->document()->blockCount(), 2 + 49 * 3);
+
+    QTest::keyClicks(history.searchEdit(), "needle");
+    EXPECT_TRUE(history.searching()) << "the search goes on after the keystroke returns";
+    int turns = 0;
+    while (history.searching() && turns < 100'000) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    EXPECT_GT(turns, 100) << "one piece of the file per turn";
+    EXPECT_FALSE(history.searching());
+    ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
+    EXPECT_EQ(history.historyView()->extraSelections()[0].cursor.block().blockNumber(), 1);
+    EXPECT_EQ(history.historyView()->document()->blockCount(), 2) << "the oldest entry has nothing older";
+    EXPECT_LT(ResidentKilobytes() - before, 100L * 1024) << "kilobytes taken by searching it all";
+
+    // Past the oldest hit the search comes round to the newest entries.
+    QTest::keyClick(history.searchEdit(), Qt::Key_F3);
+    EXPECT_EQ(history.shownLines()[1].text, "\tthe newest");
+    EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    QFile::remove(path);
 }
 
 TEST_F(HistoryWindowTest, OpenFolderOpensTheHistoryFolderOnTheDesktop) {

@@ -5,10 +5,13 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/MainWindowParts.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -281,6 +284,42 @@ TEST_F(MessageEditorTest, ReceivedMessagesAreWrittenToHistoryAndShownBeforeTheyA
     ASSERT_NE(reader.browser(), nullptr);
     EXPECT_TRUE(reader.browserReady());
     EXPECT_EQ(Shown(reader), "hello\nhow are you\n");
+}
+
+// A file where the history folder should be: every history write fails.
+TEST_F(MessageEditorTest, AHistoryThatCannotBeWrittenIsReportedForBothDirections) {
+    QFile blocker(context.programFolder + "pms");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    StartSession();
+    playerStats.show();
+    Player& bob = Arrive(4, "bob", "bob");
+    Receive(4, "hello");
+    QApplication::processEvents();
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains("The message with bob could not be written to the history"))
+        << LogViewOf(frame)->toPlainText().toStdString();
+    SelectRowsOf({4});
+    playerStats.playerView()->setFocus();
+    QTest::keyClick(playerStats.playerView(), Qt::Key_Return);
+    const QList<PrivateMessageWindow*> readers = playerStats.findChildren<PrivateMessageWindow*>();
+    ASSERT_EQ(readers.size(), 1u);
+    EXPECT_TRUE(readers.front()->promptLabel()->text().contains("could not be written to the history"));
+    EXPECT_FALSE(bob.pendingNotInHistory);
+
+    QSignalSpy logged(&messageEditors, &MessageEditors::historyWriteFailed);
+    PrivateMessageWindow* writer = OpenWriterTo({4});
+    ASSERT_NE(writer, nullptr);
+    writer->messageEdit()->setPlainText("answer");
+    writer->sendButton()->click();
+    EXPECT_EQ(SentToGame(TO_GAME_PRIVATE_MESSAGE).size(), 1u) << "the message goes out all the same";
+    ASSERT_EQ(logged.count(), 1);
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().title, "Warning");
+    EXPECT_TRUE(services.boxes.back().text.startsWith("The message was sent."));
+    // The next message of the player, written again, says nothing.
+    ASSERT_TRUE(QFile::remove(context.programFolder + "pms"));
+    Receive(4, "again");
+    EXPECT_FALSE(bob.pendingNotInHistory);
 }
 
 TEST_F(MessageEditorTest, WithoutHtmlTheLinesStandInTheReadOnlyEdit) {

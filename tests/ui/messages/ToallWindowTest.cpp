@@ -4,8 +4,11 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/MainWindowParts.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
+
+#include "ui/common/ReadableColours.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -113,6 +116,12 @@ TEST_F(ChatWindowTest, ResizingGivesTheInputLineTheClientWidthAndTheViewTheRest)
     EXPECT_EQ(chatWindow.chatView()->geometry(), QRect(0, 0, 600, 300 - bandHeight));
 }
 
+// Red, as deep as it must be to read at 4.5:1 on the view's base.
+bool ReadableRed(const QColor& colour, const QWidget& view) {
+    return colour.green() == 0 && colour.blue() == 0 && colour.red() >= 200 &&
+           ContrastRatio(colour, view.palette().color(QPalette::Base)) >= kReadableContrast;
+}
+
 TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
     chatWindow.addChatLine("ann:Annie", "hello there");
     chatWindow.addChatLine("bob:Bob", "hi");
@@ -121,7 +130,7 @@ TEST_F(ChatWindowTest, ALineIsTheNameInRedBoldAndTheTextInBlack) {
         const std::vector<TextRun> runs = RunsOfLine(line);
         ASSERT_EQ(runs.size(), 2u) << "line " << line;
         EXPECT_TRUE(runs[0].text.endsWith(':'));
-        EXPECT_EQ(runs[0].color, QColor(255, 0, 0));
+        EXPECT_TRUE(ReadableRed(runs[0].color, *chatWindow.chatView())) << runs[0].color.name().toStdString();
         EXPECT_TRUE(runs[0].bold);
         EXPECT_TRUE(runs[1].text.startsWith(' '));
         EXPECT_EQ(runs[1].color, QColor(0, 0, 0));
@@ -159,7 +168,7 @@ TEST_F(ChatWindowTest, TheHundredAndFirstLinePushesOutTheFirst) {
     EXPECT_EQ(lines.first(), "n: 2");
     EXPECT_EQ(lines.last(), "n: 101");
     // The name of the new first line keeps its colour.
-    EXPECT_EQ(RunsOfLine(0).front().color, QColor(255, 0, 0));
+    EXPECT_TRUE(ReadableRed(RunsOfLine(0).front().color, *chatWindow.chatView()));
 }
 
 TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactlyAHundred) {

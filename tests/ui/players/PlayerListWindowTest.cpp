@@ -8,12 +8,14 @@
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -624,6 +626,82 @@ TEST_F(FilteredPlayerListTest, DeleteInTheFilterBoxEditsAndElsewhereDisconnectsT
     QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
     const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
     EXPECT_EQ(sent, std::vector<std::string>{EncodeNum2(12)});
+}
+
+TEST_F(FilteredPlayerListTest, TheKeyboardReachesTheRowsTheActionsActOn) {
+    ArriveThree();
+    playerList.playerView()->clearSelection();
+    playerList.playerView()->setCurrentIndex({});
+    TypeFilter("mir");
+    EXPECT_EQ(SelectedIds(), std::vector<int>{12}) << "a filter that leaves rows selects the first";
+    playerList.playerView()->clearSelection();
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Down);
+    EXPECT_EQ(playerList.focusWidget(), playerList.playerView()) << "Down moves into the list";
+    EXPECT_EQ(SelectedIds(), std::vector<int>{12}) << "and selects its row";
+
+    // The current row, with nothing selected, is what Delete and the menu act on.
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
+    playerList.playerView()->setFocus();
+    const QModelIndex ann = playerList.viewIndex(playerList.model().RowOf(*frame.FindPlayerById(120)));
+    playerList.playerView()->selectionModel()->setCurrentIndex(ann, QItemSelectionModel::Clear);
+    ASSERT_TRUE(SelectedIds().empty());
+    QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
+    EXPECT_EQ(SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1), std::vector<std::string>{EncodeNum2(120)});
+}
+
+TEST_F(FilteredPlayerListTest, TheFirstTabIntoTheListSelectsItsCurrentRow) {
+    InstallKeyboardConventions(*qApp);
+    ArriveThree();
+    QApplication::setActiveWindow(&playerList);
+    playerList.playerView()->clearSelection();
+    playerList.playerView()->setCurrentIndex({});
+    playerList.filterBox()->setFocus();
+    QTest::keyClick(playerList.filterBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), playerList.playerView());
+    EXPECT_EQ(SelectedIds().size(), 1U);
+    EXPECT_EQ(playerList.selectedPlayer(), playerList.model().PlayerAt(0));
+}
+
+// A private message moves its sender to the head of the list at the next sort.
+class HoldingPlayerListTest : public FilteredPlayerListTest {
+protected:
+    void MessageFrom(int id) {
+        frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(id) + "hello");
+        frame.BlockHandled();
+    }
+    void Pointer(QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(playerList.playerView()->viewport(), &event);
+    }
+    int HeadId() const { return playerList.model().PlayerAt(0)->id; }
+};
+
+TEST_F(HoldingPlayerListTest, RowsHoldStillUnderThePointerAndSortAtOnceWhenItLeaves) {
+    ArriveThree();
+    const int head = HeadId();
+    const int other = head == 120 ? 12 : 120;
+    SelectRows({playerList.model().RowOf(*frame.FindPlayerById(head))});
+    Pointer(QEvent::Enter);
+    MessageFrom(other);
+    EXPECT_TRUE(playerList.NeedsResort());
+    EXPECT_EQ(HeadId(), head) << "no re-sort while the pointer is over the list";
+    Pointer(QEvent::Leave);
+    EXPECT_FALSE(playerList.NeedsResort());
+    EXPECT_EQ(HeadId(), other);
+    EXPECT_EQ(SelectedIds(), std::vector<int>{head}) << "the selection stays with its player";
+}
+
+TEST_F(HoldingPlayerListTest, AKeyInTheListHoldsTheRowsForTwoSeconds) {
+    ArriveThree();
+    const int head = HeadId();
+    const int other = head == 120 ? 12 : 120;
+    playerList.playerView()->setFocus();
+    QTest::keyClick(playerList.playerView(), Qt::Key_Down);
+    MessageFrom(other);
+    EXPECT_EQ(HeadId(), head);
+    EXPECT_TRUE(playerList.holdsStill());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HeadId() == other; }, PlayerListWindow::kHoldMilliseconds + kWaitMs))
+        << "sorted once the list is left alone";
 }
 
 TEST_F(FilteredPlayerListTest, ActionsOnAFilteredRowReachItsPlayer) {

@@ -1,0 +1,123 @@
+#pragma once
+
+// One command of admora-cli on a GameSession of its own: log in, wait for what the
+// command needs (the players announced, the file browser's rights and list, the NPC
+// server's NPCs), do it, see that it went out, and end with its exit status. Nothing
+// here knows a window; the file transfers are the client's own, into a private folder.
+
+#include "app/cli/CliCommandLine.h"
+#include "app/cli/CliLogin.h"
+#include "app/cli/CliRun.h"
+#include "app/cli/ServerLookup.h"
+#include "core/FileTransfer.h"
+#include "session/GameSession.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class Clock;
+class QTimer;
+
+class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferEvents {
+    Q_OBJECT
+
+public:
+    // Without a login for this long the server counts as not answering.
+    static constexpr int kLoginTimeoutMs = 30000;
+    // A request the server has not answered, nor made progress on, for this long has failed.
+    static constexpr int kAnswerTimeoutMs = 30000;
+
+    CliCommandRun(const CliRequest& request, const CliLogin& login, const FoundServer& server,
+                  const QString& programFolder, const Clock& clock, QObject* parent = nullptr);
+    ~CliCommandRun() override;
+
+    void start();
+    // SIGINT or SIGTERM: a watch ends as done; any other command ends unfinished.
+    void interrupt();
+
+signals:
+    void finished(ExitStatus status);
+
+private:
+    // PlayerRows: arrivals and departures.
+    void addRow(Player& player) override;
+    void refreshRow(Player&, int) override {}
+    void removeRow(Player& player) override;
+    void clearRows() override {}
+    void sortIfMarked() override {}
+    // NpcRows.
+    void AddNpcRow(ServerNpc& npc) override;
+    void UpdateNpcRow(const ServerNpc& npc, int column) override;
+    void RemoveNpcRow(const ServerNpc&) override {}
+    // FileTransferEvents.
+    void AddStatusText(const QString& text) override;
+    void OpenWithDesktop(const QString&) override {}
+    void UploadUnreadable(const QString& path) override;
+    void UploadRefused(const QString& text) override;
+    void UploadNotSent(SendResult result) override;
+    std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
+    bool ConfirmOverwrite(std::string_view) override { return true; }
+
+    void onStateChanged(SessionState state);
+    void onEnded(SessionEnd how);
+    void onLoggedIn();
+    // No arrival for the quiet time: the roster is what the server has.
+    void onRosterSettled();
+    void onNpcsSettled();
+    void onFileTransferTurn(GameLink& link);
+    void onFolderRights(const std::vector<std::string>& entries);
+    void onFileList(const FromGame::FileList& message);
+    void onDownloadEvent();
+    void onText(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc);
+
+    // False, and the run ends, when the message cannot go.
+    bool queued(SendResult result, const QString& what);
+    // The command is done once the message has been written out.
+    void sendAndFinish(SendResult result, const QString& what);
+    void sendNpcScript();
+    void writeDownload(const QString& downloaded);
+    void printEvent(WatchKind kind, const Player& player, const std::string& text);
+    void armAnswerTimeout();
+
+    void succeed();
+    void fail(ExitStatus status, const QString& reason);
+    void end(ExitStatus status);
+
+    const CliRequest& m_request;
+    const CliLogin& m_login;
+    const FoundServer m_server;
+    const QString m_programFolder;
+    std::unique_ptr<GameSession> m_session;
+    QTimer* m_quietTimer;
+    QTimer* m_npcQuietTimer;
+    QTimer* m_answerTimer;
+    bool m_loggedIn = false;
+    bool m_rosterSettled = false;
+    bool m_ended = false;
+    // A message is queued; done once the connection has written it.
+    bool m_awaitingFlush = false;
+    int m_turnsSinceSend = 0;
+
+    // The watch's players, kept over a reconnect so that a roster sent again is no news.
+    std::map<int, std::pair<std::string, std::string>> m_watched;
+    std::map<int, std::pair<std::string, std::string>> m_unseenSinceLogin;
+
+    // The file browser's state and transfers, downloading into a private folder.
+    QTemporaryDir m_downloads;
+    FileBrowserState m_files;
+    std::unique_ptr<FileTransfer> m_transfer;
+    std::string m_remoteFolder;
+    std::string m_remoteName;
+    std::vector<FileListEntry> m_listed;
+    bool m_requested = false;
+    bool m_uploaded = false;
+    QString m_lastStatus;
+
+    // The script commands' NPC and, for put-script, the lines sent.
+    std::optional<int> m_npcId;
+    std::optional<std::vector<std::string>> m_scriptSent;
+};
