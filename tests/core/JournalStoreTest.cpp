@@ -1,6 +1,7 @@
 // The journal's SQLite store: what a row keeps, what a filter finds, and what happens to
 // the staff action when the file cannot take the row.
 
+#include "core/JournalSettings.h"
 #include "core/SqliteJournalStore.h"
 
 #include <QDir>
@@ -112,6 +113,9 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
     percent.text = QStringLiteral("50%");
     JournalFilter underscore;
     underscore.target = QStringLiteral("villain_");
+    JournalFilter exact;
+    exact.target = QStringLiteral("Villain");
+    exact.exactTarget = true;
     JournalFilter underscoreLiteral;
     underscoreLiteral.target = QStringLiteral("d_1");
     JournalFilter nickname;
@@ -132,6 +136,7 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
         {"a percent sign is a percent sign", percent, {3000}},
         {"an underscore is no wildcard", underscore, {}},
         {"an underscore matches itself", underscoreLiteral, {4000}},
+        {"the whole target, letter case too", exact, {1000}},
         {"text finds the nickname", nickname, {5000, 4000, 3000, 2000, 1000}},
         {"quotes and SQL in a filter are only text", quote, {5000}},
         {"a date range holds both ends", range, {4000, 3000, 2000}},
@@ -324,6 +329,46 @@ TEST_F(JournalStoreTest, TheOutboxHoldsWhatTheSharedJournalHasNotConfirmed) {
     const auto left = store.pendingShared(10);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, ids[2]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JournalSettingsTest, RetentionAndTheSharedJournalFromTheSettingsFile) {
+    struct Case {
+        const char* name;
+        const char* ini;
+        int days;
+        bool shared;
+        int port;
+    };
+    const Case cases[] = {
+        {"nothing set", "", kDefaultJournalRetentionDays, false, 5432},
+        {"a year and a half", "[Journal]\nretentiondays=540\n", 540, false, 5432},
+        {"no days is no retention at all: the default", "[Journal]\nretentiondays=0\n", kDefaultJournalRetentionDays,
+         false, 5432},
+        {"not a number", "[Journal]\nretentiondays=forever\n", kDefaultJournalRetentionDays, false, 5432},
+        {"a shared journal", "[Journal]\nsharedhost=db.example\nshareddatabase=journal\nshareduser=alice\nsharedport=6543\n",
+         kDefaultJournalRetentionDays, true, 6543},
+        {"a shared journal without a user is none", "[Journal]\nsharedhost=db.example\nshareddatabase=journal\n",
+         kDefaultJournalRetentionDays, false, 5432},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        QFile ini(home.path() + QStringLiteral("/admora.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.ini);
+        ini.close();
+        const JournalConfiguration configuration = LoadJournalConfiguration(home.path() + QLatin1Char('/'));
+        EXPECT_EQ(configuration.retentionDays, c.days) << c.name;
+        EXPECT_EQ(configuration.shared.isSet(), c.shared) << c.name;
+        EXPECT_EQ(configuration.shared.port, c.port) << c.name;
+        const SqliteJournalOptions options =
+            LocalJournalOptions(home.path() + QLatin1Char('/'), configuration, 10 * 86'400'000LL, {});
+        EXPECT_EQ(options.queueForShared, c.shared) << c.name;
+        EXPECT_EQ(*options.removeBeforeUtcMilliseconds, (10 - c.days) * 86'400'000LL) << c.name;
+    }
 }
 
 } // namespace
