@@ -102,6 +102,7 @@ double FirstPaint(const QString& path, benchmark::State& state) {
 }
 
 void BM_JournalFirstPaint(benchmark::State& state) {
+    // Made before the first turn, outside every measured one.
     const QString& path = state.range(0) == kSmallJournal ? TheJournals().small : TheJournals().large;
     for (auto _ : state)
         state.SetIterationTime(FirstPaint(path, state));
@@ -109,6 +110,7 @@ void BM_JournalFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_JournalFirstPaint)->Arg(kSmallJournal)->Arg(kLargeJournal)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_JournalFirstPaintLargeOverSmall(benchmark::State& state) {
+    TheJournals();
     double smallSeconds = 0;
     double largeSeconds = 0;
     for (auto _ : state) {

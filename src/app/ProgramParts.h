@@ -36,6 +36,8 @@ class WeaponsWindow;
 class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
+class JournalWindow;
+class ProgramJournal;
 
 struct ProgramParts final {
     ClientSettings& settings;
@@ -74,4 +76,7 @@ struct ProgramParts final {
     ProgressNote* shortMessage = nullptr;
     // The pool of the private-message windows, made right after the main window.
     MessageEditors* messageEditors = nullptr;
+    // The journal of staff actions, a child of the main window, and its window.
+    ProgramJournal* journal = nullptr;
+    JournalWindow* journalWindow = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -24,6 +25,7 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -429,8 +431,36 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    MainWindow* mainWindow = context.remoteFrame;
+    context.journal = new ProgramJournal(context.programFolder, context.settings, context.services.clock(),
+                                         context.keyring, [mainWindow](const QString& line) {
+                                             mainWindow->addLogText(line);
+                                         },
+                                         mainWindow);
+    context.flagList->setJournal(&context.journal->actions());
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    const auto open = [journal] {
+        journal->show();
+        journal->raise();
+        journal->activateWindow();
+    };
+    QObject::connect(mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerStats, &PlayerListWindow::journalRequested, journal, &JournalWindow::showForTarget);
+    QObject::connect(context.dbAccountsList, &AccountsListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+}
+
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    CreateJournal(context, windows);
     context.startFrame->show();
     if (!context.autoConnectServer.isEmpty())
         QTimer::singleShot(0, context.startFrame, &LoginDialog::onOkClicked);

@@ -73,7 +73,9 @@ void JournalModel::setFilter(const JournalFilter& filter) {
 }
 
 void JournalModel::reload() {
-    m_firstPageWanted = false;
+    // While an answer is still coming, its first screen is still wanted.
+    if (m_complete)
+        m_firstPageWanted = false;
     startQuery();
 }
 

@@ -227,6 +227,11 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void JournalWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_model.reload();
+}
+
 void JournalWindow::exportRows() {
     if (m_exportThread)
         return;

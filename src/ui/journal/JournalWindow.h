@@ -63,6 +63,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Rows written while the window was hidden are there when it shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateCount();

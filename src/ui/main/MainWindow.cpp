@@ -157,6 +157,8 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     auto* saveLogShortcut = new QShortcut(QKeySequence::Save, this);
     saveLogShortcut->setObjectName(QStringLiteral("saveLogShortcut"));
     connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
+    auto* journalShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    connect(journalShortcut, &QShortcut::activated, this, &MainWindow::journalRequested);
     setTabOrder(m_commandLine, m_logView);
 
     createReconnectBar();
@@ -180,6 +182,7 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     connect(m_trayMenu->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
             &MainWindow::onShowAdmoraTriggered);
+    connect(m_trayMenu->addAction(tr("&Journal")), &QAction::triggered, this, &MainWindow::journalRequested);
     connect(m_trayMenu->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
             &MainWindow::onLogOutTriggered);
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);

@@ -120,6 +120,8 @@ signals:
     void loginDialogDismissed();
     void serverListRequested();
     void toolWindowRequested(ToolWindow window);
+    // Ctrl+J or the tray menu's "Journal".
+    void journalRequested();
     // Every window of the session hides; the file browser forgets its transfers.
     void sessionClosed();
     // Before the NPC records go: the rows that point at them go first.

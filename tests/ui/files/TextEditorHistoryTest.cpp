@@ -22,8 +22,6 @@ class TextEditorHistoryTest : public NpcSessionTest {
 protected:
     TextEditorHistoryTest() {
         context.flagList = &editor;
-        journal.setProfile({QStringLiteral("staffer"), QStringLiteral("Staff"), QStringLiteral("list"),
-                            QStringLiteral("Main World")});
         editor.setJournal(&journal);
     }
     void send(const QString& text) {
@@ -33,7 +31,10 @@ protected:
     }
     SqliteJournalStore store{SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000,
                                                   std::nullopt, false}};
-    SessionJournal journal{&store, services.fakeClock};
+    SessionJournal journal{&store, services.fakeClock, [] {
+                               return JournalProfile{QStringLiteral("staffer"), QStringLiteral("Staff"),
+                                                     QStringLiteral("list"), QStringLiteral("Main World")};
+                           }};
     TextEditorWindow editor{frame, frame, services, frame.npcs()};
 };
 
