@@ -56,10 +56,13 @@ Message MessageNumber(int number) {
 
 // One session's window, shown, as the user sees it while the flood comes in.
 struct Window {
-    Window() : frame(settings, services, home.path() + "/") { frame.show(); }
+    Window() : session(1, settings, services.clock(), home.path() + "/"), frame(session, settings, services) {
+        frame.show();
+    }
     QTemporaryDir home;
     ClientSettings settings;
     FakeUiServices services;
+    GameSession session;
     MainWindow frame;
 };
 
@@ -68,7 +71,7 @@ double SecondsPerMessage(const std::vector<Message>& messages, int count) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         const Message& message = messages[static_cast<std::size_t>(i)];
-        window.frame.HandleGameMessage(message.id, message.payload);
+        window.session.HandleGameMessage(message.id, message.payload);
     }
     QApplication::processEvents();
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

@@ -15,6 +15,7 @@
 // back whole from the wire, so a session never holds more than 16,383 players (id 0 is
 // the server's); the large burst is that many.
 
+#include "RatioReporter.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Player.h"
@@ -23,8 +24,7 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "QuietSession.h"
-#include "RatioReporter.h"
+#include "session/GameSession.h"
 #include "support/PlayerTestSupport.h"
 #include "ui/common/UiServices.h"
 #include "ui/players/PlayerListWindow.h"
@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <malloc.h>
 #include <limits>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,7 +134,7 @@ void Dispatch(PlayerRoster& roster, const Line& line) {
         roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
 }
 
-// The main window's hand-over of the roster's events to the shown list window.
+// The session's hand-over of the roster's events to the shown list window.
 class WindowEvents final : public PlayerEvents {
 public:
     explicit WindowEvents(PlayerListWindow& window) : m_window(window) {}
@@ -196,13 +196,14 @@ private:
     PlayerRoster m_roster;
 };
 
-// The list window shown, as the main window drives it: re-sorted at the end of every poll
+// The list window shown, as the session drives it: re-sorted at the end of every poll
 // while it is visible and marked, then painted when the event loop runs.
 class WindowSession final {
 public:
     WindowSession()
-        : m_lookups(m_settings, m_clock, m_noSession), m_window(m_noSession, m_lookups, m_settings, m_services),
-          m_events(m_window), m_roster(m_settings, m_clock, m_events) {
+        : m_windowSession(1, m_settings, m_clock, QString()),
+          m_window(m_windowSession, m_settings, m_services), m_events(m_window),
+          m_roster(m_settings, m_clock, m_events) {
         m_window.show();
         QApplication::processEvents();
     }
@@ -223,9 +224,8 @@ private:
     ClientSettings m_settings;
     const FixedClock m_clock;
     QtUiServices m_services{m_clock};
-    NoSession m_noSession;
-    // The window's own lookups; the measured records live in m_roster below.
-    PlayerRoster m_lookups;
+    // The window's session, never connected; the measured records live in m_roster below.
+    GameSession m_windowSession;
     PlayerListWindow m_window;
     WindowEvents m_events;
     PlayerRoster m_roster;

@@ -4,6 +4,7 @@
 #include "core/Player.h"
 #include "core/TransferList.h"
 #include "protocol/EditorMode.h"
+#include "session/GameSession.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/classes/ClassesWindow.h"
@@ -25,19 +26,19 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDir>
-#include <QLabel>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
-#include <Qsci/qsciscintilla.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <cstdio>
+#include <Qsci/qsciscintilla.h>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -71,7 +72,7 @@ template <auto window> bool ShownWithRows(DemoRun& run) {
 
 // The main window's tool buttons and labels, by their object names.
 template <typename Widget> Widget* MainWindowPart(DemoRun& run, const char* name) {
-    return run.context.remoteFrame->findChild<Widget*>(QLatin1String(name));
+    return run.context.mainWindow->findChild<Widget*>(QLatin1String(name));
 }
 
 constexpr char kPlayerListButton[] = "playerListButton";
@@ -97,42 +98,44 @@ bool AlreadyOpen(DemoRun&) {
 }
 
 bool MainWindowReady(DemoRun& run) {
-    const MainWindow* frame = run.context.remoteFrame;
+    const MainWindow* frame = run.context.mainWindow;
     const QLabel* npcServer = MainWindowPart<QLabel>(run, "npcServerLabel");
     const QTextEdit* log = MainWindowPart<QTextEdit>(run, "logView");
-    return Shown(frame) && frame->hasGameConnection() && frame->hasNpcConnection() && npcServer != nullptr &&
+    return Shown(frame) && run.context.gameSession->hasGameConnection() &&
+           run.context.gameSession->hasNpcConnection() && npcServer != nullptr &&
            !npcServer->text().isEmpty() && log != nullptr &&
            log->document()->blockCount() >= DemoShots::kLogLinesWanted;
 }
 
 bool PlayerListReady(DemoRun& run) {
-    const PlayerListWindow* list = run.context.playerStats;
+    const PlayerListWindow* list = run.context.playerListWindow;
     return Shown(list) && list->model().rowCount() >= DemoShots::kPlayerRowsWanted;
 }
 
 // A filter that several bots' nicknames hold, and some not.
 bool FilterPlayerList(DemoRun& run) {
-    run.context.playerStats->filterBox()->setText(QStringLiteral("r"));
+    run.context.playerListWindow->filterBox()->setText(QStringLiteral("r"));
     return true;
 }
 
 bool FilteredPlayerListReady(DemoRun& run) {
-    const PlayerListWindow* list = run.context.playerStats;
+    const PlayerListWindow* list = run.context.playerListWindow;
     return Shown(list) && list->playerView()->model()->rowCount() > 0 &&
            list->playerView()->model()->rowCount() < list->model().rowCount();
 }
 
 bool ToallReady(DemoRun& run) {
-    const ToallWindow* chat = run.context.chatWindow;
+    const ToallWindow* chat = run.context.toallWindow;
     const QTextDocument* lines = Shown(chat) ? chat->chatView()->document() : nullptr;
     return lines != nullptr && !lines->isEmpty() && lines->blockCount() >= DemoShots::kToallLinesWanted;
 }
 
 // The read-mode window the player list opened for a received message.
 QWidget* MessageWindow(DemoRun& run) {
-    if (run.context.playerStats == nullptr)
+    if (run.context.playerListWindow == nullptr)
         return nullptr;
-    for (PrivateMessageWindow* editor : run.context.playerStats->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly)) {
+    for (PrivateMessageWindow* editor :
+         run.context.playerListWindow->findChildren<PrivateMessageWindow*>(Qt::FindDirectChildrenOnly)) {
         if (editor->isVisible() && !editor->isWriting())
             return editor;
     }
@@ -145,7 +148,7 @@ bool MessageReady(DemoRun& run) {
 
 // A double click on the first row with waiting messages, once a bot has written.
 bool OpenWaitingMessage(DemoRun& run) {
-    PlayerListWindow* list = run.context.playerStats;
+    PlayerListWindow* list = run.context.playerListWindow;
     if (list == nullptr)
         return false;
     // The row to click may be one the filtered picture hid.
@@ -164,8 +167,8 @@ bool OpenWaitingMessage(DemoRun& run) {
 // The player list's History on the sender's row. Bots leave and come back under
 // the same account, so while the sender is away this waits for its return.
 bool OpenSendersHistory(DemoRun& run) {
-    PlayerListWindow* list = run.context.playerStats;
-    const Player* sender = run.context.remoteFrame->FindPlayerByAccount(run.messageSender);
+    PlayerListWindow* list = run.context.playerListWindow;
+    const Player* sender = run.context.gameSession->FindPlayerByAccount(run.messageSender);
     if (list == nullptr || sender == nullptr)
         return false;
     const QModelIndex row = list->viewIndex(list->model().RowOf(*sender));
@@ -180,24 +183,24 @@ bool OpenSendersHistory(DemoRun& run) {
 }
 
 bool HistoryReady(DemoRun& run) {
-    const HistoryViewer* history = run.context.rtfMessage;
+    const HistoryViewer* history = run.context.historyViewer;
     return Shown(history) && !history->historyView()->document()->isEmpty();
 }
 
 bool ServerFlagsReady(DemoRun& run) {
-    const TextEditorWindow* editor = run.context.flagList;
+    const TextEditorWindow* editor = run.context.textEditorWindow;
     return Shown(editor) && editor->mode() == EditorMode::ServerFlags && editor->textEdit()->length() > 0;
 }
 
 bool FileBrowserReady(DemoRun& run) {
-    FileBrowserWindow* browser = run.context.fileBrowser;
+    FileBrowserWindow* browser = run.context.fileBrowserWindow;
     return Shown(browser) && browser->folderTree()->topLevelItemCount() > 0 && browser->model().rowCount() > 0;
 }
 
 // The NPC list's first NPC, its script asked for through the list's menu.
 bool OpenFirstNpcScript(DemoRun& run) {
     ClickMainButton<kNpcListButton>(run);
-    NpcListWindow* list = run.context.npcList;
+    NpcListWindow* list = run.context.npcListWindow;
     auto* view = list == nullptr ? nullptr : list->findChild<QTreeView*>();
     auto* menu = list == nullptr ? nullptr : list->findChild<QMenu*>();
     if (view == nullptr || menu == nullptr || list->model().rowCount() == 0)
@@ -215,26 +218,26 @@ bool OpenFirstNpcScript(DemoRun& run) {
 }
 
 bool NpcScriptReady(DemoRun& run) {
-    const TextEditorWindow* editor = run.context.flagList;
+    const TextEditorWindow* editor = run.context.textEditorWindow;
     return Shown(editor) && editor->mode() == EditorMode::NpcScript && editor->textEdit()->length() > 0;
 }
 
 // The accounts list, its Get Accounts List button, and a pattern for every account.
 bool OpenAccountsQuery(DemoRun& run) {
     ClickMainButton<kAccountsListButton>(run);
-    if (run.context.dbAccountsList == nullptr || run.context.getAccountsList == nullptr)
+    if (run.context.accountsListWindow == nullptr || run.context.accountsQueryDialog == nullptr)
         return false;
-    run.context.dbAccountsList->getListButton()->click();
-    run.context.getAccountsList->patternEdit()->setText(QStringLiteral("%"));
+    run.context.accountsListWindow->getListButton()->click();
+    run.context.accountsQueryDialog->patternEdit()->setText(QStringLiteral("%"));
     return true;
 }
 
 bool AccountsQueryReady(DemoRun& run) {
-    return Shown(run.context.getAccountsList);
+    return Shown(run.context.accountsQueryDialog);
 }
 
 bool SendAccountsQuery(DemoRun& run) {
-    run.context.getAccountsList->getListButton()->click();
+    run.context.accountsQueryDialog->getListButton()->click();
     return true;
 }
 
@@ -244,7 +247,7 @@ constexpr char kLargeFile[] = "banner.png";
 // The browser on the folder of the sandbox's large file, then View on it; the
 // picture is taken when its first piece has arrived, with the rest still to come.
 bool StartLargeDownload(DemoRun& run) {
-    FileBrowserWindow* browser = run.context.fileBrowser;
+    FileBrowserWindow* browser = run.context.fileBrowserWindow;
     if (browser == nullptr)
         return false;
     if (!browser->isVisible()) {
@@ -284,36 +287,39 @@ bool TransferPictureTaken(DemoRun& run) {
 }
 
 bool OptionsReady(DemoRun& run) {
-    return Shown(run.context.optionsFrame);
+    return Shown(run.context.optionsDialog);
 }
 
 constexpr Stage kStages[] = {
-    {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::remoteFrame>, false},
+    {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::mainWindow>, false},
     {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
-     WindowOf<&ProgramParts::playerStats>, false},
-    {"4b-player-list-filtered.png", FilterPlayerList, FilteredPlayerListReady, WindowOf<&ProgramParts::playerStats>,
-     false},
-    {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&ProgramParts::chatWindow>,
+     WindowOf<&ProgramParts::playerListWindow>, false},
+    {"4b-player-list-filtered.png", FilterPlayerList, FilteredPlayerListReady,
+     WindowOf<&ProgramParts::playerListWindow>, false},
+    {"5-toall-window.png", ClickMainButton<kToallButton>, ToallReady, WindowOf<&ProgramParts::toallWindow>,
      true},
     {"6-private-message.png", OpenWaitingMessage, MessageReady, MessageWindow, true},
-    {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&ProgramParts::rtfMessage>, true},
+    {"7-history.png", OpenSendersHistory, HistoryReady, WindowOf<&ProgramParts::historyViewer>, true},
     {"8-server-flags.png", ClickMainButton<kServerFlagsButton>, ServerFlagsReady,
-     WindowOf<&ProgramParts::flagList>, true},
+     WindowOf<&ProgramParts::textEditorWindow>, true},
     {"9-file-browser.png", ClickMainButton<kFileManagerButton>, FileBrowserReady,
-     WindowOf<&ProgramParts::fileBrowser>, true},
-    {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady, WindowOf<&ProgramParts::getAccountsList>, false},
-    {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&ProgramParts::dbAccountsList>,
-     WindowOf<&ProgramParts::dbAccountsList>, true},
-    {"12-npc-list.png", ClickMainButton<kNpcListButton>, ShownWithRows<&ProgramParts::npcList>,
-     WindowOf<&ProgramParts::npcList>, true},
-    {"13-classes-list.png", ClickMainButton<kClassesButton>, ShownWithRows<&ProgramParts::classesList>,
-     WindowOf<&ProgramParts::classesList>, true},
-    {"14-weapons-list.png", ClickMainButton<kWeaponsButton>, ShownWithRows<&ProgramParts::weaponsList>,
-     WindowOf<&ProgramParts::weaponsList>, true},
-    {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&ProgramParts::optionsFrame>,
+     WindowOf<&ProgramParts::fileBrowserWindow>, true},
+    {"10-accounts-query.png", OpenAccountsQuery, AccountsQueryReady,
+     WindowOf<&ProgramParts::accountsQueryDialog>, false},
+    {"11-accounts-list.png", SendAccountsQuery, ShownWithRows<&ProgramParts::accountsListWindow>,
+     WindowOf<&ProgramParts::accountsListWindow>, true},
+    {"12-npc-list.png", ClickMainButton<kNpcListButton>, ShownWithRows<&ProgramParts::npcListWindow>,
+     WindowOf<&ProgramParts::npcListWindow>, true},
+    {"13-classes-list.png", ClickMainButton<kClassesButton>, ShownWithRows<&ProgramParts::classesWindow>,
+     WindowOf<&ProgramParts::classesWindow>, true},
+    {"14-weapons-list.png", ClickMainButton<kWeaponsButton>, ShownWithRows<&ProgramParts::weaponsWindow>,
+     WindowOf<&ProgramParts::weaponsWindow>, true},
+    {"15-options.png", ClickMainButton<kOptionsButton>, OptionsReady, WindowOf<&ProgramParts::optionsDialog>,
      true},
-    {"16-script-editor.png", OpenFirstNpcScript, NpcScriptReady, WindowOf<&ProgramParts::flagList>, true},
-    {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken, WindowOf<&ProgramParts::fileBrowser>, true},
+    {"16-script-editor.png", OpenFirstNpcScript, NpcScriptReady, WindowOf<&ProgramParts::textEditorWindow>,
+     true},
+    {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken,
+     WindowOf<&ProgramParts::fileBrowserWindow>, true},
 };
 
 // The login dialog and the server list come before the stages.
@@ -324,7 +330,7 @@ constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
 DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder), m_run{context, {}, {}} {
     QDir().mkpath(m_folder);
-    Save(m_run.context.startFrame, QStringLiteral("1-login-dialog.png"));
+    Save(m_run.context.loginDialog, QStringLiteral("1-login-dialog.png"));
     WatchServerList();
     m_poll.setInterval(kPollMilliseconds);
     connect(&m_poll, &QTimer::timeout, this, &DemoShots::Check);
@@ -332,7 +338,7 @@ DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* pare
 }
 
 void DemoShots::WatchServerList() {
-    ServerListWindow* list = m_run.context.serverList;
+    ServerListWindow* list = m_run.context.serverListWindow;
     if (list == nullptr)
         return;
     // The picked server is connected right after the rows come in; the picture is
@@ -343,14 +349,16 @@ void DemoShots::WatchServerList() {
             if (m_serverListTaken)
                 return;
             m_serverListTaken = true;
-            QTimer::singleShot(0, this, [this] { Save(m_run.context.serverList, QStringLiteral("2-server-list.png")); });
+            QTimer::singleShot(0, this, [this] {
+                Save(m_run.context.serverListWindow, QStringLiteral("2-server-list.png"));
+            });
         },
         Qt::DirectConnection);
 }
 
 void DemoShots::Check() {
     m_waitedMilliseconds += kPollMilliseconds;
-    if (m_run.context.remoteFrame == nullptr) {
+    if (m_run.context.mainWindow == nullptr) {
         Finish(1);
         return;
     }
@@ -403,5 +411,5 @@ void DemoShots::Finish(int exitCode) {
 void StartDemoShotsIfAsked(ProgramParts& context) {
     const QString folder = qEnvironmentVariable(kShotsFolderVariable);
     if (!folder.isEmpty())
-        new DemoShots(context, folder, context.remoteFrame);
+        new DemoShots(context, folder, context.mainWindow);
 }

@@ -7,44 +7,27 @@ PlayerListAdapter::PlayerListAdapter(const ProgramParts& windows, QObject* owner
     : QObject(owner), m_windows(windows) {}
 
 void PlayerListAdapter::addRow(Player& player) {
-    if (PlayerListWindow* window = m_windows.playerStats)
+    if (PlayerListWindow* window = m_windows.playerListWindow)
         window->AddPlayer(player);
 }
 
 void PlayerListAdapter::refreshRow(Player& player, int aspect) {
-    if (PlayerListWindow* window = m_windows.playerStats)
+    if (PlayerListWindow* window = m_windows.playerListWindow)
         window->RefreshPlayer(player, aspect);
 }
 
 void PlayerListAdapter::removeRow(Player& player) {
-    if (PlayerListWindow* window = m_windows.playerStats)
+    if (PlayerListWindow* window = m_windows.playerListWindow)
         window->RemovePlayer(player);
 }
 
 void PlayerListAdapter::clearRows() {
-    if (PlayerListWindow* window = m_windows.playerStats)
+    if (PlayerListWindow* window = m_windows.playerListWindow)
         window->clearPlayers();
 }
 
 void PlayerListAdapter::sortIfMarked() {
-    PlayerListWindow* window = m_windows.playerStats;
+    PlayerListWindow* window = m_windows.playerListWindow;
     if (window != nullptr && window->isVisible() && window->NeedsResort())
         window->SortPlayers();
-}
-
-bool PlayerListAdapter::isShown() const {
-    return m_windows.playerStats != nullptr && m_windows.playerStats->isVisible();
-}
-
-void PlayerListAdapter::setAway(bool away) {
-    if (PlayerListWindow* window = m_windows.playerStats)
-        window->SetAway(away);
-}
-
-int PlayerListAdapter::ownStatus() const {
-    return m_windows.playerStats != nullptr ? m_windows.playerStats->OwnStatus() : 0;
-}
-
-bool PlayerListAdapter::openFirstPendingMessages() {
-    return m_windows.playerStats != nullptr && m_windows.playerStats->openFirstPendingMessages();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-// The player list window as the main window and the options dialog see it: the
-// window the program's windows hold when it is asked, and while there is none, the
-// rows go nowhere and the status is the first entry.
+// The player list window as the session sees it: the window the program's windows
+// hold when it is asked, and while there is none, the rows go nowhere.
 
-#include "ui/main/PlayerListLink.h"
+#include "session/GameSession.h"
 
 #include <QObject>
 
 struct ProgramParts;
 
-class PlayerListAdapter final : public QObject, public PlayerListLink {
+class PlayerListAdapter final : public QObject, public PlayerRows {
     Q_OBJECT
 
 public:
@@ -21,10 +20,6 @@ public:
     void removeRow(Player& player) override;
     void clearRows() override;
     void sortIfMarked() override;
-    bool isShown() const override;
-    void setAway(bool away) override;
-    int ownStatus() const override;
-    bool openFirstPendingMessages() override;
 
 private:
     const ProgramParts& m_windows;

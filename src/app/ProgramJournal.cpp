@@ -1,15 +1,13 @@
 #include "app/ProgramJournal.h"
 
-#include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Keyring.h"
 #include "core/SharedJournal.h"
-#include "core/WireText.h"
 
 #include <QPointer>
 
-ProgramJournal::ProgramJournal(const QString& programFolder, const ClientSettings& settings, const Clock& clock,
-                               const Keyring* keyring, JournalLog log, QObject* parent)
+ProgramJournal::ProgramJournal(const QString& programFolder, std::function<JournalProfile()> profile,
+                               const Clock& clock, const Keyring* keyring, JournalLog log, QObject* parent)
     : QObject(parent), m_configuration(LoadJournalConfiguration(programFolder)),
       m_shared(std::make_shared<Shared>()) {
     QPointer<ProgramJournal> self(this);
@@ -22,11 +20,7 @@ ProgramJournal::ProgramJournal(const QString& programFolder, const ClientSetting
     m_store = std::make_unique<SqliteJournalStore>(m_localOptions);
     // Later opens of the file (the readers, the uploader) leave old rows to this one.
     m_localOptions.removeBeforeUtcMilliseconds.reset();
-    m_actions = std::make_unique<SessionJournal>(m_store.get(), clock, [&settings] {
-        return JournalProfile{TextFromWire(settings.AccountName), TextFromWire(settings.Nickname),
-                              TextFromWire(settings.ListServerHost + ':' + settings.ListServerPort),
-                              TextFromWire(settings.ServerName)};
-    });
+    m_actions = std::make_unique<SessionJournal>(m_store.get(), clock, std::move(profile));
     m_actions->setRecordedCallback([this] {
         if (m_uploader)
             m_uploader->poke();

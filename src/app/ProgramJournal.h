@@ -9,19 +9,20 @@
 #include "core/SessionJournal.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class Clock;
 class Keyring;
 class SharedJournalUploader;
-struct ClientSettings;
 
 class ProgramJournal final : public QObject {
     Q_OBJECT
 
 public:
-    ProgramJournal(const QString& programFolder, const ClientSettings& settings, const Clock& clock,
+    // profile: who is logged in where when a row is written.
+    ProgramJournal(const QString& programFolder, std::function<JournalProfile()> profile, const Clock& clock,
                    const Keyring* keyring, JournalLog log, QObject* parent = nullptr);
     ~ProgramJournal() override;
 

@@ -1,14 +1,17 @@
 #pragma once
 
 // The program start's table of what it builds: the settings, the services, where the
-// user's files live, and every window, filled in creation order. Only the program start
-// and the wiring it does read it; windows are given the narrow services they use instead.
+// user's files live, the session, and every window, filled in creation order. Only the
+// program start and the wiring it does read it; windows are given the narrow services
+// they use instead. Each member is named after its class.
 
 #include <QString>
 
 struct ClientSettings;
 class Keyring;
 class UiServices;
+class GameSession;
+class SessionRegistry;
 
 class MainWindow;
 class LoginDialog;
@@ -49,31 +52,35 @@ struct ProgramParts final {
     // The desktop's keyring for the login's password; none keeps it in the owner-only file.
     const Keyring* keyring = nullptr;
 
-    MainWindow* remoteFrame = nullptr;
-    LoginDialog* startFrame = nullptr;
-    PlayerListWindow* playerStats = nullptr;
-    PlayerAttributesEditor* editAccountPlayer = nullptr;
-    AdminMessageDialog* sendFrame = nullptr;
-    ToallWindow* chatWindow = nullptr;
-    TextEditorWindow* flagList = nullptr;
-    HistoryViewer* rtfMessage = nullptr;
-    AccountsListWindow* dbAccountsList = nullptr;
-    AccountsQueryDialog* getAccountsList = nullptr;
-    AccountEditor* editAccount = nullptr;
-    OptionsDialog* optionsFrame = nullptr;
-    WarpDialog* warpFrame = nullptr;
-    RightsEditor* editRights = nullptr;
-    CommentsEditor* editComments = nullptr;
-    BanEditor* localBan = nullptr;
-    FileBrowserWindow* fileBrowser = nullptr;
-    NpcListWindow* npcList = nullptr;
-    AddNpcDialog* addNpcFrame = nullptr;
-    ClassesWindow* classesList = nullptr;
-    AddClassDialog* addClass = nullptr;
-    LocalNpcsDialog* localNpcs = nullptr;
-    WeaponsWindow* weaponsList = nullptr;
-    ServerListWindow* serverList = nullptr;
-    ProgressNote* shortMessage = nullptr;
+    // The open sessions; one for now, the one the windows below show.
+    SessionRegistry* sessionRegistry = nullptr;
+    GameSession* gameSession = nullptr;
+
+    MainWindow* mainWindow = nullptr;
+    LoginDialog* loginDialog = nullptr;
+    PlayerListWindow* playerListWindow = nullptr;
+    PlayerAttributesEditor* playerAttributesEditor = nullptr;
+    AdminMessageDialog* adminMessageDialog = nullptr;
+    ToallWindow* toallWindow = nullptr;
+    TextEditorWindow* textEditorWindow = nullptr;
+    HistoryViewer* historyViewer = nullptr;
+    AccountsListWindow* accountsListWindow = nullptr;
+    AccountsQueryDialog* accountsQueryDialog = nullptr;
+    AccountEditor* accountEditor = nullptr;
+    OptionsDialog* optionsDialog = nullptr;
+    WarpDialog* warpDialog = nullptr;
+    RightsEditor* rightsEditor = nullptr;
+    CommentsEditor* commentsEditor = nullptr;
+    BanEditor* banEditor = nullptr;
+    FileBrowserWindow* fileBrowserWindow = nullptr;
+    NpcListWindow* npcListWindow = nullptr;
+    AddNpcDialog* addNpcDialog = nullptr;
+    ClassesWindow* classesWindow = nullptr;
+    AddClassDialog* addClassDialog = nullptr;
+    LocalNpcsDialog* localNpcsDialog = nullptr;
+    WeaponsWindow* weaponsWindow = nullptr;
+    ServerListWindow* serverListWindow = nullptr;
+    ProgressNote* progressNote = nullptr;
     // The pool of the private-message windows, made right after the main window.
     MessageEditors* messageEditors = nullptr;
     // The journal of staff actions, a child of the main window, and its window.

@@ -12,6 +12,8 @@
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "core/WireText.h"
+#include "session/GameSession.h"
+#include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -55,6 +57,13 @@ ProgramWindows::~ProgramWindows() {
         m_windows.pop_back();
 }
 
+SessionRegistry& ProgramWindows::Sessions(const ClientSettings& settings, const Clock& clock,
+                                          const QString& programFolder) {
+    if (!m_sessions)
+        m_sessions = std::make_unique<SessionRegistry>(settings, clock, programFolder);
+    return *m_sessions;
+}
+
 void ProgramWindows::Adopt(QWidget* window) {
     m_windows.emplace_back(window);
 }
@@ -79,19 +88,19 @@ void Show(QWidget* window) {
 QWidget* ToolWindowOf(const ProgramParts& windows, ToolWindow tool) {
     switch (tool) {
     case ToolWindow::PlayerList:
-        return windows.playerStats;
+        return windows.playerListWindow;
     case ToolWindow::AccountsList:
-        return windows.dbAccountsList;
+        return windows.accountsListWindow;
     case ToolWindow::Toall:
-        return windows.chatWindow;
+        return windows.toallWindow;
     case ToolWindow::Options:
-        return windows.optionsFrame;
+        return windows.optionsDialog;
     case ToolWindow::NpcList:
-        return windows.npcList;
+        return windows.npcListWindow;
     case ToolWindow::Classes:
-        return windows.classesList;
+        return windows.classesWindow;
     case ToolWindow::LocalNpcs:
-        return windows.localNpcs;
+        return windows.localNpcsDialog;
     }
     return nullptr;
 }
@@ -101,16 +110,16 @@ class NpcListRows final : public QObject, public NpcRows {
 public:
     NpcListRows(const ProgramParts& windows, QObject* owner) : QObject(owner), m_windows(windows) {}
     void AddNpcRow(ServerNpc& npc) override {
-        if (m_windows.npcList != nullptr)
-            m_windows.npcList->AddNpcRow(npc);
+        if (m_windows.npcListWindow != nullptr)
+            m_windows.npcListWindow->AddNpcRow(npc);
     }
     void UpdateNpcRow(const ServerNpc& npc, int column) override {
-        if (m_windows.npcList != nullptr)
-            m_windows.npcList->UpdateNpcRow(npc, column);
+        if (m_windows.npcListWindow != nullptr)
+            m_windows.npcListWindow->UpdateNpcRow(npc, column);
     }
     void RemoveNpcRow(const ServerNpc& npc) override {
-        if (m_windows.npcList != nullptr)
-            m_windows.npcList->RemoveNpcRow(npc);
+        if (m_windows.npcListWindow != nullptr)
+            m_windows.npcListWindow->RemoveNpcRow(npc);
     }
 
 private:
@@ -121,102 +130,131 @@ private:
 
 // Each signal reaches the window the context holds when it comes, so that a window
 // made later, or none, is no matter.
-PlayerListLink& ConnectMainWindow(ProgramParts& windows) {
-    MainWindow* main = windows.remoteFrame;
-    auto* playerList = new PlayerListAdapter(windows, main);
-    main->setPlayerList(playerList);
-    main->setNpcRows(new NpcListRows(windows, main));
-    const auto to = [main, &windows]<typename Window, typename... Values, typename Deliver>(
-                        void (MainWindow::*signal)(Values...), Window* ProgramParts::*window, Deliver deliver) {
-        QObject::connect(main, signal, main, [&windows, window, deliver](Values... values) {
+void ConnectSession(ProgramParts& windows) {
+    GameSession* session = windows.gameSession;
+    MainWindow* main = windows.mainWindow;
+    session->setPlayerRows(new PlayerListAdapter(windows, main));
+    session->setNpcRows(new NpcListRows(windows, main));
+    const auto to = [session, main, &windows]<typename Window, typename... Values, typename Deliver>(
+                        void (GameSession::*signal)(Values...), Window* ProgramParts::*window,
+                        Deliver deliver) {
+        QObject::connect(session, signal, main, [&windows, window, deliver](Values... values) {
             if (Window* target = windows.*window)
                 deliver(*target, values...);
         });
     };
     QObject::connect(main, &MainWindow::toolWindowRequested, main,
                      [&windows](ToolWindow tool) { Show(ToolWindowOf(windows, tool)); });
-    QObject::connect(main, &MainWindow::loginDialogRequested, main, [&windows] { Show(windows.startFrame); });
-    to(&MainWindow::loginDialogDismissed, &ProgramParts::startFrame, [](LoginDialog& login) { login.hide(); });
-    to(&MainWindow::serverListRequested, &ProgramParts::serverList,
-       [](ServerListWindow& list) { list.showAndFetchServerList(); });
-    QObject::connect(main, &MainWindow::sessionClosed, main, [&windows] {
-        if (windows.fileBrowser != nullptr)
-            windows.fileBrowser->sessionClosed();
+    QObject::connect(main, &MainWindow::loginDialogRequested, main,
+                     [&windows] { Show(windows.loginDialog); });
+    QObject::connect(main, &MainWindow::loginDialogDismissed, main, [&windows] {
+        if (windows.loginDialog != nullptr)
+            windows.loginDialog->hide();
+    });
+    QObject::connect(main, &MainWindow::serverListRequested, main, [&windows] {
+        if (windows.serverListWindow != nullptr)
+            windows.serverListWindow->showAndFetchServerList();
+    });
+    QObject::connect(main, &MainWindow::pendingMessagesRequested, main, [&windows, main] {
+        if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
+            main->bringToFront();
+    });
+    to(&GameSession::connectionEnded, &ProgramParts::fileBrowserWindow,
+       [](FileBrowserWindow& browser) { browser.connectionEnded(); });
+    QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {
         for (QWidget* window : std::initializer_list<QWidget*>{
-                 windows.serverList, windows.flagList, windows.editAccount, windows.editAccountPlayer,
-                 windows.dbAccountsList, windows.getAccountsList, windows.editRights, windows.editComments,
-                 windows.localBan, windows.chatWindow, windows.optionsFrame, windows.sendFrame, windows.warpFrame,
-                 windows.npcList, windows.playerStats})
+                 windows.serverListWindow, windows.textEditorWindow, windows.accountEditor,
+                 windows.playerAttributesEditor, windows.accountsListWindow, windows.accountsQueryDialog,
+                 windows.rightsEditor, windows.commentsEditor, windows.banEditor, windows.toallWindow,
+                 windows.optionsDialog, windows.adminMessageDialog, windows.warpDialog, windows.npcListWindow,
+                 windows.playerListWindow, windows.fileBrowserWindow})
             if (window != nullptr)
                 window->hide();
     });
     // The rows go before the NPC records they point at.
-    QObject::connect(main, &MainWindow::npcSessionClosed, main, [&windows] {
-        if (windows.classesList != nullptr)
-            windows.classesList->clearClasses();
-        if (windows.npcList != nullptr)
-            windows.npcList->clearNpcRows();
+    QObject::connect(session, &GameSession::npcSessionClosed, main, [&windows] {
+        if (windows.classesWindow != nullptr)
+            windows.classesWindow->clearClasses();
+        if (windows.npcListWindow != nullptr)
+            windows.npcListWindow->clearNpcRows();
     });
 
-    to(&MainWindow::statusNamesReceived, &ProgramParts::playerStats,
-       [](PlayerListWindow& list, const std::string& text) { list.SetStatusNames(text); });
-    to(&MainWindow::accountAttributesReceived, &ProgramParts::editAccountPlayer,
+    to(&GameSession::accountAttributesReceived, &ProgramParts::playerAttributesEditor,
        [](PlayerAttributesEditor& editor, const AccountAttributes& record) {
            editor.showAccountAttributes(std::make_unique<AccountAttributes>(record));
        });
-    to(&MainWindow::accountReceived, &ProgramParts::editAccount, [](AccountEditor& editor, const AccountRecord& record) {
-        editor.showAccount(std::make_unique<AccountRecord>(record), false);
-    });
-    to(&MainWindow::rightsReceived, &ProgramParts::editRights, [](RightsEditor& editor, const FromGame::Rights& message) {
-        editor.showRights(message.account, message.rightBits, message.ipRange, message.folderRights);
-    });
-    to(&MainWindow::commentsReceived, &ProgramParts::editComments,
+    to(&GameSession::accountReceived, &ProgramParts::accountEditor,
+       [](AccountEditor& editor, const AccountRecord& record) {
+           editor.showAccount(std::make_unique<AccountRecord>(record), false);
+       });
+    to(&GameSession::rightsReceived, &ProgramParts::rightsEditor,
+       [](RightsEditor& editor, const FromGame::Rights& message) {
+           editor.showRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+       });
+    to(&GameSession::commentsReceived, &ProgramParts::commentsEditor,
        [](CommentsEditor& editor, const FromGame::Comments& message) {
            editor.showComments(message.account, message.comments);
        });
-    to(&MainWindow::banReceived, &ProgramParts::localBan, [](BanEditor& editor, const FromGame::Ban& message) {
-        editor.showBan(message.account, message.banned, message.reason);
-    });
-    to(&MainWindow::accountListReceived, &ProgramParts::dbAccountsList,
+    to(&GameSession::banReceived, &ProgramParts::banEditor,
+       [](BanEditor& editor, const FromGame::Ban& message) {
+           editor.showBan(message.account, message.banned, message.reason);
+       });
+    to(&GameSession::accountListReceived, &ProgramParts::accountsListWindow,
        [](AccountsListWindow& list, const std::vector<std::string>& names) { list.showAccountList(names); });
-    to(&MainWindow::chatLineReceived, &ProgramParts::chatWindow,
-       [](ToallWindow& chat, const std::string& sender, const std::string& text) { chat.addChatLine(sender, text); });
+    to(&GameSession::chatLineReceived, &ProgramParts::toallWindow,
+       [](ToallWindow& chat, const std::string& sender, const std::string& text) {
+           chat.addChatLine(sender, text);
+       });
     // Toall lines are only recorded while somebody can read them.
-    to(&MainWindow::toallReceived, &ProgramParts::chatWindow,
+    to(&GameSession::toallReceived, &ProgramParts::toallWindow,
        [](ToallWindow& chat, const std::string& sender, const std::string& text) {
            if (chat.isVisible())
                chat.addChatLine(sender, text);
        });
-    to(&MainWindow::textReceived, &ProgramParts::flagList,
-       [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
-          const std::string& weaponImage, const std::string& subjectName) {
-           editor.showText(mode, &lines, npc, weaponImage, subjectName);
+    to(&GameSession::textReceived, &ProgramParts::textEditorWindow,
+       [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines,
+          const ServerNpc* npc, const std::string& weaponImage,
+          const std::string& subjectName) { editor.showText(mode, &lines, npc, weaponImage, subjectName); });
+    to(&GameSession::fileTransferTurn, &ProgramParts::fileBrowserWindow,
+       [](FileBrowserWindow& browser, GameLink& link) {
+           browser.WatchStep();
+           browser.UploadStep(&link);
        });
-    to(&MainWindow::fileTransferTurn, &ProgramParts::fileBrowser, [](FileBrowserWindow& browser, GameLink& link) {
-        browser.WatchStep();
-        browser.UploadStep(&link);
-    });
-    to(&MainWindow::rawDataReceived, &ProgramParts::fileBrowser,
+    to(&GameSession::rawDataReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
-    to(&MainWindow::folderRightsReceived, &ProgramParts::fileBrowser,
-       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) { browser.showFolderRights(entries); });
-    to(&MainWindow::fileListReceived, &ProgramParts::fileBrowser,
+    to(&GameSession::folderRightsReceived, &ProgramParts::fileBrowserWindow,
+       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) {
+           browser.showFolderRights(entries);
+       });
+    to(&GameSession::fileListReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const FromGame::FileList& message) {
            browser.showFileList(message.folder, message.files);
        });
-    to(&MainWindow::fileBrowserMessageReceived, &ProgramParts::fileBrowser,
+    to(&GameSession::fileBrowserMessageReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
-    to(&MainWindow::downloadFailed, &ProgramParts::fileBrowser,
+    to(&GameSession::downloadFailed, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
-    to(&MainWindow::largeFileStarted, &ProgramParts::fileBrowser,
+    to(&GameSession::largeFileStarted, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
-    to(&MainWindow::largeFileEnded, &ProgramParts::fileBrowser,
+    to(&GameSession::largeFileEnded, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
-    to(&MainWindow::classNameReceived, &ProgramParts::classesList,
+    to(&GameSession::classNameReceived, &ProgramParts::classesWindow,
        [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
-    to(&MainWindow::weaponListReceived, &ProgramParts::weaponsList,
+    to(&GameSession::weaponListReceived, &ProgramParts::weaponsWindow,
        [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
-    return *playerList;
+}
+
+SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& host,
+                                     const std::string& port) {
+    SessionProfile profile;
+    profile.listServerHost = settings.ListServerHost;
+    profile.listServerPort = settings.ListServerPort;
+    profile.serverName = settings.ServerName;
+    profile.host = host;
+    profile.port = port;
+    profile.account = settings.AccountName;
+    profile.nickname = settings.Nickname;
+    return profile;
 }
 
 namespace {
@@ -224,14 +262,15 @@ namespace {
 // A click on a notification opens the sender's waiting messages as a double click in
 // the player list does, or the toall window.
 void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
-    MainWindow* session = context.remoteFrame;
-    auto* notifier = new DesktopNotifier(context.settings, context.services.clock(),
-                                         [] { return QApplication::activeWindow() != nullptr; }, *session);
+    GameSession* session = context.gameSession;
+    auto* notifier = new DesktopNotifier(
+        context.settings, context.services.clock(), [] { return QApplication::activeWindow() != nullptr; },
+        *context.mainWindow);
     QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
                      [session, &playerList](const std::string& account) {
                          playerList.openPendingMessages(session->FindPlayerByAccount(account));
                      });
-    ToallWindow* chat = context.chatWindow;
+    ToallWindow* chat = context.toallWindow;
     QObject::connect(notifier, &DesktopNotifier::toallWindowRequested, chat, [chat] {
         chat->show();
         chat->raise();
@@ -248,161 +287,167 @@ void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
 void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
-    context.remoteFrame = new MainWindow(context.settings, context.services, context.programFolder);
-    windows.Adopt(context.remoteFrame);
-    MainWindow& session = *context.remoteFrame;
+    if (context.gameSession == nullptr) {
+        if (context.sessionRegistry == nullptr)
+            context.sessionRegistry =
+                &windows.Sessions(context.settings, context.services.clock(), context.programFolder);
+        context.gameSession = &context.sessionRegistry->add();
+    }
+    GameSession& session = *context.gameSession;
+    context.mainWindow = new MainWindow(session, context.settings, context.services);
+    windows.Adopt(context.mainWindow);
     // The private-message windows come and go; their pool lives as long as the main window.
-    context.messageEditors = new MessageEditors(context.settings, context.services, session, session.players(),
-                                                context.programFolder, &session);
-    PlayerListLink& playerListLink = ConnectMainWindow(context);
+    context.messageEditors = new MessageEditors(context.settings, context.services, session,
+                                                session.players(), context.programFolder, context.mainWindow);
+    ConnectSession(context);
 
-    context.startFrame =
+    context.loginDialog =
         new LoginDialog(context.settings, context.services, context.programFolder, login, context.keyring);
-    windows.Adopt(context.startFrame);
+    windows.Adopt(context.loginDialog);
     // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
-    QObject::connect(context.startFrame, &LoginDialog::passwordPlaceReported, context.remoteFrame,
-                     [main = context.remoteFrame](const QString& text) {
-                         const WireTextResult line = TextToWire(text);
-                         if (line.ok())
-                             main->addLogLine(line.bytes);
-                     });
+    QObject::connect(context.loginDialog, &LoginDialog::passwordPlaceReported, &session, &GameSession::addLogText);
 
-    context.playerStats = new PlayerListWindow(session, session.players(),
-                                               context.settings, context.services);
-    context.playerStats->restoreLayout(context.programFolder);
-    windows.Adopt(context.playerStats);
+    context.playerListWindow = new PlayerListWindow(session, context.settings, context.services);
+    context.playerListWindow->restoreLayout(context.programFolder);
+    windows.Adopt(context.playerListWindow);
 
-    context.editAccountPlayer = new PlayerAttributesEditor(session, context.services, context.settings);
-    windows.Adopt(context.editAccountPlayer);
+    context.playerAttributesEditor = new PlayerAttributesEditor(session, context.services, context.settings);
+    windows.Adopt(context.playerAttributesEditor);
 
-    context.sendFrame = new AdminMessageDialog(context.services, session, session.players());
-    windows.Adopt(context.sendFrame);
+    context.adminMessageDialog = new AdminMessageDialog(context.services, session, session.players());
+    windows.Adopt(context.adminMessageDialog);
 
-    context.chatWindow = new ToallWindow(context.settings, context.services, session, session.players(),
-                                         *context.messageEditors);
-    windows.Adopt(context.chatWindow);
+    context.toallWindow = new ToallWindow(context.settings, context.services, session, session.players(),
+                                          *context.messageEditors);
+    windows.Adopt(context.toallWindow);
 
-    context.flagList = new TextEditorWindow(session, session, context.services,
-                                            session.npcs());
-    windows.Adopt(context.flagList);
+    context.textEditorWindow = new TextEditorWindow(session, session, context.services, session.npcs());
+    windows.Adopt(context.textEditorWindow);
 
-    context.rtfMessage = new HistoryViewer(context.settings, context.services, context.programFolder);
-    windows.Adopt(context.rtfMessage);
+    context.historyViewer = new HistoryViewer(context.settings, context.services, context.programFolder);
+    windows.Adopt(context.historyViewer);
 
-    context.dbAccountsList = new AccountsListWindow(session, context.services);
-    windows.Adopt(context.dbAccountsList);
+    context.accountsListWindow = new AccountsListWindow(session, context.services);
+    windows.Adopt(context.accountsListWindow);
 
-    context.getAccountsList = new AccountsQueryDialog(session, context.services);
-    windows.Adopt(context.getAccountsList);
+    context.accountsQueryDialog = new AccountsQueryDialog(session, context.services);
+    windows.Adopt(context.accountsQueryDialog);
 
-    context.editAccount = new AccountEditor(session, context.services);
-    windows.Adopt(context.editAccount);
+    context.accountEditor = new AccountEditor(session, context.services);
+    windows.Adopt(context.accountEditor);
 
-    context.optionsFrame =
-        new OptionsDialog(context.settings, context.services, session, playerListLink);
-    windows.Adopt(context.optionsFrame);
+    context.optionsDialog = new OptionsDialog(context.settings, context.services, session, [&context] {
+        return context.playerListWindow != nullptr && context.playerListWindow->isVisible();
+    });
+    windows.Adopt(context.optionsDialog);
     // The login dialog writes the options file, with the stored credentials it holds.
-    QObject::connect(context.optionsFrame, &OptionsDialog::optionsSaveRequested, context.startFrame,
+    QObject::connect(context.optionsDialog, &OptionsDialog::optionsSaveRequested, context.loginDialog,
                      &LoginDialog::SaveOptions);
 
-    context.warpFrame = new WarpDialog(context.services, session, session, session.players(), session.npcs());
-    windows.Adopt(context.warpFrame);
+    context.warpDialog =
+        new WarpDialog(context.services, session, session, session.players(), session.npcs());
+    windows.Adopt(context.warpDialog);
 
     // The messaging windows ask other windows through signals.
-    QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.rtfMessage,
+    QObject::connect(context.messageEditors, &MessageEditors::historyRequested, context.historyViewer,
                      &HistoryViewer::showHistory);
-    QObject::connect(context.messageEditors, &MessageEditors::historyWriteFailed, &session, &MainWindow::addLogText);
-    QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerStats,
-                     [playerList = context.playerStats] {
+    QObject::connect(context.messageEditors, &MessageEditors::historyWriteFailed, &session, &GameSession::addLogText);
+    QObject::connect(context.messageEditors, &MessageEditors::editorClosed, context.playerListWindow,
+                     [playerList = context.playerListWindow] {
                          if (playerList->isVisible())
                              playerList->raise();
                      });
-    QObject::connect(context.chatWindow, &ToallWindow::historyRequested, context.rtfMessage,
+    QObject::connect(context.toallWindow, &ToallWindow::historyRequested, context.historyViewer,
                      &HistoryViewer::showHistory);
-    QObject::connect(context.chatWindow, &ToallWindow::adminMessageRequested, context.sendFrame,
+    QObject::connect(context.toallWindow, &ToallWindow::adminMessageRequested, context.adminMessageDialog,
                      &AdminMessageDialog::openForPlayer);
-    QObject::connect(context.chatWindow, &ToallWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
+    QObject::connect(context.toallWindow, &ToallWindow::warpRequested, context.warpDialog,
+                     &WarpDialog::openForPlayer);
 
-    context.editRights = new RightsEditor(session, context.services);
-    windows.Adopt(context.editRights);
+    context.rightsEditor = new RightsEditor(session, context.services);
+    windows.Adopt(context.rightsEditor);
 
-    context.editComments = new CommentsEditor(session, context.services);
-    windows.Adopt(context.editComments);
+    context.commentsEditor = new CommentsEditor(session, context.services);
+    windows.Adopt(context.commentsEditor);
 
-    context.localBan = new BanEditor(session, context.services);
-    windows.Adopt(context.localBan);
+    context.banEditor = new BanEditor(session, context.services);
+    windows.Adopt(context.banEditor);
 
     // The accounts windows ask other windows through signals.
-    QObject::connect(context.dbAccountsList, &AccountsListWindow::accountsQueryRequested, context.getAccountsList,
-                     &AccountsQueryDialog::showQuery);
-    QObject::connect(context.dbAccountsList, &AccountsListWindow::newAccountRequested, context.editAccount,
-                     &AccountEditor::showNewAccount);
-    QObject::connect(context.dbAccountsList, &AccountsListWindow::resetRequested, context.playerStats,
-                     &PlayerListWindow::confirmReset);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::accountsQueryRequested,
+                     context.accountsQueryDialog, &AccountsQueryDialog::showQuery);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::newAccountRequested,
+                     context.accountEditor, &AccountEditor::showNewAccount);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::resetRequested,
+                     context.playerListWindow, &PlayerListWindow::confirmReset);
 
-    context.fileBrowser = new FileBrowserWindow(session, context.services, context.programFolder);
-    windows.Adopt(context.fileBrowser);
+    context.fileBrowserWindow = new FileBrowserWindow(session, context.services, context.programFolder);
+    windows.Adopt(context.fileBrowserWindow);
 
-    context.npcList = new NpcListWindow(session, session.npcs(), context.services);
-    windows.Adopt(context.npcList);
+    context.npcListWindow = new NpcListWindow(session, session.npcs(), context.services);
+    windows.Adopt(context.npcListWindow);
 
-    context.addNpcFrame = new AddNpcDialog(session, session.npcs(), context.services);
-    windows.Adopt(context.addNpcFrame);
+    context.addNpcDialog = new AddNpcDialog(session, session.npcs(), context.services);
+    windows.Adopt(context.addNpcDialog);
 
-    context.classesList = new ClassesWindow(session, context.services);
-    windows.Adopt(context.classesList);
+    context.classesWindow = new ClassesWindow(session, context.services);
+    windows.Adopt(context.classesWindow);
 
-    context.addClass = new AddClassDialog(context.services);
-    windows.Adopt(context.addClass);
+    context.addClassDialog = new AddClassDialog(context.services);
+    windows.Adopt(context.addClassDialog);
 
-    context.localNpcs = new LocalNpcsDialog(session, context.services);
-    windows.Adopt(context.localNpcs);
+    context.localNpcsDialog = new LocalNpcsDialog(session, context.services);
+    windows.Adopt(context.localNpcsDialog);
 
-    context.weaponsList = new WeaponsWindow(session, context.services);
-    windows.Adopt(context.weaponsList);
+    context.weaponsWindow = new WeaponsWindow(session, context.services);
+    windows.Adopt(context.weaponsWindow);
 
     // The NPC, classes and weapons windows ask other windows through signals.
-    QObject::connect(context.npcList, &NpcListWindow::addNpcRequested, context.addNpcFrame,
+    QObject::connect(context.npcListWindow, &NpcListWindow::addNpcRequested, context.addNpcDialog,
                      &AddNpcDialog::showAndActivate);
-    QObject::connect(context.npcList, &NpcListWindow::npcRemoved, context.flagList, &TextEditorWindow::forgetNpc);
-    QObject::connect(context.npcList, &NpcListWindow::npcRowsCleared, context.flagList,
+    QObject::connect(context.npcListWindow, &NpcListWindow::npcRemoved, context.textEditorWindow,
+                     &TextEditorWindow::forgetNpc);
+    QObject::connect(context.npcListWindow, &NpcListWindow::npcRowsCleared, context.textEditorWindow,
                      &TextEditorWindow::forgetAllNpcs);
-    QObject::connect(context.npcList, &NpcListWindow::warpRequested, context.warpFrame, &WarpDialog::openForNpc);
-    QObject::connect(context.npcList, &NpcListWindow::levelUpdateRequested, context.remoteFrame,
-                     [frame = context.remoteFrame](const std::string& level) { SendUpdateLevels(*frame, {level}); });
-    QObject::connect(context.classesList, &ClassesWindow::addDialogRequested, context.addClass,
+    QObject::connect(context.npcListWindow, &NpcListWindow::warpRequested, context.warpDialog,
+                     &WarpDialog::openForNpc);
+    QObject::connect(context.npcListWindow, &NpcListWindow::levelUpdateRequested, context.mainWindow,
+                     [&session](const std::string& level) { SendUpdateLevels(session, {level}); });
+    QObject::connect(context.classesWindow, &ClassesWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
-    QObject::connect(context.weaponsList, &WeaponsWindow::addDialogRequested, context.addClass,
+    QObject::connect(context.weaponsWindow, &WeaponsWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
-    QObject::connect(context.addClass, &AddClassDialog::newScriptRequested, context.flagList,
-                     [editor = context.flagList](EditorMode mode, const std::string& name) {
+    QObject::connect(context.addClassDialog, &AddClassDialog::newScriptRequested, context.textEditorWindow,
+                     [editor = context.textEditorWindow](EditorMode mode, const std::string& name) {
                          editor->showText(mode, nullptr, nullptr, {}, name);
                      });
 
-    MainWindow* mainWindow = context.remoteFrame;
-    context.serverList = new ServerListWindow(
+    MainWindow* mainWindow = context.mainWindow;
+    context.serverListWindow = new ServerListWindow(
         context.settings, context.services,
         // A lost session waiting to log in again is still open: closing the list must not end the run.
-        [mainWindow] { return mainWindow->hasGameConnection() || mainWindow->reconnecting(); },
+        [&session] { return session.hasGameConnection() || session.reconnecting(); },
         context.autoConnectServer);
-    windows.Adopt(context.serverList);
+    windows.Adopt(context.serverListWindow);
     // The server of the last Connect is selected on the next start.
-    context.serverList->selectOnArrival(LoadLastServer(context.programFolder));
-    QObject::connect(context.serverList, &ServerListWindow::serverChosen, context.serverList,
-                     [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
+    context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
+    QObject::connect(
+        context.serverListWindow, &ServerListWindow::serverChosen, context.serverListWindow,
+        [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
 
-    context.shortMessage = new ProgressNote();
-    windows.Adopt(context.shortMessage);
+    context.progressNote = new ProgressNote();
+    windows.Adopt(context.progressNote);
 
     // The player list asks the message, history and warp windows and the tray through signals.
-    PlayerListWindow* playerList = context.playerStats;
-    HistoryViewer* history = context.rtfMessage;
+    PlayerListWindow* playerList = context.playerListWindow;
+    HistoryViewer* history = context.historyViewer;
     QObject::connect(playerList, &PlayerListWindow::historyRequested, history, &HistoryViewer::showHistory);
-    QObject::connect(playerList, &PlayerListWindow::adminMessageRequested, context.sendFrame,
+    QObject::connect(playerList, &PlayerListWindow::adminMessageRequested, context.adminMessageDialog,
                      &AdminMessageDialog::openForPlayer);
-    QObject::connect(playerList, &PlayerListWindow::adminMessageToAllRequested, context.sendFrame,
+    QObject::connect(playerList, &PlayerListWindow::adminMessageToAllRequested, context.adminMessageDialog,
                      &AdminMessageDialog::openForAll);
-    QObject::connect(playerList, &PlayerListWindow::warpRequested, context.warpFrame, &WarpDialog::openForPlayer);
+    QObject::connect(playerList, &PlayerListWindow::warpRequested, context.warpDialog,
+                     &WarpDialog::openForPlayer);
     MessageEditors* editors = context.messageEditors;
     QObject::connect(playerList, &PlayerListWindow::writerRequested, editors,
                      [editors, playerList](const std::string& recipients, const QString& label) {
@@ -412,20 +457,21 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                      [editors, playerList](const Player& player) {
                          editors->takeEditor(playerList)->showReceived(&player);
                      });
-    QObject::connect(playerList, &PlayerListWindow::trayImageChanged, mainWindow, [mainWindow](int image) {
-        mainWindow->showTrayImage(image);
-    });
     ConnectNotifier(context, *playerList);
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
-    ServerListWindow* serverList = context.serverList;
-    ProgressNote* note = context.shortMessage;
-    QObject::connect(context.startFrame, &LoginDialog::loginConfirmed, serverList,
+    ServerListWindow* serverList = context.serverListWindow;
+    ProgressNote* note = context.progressNote;
+    QObject::connect(context.loginDialog, &LoginDialog::loginConfirmed, serverList,
                      &ServerListWindow::showAndFetchServerList);
-    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, mainWindow, &MainWindow::closeSession);
-    QObject::connect(serverList, &ServerListWindow::connectRequested, mainWindow, &MainWindow::connectGameServer);
+    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, &session, &GameSession::close);
+    QObject::connect(
+        serverList, &ServerListWindow::connectRequested, &session,
+        [&session, &settings = context.settings](const std::string& host, const std::string& port) {
+            session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
+        });
     QObject::connect(serverList, &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
-    QObject::connect(serverList, &ServerListWindow::loggedOut, context.startFrame, &QWidget::show);
+    QObject::connect(serverList, &ServerListWindow::loggedOut, context.loginDialog, &QWidget::show);
     QObject::connect(serverList, &ServerListWindow::progressStarted, note, &ProgressNote::showProgress);
     QObject::connect(serverList, &ServerListWindow::progressChanged, note, &ProgressNote::setText);
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
@@ -433,13 +479,18 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
 // The journal after every window that records into it or opens it.
 void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
-    MainWindow* mainWindow = context.remoteFrame;
-    context.journal = new ProgramJournal(context.programFolder, context.settings, context.services.clock(),
-                                         context.keyring, [mainWindow](const QString& line) {
-                                             mainWindow->addLogText(line);
-                                         },
-                                         mainWindow);
-    context.flagList->setJournal(&context.journal->actions());
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(
+        context.programFolder,
+        [session] {
+            const SessionProfile& profile = session->profile();
+            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
+                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                                  TextFromWire(profile.serverName)};
+        },
+        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
+        context.mainWindow);
+    context.textEditorWindow->setJournal(&context.journal->actions());
     context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
     windows.Adopt(context.journalWindow);
     JournalWindow* journal = context.journalWindow;
@@ -452,18 +503,19 @@ void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
         journal->raise();
         journal->activateWindow();
     };
-    QObject::connect(mainWindow, &MainWindow::journalRequested, journal, open);
-    QObject::connect(context.playerStats, &PlayerListWindow::journalRequested, journal, &JournalWindow::showForTarget);
-    QObject::connect(context.dbAccountsList, &AccountsListWindow::journalRequested, journal,
+    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
                      &JournalWindow::showForTarget);
 }
 
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
     CreateJournal(context, windows);
-    context.startFrame->show();
+    context.loginDialog->show();
     if (!context.autoConnectServer.isEmpty())
-        QTimer::singleShot(0, context.startFrame, &LoginDialog::onOkClicked);
+        QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
 }
 
 void UseApplicationIcon() {

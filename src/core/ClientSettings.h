@@ -20,12 +20,10 @@ struct ClientSettings final {
     std::string AccountName = "super";
     std::string Password;
     std::string CredentialsKey = "m3Q#v7Lp";
-    std::string DisconnectMessage;
     std::string DefaultLevel = "onlinestartlocal.quarv";
     double DefaultX = 30.5;
     double DefaultY = 30.0;
     std::string IgnoredReply = "\"Your messages are ignored.\"";
-    int TrayIconIndex = 0;
     // A private message while another program has the focus, or a toall line naming the own nickname.
     bool DesktopNotifications = true;
     // "[HH:MM]" before each line of the toall window and the log.

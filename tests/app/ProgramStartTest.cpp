@@ -221,22 +221,22 @@ TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogI
     for (std::size_t i = 0; i < created.size(); ++i) {
         const QWidget* window = created[i];
         EXPECT_EQ(window->windowTitle().toStdString(), kWindowOrder[i].second) << names[i];
-        EXPECT_EQ(window->isVisible(), window == context.startFrame) << names[i];
+        EXPECT_EQ(window->isVisible(), window == context.loginDialog) << names[i];
         EXPECT_TRUE(window->isWindow()) << names[i];
     }
-    EXPECT_EQ(created[1], context.startFrame);
+    EXPECT_EQ(created[1], context.loginDialog);
 }
 
 TEST_F(ProgramStartTest, TheJournalOpensFromTheMainWindowAndForAnAccountOfTheList) {
     ProgramWindows windows;
     StartProgram(context, windows, {});
     ASSERT_NE(context.journalWindow, nullptr);
-    emit context.remoteFrame->journalRequested();
+    emit context.mainWindow->journalRequested();
     EXPECT_TRUE(context.journalWindow->isVisible());
     context.journalWindow->hide();
-    context.dbAccountsList->showAccountList({"boss"});
-    context.dbAccountsList->accountView()->setCurrentIndex(context.dbAccountsList->accountView()->model()->index(0, 0));
-    context.dbAccountsList->journalAction()->trigger();
+    context.accountsListWindow->showAccountList({"boss"});
+    context.accountsListWindow->accountView()->setCurrentIndex(context.accountsListWindow->accountView()->model()->index(0, 0));
+    context.accountsListWindow->journalAction()->trigger();
     EXPECT_TRUE(context.journalWindow->isVisible());
     EXPECT_EQ(context.journalWindow->targetBox()->text(), QStringLiteral("boss"));
     // The journal is the program folder's own, owner-only file.
@@ -262,42 +262,42 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
     LoginOverrides login;
     login.accountName = "boss";
     StartProgram(context, windows, login);
-    QSignalSpy confirmed(context.startFrame, &LoginDialog::loginConfirmed);
+    QSignalSpy confirmed(context.loginDialog, &LoginDialog::loginConfirmed);
     EXPECT_TRUE(confirmed.wait(2000));
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(settings.AccountName, "boss");
-    EXPECT_FALSE(context.startFrame->isVisible());
+    EXPECT_FALSE(context.loginDialog->isVisible());
 }
 
 TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {
     ProgramWindows windows;
     StartProgram(context, windows, {});
-    QSignalSpy confirmed(context.startFrame, &LoginDialog::loginConfirmed);
+    QSignalSpy confirmed(context.loginDialog, &LoginDialog::loginConfirmed);
     EXPECT_FALSE(confirmed.wait(100));
-    EXPECT_TRUE(context.startFrame->isVisible());
+    EXPECT_TRUE(context.loginDialog->isVisible());
 }
 
 TEST_F(ProgramStartTest, TheMessagingWindowsRequestsReachTheWindowsTheyName) {
     ProgramWindows windows;
     StartProgram(context, windows, {});
-    context.remoteFrame->HandleGameMessage(FROM_GAME_ADD_PLAYER,
+    context.gameSession->HandleGameMessage(FROM_GAME_ADD_PLAYER,
                                            EncodeNum2(300) + EncodeStr1("ann") + ' ' + EncodeStr1("Annie"));
-    Player* ann = context.remoteFrame->FindPlayerById(300);
+    Player* ann = context.gameSession->FindPlayerById(300);
     ASSERT_NE(ann, nullptr);
 
-    emit context.chatWindow->adminMessageRequested(*ann);
-    EXPECT_TRUE(context.sendFrame->isVisible());
-    EXPECT_EQ(context.sendFrame->windowTitle(), "Send Message To Annie");
-    emit context.chatWindow->warpRequested(*ann);
-    EXPECT_TRUE(context.warpFrame->isVisible());
-    EXPECT_EQ(context.warpFrame->targetPlayer(), ann);
-    emit context.chatWindow->historyRequested(*ann);
-    EXPECT_TRUE(context.rtfMessage->isVisible());
-    EXPECT_EQ(context.rtfMessage->windowTitle(), "History: Annie");
+    emit context.toallWindow->adminMessageRequested(*ann);
+    EXPECT_TRUE(context.adminMessageDialog->isVisible());
+    EXPECT_EQ(context.adminMessageDialog->windowTitle(), "Send Message To Annie");
+    emit context.toallWindow->warpRequested(*ann);
+    EXPECT_TRUE(context.warpDialog->isVisible());
+    EXPECT_EQ(context.warpDialog->targetPlayer(), ann);
+    emit context.toallWindow->historyRequested(*ann);
+    EXPECT_TRUE(context.historyViewer->isVisible());
+    EXPECT_EQ(context.historyViewer->windowTitle(), "History: Annie");
 
-    context.rtfMessage->hide();
+    context.historyViewer->hide();
     emit context.messageEditors->historyRequested(*ann);
-    EXPECT_TRUE(context.rtfMessage->isVisible());
+    EXPECT_TRUE(context.historyViewer->isVisible());
 }
 
 TEST_F(ProgramStartTest, TheServerOfTheLastConnectIsSelectedOnTheNextStart) {
@@ -307,18 +307,19 @@ TEST_F(ProgramStartTest, TheServerOfTheLastConnectIsSelectedOnTheNextStart) {
     {
         ProgramWindows windows;
         StartProgram(context, windows, {});
-        context.serverList->SetServerList(servers);
-        ASSERT_EQ(context.serverList->selectedServerName(), "Beta");
-        context.serverList->serverView()->setCurrentItem(context.serverList->serverView()->topLevelItem(1));
-        context.serverList->connectSelectedServer();
+        context.serverListWindow->SetServerList(servers);
+        ASSERT_EQ(context.serverListWindow->selectedServerName(), "Beta");
+        context.serverListWindow->serverView()->setCurrentItem(
+            context.serverListWindow->serverView()->topLevelItem(1));
+        context.serverListWindow->connectSelectedServer();
         EXPECT_EQ(home.SettingsValue("Settings/lastserver"), "Alpha");
     }
     ProgramParts next{settings, services, home.folder(), {}};
     ProgramWindows windows;
     StartProgram(next, windows, {});
-    next.serverList->SetServerList(servers);
-    EXPECT_EQ(next.serverList->selectedServerName(), "Alpha");
-    EXPECT_EQ(next.serverList->serverView()->currentItem()->text(0), "Alpha");
+    next.serverListWindow->SetServerList(servers);
+    EXPECT_EQ(next.serverListWindow->selectedServerName(), "Alpha");
+    EXPECT_EQ(next.serverListWindow->serverView()->currentItem()->text(0), "Alpha");
 }
 
 TEST(DecimalSeparator, IsADotWhateverTheLocale) {

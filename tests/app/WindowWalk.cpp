@@ -17,7 +17,7 @@ WindowWalk::WindowWalk() : m_context{settings, services, m_home.folder(), {}} {
     InstallKeyboardConventions(*qApp);
     StartProgram(m_context, m_owned, LoginOverrides{});
     m_windows = m_owned.InCreationOrder();
-    m_context.messageEditors->openWriter(EncodeNum2(1) + EncodeNum2(7), QStringLiteral("Bob"), m_context.playerStats);
+    m_context.messageEditors->openWriter(EncodeNum2(1) + EncodeNum2(7), QStringLiteral("Bob"), m_context.playerListWindow);
     for (PrivateMessageWindow* writer : m_context.messageEditors->openWriters())
         m_windows.push_back(writer);
     for (QWidget* window : m_windows)

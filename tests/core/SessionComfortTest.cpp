@@ -3,7 +3,6 @@
 #include "core/Player.h"
 #include "core/PlayerFilterModel.h"
 #include "core/PlayerListModel.h"
-#include "core/ReconnectSchedule.h"
 
 #include <gtest/gtest.h>
 #include <list>
@@ -58,17 +57,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Mentions,
                          testing::Values(MentionCase{"hi ann!", true}, MentionCase{"ANN, look", true},
                                          MentionCase{"annoying", false}, MentionCase{"joanne", false},
                                          MentionCase{"joann and ann", true}, MentionCase{"", false}));
-
-TEST(ReconnectSchedule, DoublesFromTwoSecondsToAMinuteAndNeverRetriesAKick) {
-    ReconnectSchedule schedule;
-    std::vector<std::int64_t> delays;
-    for (int i = 0; i < 8; ++i)
-        delays.push_back(*schedule.ConnectionLost(false, 1000) - 1000);
-    EXPECT_EQ(delays, (std::vector<std::int64_t>{2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
-    schedule.Connected();
-    EXPECT_EQ(*schedule.ConnectionLost(false, 0), 2000);
-    EXPECT_FALSE(schedule.ConnectionLost(true, 0).has_value());
-}
 
 struct FilterCase {
     const char* name;

@@ -1,10 +1,11 @@
-#include "app/ProgramStart.h"
 #include "support/NpcListTestSupport.h"
 
+#include "app/ProgramStart.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "support/SessionOpening.h"
 
 #include <QTest>
 
@@ -21,14 +22,15 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 NpcSessionTest::NpcSessionTest() {
-    context.remoteFrame = &frame;
-    ConnectMainWindow(context);
+    context.gameSession = &session;
+    context.mainWindow = &frame;
+    ConnectSession(context);
 }
 
 void NpcSessionTest::StartSessions() {
-    frame.connectGameServer("127.0.0.1", game.port());
+    OpenSession(session, settings, "127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_LOGIN) != nullptr; }, kWaitMs));
-    frame.connectNpcServer("127.0.0.1", npc.port());
+    session.connectNpcServer("127.0.0.1", npc.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
 }
 
@@ -41,7 +43,7 @@ void NpcSessionTest::SetNpc(int id, const std::string& name, const std::string& 
         payload += 'S' + EncodeStr1(type);
     if (!level.empty())
         payload += 'T' + EncodeStr1(level);
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, payload);
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, payload);
 }
 
 std::vector<std::string> Received(const FakeServerPeer& peer, int id, std::size_t atLeast) {

@@ -771,9 +771,8 @@ void FileBrowserWindow::UploadStep(GameLink* link) {
     m_transfer.UploadStep(link);
 }
 
-void FileBrowserWindow::sessionClosed() {
+void FileBrowserWindow::connectionEnded() {
     m_transfer.sessionClosed();
-    hide();
 }
 
 void FileBrowserWindow::OpenWithDesktop(const QString& path) {

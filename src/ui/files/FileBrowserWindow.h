@@ -77,8 +77,8 @@ public:
     // The main window's poll, between reading and sending.
     void WatchStep();
     void UploadStep(GameLink* link);
-    // The game session ended: nothing more goes out, and the window goes.
-    void sessionClosed();
+    // The game connection ended: nothing of it is still on its way.
+    void connectionEnded();
 
     // User actions.
     void onFolderClicked();

@@ -19,15 +19,16 @@ constexpr int kFlushIntervalMs = 1000;
 } // namespace
 
 DesktopNotifier::DesktopNotifier(const ClientSettings& settings, const Clock& clock,
-                                 std::function<bool()> clientActive, MainWindow& session)
-    : QObject(&session), m_settings(settings), m_clock(clock), m_clientActive(std::move(clientActive)) {
+                                 std::function<bool()> clientActive, MainWindow& window)
+    : QObject(&window), m_settings(settings), m_clock(clock), m_clientActive(std::move(clientActive)) {
     m_flushTimer = new QTimer(this);
     m_flushTimer->setInterval(kFlushIntervalMs);
     connect(m_flushTimer, &QTimer::timeout, this, &DesktopNotifier::flushHeldBack);
-    connect(&session, &MainWindow::privateMessageReceived, this, &DesktopNotifier::onPrivateMessage);
-    connect(&session, &MainWindow::toallReceived, this, &DesktopNotifier::onToallLine);
-    connect(this, &DesktopNotifier::notificationShown, &session, &MainWindow::showNotification);
-    connect(&session, &MainWindow::notificationClicked, this, &DesktopNotifier::onNotificationClicked);
+    GameSession& session = window.session();
+    connect(&session, &GameSession::privateMessageReceived, this, &DesktopNotifier::onPrivateMessage);
+    connect(&session, &GameSession::toallReceived, this, &DesktopNotifier::onToallLine);
+    connect(this, &DesktopNotifier::notificationShown, &window, &MainWindow::showNotification);
+    connect(&window, &MainWindow::notificationClicked, this, &DesktopNotifier::onNotificationClicked);
 }
 
 void DesktopNotifier::onPrivateMessage(const Player& player, const std::string& text) {

@@ -22,10 +22,10 @@ class DesktopNotifier final : public QObject {
     Q_OBJECT
 
 public:
-    // Listens to the session's private messages and toall lines; shows through its tray
-    // icon. clientActive: whether one of the client's windows has the focus now.
+    // Listens to the window's session's private messages and toall lines; shows through
+    // the window's tray icon. clientActive: whether one of the client's windows has the focus now.
     DesktopNotifier(const ClientSettings& settings, const Clock& clock, std::function<bool()> clientActive,
-                    MainWindow& session);
+                    MainWindow& window);
 
     // The summary of what was held back, once the throttle's window has passed.
     void flushHeldBack();

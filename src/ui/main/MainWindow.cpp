@@ -2,23 +2,19 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "core/ConnectFailureText.h"
-#include "core/FileTransfer.h"
-#include "core/GameRequests.h"
-#include "core/GatedConnection.h"
 #include "core/LogLineRule.h"
+#include "core/WireText.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
-#include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
 #include "ui/main/MainWindowArt.h"
 #include "ui/main/PaintedToolButton.h"
-#include "ui/main/PlayerListLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +29,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
-#include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -45,9 +39,6 @@ constexpr int kClientHeight = 351;
 constexpr int kHeaderHeight = 160;
 constexpr int kCommandLineHeight = 24;
 constexpr int kToolButtonSize = 32;
-constexpr int kPollMilliseconds = 100;
-// Often enough that the countdown never shows a second too long.
-constexpr int kReconnectTickMilliseconds = 250;
 
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
@@ -55,12 +46,6 @@ const QColor kLogHead(0, 192, 0);
 const QColor kReconnectBar(0, 80, 0);
 
 const QString kQuestion = QStringLiteral("Question");
-
-// A connect that fails makes the sends before it NotConnected; the poll reports that
-// failure itself, so only a message refused for what it holds needs a word here.
-bool RefusedForItsContent(SendResult result) {
-    return result == SendResult::LineBreakInPayload || result == SendResult::TooLarge;
-}
 
 // The lines of a typed or pasted command line that hold more than bytes 0..32, trimmed.
 QStringList ChatLines(const QString& text) {
@@ -93,27 +78,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     return label;
 }
 
-// The game connection as the upload step sees it.
-class ClientLink final : public GameLink {
-public:
-    explicit ClientLink(FramedConnection& client) : m_client(client) {}
-    std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
-    SendResult SendToGame(int id, std::string_view payload) override { return m_client.QueueMessage(id, payload); }
-    // A raw message is refused only for its size.
-    SendResult SendUpload(std::string_view header, std::string_view data) override {
-        return m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data) ? SendResult::Queued : SendResult::TooLarge;
-    }
-
-private:
-    FramedConnection& m_client;
-};
-
 } // namespace
 
-MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QString& programFolder,
-                       QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_services(services), m_programFolder(programFolder),
-      m_players(settings, services.clock(), *this) {
+MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_settings(settings), m_services(services) {
     setWindowTitle(QStringLiteral("QServer2 Admora 2002/05/02"));
     setFont(WindowFont());
     QPalette palette = this->palette();
@@ -172,16 +140,10 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     layout->addWidget(m_logView, 1);
     layout->addWidget(m_commandLine);
 
-    m_pollTimer = new QTimer(this);
-    m_pollTimer->setInterval(kPollMilliseconds);
-    // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
-    // again from inside its handler, and a handler's modal box must not stop the polling.
-    connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::onPollTimeout, Qt::QueuedConnection);
-
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     connect(m_trayMenu->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
-            &MainWindow::onShowAdmoraTriggered);
+            &MainWindow::bringToFront);
     connect(m_trayMenu->addAction(tr("&Journal")), &QAction::triggered, this, &MainWindow::journalRequested);
     connect(m_trayMenu->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
             &MainWindow::onLogOutTriggered);
@@ -191,21 +153,41 @@ MainWindow::MainWindow(ClientSettings& settings, UiServices& services, const QSt
     connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::notificationClicked);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
-            onTrayDoubleClicked();
+            emit pendingMessagesRequested();
     });
 
     resize(kClientWidth, kClientHeight);
+
+    connect(&m_session, &GameSession::loginStarted, this, &MainWindow::onLoginStarted);
+    connect(&m_session, &GameSession::stateChanged, this, [this](SessionState state) {
+        showServerLabel();
+        if (state == SessionState::LoggedIn)
+            m_reconnectBar->hide();
+    });
+    connect(&m_session, &GameSession::ended, this, &MainWindow::onSessionEnded);
+    connect(&m_session, &GameSession::reconnectCountdown, this, &MainWindow::onReconnectCountdown);
+    connect(&m_session, &GameSession::logLinesAdded, this, &MainWindow::addLogLines);
+    connect(&m_session, &GameSession::playerCountChanged, this, &MainWindow::onPlayerCountChanged);
+    connect(&m_session, &GameSession::trayImageChanged, this, &MainWindow::showTrayImage);
+    connect(&m_session, &GameSession::npcSessionOpened, this, [this] {
+        m_npcServerLabel->setText(QStringLiteral("Connected to NPC-Server"));
+        showNpcButtons(true);
+    });
+    connect(&m_session, &GameSession::npcSessionClosed, this, [this] {
+        m_npcServerLabel->clear();
+        showNpcButtons(false);
+    });
+    connect(&m_session, &GameSession::decompressionFailed, this, [this] {
+        m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
+                                  BoxIcon::Error);
+    });
+    connect(&m_session, &GameSession::sendRefused, this,
+            [this](SendResult result, TargetServer server, const QString& what) {
+                ConfirmSent(m_services, this, result, server, what);
+            });
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::setPlayerList(PlayerListLink* playerList) {
-    m_playerList = playerList;
-}
-
-void MainWindow::setNpcRows(NpcRows* npcRows) {
-    m_npcRows = npcRows;
-}
 
 // The painted header: its picture stretches with the window, and its labels and
 // buttons sit where the picture leaves room for them, the right-hand ones at the
@@ -253,13 +235,8 @@ void MainWindow::createReconnectBar() {
     layout->addWidget(m_reconnectNowButton);
     layout->addWidget(m_cancelReconnectButton);
     m_reconnectBar->hide();
-
-    // The countdown reads the clock service, so that tests move the time by hand.
-    m_reconnectTimer = new QTimer(this);
-    m_reconnectTimer->setInterval(kReconnectTickMilliseconds);
-    connect(m_reconnectTimer, &QTimer::timeout, this, &MainWindow::onReconnectTick);
-    connect(m_reconnectNowButton, &QPushButton::clicked, this, &MainWindow::reconnectNow);
-    connect(m_cancelReconnectButton, &QPushButton::clicked, this, &MainWindow::onCancelReconnectClicked);
+    connect(m_reconnectNowButton, &QPushButton::clicked, &m_session, &GameSession::reconnectNow);
+    connect(m_cancelReconnectButton, &QPushButton::clicked, &m_session, &GameSession::cancelReconnect);
 }
 
 void MainWindow::createButtons() {
@@ -319,12 +296,14 @@ void MainWindow::createButtons() {
             break;
         case Action::Game:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
-                ConfirmSent(m_services, this, SendToGame(request, {}), TargetServer::Game, QStringLiteral("request"));
+                ConfirmSent(m_services, this, m_session.SendToGame(request, {}), TargetServer::Game,
+                            QStringLiteral("request"));
             });
             break;
         case Action::Npc:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
-                ConfirmSent(m_services, this, SendToNpc(request, {}), TargetServer::Npc, QStringLiteral("request"));
+                ConfirmSent(m_services, this, m_session.SendToNpc(request, {}), TargetServer::Npc,
+                            QStringLiteral("request"));
             });
             break;
         }
@@ -347,123 +326,9 @@ void MainWindow::placeRightHandButtons() {
         widget->move(width - distance, widget->y());
 }
 
-bool MainWindow::hasGameConnection() const {
-    return m_gameConnection != nullptr;
-}
-
-bool MainWindow::hasNpcConnection() const {
-    return m_npcConnection != nullptr;
-}
-
-void MainWindow::connectGameServer(const std::string& host, const std::string& port) {
-    // Never two game sessions at once: the old one would run on unseen.
-    if (m_gameConnection || reconnecting())
-        closeSession();
-    m_gameHost = host;
-    m_gamePort = port;
-    // A session of the user's own starts the delays afresh.
-    m_reconnectSchedule = ReconnectSchedule();
-    if (!startGameSession()) {
-        m_services.ShowMessageBox(this, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
-                                  BoxIcon::Warning);
-        emit loginDialogRequested();
-    }
-}
-
-bool MainWindow::startGameSession() {
-    ClientSettings& settings = m_settings;
-    auto connection = std::make_unique<GatedConnection>(this);
-    try {
-        connection->client().Connect(m_gameHost, m_gamePort, settings.ConnectTimeoutMs);
-    } catch (const SocketError&) {
-        return false;
-    }
-    m_gameConnection = std::move(connection);
-
-    settings.TrayIconIndex = 0;
-    m_trayIcon->setIcon(m_trayIcons[0]);
-    m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
-    m_trayIcon->show();
-
-    showGameConnecting(m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connecting);
-    // A reconnect leaves the window where the user put it, in the tray too.
-    if (!reconnecting()) {
-        emit loginDialogDismissed();
-        show();
-        raise();
-        activateWindow();
-    }
-
-    settings.DisconnectMessage.clear();
-    m_serverSaidWhy = false;
-    m_loggedIn = false;
-    const SendResult login = SendToGame(
-        TO_GAME_LOGIN, settings.GameVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
-    // A session that cannot log in would only wait for the server to hang up.
-    if (RefusedForItsContent(login)) {
-        ConfirmSent(m_services, this, login, TargetServer::Game, QStringLiteral("login"));
-        closeSession();
-        hide();
-        emit loginDialogRequested();
-        return true;
-    }
-    sendOwnAttributes();
-
-    m_pollTimer->start();
-    UpdatePlayerCount();
-    return true;
-}
-
-void MainWindow::sendOwnAttributes() {
-    const ClientSettings& settings = m_settings;
-    std::string attributes;
-    if (settings.NoMassMessages)
-        attributes += "A!";
-    attributes += ' ' + EncodeStr1(settings.Nickname);
-    // The player list starts hidden, so with AttachAway the first status is the away one.
-    if (m_playerList != nullptr && settings.AttachAway)
-        m_playerList->setAway(true);
-    attributes += 'U' + EncodeNum1(m_playerList != nullptr ? m_playerList->ownStatus() : 0);
-    if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes); RefusedForItsContent(result))
-        ConfirmSent(m_services, this, result, TargetServer::Game, QStringLiteral("nickname"));
-}
-
-void MainWindow::connectNpcServer(const std::string& host, const std::string& port) {
-    if (m_npcConnection)
-        return;
-    auto connection = std::make_unique<GatedConnection>(this);
-    connection->client().npcServer = true;
-    try {
-        connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
-    } catch (const SocketError&) {
-        return;
-    }
-    m_npcConnection = std::move(connection);
-    const ClientSettings& settings = m_settings;
-    const SendResult login = SendToNpc(
-        TO_NPC_LOGIN, settings.NpcVersion + EncodeStr1(settings.AccountName) + EncodeStr1(settings.Password));
-    if (RefusedForItsContent(login)) {
-        ConfirmSent(m_services, this, login, TargetServer::Npc, QStringLiteral("login"));
-        closeNpcSession();
-        return;
-    }
-    if (m_npcConnection->client().PollConnect() == FramedConnection::ConnectState::Connected)
-        showNpcSession();
-}
-
-void MainWindow::showNpcSession() {
-    m_npcServerLabel->setText(QStringLiteral("Connected to NPC-Server"));
-    showNpcButtons(true);
-}
-
-void MainWindow::showNpcButtons(bool visible) {
-    for (PaintedToolButton* button : {m_npcListButton, m_weaponsButton, m_classesButton, m_localNpcsButton, m_npcLevelListButton})
-        button->setVisible(visible);
-}
-
-void MainWindow::showGameConnecting(bool connecting) {
-    QString text = QStringLiteral("Server: ") + TextFromWire(m_settings.ServerName);
-    if (connecting)
+void MainWindow::showServerLabel() {
+    QString text = QStringLiteral("Server: ") + TextFromWire(m_session.profile().serverName);
+    if (m_session.state() == SessionState::Connecting)
         text += QStringLiteral(" (connecting ...)");
     if (m_serverLabel->text() != text) {
         m_serverLabel->setText(text);
@@ -471,204 +336,75 @@ void MainWindow::showGameConnecting(bool connecting) {
     }
 }
 
-SendResult MainWindow::SendToGame(int id, std::string_view payload) {
-    if (!m_gameConnection)
-        return SendResult::NotConnected;
-    return m_gameConnection->client().QueueMessage(id, payload);
+void MainWindow::showNpcButtons(bool visible) {
+    for (PaintedToolButton* button :
+         {m_npcListButton, m_weaponsButton, m_classesButton, m_localNpcsButton, m_npcLevelListButton})
+        button->setVisible(visible);
 }
 
-SendResult MainWindow::SendToNpc(int id, std::string_view payload) {
-    if (!m_npcConnection)
-        return SendResult::NotConnected;
-    return m_npcConnection->client().QueueMessage(id, payload);
-}
-
-void MainWindow::onPollTimeout() {
-    // The log and the player list take everything one poll brings in a single update:
-    // nothing is painted before the poll ends, so an earlier sort would only be redone.
-    m_inPoll = true;
-    pollConnections();
-    m_inPoll = false;
-    flushLogLines();
-    if (m_playerList != nullptr)
-        m_playerList->sortIfMarked();
-}
-
-void MainWindow::pollConnections() {
-    if (m_npcConnection) {
-        GatedConnection* npc = m_npcConnection.get();
-        // isHidden, not isVisible: the buttons of a window in the tray are not visible either.
-        if (npc->client().PollConnect() == FramedConnection::ConnectState::Connected && m_npcListButton->isHidden())
-            showNpcSession();
-        npc->client().ReceivePending();
-        // A handler's modal box may have ended the session meanwhile.
-        if (m_npcConnection.get() == npc) {
-            npc->client().SendPending();
-            if (npc->client().connectFailed()) {
-                logConnectFailure(npc->client());
-                // An unreachable NPC server is no lost session: asking again would only repeat.
-                closeNpcSession();
-            } else if (npc->client().closed()) {
-                closeNpcSession();
-                RequestServerPlayerLocations();
-            }
-        }
+void MainWindow::onLoginStarted() {
+    m_trayIcon->setIcon(m_trayIcons[0]);
+    m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
+    m_trayIcon->show();
+    showServerLabel();
+    if (m_session.reconnecting()) {
+        // A reconnect leaves the window where the user put it, in the tray too.
+        m_reconnectNowButton->setEnabled(false);
+        m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting ..."));
+        return;
     }
-
-    if (!m_gameConnection)
-        return;
-    GatedConnection* game = m_gameConnection.get();
-    showGameConnecting(game->client().PollConnect() == FramedConnection::ConnectState::Connecting);
-    game->client().ReceivePending();
-    if (m_gameConnection.get() != game)
-        return;
-    ClientLink link(game->client());
-    emit fileTransferTurn(link);
-    // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
-    if (m_gameConnection.get() != game)
-        return;
-    game->client().SendPending();
-    // The connect may time out inside either call.
-    if (game->client().closed())
-        gameConnectionEnded();
+    emit loginDialogDismissed();
+    bringToFront();
 }
 
-// A session that was logged in and lost without the server's word, or a reconnect that
-// failed again, waits for its next attempt. A server that never came up, or that gave its
-// reason, ends the session.
-void MainWindow::gameConnectionEnded() {
-    const bool neverCameUp = m_gameConnection->client().connectFailed();
-    if (neverCameUp)
-        logConnectFailure(m_gameConnection->client());
-    const bool lostSession = m_reconnect == Reconnect::Attempting || (m_loggedIn && !neverCameUp);
-    const bool serverSaidWhy = m_serverSaidWhy;
-    endSession();
-    if (lostSession) {
-        if (const std::optional<std::int64_t> attemptAt =
-                m_reconnectSchedule.ConnectionLost(serverSaidWhy, m_services.clock().UtcMillisecondsNow())) {
-            waitToReconnect(*attemptAt);
-            return;
-        }
-    }
-    stopReconnecting();
+void MainWindow::onReconnectCountdown(std::int64_t millisecondsLeft, int attempt) {
+    const std::int64_t seconds = (millisecondsLeft + 999) / 1000;
+    m_reconnectLabel->setText(
+        QStringLiteral("Connection lost, reconnecting in %1 s (attempt %2)").arg(seconds).arg(attempt));
+    m_reconnectNowButton->setEnabled(true);
+    m_reconnectBar->show();
+}
+
+void MainWindow::onSessionEnded(SessionEnd how) {
+    m_reconnectBar->hide();
     m_trayIcon->hide();
-    if (!neverCameUp) {
+    switch (how) {
+    case SessionEnd::UserClosed:
+        return;
+    case SessionEnd::NeverCameUp:
+        hide();
+        m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
+                                  QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
+        emit loginDialogRequested();
+        return;
+    case SessionEnd::LoginNotSent:
+        ConfirmSent(m_services, this, m_session.refusedLogin(), TargetServer::Game, QStringLiteral("login"));
+        hide();
+        emit loginDialogRequested();
+        return;
+    case SessionEnd::ServerSaidWhy:
+    case SessionEnd::Disconnected:
+    case SessionEnd::ReconnectCancelled:
         showDisconnection();
         return;
     }
-    hide();
-    m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"), QStringLiteral("Cannot connect to the server!"),
-                              BoxIcon::Warning);
-    emit loginDialogRequested();
 }
 
 void MainWindow::showDisconnection() {
     hide();
-    const std::string& reason = m_settings.DisconnectMessage;
+    const std::string& reason = m_session.disconnectText();
     const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
     m_services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
     emit loginDialogRequested();
 }
 
-void MainWindow::sessionLoggedIn() {
-    m_loggedIn = true;
-    m_reconnectSchedule.Connected();
-    stopReconnecting();
-}
-
-void MainWindow::waitToReconnect(std::int64_t attemptAt) {
-    m_reconnect = Reconnect::Waiting;
-    m_reconnectAt = attemptAt;
-    m_reconnectNowButton->setEnabled(true);
-    m_reconnectBar->show();
-    m_reconnectTimer->start();
-    onReconnectTick();
-}
-
-void MainWindow::onReconnectTick() {
-    const std::int64_t left = m_reconnectAt - m_services.clock().UtcMillisecondsNow();
-    if (left <= 0) {
-        reconnectNow();
-        return;
-    }
-    const std::int64_t seconds = (left + 999) / 1000;
-    m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting in %1 s").arg(seconds));
-}
-
-void MainWindow::reconnectNow() {
-    m_reconnectTimer->stop();
-    m_reconnect = Reconnect::Attempting;
-    m_reconnectNowButton->setEnabled(false);
-    m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting ..."));
-    // A name that cannot be looked up now may well be found again once the network is back.
-    if (!startGameSession())
-        waitToReconnect(*m_reconnectSchedule.ConnectionLost(false, m_services.clock().UtcMillisecondsNow()));
-}
-
-void MainWindow::onCancelReconnectClicked() {
-    closeSession();
-    showDisconnection();
-}
-
-void MainWindow::stopReconnecting() {
-    m_reconnectTimer->stop();
-    m_reconnect = Reconnect::None;
-    m_reconnectBar->hide();
-}
-
-void MainWindow::retireConnection(std::unique_ptr<GatedConnection> connection) {
-    if (!connection)
-        return;
-    connection->Retire();
-    m_retiredConnections.push_back(std::move(connection));
-    destroyRetiredConnections();
-}
-
-void MainWindow::destroyRetiredConnections() {
-    std::erase_if(m_retiredConnections, [](const std::unique_ptr<GatedConnection>& connection) {
-        return !connection->client().isReceiving();
-    });
-    if (!m_retiredConnections.empty())
-        QTimer::singleShot(kPollMilliseconds, this, &MainWindow::destroyRetiredConnections);
-}
-
-void MainWindow::RequestServerPlayerLocations() {
-    m_players.RequestServerPlayerLocations();
-}
-
-void MainWindow::closeNpcSession() {
-    retireConnection(std::move(m_npcConnection));
-    m_npcServerLabel->clear();
-    showNpcButtons(false);
-    // The rows go before the records they point at.
-    emit npcSessionClosed();
-    m_npcs.Clear();
-}
-
-void MainWindow::closeSession() {
-    stopReconnecting();
-    endSession();
-    m_trayIcon->hide();
-}
-
-void MainWindow::endSession() {
-    closeNpcSession();
-    retireConnection(std::move(m_gameConnection));
-    m_pollTimer->stop();
-    emit sessionClosed();
-    if (m_playerList != nullptr)
-        m_playerList->clearRows();
-    m_players.Clear();
-    UpdatePlayerCount();
-}
-
-void MainWindow::UpdatePlayerCount() {
-    const QString count = QString::number(m_players.Count());
-    m_playerCountLabel->setText(QStringLiteral("Players: ") + count);
+void MainWindow::onPlayerCountChanged(int count) {
+    const QString number = QString::number(count);
+    m_playerCountLabel->setText(QStringLiteral("Players: ") + number);
     m_playerCountLabel->adjustSize();
-    m_trayIcon->setToolTip(QStringLiteral("Quarv: ") + count + QStringLiteral(" player(s)"));
-    showTrayImage(m_settings.TrayIconIndex);
+    m_trayIcon->setToolTip(QStringLiteral("Quarv: ") + number + QStringLiteral(" player(s)"));
+    showTrayImage(m_session.trayImage());
 }
 
 void MainWindow::showTrayImage(int index) {
@@ -679,79 +415,15 @@ void MainWindow::showNotification(const QString& title, const QString& text) {
     m_trayIcon->showMessage(title, text, m_trayIcons[0]);
 }
 
-void MainWindow::AddPlayer(Player& player) {
-    if (m_playerList != nullptr)
-        m_playerList->addRow(player);
-}
-
-void MainWindow::RefreshPlayer(Player& player, int aspect) {
-    if (m_playerList != nullptr)
-        m_playerList->refreshRow(player, aspect);
-}
-
-void MainWindow::RemovePlayer(Player& player) {
-    if (m_playerList != nullptr)
-        m_playerList->removeRow(player);
-}
-
-Player* MainWindow::FindPlayerById(int id) const {
-    return m_players.FindPlayerById(id);
-}
-
-Player* MainWindow::FindPlayerByAccount(std::string_view account) {
-    return m_players.FindPlayerByAccount(account);
-}
-
-ServerNpc* MainWindow::FindNpcById(int id) const {
-    return m_npcs.FindNpcById(id);
-}
-
-int MainWindow::FindFreeNpcId() const {
-    return m_npcs.FindFreeNpcId();
-}
-
-void MainWindow::HandleRawData(std::string_view rawMessage) {
-    emit rawDataReceived(rawMessage);
-}
-
-void MainWindow::BlockHandled() {
-    if (!m_inPoll && m_playerList != nullptr)
-        m_playerList->sortIfMarked();
-}
-
-void MainWindow::DecompressionError() {
-    m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
-                                      BoxIcon::Error);
-}
-
-void MainWindow::addLogLine(std::string_view text) {
-    QString line = TextFromWire(text);
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_pendingLogLines.push_back(std::move(line));
-    if (!m_inPoll)
-        flushLogLines();
-}
-
-void MainWindow::logConnectFailure(const FramedConnection& connection) {
-    if (const QString text = ConnectFailureText(connection); !text.isEmpty())
-        addLogText(text);
-}
-
-void MainWindow::addLogText(const QString& text) {
-    m_pendingLogLines.push_back(text);
-    if (!m_inPoll)
-        flushLogLines();
-}
-
-void MainWindow::flushLogLines() {
-    if (m_pendingLogLines.empty())
+void MainWindow::addLogLines(const QStringList& lines) {
+    if (lines.isEmpty())
         return;
     // Lines that the cap would cut again at once are never laid out: keep only the newest
     // ones that still fill the log.
-    auto first = m_pendingLogLines.end();
-    for (qsizetype lines = 0; first != m_pendingLogLines.begin() && lines < kLogLineLimit;) {
+    auto first = lines.end();
+    for (qsizetype count = 0; first != lines.begin() && count < kLogLineLimit;) {
         --first;
-        lines += first->count(u'\n') + 1;
+        count += first->count(u'\n') + 1;
     }
 
     QTextDocument* document = m_logView->document();
@@ -775,8 +447,8 @@ void MainWindow::flushLogLines() {
 
     // The lines of one poll arrived together; they share its stamp.
     const QString stamp = m_settings.TimeStamps ? LineStamp(m_services.clock()) : QString();
-    for (auto it = first; it != m_pendingLogLines.end(); ++it) {
-        QString& line = *it;
+    for (auto it = first; it != lines.end(); ++it) {
+        QString line = *it;
         const bool breakFirst = !document->isEmpty();
         if (breakFirst)
             line.prepend(QStringLiteral("\r\n"));
@@ -793,7 +465,6 @@ void MainWindow::flushLogLines() {
             end.insertText(line.mid(breakLength), plain);
         }
     }
-    m_pendingLogLines.clear();
 
     // Held exactly, however many lines one text brought: the excess goes in one cut. The
     // appends and the cut stay separate changes, so that the layout redoes only the new
@@ -835,7 +506,7 @@ void MainWindow::showLogMenu(const QPoint& position) {
 
 void MainWindow::onSaveLogTriggered() {
     QString path = m_services.GetSaveFileName(this, QStringLiteral("Save log"),
-                                              m_programFolder + QStringLiteral("log.txt"),
+                                              m_session.programFolder() + QStringLiteral("log.txt"),
                                               QStringLiteral("Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
@@ -877,12 +548,13 @@ void MainWindow::sendCommandLine() {
     }
     m_history.Enter(text);
     for (const std::string& payload : payloads) {
-        if (!ConfirmSent(services, this, SendToGame(TO_GAME_CHAT_LINE, payload), TargetServer::Game,
+        if (!ConfirmSent(services, this, m_session.SendToGame(TO_GAME_CHAT_LINE, payload), TargetServer::Game,
                          QStringLiteral("line")))
             return;
         // Without an NPC session the line is for the game server alone.
-        if (hasNpcConnection() && !ConfirmSent(services, this, SendToNpc(TO_NPC_CHAT_LINE, payload),
-                                               TargetServer::Npc, QStringLiteral("line")))
+        if (m_session.hasNpcConnection() &&
+            !ConfirmSent(services, this, m_session.SendToNpc(TO_NPC_CHAT_LINE, payload), TargetServer::Npc,
+                         QStringLiteral("line")))
             return;
     }
     m_commandLine->clear();
@@ -973,12 +645,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     hideOrAskToLogOut();
 }
 
-void MainWindow::onTrayDoubleClicked() {
-    if (m_playerList == nullptr || !m_playerList->openFirstPendingMessages())
-        onShowAdmoraTriggered();
-}
-
-void MainWindow::onShowAdmoraTriggered() {
+void MainWindow::bringToFront() {
     show();
     raise();
     activateWindow();

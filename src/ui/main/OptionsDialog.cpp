@@ -1,12 +1,11 @@
 #include "ui/main/OptionsDialog.h"
 
 #include "core/ClientSettings.h"
-#include "core/ServerSenders.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "session/GameSession.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/UiServices.h"
-#include "ui/main/PlayerListLink.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,9 +34,10 @@ QCheckBox* MakeBox(const QString& caption, const char* name) {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, GameSender& game,
-                             PlayerListLink& playerList, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_services(services), m_game(game), m_playerList(playerList) {
+OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, GameSession& session,
+                             std::function<bool()> playerListShown, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_services(services), m_session(session),
+      m_playerListShown(std::move(playerListShown)) {
     setWindowTitle(tr("Options"));
 
     auto* group = new QGroupBox(tr(" Player list options"));
@@ -110,7 +110,7 @@ void OptionsDialog::onCloseClicked() {
     if (!nickname)
         return;
     if (TrimControl(*nickname).empty())
-        *nickname = settings.AccountName;
+        *nickname = m_session.profile().account;
     const bool nicknameChanged = *nickname != settings.Nickname;
     if (nicknameChanged && nickname->size() > kMaxStr1Length) {
         m_services.ShowMessageBox(this, tr("Warning"),
@@ -124,7 +124,7 @@ void OptionsDialog::onCloseClicked() {
     const bool noMassMessages = m_ignoreMassMessagesBox->isChecked();
     const bool attachAway = m_awayOnCloseBox->isChecked();
     const auto sent = [&](std::string_view payload) {
-        const SendResult result = m_game.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload);
+        const SendResult result = m_session.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload);
         return ConfirmSent(m_services, this, result, TargetServer::Game, tr("option"));
     };
     if (noMassMessages != settings.NoMassMessages && !sent(kNoMassMessagesCode + EncodeNum1(noMassMessages ? 1 : 0)))
@@ -141,11 +141,12 @@ void OptionsDialog::onCloseClicked() {
     settings.DesktopNotifications = m_notificationsBox->isChecked();
     settings.TimeStamps = m_timeStampsBox->isChecked();
     settings.Nickname = *nickname;
+    m_session.setNickname(*nickname);
     emit optionsSaveRequested();
     hide();
 }
 
 int OptionsDialog::statusAfterAway(bool attachAway) {
-    m_playerList.setAway(attachAway && !m_playerList.isShown());
-    return m_playerList.ownStatus();
+    m_session.setAway(attachAway && !m_playerListShown());
+    return m_session.ownStatus();
 }

@@ -6,10 +6,10 @@
 // the title bar leave everything as it was.
 
 #include <QDialog>
+#include <functional>
 
 struct ClientSettings;
-class GameSender;
-class PlayerListLink;
+class GameSession;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -20,9 +20,10 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // playerList: the own status that the away option moves.
-    OptionsDialog(ClientSettings& settings, UiServices& services, GameSender& game, PlayerListLink& playerList,
-                  QWidget* parent = nullptr);
+    // session: the own status that the away option moves; playerListShown: whether the
+    // player list is on screen, which keeps the status where it is.
+    OptionsDialog(ClientSettings& settings, UiServices& services, GameSession& session,
+                  std::function<bool()> playerListShown, QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
 signals:
@@ -34,13 +35,13 @@ protected:
 
 private:
     void onCloseClicked();
-    // Puts the player list's status box where the away option now wants it; its index.
+    // Puts the own status where the away option now wants it; its index.
     int statusAfterAway(bool attachAway);
 
     ClientSettings& m_settings;
     UiServices& m_services;
-    GameSender& m_game;
-    PlayerListLink& m_playerList;
+    GameSession& m_session;
+    const std::function<bool()> m_playerListShown;
     QCheckBox* m_ignoreMassMessagesBox;
     QCheckBox* m_noHtmlBox;
     QCheckBox* m_noImagesBox;

@@ -10,6 +10,7 @@
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "session/GameSession.h"
 #include "ui/common/FilterSwitch.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
@@ -142,9 +143,10 @@ std::vector<const Player*> PlayersOfRows(const PlayerListModel& model, std::vect
 
 } // namespace
 
-PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
-                                   UiServices& services, QWidget* parent)
-    : QWidget(parent), m_game(game), m_roster(roster), m_settings(settings), m_services(services) {
+PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& settings, UiServices& services,
+                                   QWidget* parent)
+    : QWidget(parent), m_session(session), m_game(session), m_roster(session.players()), m_settings(settings),
+      m_services(services) {
     setWindowTitle(tr("Player statistics"));
     m_rowImages = {DrawPlainRowImage(), DrawNewMessageRowImage()};
 
@@ -191,6 +193,11 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     m_statusBox->setMinimumWidth(kStatusBoxWidth);
     statusLabel->setBuddy(m_statusBox);
     connect(m_statusBox, &QComboBox::activated, this, &PlayerListWindow::onStatusActivated);
+    // Whatever moves the box moves the session's status; a refill of its names is no choice.
+    connect(m_statusBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_fillingStatusBox)
+            m_session.setOwnStatus(index);
+    });
     m_adminMessageToAllButton = new QPushButton(tr("&Admin Message To All"), this);
     m_adminMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
     m_privateMessageToAllButton = new QPushButton(tr("&Private Message To All"), this);
@@ -259,7 +266,9 @@ PlayerListWindow::PlayerListWindow(GameSender& game, PlayerRoster& roster, Clien
     }
     updateCount();
 
-    SetStatusNames(kDefaultStatusNames);
+    showStatusNames();
+    connect(&m_session, &GameSession::statusNamesReceived, this, &PlayerListWindow::showStatusNames);
+    connect(&m_session, &GameSession::ownStatusChanged, m_statusBox, &QComboBox::setCurrentIndex);
     updateAllPlayersButtons();
 
     m_holdTimer = new QTimer(this);
@@ -435,33 +444,29 @@ void PlayerListWindow::onHoldEnded() {
         m_model.SortPlayers();
 }
 
-void PlayerListWindow::SetStatusNames(std::string_view text) {
-    try {
-        std::vector<std::string> names = ParseStatusNames(text);
-        // The shown entry came from the server's names, so it converts back whole.
-        const int selected = StatusIndexAfterReplace(names, TextToWire(m_statusBox->currentText()).bytes);
-        QStringList entries;
-        for (const std::string& name : names)
-            entries.append(TextFromWire(name));
-        m_statusBox->clear();
-        m_statusBox->addItems(entries);
-        m_statusBox->setCurrentIndex(selected);
-        m_model.SetStatusNames(std::move(names));
-    } catch (const std::exception&) {
-        // The box keeps what it has.
-    }
+void PlayerListWindow::showStatusNames() {
+    const std::vector<std::string>& names = m_session.statusNames();
+    QStringList entries;
+    for (const std::string& name : names)
+        entries.append(TextFromWire(name));
+    m_fillingStatusBox = true;
+    m_statusBox->clear();
+    m_statusBox->addItems(entries);
+    m_statusBox->setCurrentIndex(m_session.statusIndex());
+    m_fillingStatusBox = false;
+    m_model.SetStatusNames(names);
 }
 
 void PlayerListWindow::SetAway(bool goAway) {
-    m_statusBox->setCurrentIndex(StatusIndexAfterSetAway(m_model.StatusNames(), m_statusBox->currentIndex(), goAway));
+    m_session.setAway(goAway);
 }
 
 int PlayerListWindow::OwnStatus() const {
-    return std::max(0, m_statusBox->currentIndex());
+    return m_session.ownStatus();
 }
 
 SendResult PlayerListWindow::sendOwnStatus() {
-    return m_game.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(OwnStatus()));
+    return m_session.sendOwnStatus();
 }
 
 Player* PlayerListWindow::selectedPlayer() const {
@@ -565,11 +570,7 @@ void PlayerListWindow::onBlinkTimeout() {
         m_model.ShowBlink(m_blink);
     const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
                                      [](const Player& player) { return !player.pendingMessages.empty(); });
-    const int trayImage = waiting && m_blink ? 1 : 0;
-    if (trayImage != m_settings.TrayIconIndex) {
-        m_settings.TrayIconIndex = trayImage;
-        emit trayImageChanged(trayImage);
-    }
+    m_session.setTrayImage(waiting && m_blink ? 1 : 0);
 }
 
 void PlayerListWindow::onCloseClicked() {

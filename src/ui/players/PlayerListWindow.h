@@ -3,7 +3,7 @@
 // The player list window: every player of the session with its image, nickname,
 // account, level and id, the blinking of unread private messages, the client's own
 // status, and the actions on the selected players. It only reads the session's
-// records; the main window tells it of arrivals, changes and departures. What other
+// records; the session tells it of arrivals, changes and departures. What other
 // windows do for it (messages, history, warp, the tray) it asks for by its signals.
 // The view shows the rows through the filter box's proxy; the session's row numbers
 // are the source model's.
@@ -22,6 +22,7 @@
 
 class FilterSwitch;
 class GameSender;
+class GameSession;
 class Player;
 class PlayerRoster;
 class QComboBox;
@@ -46,8 +47,9 @@ public:
     // What the copy items put on the clipboard, one line per selected player.
     enum class CopiedField { Nickname, Account, Id };
 
-    explicit PlayerListWindow(GameSender& game, PlayerRoster& roster, ClientSettings& settings,
-                              UiServices& services, QWidget* parent = nullptr);
+    // The rows, the own status and the tray's blink are the session's.
+    PlayerListWindow(GameSession& session, ClientSettings& settings, UiServices& services,
+                     QWidget* parent = nullptr);
     ~PlayerListWindow() override;
 
     void AddPlayer(Player& player);
@@ -61,10 +63,8 @@ public:
     bool NeedsResort() const { return m_model.NeedsResort(); }
     bool holdsStill() const;
     static constexpr int kHoldMilliseconds = 2000;
-    void SetStatusNames(std::string_view text);
+    // The session's own status, which the box shows and sets.
     void SetAway(bool goAway);
-    // The index the own status is sent with; 0 while the box has no entry, since
-    // the server knows no status -1.
     int OwnStatus() const;
     // The window's own showing and hiding send it too, unasked, and say nothing when it cannot go.
     SendResult sendOwnStatus();
@@ -111,8 +111,6 @@ signals:
     void writerRequested(const std::string& recipients, const QString& label);
     // A reader of the player's waiting messages; they count as read once it has returned.
     void receivedMessagesRequested(const Player& player);
-    // 1 shows the new-message image in the tray, 0 the plain one.
-    void trayImageChanged(int image);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +120,8 @@ protected:
 
 private:
     void createPlayerMenu();
+    // The session's status names in the box, its own status selected.
+    void showStatusNames();
     // The model() rows of the selection, in row order.
     std::vector<int> selectedRows() const;
     Player* playerOfViewIndex(const QModelIndex& index) const;
@@ -152,6 +152,7 @@ private:
     void onUpdateLevelTriggered();
     void onAdminMessageTriggered();
 
+    GameSession& m_session;
     GameSender& m_game;
     PlayerRoster& m_roster;
     ClientSettings& m_settings;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<FilterSwitch> m_filterSwitch;
     QString m_programFolder;
     bool m_blink = false;
+    bool m_fillingStatusBox = false;
     std::array<QIcon, 2> m_rowImages;
     QLineEdit* m_filterBox;
     QLabel* m_countLabel;

@@ -29,9 +29,9 @@ const std::string kFullReply =
 
 class AccountEditorTest : public AccountEditorsTest {
 protected:
-    AccountEditorTest() { context.editAccount = &editor; }
+    AccountEditorTest() { context.accountEditor = &editor; }
 
-    void Receive(const std::string& payload) { frame.HandleGameMessage(FROM_GAME_ACCOUNT, payload); }
+    void Receive(const std::string& payload) { session.HandleGameMessage(FROM_GAME_ACCOUNT, payload); }
 
     std::string AppliedAs(int id) {
         editor.applyButton()->click();
@@ -40,7 +40,7 @@ protected:
         return sent.empty() ? std::string() : sent.back();
     }
 
-    AccountEditor editor{frame, services};
+    AccountEditor editor{session, services};
 };
 
 TEST_F(AccountEditorTest, TheWindowIsMadeAsItsFormSays) {
@@ -186,7 +186,7 @@ TEST_F(AccountEditorTest, CloseAndTheSessionsEndHideWithoutSendingAndFreeTheReco
 
     Receive(kFullReply);
     ASSERT_TRUE(editor.isVisible());
-    frame.closeSession();
+    session.close();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.editedRecord(), nullptr);
 }

@@ -1,5 +1,4 @@
 #include "FindControl.h"
-
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
@@ -11,6 +10,7 @@
 #include "protocol/WireCodec.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/PlayerAttributesEditor.h"
 #include "ui/main/MainWindow.h"
@@ -34,21 +34,22 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         CreateWindows(context, windows, {});
-        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        OpenSession(session(), settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
     }
 
-    MainWindow& frame() { return *context.remoteFrame; }
-    AccountEditor& accountEditor() { return *context.editAccount; }
-    PlayerAttributesEditor& attributeEditor() { return *context.editAccountPlayer; }
+    MainWindow& frame() { return *context.mainWindow; }
+    GameSession& session() { return *context.gameSession; }
+    AccountEditor& accountEditor() { return *context.accountEditor; }
+    PlayerAttributesEditor& attributeEditor() { return *context.playerAttributesEditor; }
 
     // One request once the login is through (the server has sent its players), and its
     // reply opens the editor. Asking again on a slow reply would let a stale second reply
     // reopen the editor with the record as it was before an apply.
     template <typename Editor> bool Fetch(Editor& editor, int id, const std::string& payload) {
-        if (!QTest::qWaitFor([&] { return frame().players().Count() > 0; }, kWaitMs))
+        if (!QTest::qWaitFor([&] { return session().players().Count() > 0; }, kWaitMs))
             return false;
         editor.hide();
-        frame().SendToGame(id, payload);
+        session().SendToGame(id, payload);
         return QTest::qWaitFor([&] { return editor.isVisible(); }, kWaitMs);
     }
 
@@ -82,8 +83,8 @@ TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
     record += EncodeNum2(2) + EncodeStr1("*4a.nw") + EncodeStr1("#$b.nw");
     record += EncodeNum1(1) + EncodeStr1("Bow") + EncodeStr1("tail");
     // Stored first through the session, as another staff client would have left them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().hasGameConnection(); }, kWaitMs));
-    frame().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().hasGameConnection(); }, kWaitMs));
+    session().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record);
 
     const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");
     ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));

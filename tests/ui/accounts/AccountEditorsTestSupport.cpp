@@ -1,7 +1,8 @@
 #include "AccountEditorsTestSupport.h"
-#include "app/ProgramStart.h"
 
+#include "app/ProgramStart.h"
 #include "protocol/ToGameIds.h"
+#include "support/SessionOpening.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -12,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,18 +101,19 @@ void ConnectAccountsList(AccountsListWindow& list, AccountsQueryDialog& query, A
 
 AccountEditorsTest::AccountEditorsTest() {
     settings.Nickname = "Keeper";
-    context.remoteFrame = &frame;
-    ConnectMainWindow(context);
+    context.gameSession = &session;
+    context.mainWindow = &frame;
+    ConnectSession(context);
 }
 
 void AccountEditorsTest::StartSession() {
-    frame.connectGameServer("127.0.0.1", game.port());
+    OpenSession(session, settings, "127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
 }
 
 std::vector<std::string> AccountEditorsTest::SentSoFar(int id) {
     const std::string marker = "marker " + std::to_string(++m_markers);
-    frame.SendToGame(kMarkerId, marker);
+    session.SendToGame(kMarkerId, marker);
     const bool arrived = QTest::qWaitFor(
         [&] {
             for (const ReceivedLine& line : game.received)

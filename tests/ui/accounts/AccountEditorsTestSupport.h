@@ -51,7 +51,8 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     ProgramParts context{settings, services, home.path() + "/", {}};
-    MainWindow frame{settings, services, context.programFolder};
+    GameSession session{1, settings, services.clock(), context.programFolder};
+    MainWindow frame{session, settings, services};
     FakeServerPeer game;
 
 private:

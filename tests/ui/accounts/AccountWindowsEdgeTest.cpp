@@ -41,7 +41,7 @@ class AccountWindows : public AccountEditorsTest {
 public:
     AccountWindows() {
         // The main window hands the players it hears of to the list.
-        context.playerStats = &stats;
+        context.playerListWindow = &stats;
         ConnectAccountsList(accounts, query, account, stats);
     }
 
@@ -60,14 +60,14 @@ public:
     using AccountEditorsTest::StartSession;
     using AccountEditorsTest::services;
 
-    AccountsQueryDialog query{frame, services};
-    AccountEditor account{frame, services};
-    PlayerAttributesEditor attributes{frame, services, settings};
-    RightsEditor rights{frame, services};
-    CommentsEditor comments{frame, services};
-    BanEditor ban{frame, services};
-    AccountsListWindow accounts{frame, services};
-    PlayerListWindow stats{frame, frame.players(), settings, services};
+    AccountsQueryDialog query{session, services};
+    AccountEditor account{session, services};
+    PlayerAttributesEditor attributes{session, services, settings};
+    RightsEditor rights{session, services};
+    CommentsEditor comments{session, services};
+    BanEditor ban{session, services};
+    AccountsListWindow accounts{session, services};
+    PlayerListWindow stats{session, settings, services};
 };
 
 // ---- Single-line fields: a pasted second line never goes out.
@@ -351,9 +351,9 @@ TEST_P(HostileNameTest, AnAccountNameShowsLiterallyInEveryAccountWindow) {
 
 TEST_P(HostileNameTest, ANicknameShowsLiterallyInThePlayerList) {
     StartSession();
-    frame.HandleGameMessage(FROM_GAME_ADD_PLAYER,
-                            EncodeNum2(7) + EncodeStr1(name) + Attribute(0, EncodeStr1(name)));
-    frame.BlockHandled();
+    session.HandleGameMessage(FROM_GAME_ADD_PLAYER,
+                              EncodeNum2(7) + EncodeStr1(name) + Attribute(0, EncodeStr1(name)));
+    session.BlockHandled();
     ASSERT_EQ(stats.model().rowCount(), 1);
     for (const int column : {PlayerColumn::Nickname, PlayerColumn::Account}) {
         SCOPED_TRACE(column);

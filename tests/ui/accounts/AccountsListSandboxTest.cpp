@@ -6,6 +6,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "ui/accounts/AccountEditor.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -21,8 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -40,19 +41,20 @@ protected:
 
     void SetUp() override {
         CreateWindows(context, windows, {});
-        MainWindow& frame = *context.remoteFrame;
-        frame.connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        MainWindow& frame = *context.mainWindow;
+        GameSession& session = *context.gameSession;
+        OpenSession(session, settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return LogViewOf(frame)->toPlainText().contains("Server: welcome to the Quarv sandbox"); }, kWaitMs));
     }
 
-    AccountsListWindow& list() { return *context.dbAccountsList; }
+    AccountsListWindow& list() { return *context.accountsListWindow; }
 
     std::vector<std::string> Query(const char* pattern, const char* conditions) {
         // An answer that is the same as the last one would not show; an impossible
         // pattern empties the list first.
         list().showAccountList({"(waiting)"});
-        AccountsQueryDialog& query = *context.getAccountsList;
+        AccountsQueryDialog& query = *context.accountsQueryDialog;
         list().getListButton()->click();
         query.patternEdit()->setText(QString::fromLatin1(pattern));
         query.conditionsEdit()->setText(QString::fromLatin1(conditions));
@@ -88,14 +90,14 @@ protected:
 };
 
 TEST_F(AccountsWithSandbox, TheProgramStartLeadsTheListsButtonsToTheirWindows) {
-    context.getAccountsList->hide();
+    context.accountsQueryDialog->hide();
     list().getListButton()->click();
-    EXPECT_TRUE(context.getAccountsList->isVisible());
+    EXPECT_TRUE(context.accountsQueryDialog->isVisible());
 
     list().addButton()->click();
-    ASSERT_TRUE(context.editAccount->isVisible());
-    EXPECT_TRUE(context.editAccount->isNewRecord());
-    EXPECT_EQ(context.editAccount->adminWorldsEdit()->text(), "all");
+    ASSERT_TRUE(context.accountEditor->isVisible());
+    EXPECT_TRUE(context.accountEditor->isNewRecord());
+    EXPECT_EQ(context.accountEditor->adminWorldsEdit()->text(), "all");
 
     ASSERT_FALSE(Query("%", "").empty());
     Select("Tobin");
@@ -125,7 +127,7 @@ TEST_F(AccountsWithSandbox, PatternsAndConditionsChooseTheAccountsInNameOrder) {
 
 TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     ASSERT_FALSE(Query("%", "").empty());
-    RightsEditor& rights = *context.editRights;
+    RightsEditor& rights = *context.rightsEditor;
     Select("Tobin");
     Open(list().editRightsAction(), rights);
     EXPECT_EQ(rights.editedAccount(), "Tobin");
@@ -140,7 +142,7 @@ TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     EXPECT_EQ(rights.ipRangeEdit()->text(), "10.*.*.*");
     EXPECT_EQ(rights.folderRightsView()->toPlainText(), "r levels/*\nrw uploads/*");
 
-    CommentsEditor& comments = *context.editComments;
+    CommentsEditor& comments = *context.commentsEditor;
     Select("Brask");
     Open(list().editCommentsAction(), comments);
     EXPECT_EQ(comments.windowTitle(), "Comments of account Brask");
@@ -150,7 +152,7 @@ TEST_F(AccountsWithSandbox, RightsCommentsAndBanGoRoundTheServer) {
     Open(list().editCommentsAction(), comments);
     EXPECT_EQ(comments.commentsView()->toPlainText(), "Warned, twice.\nLet go.");
 
-    BanEditor& ban = *context.localBan;
+    BanEditor& ban = *context.banEditor;
     Open(list().editBanAction(), ban);
     EXPECT_TRUE(ban.bannedBox()->isChecked());
     EXPECT_EQ(ban.reasonsView()->toPlainText(), "spam in toall");

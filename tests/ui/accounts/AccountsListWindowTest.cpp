@@ -34,13 +34,13 @@ namespace {
 class AccountsListWindowTest : public AccountEditorsTest {
 protected:
     AccountsListWindowTest() {
-        context.playerStats = &stats;
-        context.dbAccountsList = &list;
-        context.getAccountsList = &query;
-        context.editRights = &rights;
-        context.editComments = &comments;
-        context.localBan = &ban;
-        context.editAccount = &account;
+        context.playerListWindow = &stats;
+        context.accountsListWindow = &list;
+        context.accountsQueryDialog = &query;
+        context.rightsEditor = &rights;
+        context.commentsEditor = &comments;
+        context.banEditor = &ban;
+        context.accountEditor = &account;
         ConnectAccountsList(list, query, account, stats);
     }
 
@@ -48,7 +48,7 @@ protected:
         std::string payload;
         for (const std::string& name : names)
             payload += EncodeStr1(name);
-        frame.HandleGameMessage(FROM_GAME_ACCOUNT_LIST, payload);
+        session.HandleGameMessage(FROM_GAME_ACCOUNT_LIST, payload);
     }
 
     QStringList Rows() const {
@@ -64,13 +64,13 @@ protected:
                                                  QItemSelectionModel::ClearAndSelect);
     }
 
-    PlayerListWindow stats{frame, frame.players(), settings, services};
-    AccountsListWindow list{frame, services};
-    AccountsQueryDialog query{frame, services};
-    RightsEditor rights{frame, services};
-    CommentsEditor comments{frame, services};
-    BanEditor ban{frame, services};
-    AccountEditor account{frame, services};
+    PlayerListWindow stats{session, settings, services};
+    AccountsListWindow list{session, services};
+    AccountsQueryDialog query{session, services};
+    RightsEditor rights{session, services};
+    CommentsEditor comments{session, services};
+    BanEditor ban{session, services};
+    AccountEditor account{session, services};
 };
 
 TEST_F(AccountsListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -170,7 +170,7 @@ TEST_F(AccountsListWindowTest, ATrailingByteIsIgnoredAndAShortNameTakesWhatRemai
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        frame.HandleGameMessage(FROM_GAME_ACCOUNT_LIST, row.payload);
+        session.HandleGameMessage(FROM_GAME_ACCOUNT_LIST, row.payload);
         EXPECT_EQ(Rows(), row.rows);
     }
 }
@@ -328,7 +328,7 @@ TEST_F(AccountsListWindowTest, TheMainWindowShowsTheListAndTheSessionsEndHidesEv
     ReceiveNames({"Asha"});
     for (QWidget* window : std::initializer_list<QWidget*>{&query, &rights, &comments, &ban})
         window->show();
-    frame.closeSession();
+    session.close();
     for (QWidget* window : std::initializer_list<QWidget*>{&list, &query, &rights, &comments, &ban})
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
     // The last answer stays for the next session.

@@ -17,9 +17,9 @@ namespace {
 
 class BanEditorTest : public AccountEditorsTest {
 protected:
-    BanEditorTest() { context.localBan = &ban; }
+    BanEditorTest() { context.banEditor = &ban; }
 
-    BanEditor ban{frame, services};
+    BanEditor ban{session, services};
 };
 
 TEST_F(BanEditorTest, TheWindowIsMadeAsItsFormSays) {
@@ -44,11 +44,11 @@ TEST_F(BanEditorTest, TheReasonsGrowWithTheWindow) {
 
 TEST_F(BanEditorTest, EnterOnTheBoxAppliesAndEscapeCancels) {
     StartSession();
-    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
+    session.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
     QTest::keyClick(ban.reasonsView(), Qt::Key_Escape);
     EXPECT_FALSE(ban.isVisible());
     EXPECT_TRUE(SentSoFar(TO_GAME_SET_BAN).empty());
-    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
+    session.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
     QTest::keyClick(ban.bannedBox(), Qt::Key_Return);
     EXPECT_FALSE(ban.isVisible());
     EXPECT_EQ(SentSoFar(TO_GAME_SET_BAN), std::vector<std::string>{EncodeStr1("Brask") + "!old"});
@@ -62,7 +62,8 @@ TEST_F(BanEditorTest, OnlyAFlagOfExactlyOneShowsTheAccountBanned) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.flagByte);
         ban.bannedBox()->setChecked(!row.checked);
-        frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + static_cast<char>(row.flagByte) + "why");
+        session.HandleGameMessage(FROM_GAME_BAN,
+                                  EncodeStr1("Brask") + static_cast<char>(row.flagByte) + "why");
         ASSERT_TRUE(ban.isVisible());
         EXPECT_EQ(ban.bannedBox()->isChecked(), row.checked);
         EXPECT_EQ(ban.reasonsView()->toPlainText(), "why");
@@ -70,7 +71,7 @@ TEST_F(BanEditorTest, OnlyAFlagOfExactlyOneShowsTheAccountBanned) {
 }
 
 TEST_F(BanEditorTest, TheBanShowsWithTheAccountInTheCaptionAndTheFocusInTheView) {
-    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!\"spam in toall\",again");
+    session.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!\"spam in toall\",again");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ban));
     EXPECT_EQ(ban.windowTitle(), "Local Ban of account Brask");
     EXPECT_EQ(ban.editedAccount(), "Brask");
@@ -81,7 +82,7 @@ TEST_F(BanEditorTest, TheBanShowsWithTheAccountInTheCaptionAndTheFocusInTheView)
 TEST_F(BanEditorTest, AnEmptyBanOrOneEndingAfterTheNameOpensNothing) {
     for (const std::string& payload : {std::string(), EncodeStr1("Brask")}) {
         SCOPED_TRACE(EscapeBytes(payload));
-        frame.HandleGameMessage(FROM_GAME_BAN, payload);
+        session.HandleGameMessage(FROM_GAME_BAN, payload);
         EXPECT_FALSE(ban.isVisible());
         EXPECT_TRUE(ban.editedAccount().empty());
     }
@@ -100,7 +101,7 @@ TEST_F(BanEditorTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
     std::size_t sentBefore = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.reasons);
-        frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + " old");
+        session.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + " old");
         ban.bannedBox()->setChecked(row.banned);
         ban.reasonsView()->setPlainText(QString::fromLatin1(row.reasons));
         ban.applyButton()->click();
@@ -114,7 +115,7 @@ TEST_F(BanEditorTest, ApplySendsTheFlagAndReasonsUnderTheReceivedNameAndHides) {
 
 TEST_F(BanEditorTest, CancelHidesAndSendsNothing) {
     StartSession();
-    frame.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
+    session.HandleGameMessage(FROM_GAME_BAN, EncodeStr1("Brask") + "!old");
     ban.bannedBox()->setChecked(false);
     ban.cancelButton()->click();
     EXPECT_FALSE(ban.isVisible());

@@ -16,13 +16,13 @@ namespace {
 
 class CommentsEditorTest : public AccountEditorsTest {
 protected:
-    CommentsEditorTest() { context.editComments = &comments; }
+    CommentsEditorTest() { context.commentsEditor = &comments; }
 
     void ReceiveComments(const std::string& account, const std::string& commaList) {
-        frame.HandleGameMessage(FROM_GAME_COMMENTS, EncodeStr1(account) + commaList);
+        session.HandleGameMessage(FROM_GAME_COMMENTS, EncodeStr1(account) + commaList);
     }
 
-    CommentsEditor comments{frame, services};
+    CommentsEditor comments{session, services};
 };
 
 TEST_F(CommentsEditorTest, TheWindowIsMadeAsItsFormSays) {
@@ -73,7 +73,7 @@ TEST_F(CommentsEditorTest, AnotherAccountsCommentsReplaceTheOpenOnes) {
 }
 
 TEST_F(CommentsEditorTest, AnEmptyMessageOpensNothing) {
-    frame.HandleGameMessage(FROM_GAME_COMMENTS, "");
+    session.HandleGameMessage(FROM_GAME_COMMENTS, "");
     EXPECT_FALSE(comments.isVisible());
     EXPECT_EQ(comments.windowTitle(), "Edit Comments");
 }

@@ -43,9 +43,11 @@ std::string Reply(const std::string& account, const std::string& attributes,
 
 class PlayerAttributesEditorTest : public AccountEditorsTest {
 protected:
-    PlayerAttributesEditorTest() { context.editAccountPlayer = &editor; }
+    PlayerAttributesEditorTest() { context.playerAttributesEditor = &editor; }
 
-    void Receive(const std::string& payload) { frame.HandleGameMessage(FROM_GAME_ACCOUNT_ATTRIBUTES, payload); }
+    void Receive(const std::string& payload) {
+        session.HandleGameMessage(FROM_GAME_ACCOUNT_ATTRIBUTES, payload);
+    }
 
     // The one TO_GAME_SET_ACCOUNT_ATTRIBUTES that Apply sent, decoded as the server would read it.
     AccountAttributes Applied() {
@@ -58,7 +60,7 @@ protected:
         return DecodeAccountAttributes(EncodeNum2(0) + sent.back()).value_or(AccountAttributes{});
     }
 
-    PlayerAttributesEditor editor{frame, services, settings};
+    PlayerAttributesEditor editor{session, services, settings};
     std::string lastSent;
 };
 
@@ -243,7 +245,7 @@ TEST_F(PlayerAttributesEditorTest, CancelEscapeAndClosingHideWithoutSendingAndFr
         } else {
             // What the other ways sent has to be in before the connection goes.
             EXPECT_TRUE(SentSoFar(TO_GAME_SET_ACCOUNT_ATTRIBUTES).empty());
-            frame.closeSession();
+            session.close();
         }
         EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(editor.shownRecord(), nullptr);

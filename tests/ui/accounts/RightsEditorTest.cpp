@@ -19,13 +19,13 @@ namespace {
 
 class RightsEditorTest : public AccountEditorsTest {
 protected:
-    RightsEditorTest() { context.editRights = &rights; }
+    RightsEditorTest() { context.rightsEditor = &rights; }
 
     void ReceiveRights(const std::string& account, std::uint32_t bits, const std::string& ipRange,
                        const std::string& folderRights) {
-        frame.HandleGameMessage(FROM_GAME_RIGHTS, EncodeStr1(account) + EncodeNum5(bits) + EncodeStr1(ipRange) +
-                                                      EncodeNum2(static_cast<std::int64_t>(folderRights.size())) +
-                                                      folderRights);
+        session.HandleGameMessage(
+            FROM_GAME_RIGHTS, EncodeStr1(account) + EncodeNum5(bits) + EncodeStr1(ipRange) +
+                                  EncodeNum2(static_cast<std::int64_t>(folderRights.size())) + folderRights);
     }
 
     std::uint32_t CheckedBoxes() const {
@@ -36,7 +36,7 @@ protected:
         return bits;
     }
 
-    RightsEditor rights{frame, services};
+    RightsEditor rights{session, services};
 };
 
 TEST_F(RightsEditorTest, TheWindowIsMadeAsItsFormSays) {
@@ -88,7 +88,7 @@ TEST_F(RightsEditorTest, TheServersRightsFillTheWindowAndShowIt) {
 TEST_F(RightsEditorTest, TruncatedRightsOpenNothing) {
     for (const std::string& payload : {std::string(), EncodeStr1("Quill") + "     ", std::string("\x21")}) {
         SCOPED_TRACE(EscapeBytes(payload));
-        frame.HandleGameMessage(FROM_GAME_RIGHTS, payload);
+        session.HandleGameMessage(FROM_GAME_RIGHTS, payload);
         EXPECT_FALSE(rights.isVisible());
         EXPECT_TRUE(rights.editedAccount().empty());
     }

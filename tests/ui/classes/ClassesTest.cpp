@@ -21,9 +21,9 @@ namespace {
 class ClassesTest : public NpcSessionTest {
 protected:
     ClassesTest() {
-        context.classesList = &classes;
-        context.addClass = &addClass;
-        context.flagList = &flagList;
+        context.classesWindow = &classes;
+        context.addClassDialog = &addClass;
+        context.textEditorWindow = &flagList;
         // As the program start wires them.
         QObject::connect(&classes, &ClassesWindow::addDialogRequested, &addClass, &AddClassDialog::showAddDialog);
         QObject::connect(&addClass, &AddClassDialog::newScriptRequested, &flagList,
@@ -38,16 +38,16 @@ protected:
     QLineEdit& nameEdit() const { return Child<QLineEdit>(addClass, "nameEdit"); }
     QGroupBox& attributesGroup() const { return Child<QGroupBox>(addClass, "attributesGroup"); }
 
-    void AddClass(const std::string& name) { frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, name); }
+    void AddClass(const std::string& name) { session.HandleNpcMessage(FROM_NPC_ADD_CLASS, name); }
 
     void SelectRow(int row) {
         nameList().selectionModel()->select(classes.model().index(row),
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    ClassesWindow classes{frame, services};
+    ClassesWindow classes{session, services};
     AddClassDialog addClass{services};
-    TextEditorWindow flagList{frame, frame, services, frame.npcs()};
+    TextEditorWindow flagList{session, session, services, session.npcs()};
 };
 
 TEST_F(ClassesTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -121,7 +121,7 @@ TEST_F(ClassesTest, TheMainWindowsButtonOnlyShowsTheListAndTheEndOfTheNpcSession
     emit ToolButtonOf(frame, "classesButton")->clicked();
     EXPECT_TRUE(classes.isVisible());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_CLASS).empty());
-    frame.closeNpcSession();
+    session.closeNpcSession();
     EXPECT_EQ(classes.model().rowCount(), 0);
     classesButton("closeButton").click();
     EXPECT_FALSE(classes.isVisible());

@@ -18,8 +18,8 @@ namespace {
 class WeaponsTest : public NpcSessionTest {
 protected:
     WeaponsTest() {
-        context.weaponsList = &weapons;
-        context.addClass = &addClass;
+        context.weaponsWindow = &weapons;
+        context.addClassDialog = &addClass;
         // As the program start wires them.
         QObject::connect(&weapons, &WeaponsWindow::addDialogRequested, &addClass, &AddClassDialog::showAddDialog);
     }
@@ -31,7 +31,7 @@ protected:
         std::string payload;
         for (const std::string& name : names)
             payload += EncodeStr1(name);
-        frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, payload);
+        session.HandleNpcMessage(FROM_NPC_WEAPON_LIST, payload);
     }
 
     void SelectRow(int row) {
@@ -39,7 +39,7 @@ protected:
                                                     QItemSelectionModel::ClearAndSelect);
     }
 
-    WeaponsWindow weapons{frame, services};
+    WeaponsWindow weapons{session, services};
     AddClassDialog addClass{services};
 };
 

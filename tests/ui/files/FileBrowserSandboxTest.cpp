@@ -6,6 +6,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
@@ -48,10 +49,10 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         settings.Nickname = "tester";
-        context.remoteFrame->connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        OpenSession(*context.gameSession, settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
     }
 
-    FileBrowserWindow& browser() { return *context.fileBrowser; }
+    FileBrowserWindow& browser() { return *context.fileBrowserWindow; }
 
     void Open(const std::string& folder) {
         const int node = IndexOfFolder(browser().state().Folders, folder);
@@ -88,8 +89,8 @@ protected:
 };
 
 TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return context.remoteFrame->players().Count() > 0; }, kWaitMs));
-    emit ToolButtonOf(*context.remoteFrame, "fileManagerButton")->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context.gameSession->players().Count() > 0; }, kWaitMs));
+    emit ToolButtonOf(*context.mainWindow, "fileManagerButton")->clicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
     EXPECT_FALSE(browser().state().CurrentFolder.empty());
     EXPECT_GT(browser().folderTree()->topLevelItemCount(), 0);
@@ -158,8 +159,8 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
 }
 
 TEST_F(FileBrowserWithSandbox, ALargeDownloadReportsItsProgressAndCancelStopsIt) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return context.remoteFrame->players().Count() > 0; }, kWaitMs));
-    emit ToolButtonOf(*context.remoteFrame, "fileManagerButton")->clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context.gameSession->players().Count() > 0; }, kWaitMs));
+    emit ToolButtonOf(*context.mainWindow, "fileManagerButton")->clicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().isVisible(); }, kWaitMs));
     TransferList& transfers = browser().transfers();
     const std::string banner = (sandbox.filesDir() / "images/banner.png").string();

@@ -1,3 +1,5 @@
+#include "ui/files/FileBrowserWindow.h"
+
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
@@ -9,13 +11,12 @@
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/NpcListTestSupport.h"
-#include "ui/files/FileBrowserWindow.h"
+#include "support/SessionOpening.h"
 #include "ui/files/TransfersPanel.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QLocale>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -24,15 +25,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
@@ -65,24 +67,25 @@ struct OwnTemporaryFolder {
 class FileBrowserWindowTest : public ::testing::Test {
 protected:
     FileBrowserWindowTest() {
-        context.remoteFrame = &frame;
-        ConnectMainWindow(context);
-        context.fileBrowser = &browser;
+        context.gameSession = &session;
+        context.mainWindow = &frame;
+        ConnectSession(context);
+        context.fileBrowserWindow = &browser;
     }
 
     void StartSession() {
-        frame.connectGameServer("127.0.0.1", game.port());
+        OpenSession(session, settings, "127.0.0.1", game.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     }
 
     // The rights and a listed folder, as the server answers the file manager button.
     void OpenFolder(const std::string& folder, std::initializer_list<const char*> names) {
-        frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS,
-                                ToCommaList({"rw levels/*.nw", "r levels/*", "rw uploads/*", "r logs/*"}));
+        session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS,
+                                  ToCommaList({"rw levels/*.nw", "r levels/*", "rw uploads/*", "r logs/*"}));
         std::string payload = EncodeStr1(folder);
         for (const char* name : names)
             payload += Entry(name, "rw", kLevelSize, 1000);
-        frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
+        session.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     }
 
     void SelectRows(std::initializer_list<int> rows) {
@@ -101,13 +104,14 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     ProgramParts context{settings, services, home.path() + "/", {}};
-    MainWindow frame{settings, services, context.programFolder};
-    FileBrowserWindow browser{frame, services, home.path() + "/"};
+    GameSession session{1, settings, services.clock(), context.programFolder};
+    MainWindow frame{session, settings, services};
+    FileBrowserWindow browser{session, services, home.path() + "/"};
     FakeServerPeer game;
 };
 
 TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
-    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw a/b/c/*", "rw levels", "nospace"}));
+    session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw a/b/c/*", "rw levels", "nospace"}));
     ASSERT_EQ(browser.folderTree()->topLevelItemCount(), 2);
     EXPECT_EQ(browser.folderTree()->topLevelItem(0)->text(0), "");
     QTreeWidgetItem* a = browser.folderTree()->topLevelItem(1);
@@ -117,8 +121,8 @@ TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
     EXPECT_EQ(a->child(0)->child(0)->text(0), "c");
     EXPECT_FALSE(browser.isVisible());
 
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/b/") + Entry("x.nw", "rw", 2048, 0) +
-                                                     Entry("y.txt", "r", 3, 0) + "\x21");
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/b/") + Entry("x.nw", "rw", 2048, 0) +
+                                                       Entry("y.txt", "r", 3, 0) + "\x21");
     EXPECT_TRUE(browser.isVisible());
     EXPECT_EQ(browser.windowTitle(), "File Browser");
     EXPECT_EQ(browser.folderLabel()->text(), "Current folder: a/b/");
@@ -126,13 +130,13 @@ TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
     ASSERT_EQ(browser.model().rowCount(), 2);
     EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2k");
 
-    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
-    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
+    session.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
+    session.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
     EXPECT_EQ(StatusLines(), (QStringList{"Deleted a/b/x.nw", "second"}));
 }
 
 TEST_F(FileBrowserWindowTest, TheFourColumnsFitBesideTheTree) {
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/") + Entry("x.nw", "rw", 2048, 0));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("a/") + Entry("x.nw", "rw", 2048, 0));
     ASSERT_TRUE(browser.isVisible());
     QApplication::processEvents();
     EXPECT_EQ(browser.fileList()->columnWidth(0), 175);
@@ -145,7 +149,7 @@ TEST_F(FileBrowserWindowTest, AtALargerFontEveryColumnCaptionShowsWhole) {
     QFont larger = normal;
     larger.setPointSizeF(normal.pointSizeF() * 1.5);
     QApplication::setFont(larger);
-    FileBrowserWindow large{frame, services, home.path() + "/"};
+    FileBrowserWindow large{session, services, home.path() + "/"};
     QApplication::setFont(normal);
     QHeaderView* header = large.fileList()->header();
     for (int column = 0; column < header->count(); ++column) {
@@ -157,8 +161,8 @@ TEST_F(FileBrowserWindowTest, AtALargerFontEveryColumnCaptionShowsWhole) {
 
 TEST_F(FileBrowserWindowTest, AnEmptyListForNoFolderAsksForTheFirstFolderInstead) {
     StartSession();
-    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw scripts/*", "r levels/*"}));
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(""));
+    session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw scripts/*", "r levels/*"}));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(""));
     EXPECT_FALSE(browser.isVisible());
     EXPECT_EQ(Sent(TO_GAME_GET_FILE_LIST, 1), std::vector<std::string>{"levels/"});
     // A click on a node asks for its folder.
@@ -235,7 +239,7 @@ TEST_F(FileBrowserWindowTest, ARenameSendsTheBareNewNameAndShowsItAtOnce) {
     // Only a file the account may write is opened for editing.
     SelectRows({0});
     EXPECT_TRUE(browser.canEditName());
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("logs/") + Entry("server.log", "r", 1, 1));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("logs/") + Entry("server.log", "r", 1, 1));
     SelectRows({0});
     EXPECT_FALSE(browser.canEditName());
 }
@@ -273,8 +277,8 @@ TEST_F(FileBrowserWindowTest, ADragOutWaitsForEveryFileItOffers) {
     QTimer::singleShot(200, &browser, [&] {
         EXPECT_TRUE(browser.state().DragOutBusy);
         EXPECT_EQ(browser.beginDragOut(), nullptr) << "a second drag may not start";
-        frame.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
-        frame.HandleRawData(FileData(1000, "a.nw", kLevel));
+        session.HandleGameMessage(FROM_GAME_DOWNLOAD_FAILED, "c.nw");
+        session.HandleRawData(FileData(1000, "a.nw", kLevel));
     });
     const QList<QUrl> urls = data->urls();
     EXPECT_FALSE(browser.state().DragOutBusy);
@@ -297,7 +301,7 @@ TEST_F(FileBrowserWindowTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
     ASSERT_NE(data, nullptr);
     // As the platform gives up on a drop transaction that has waited some seconds.
     QTimer::singleShot(100, &browser, [drag] { drag->deleteLater(); });
-    QTimer::singleShot(300, &browser, [&] { frame.HandleRawData(FileData(1000, "a.nw", kLevel)); });
+    QTimer::singleShot(300, &browser, [&] { session.HandleRawData(FileData(1000, "a.nw", kLevel)); });
     QMimeData* asked = data.data();
     const QList<QUrl> urls = asked->urls();
     EXPECT_TRUE(data.isNull()) << "the drag was freed inside the wait";
@@ -338,9 +342,10 @@ TEST_F(FileBrowserWindowTest, ServerNamesShowAsTheTextTheyAre) {
     const std::string hostile = "<img src=/dev/zero>";
     // With the browser closed, as the server may send it at any time.
     ASSERT_EQ(browser.folderLabel()->textFormat(), Qt::PlainText);
-    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw " + hostile + "/*"}));
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(hostile + "/") + Entry("<b>x</b>", "rw", 1, 0));
-    frame.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "<a href=\"file:/etc\">" + hostile + "</a>\x80");
+    session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw " + hostile + "/*"}));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1(hostile + "/") + Entry("<b>x</b>", "rw", 1, 0));
+    session.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE,
+                              "<a href=\"file:/etc\">" + hostile + "</a>\x80");
     QApplication::processEvents();
     EXPECT_EQ(browser.folderLabel()->text(), QString::fromStdString("Current folder: " + hostile + "/"));
     // The folder's "/" make it a path: "<img src=", "dev", "zero>".
@@ -425,7 +430,7 @@ TEST_F(FileBrowserWindowTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
     EXPECT_TRUE(browser.isVisible());
 
     data = browser.beginDragOut();
-    QTimer::singleShot(100, &browser, [&] { frame.closeSession(); });
+    QTimer::singleShot(100, &browser, [&] { session.close(); });
     (void)data->urls();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(browser.state().DragOutBusy);
@@ -437,7 +442,7 @@ TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) 
     SelectRows({0});
     browser.onEditClicked();
     EXPECT_EQ(Sent(TO_GAME_DOWNLOAD_FILE, 1), std::vector<std::string>{"a.nw"});
-    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
+    session.HandleRawData(FileData(1000, "a.nw", kLevel));
     EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"});
     EXPECT_FALSE(browser.state().WatchedFile.isEmpty());
     browser.hide();
@@ -446,7 +451,7 @@ TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) 
 
     browser.state().UploadQueue.push_back("/nowhere");
     browser.show();
-    frame.closeSession();
+    session.close();
     EXPECT_TRUE(browser.state().UploadQueue.empty());
     EXPECT_FALSE(browser.isVisible());
 }
@@ -550,9 +555,9 @@ TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     // The list after an upload: a new file sorts in first.
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("0.nw", "rw", 1, 1) +
-                                                     Entry("c.nw", "rw", 1, 1) + Entry("b.nw", "rw", 1, 1) +
-                                                     Entry("a.nw", "rw", 1, 1));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("0.nw", "rw", 1, 1) +
+                                                       Entry("c.nw", "rw", 1, 1) + Entry("b.nw", "rw", 1, 1) +
+                                                       Entry("a.nw", "rw", 1, 1));
     QApplication::processEvents();
     std::vector<std::string> selected;
     for (const QModelIndex& index : browser.fileList()->selectionModel()->selectedRows())
@@ -563,7 +568,7 @@ TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
     EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
     EXPECT_EQ(QApplication::focusWidget(), edit);
     // Another folder starts without a selection.
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("uploads/") + Entry("b.nw", "rw", 1, 1));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("uploads/") + Entry("b.nw", "rw", 1, 1));
     EXPECT_TRUE(browser.fileList()->selectionModel()->selectedRows().isEmpty());
 }
 
@@ -576,14 +581,14 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
         name += ".nw";
         payload += Entry(name, "rw", 1, 1);
     }
-    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
+    session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     ASSERT_EQ(browser.model().rowCount(), kFiles);
     browser.fileList()->selectAll();
     browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0), QItemSelectionModel::NoUpdate);
     const std::string current = browser.model().Files()[5].Name;
     // The same folder again, with one new file.
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
     QItemSelectionModel* selection = browser.fileList()->selectionModel();
     EXPECT_LE(selection->selection().size(), 2);
     EXPECT_EQ(selection->selectedRows().size(), kFiles);
@@ -597,12 +602,13 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
 
 TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {
     StartSession();
-    frame.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("big.nw", "rw", 90000, 1000));
+    session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST,
+                              EncodeStr1("levels/") + Entry("big.nw", "rw", 90000, 1000));
     SelectRows({0});
     browser.onViewClicked();
-    frame.HandleGameMessage(FROM_GAME_LARGE_FILE_START, "big.nw");
-    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'a')));
+    session.HandleGameMessage(FROM_GAME_LARGE_FILE_START, "big.nw");
+    session.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'a')));
     QApplication::processEvents();
     ASSERT_EQ(browser.transfers().rowCount(), 1);
     EXPECT_EQ(browser.transfers().data(browser.transfers().index(0, TransferList::ProgressColumn)).toString(),
@@ -612,9 +618,9 @@ TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "Cancel");
     cancel->click();
-    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'b')));
-    frame.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'c')));
-    frame.HandleGameMessage(FROM_GAME_LARGE_FILE_END, "big.nw");
+    session.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'b')));
+    session.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'c')));
+    session.HandleGameMessage(FROM_GAME_LARGE_FILE_END, "big.nw");
     EXPECT_EQ(browser.transfers().rowCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(browser.state().TempFolder + "big.nw"));
     EXPECT_TRUE(QDir(browser.state().piecesFolder).entryList(QDir::Files).isEmpty());
@@ -627,11 +633,12 @@ TEST_F(FileBrowserWindowTest, ASaveOverAChangedServerCopyWarnsWithOverwriteAndCa
     OpenFolder("levels/", {"a.nw"});
     SelectRows({0});
     browser.onEditClicked();
-    frame.HandleRawData(FileData(1000, "a.nw", kLevel));
+    session.HandleRawData(FileData(1000, "a.nw", kLevel));
     const QString local = browser.state().TempFolder + "a.nw";
     ASSERT_EQ(services.openedWithDesktop, QStringList{local});
     // Someone else saved it on the server meanwhile.
-    frame.HandleGameMessage(FROM_GAME_FILE_LIST, EncodeStr1("levels/") + Entry("a.nw", "rw", kLevelSize, 1500));
+    session.HandleGameMessage(FROM_GAME_FILE_LIST,
+                              EncodeStr1("levels/") + Entry("a.nw", "rw", kLevelSize, 1500));
     {
         QFile file(local);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));

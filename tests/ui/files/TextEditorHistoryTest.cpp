@@ -21,7 +21,7 @@ constexpr int kNpcId = 70000;
 class TextEditorHistoryTest : public NpcSessionTest {
 protected:
     TextEditorHistoryTest() {
-        context.flagList = &editor;
+        context.textEditorWindow = &editor;
         editor.setJournal(&journal);
     }
     void send(const QString& text) {
@@ -35,14 +35,14 @@ protected:
                                return JournalProfile{QStringLiteral("staffer"), QStringLiteral("Staff"),
                                                      QStringLiteral("list"), QStringLiteral("Main World")};
                            }};
-    TextEditorWindow editor{frame, frame, services, frame.npcs()};
+    TextEditorWindow editor{session, session, services, session.npcs()};
 };
 
 TEST_F(TextEditorHistoryTest, EachSendIsAVersionWithTheTextItReplaced) {
     StartSessions();
     SetNpc(kNpcId, "Guard");
     const std::vector<std::string> loaded{"say hi"};
-    editor.showText(EditorMode::NpcScript, &loaded, frame.FindNpcById(kNpcId), {}, "Guard");
+    editor.showText(EditorMode::NpcScript, &loaded, session.FindNpcById(kNpcId), {}, "Guard");
     EXPECT_TRUE(editor.historyButton()->isVisibleTo(&editor));
     send(QStringLiteral("say hello\n"));
     send(QStringLiteral("say bye\n"));

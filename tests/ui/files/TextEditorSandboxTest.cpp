@@ -5,6 +5,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "support/WidgetLookup.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/main/MainWindow.h"
@@ -13,11 +14,11 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <Qsci/qsciscintilla.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
+#include <Qsci/qsciscintilla.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,13 +34,14 @@ protected:
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
         CreateWindows(context, windows, {});
-        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        OpenSession(session(), settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return NpcServerLabelOf(frame())->text() == "Connected to NPC-Server"; }, kWaitMs));
     }
 
-    MainWindow& frame() { return *context.remoteFrame; }
-    TextEditorWindow& editor() { return *context.flagList; }
+    MainWindow& frame() { return *context.mainWindow; }
+    GameSession& session() { return *context.gameSession; }
+    TextEditorWindow& editor() { return *context.textEditorWindow; }
 
     // Hides the editor, lets request() ask again and waits for the answer to open it.
     bool Reopen(EditorMode mode, const std::function<void()>& request) {
@@ -82,9 +84,9 @@ TEST_F(TextEditorWithSandbox, ServerFlagsComeBackAsSent) {
 
 TEST_F(TextEditorWithSandbox, AnNpcScriptFromTheNpcListComesBackAsSent) {
     LogIn();
-    NpcListWindow& npcList = *context.npcList;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().FindNpcById(1000) != nullptr; }, kWaitMs));
-    const ServerNpc& guard = *frame().FindNpcById(1000);
+    NpcListWindow& npcList = *context.npcListWindow;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().FindNpcById(1000) != nullptr; }, kWaitMs));
+    const ServerNpc& guard = *session().FindNpcById(1000);
     const int row = npcList.model().RowOf(guard);
     ASSERT_GE(row, 0);
     const auto askScript = [&] {

@@ -41,11 +41,11 @@ constexpr int kNpcId = 70000;
 class TextEditorWindowTest : public NpcSessionTest {
 protected:
     TextEditorWindowTest() {
-        context.flagList = &editor;
-        context.npcList = &npcList;
-        context.classesList = &classesList;
-        context.weaponsList = &weaponsList;
-        context.addClass = &addClass;
+        context.textEditorWindow = &editor;
+        context.npcListWindow = &npcList;
+        context.classesWindow = &classesList;
+        context.weaponsWindow = &weaponsList;
+        context.addClassDialog = &addClass;
         // As the program start wires them.
         QObject::connect(&npcList, &NpcListWindow::npcRemoved, &editor, &TextEditorWindow::forgetNpc);
         QObject::connect(&npcList, &NpcListWindow::npcRowsCleared, &editor, &TextEditorWindow::forgetAllNpcs);
@@ -67,10 +67,10 @@ protected:
         QTest::keyClick(editor.textEdit(), key, modifiers);
     }
 
-    TextEditorWindow editor{frame, frame, services, frame.npcs()};
-    NpcListWindow npcList{frame, frame.npcs(), services};
-    ClassesWindow classesList{frame, services};
-    WeaponsWindow weaponsList{frame, services};
+    TextEditorWindow editor{session, session, services, session.npcs()};
+    NpcListWindow npcList{session, session.npcs(), services};
+    ClassesWindow classesList{session, services};
+    WeaponsWindow weaponsList{session, services};
     AddClassDialog addClass{services};
 };
 
@@ -131,79 +131,80 @@ TEST_F(TextEditorWindowTest, ShowTextSetsUpEachMode) {
 }
 
 TEST_F(TextEditorWindowTest, ServerTextsOpenTheEditorSortedAndWhole) {
-    frame.HandleGameMessage(FROM_GAME_SERVER_FLAGS,
-                            EncodeNum2(3) + EncodeStr1("flag") + EncodeStr1("Flag") + EncodeStr1("a=1"));
+    session.HandleGameMessage(FROM_GAME_SERVER_FLAGS,
+                              EncodeNum2(3) + EncodeStr1("flag") + EncodeStr1("Flag") + EncodeStr1("a=1"));
     EXPECT_EQ(editor.mode(), EditorMode::ServerFlags);
     EXPECT_EQ(EditorText(), "a=1\nflag\nFlag\n");
-    frame.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "\"name=Quarv Sandbox\",maxplayers=10");
+    session.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "\"name=Quarv Sandbox\",maxplayers=10");
     EXPECT_EQ(editor.mode(), EditorMode::ServerOptions);
     EXPECT_EQ(EditorText(), "name=Quarv Sandbox\nmaxplayers=10\n");
-    frame.HandleGameMessage(FROM_GAME_FOLDER_CONFIG, "\"file levels/*.quarv\"");
+    session.HandleGameMessage(FROM_GAME_FOLDER_CONFIG, "\"file levels/*.quarv\"");
     EXPECT_EQ(editor.mode(), EditorMode::FolderConfiguration);
     EXPECT_EQ(EditorText(), "file levels/*.quarv\n");
 }
 
 TEST_F(TextEditorWindowTest, NpcMessagesReachTheirWindows) {
     SetNpc(kNpcId, "Bob", "OBJECT", "start.quarv");
-    ASSERT_EQ(frame.npcs().size(), 1u);
+    ASSERT_EQ(session.npcs().size(), 1u);
     EXPECT_EQ(npcList.model().rowCount(), 1);
     EXPECT_EQ(npcList.model().RowAt(0).texts.at(0), "Bob");
     // A second one for the same number only changes what it carries.
     SetNpc(kNpcId, "Bobby");
-    ASSERT_EQ(frame.npcs().size(), 1u);
+    ASSERT_EQ(session.npcs().size(), 1u);
     EXPECT_EQ(npcList.model().rowCount(), 1);
-    EXPECT_EQ(frame.npcs().front()->NpcName, "Bobby");
-    EXPECT_EQ(frame.npcs().front()->NpcLevel, "start.quarv");
+    EXPECT_EQ(session.npcs().front()->NpcName, "Bobby");
+    EXPECT_EQ(session.npcs().front()->NpcLevel, "start.quarv");
     EXPECT_EQ(npcList.model().RowAt(0).texts.at(0), "Bobby");
 
-    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "say,hi");
+    session.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "say,hi");
     EXPECT_EQ(editor.windowTitle(), "Script from NPC Bobby");
     EXPECT_EQ(editor.npcId(), kNpcId);
     EXPECT_EQ(EditorText(), "say\nhi\n");
-    frame.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId) + "f=1");
+    session.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId) + "f=1");
     EXPECT_EQ(editor.windowTitle(), "Flags from NPC Bobby");
 
-    frame.HandleNpcMessage(FROM_NPC_CLASS, EncodeStr1("door") + "open");
+    session.HandleNpcMessage(FROM_NPC_CLASS, EncodeStr1("door") + "open");
     EXPECT_EQ(editor.windowTitle(), "Script from Class door");
-    frame.HandleNpcMessage(FROM_NPC_NPC_ATTRIBUTES, "\"name: Bob\"");
+    session.HandleNpcMessage(FROM_NPC_NPC_ATTRIBUTES, "\"name: Bob\"");
     EXPECT_EQ(editor.mode(), EditorMode::NpcAttributes);
-    frame.HandleNpcMessage(FROM_NPC_LEVEL_ATTRIBUTES, "a");
+    session.HandleNpcMessage(FROM_NPC_LEVEL_ATTRIBUTES, "a");
     EXPECT_EQ(editor.mode(), EditorMode::LevelAttributes);
-    frame.HandleNpcMessage(FROM_NPC_LEVEL_LIST, "b,A,c");
+    session.HandleNpcMessage(FROM_NPC_LEVEL_LIST, "b,A,c");
     EXPECT_EQ(editor.mode(), EditorMode::NpcLevelList);
     EXPECT_EQ(EditorText(), "A\nb\nc\n");
 
-    frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, "door");
-    frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, "door");
+    session.HandleNpcMessage(FROM_NPC_ADD_CLASS, "door");
+    session.HandleNpcMessage(FROM_NPC_ADD_CLASS, "door");
     EXPECT_EQ(classesList.model().rowCount(), 1);
-    frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1("sword") + EncodeStr1("Bow"));
+    session.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1("sword") + EncodeStr1("Bow"));
     EXPECT_TRUE(weaponsList.isVisible());
     EXPECT_EQ(weaponsList.model().rowCount(), 2);
     weaponsList.hide();
-    frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, "");
+    session.HandleNpcMessage(FROM_NPC_WEAPON_LIST, "");
     EXPECT_TRUE(weaponsList.isVisible());
     EXPECT_EQ(weaponsList.model().rowCount(), 0);
 
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
-    EXPECT_TRUE(frame.npcs().empty());
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+    EXPECT_TRUE(session.npcs().empty());
     EXPECT_EQ(npcList.model().rowCount(), 0);
 }
 
 TEST_F(TextEditorWindowTest, MessagesForUnknownNpcsChangeNothing) {
     SetNpc(kNpcId, "Bob");
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
-    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId + 1) + "x");
-    frame.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId + 1) + "x");
-    EXPECT_EQ(frame.npcs().size(), 1u);
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
+    session.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId + 1) + "x");
+    session.HandleNpcMessage(FROM_NPC_NPC_FLAGS, EncodeNum3(kNpcId + 1) + "x");
+    EXPECT_EQ(session.npcs().size(), 1u);
     EXPECT_EQ(npcList.model().rowCount(), 1);
     EXPECT_FALSE(editor.isVisible());
 }
 
 TEST_F(TextEditorWindowTest, WeaponsOpenWithTheirImageUnlessCutShort) {
-    frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(9) +
-                                                "abc");
+    session.HandleNpcMessage(FROM_NPC_WEAPON,
+                             EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(9) + "abc");
     EXPECT_FALSE(editor.isVisible());
-    frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(0));
+    session.HandleNpcMessage(FROM_NPC_WEAPON,
+                             EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " + EncodeNum2(0));
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.windowTitle(), "Script from Weapon bow");
     EXPECT_EQ(editor.imageEdit()->text(), "bow.png");
@@ -215,7 +216,7 @@ TEST_F(TextEditorWindowTest, ASecondTextReplacesTheEditedOne) {
     const Lines script{"x"};
     editor.showText(EditorMode::ClassScript, &script, nullptr, {}, "door");
     TypeText("half done");
-    frame.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "a");
+    session.HandleGameMessage(FROM_GAME_SERVER_OPTIONS, "a");
     EXPECT_EQ(editor.mode(), EditorMode::ServerOptions);
     EXPECT_EQ(editor.windowTitle(), "Server options");
     EXPECT_EQ(EditorText(), "a\n");
@@ -238,7 +239,7 @@ TEST_P(TextEditorSends, TheMessageOfItsMode) {
     StartSessions();
     SetNpc(kNpcId, "Bob");
     const SendCase& c = GetParam();
-    editor.showText(c.mode, nullptr, frame.FindNpcById(kNpcId), "bow.png", "door");
+    editor.showText(c.mode, nullptr, session.FindNpcById(kNpcId), "bow.png", "door");
     TypeText(QString::fromLatin1(c.typed));
     editor.onSendClicked();
     const std::vector<std::string> sent = Received(c.toNpc ? npc : game, c.id, 1);
@@ -310,31 +311,31 @@ TEST_F(TextEditorWindowTest, AScriptWhoseNpcLeftIsNotSentToANewcomerWithItsNumbe
     StartSessions();
     for (const int id : {FROM_NPC_NPC_SCRIPT, FROM_NPC_NPC_FLAGS}) {
         SetNpc(kNpcId, "Bob");
-        frame.HandleNpcMessage(id, EncodeNum3(kNpcId) + "old");
-        frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+        session.HandleNpcMessage(id, EncodeNum3(kNpcId) + "old");
+        session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
         SetNpc(kNpcId, "Newcomer");
         editor.onSendClicked();
         EXPECT_FALSE(editor.npcId().has_value()) << id;
         EXPECT_TRUE(editor.isVisible()) << id;
-        frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+        session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
     }
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_SCRIPT).empty());
     EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_SET_NPC_FLAGS).empty());
     // Another NPC leaving keeps the shown one.
     SetNpc(kNpcId, "Bob");
     SetNpc(kNpcId + 1, "Other");
-    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "kept");
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
+    session.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(kNpcId) + "kept");
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId + 1));
     EXPECT_EQ(editor.npcId(), kNpcId);
 }
 
 // Without the NPC list's word that the NPC left, Send itself asks the session's NPCs.
 TEST_F(TextEditorWindowTest, SendChecksThatItsNpcIsStillInTheSession) {
     StartSessions();
-    TextEditorWindow unwired{frame, frame, services, frame.npcs()};
+    TextEditorWindow unwired{session, session, services, session.npcs()};
     SetNpc(kNpcId, "Bob");
-    unwired.showText(EditorMode::NpcScript, nullptr, frame.FindNpcById(kNpcId), {}, "Bob");
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
+    unwired.showText(EditorMode::NpcScript, nullptr, session.FindNpcById(kNpcId), {}, "Bob");
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(kNpcId));
     ASSERT_EQ(unwired.npcId(), kNpcId);
     unwired.textEdit()->setText("script");
     unwired.onSendClicked();
@@ -371,7 +372,7 @@ TEST_F(TextEditorWindowTest, CloseAndTheSessionsEndHideTheWindow) {
     EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_SERVER_OPTIONS).empty());
     editor.showText(EditorMode::ServerOptions, &lines, nullptr, {}, {});
     EXPECT_EQ(EditorText(), "a\n");
-    frame.closeSession();
+    session.close();
     EXPECT_FALSE(editor.isVisible());
 }
 
@@ -610,7 +611,7 @@ TEST_F(TextEditorWindowTest, AfterSendTheStatusBarSaysWhatWasSentAndWhen) {
         QDateTime::fromMSecsSinceEpoch(services.fakeClock.now).toLocalTime().toString(QStringLiteral("HH:mm"));
     EXPECT_EQ(editor.statusBar()->currentMessage(), "Sent 12,345 bytes at " + time);
     // A send that cannot go says so, and the status bar does not claim it went.
-    frame.closeSession();
+    session.close();
     editor.showText(EditorMode::ClassScript, nullptr, nullptr, {}, "door");
     TypeText("open");
     editor.onSendClicked();

@@ -1,12 +1,11 @@
-#include "app/ProgramStart.h"
 #include "LoginTestSupport.h"
-#include "ui/login/ServerListWindow.h"
-
 #include "app/ProgramParts.h"
+#include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "protocol/LoopbackPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -38,22 +37,27 @@ protected:
     }
 
     void MakeWindows(const QString& autoConnect = {}) {
-        remoteFrame = std::make_unique<MainWindow>(settings, services, context.programFolder);
-        context.remoteFrame = remoteFrame.get();
-        ConnectMainWindow(context);
+        session = std::make_unique<GameSession>(1, settings, services.clock(), context.programFolder);
+        remoteFrame = std::make_unique<MainWindow>(*session, settings, services);
+        context.gameSession = session.get();
+        context.mainWindow = remoteFrame.get();
+        ConnectSession(context);
         startFrame = std::make_unique<LoginDialog>(settings, services, context.programFolder);
-        context.startFrame = startFrame.get();
+        context.loginDialog = startFrame.get();
         MainWindow* mainWindow = remoteFrame.get();
+        GameSession* open = session.get();
         serverList = std::make_unique<ServerListWindow>(
-            settings, services, [mainWindow] { return mainWindow->hasGameConnection(); }, autoConnect);
-        context.serverList = serverList.get();
+            settings, services, [open] { return open->hasGameConnection(); }, autoConnect);
+        context.serverListWindow = serverList.get();
         note = std::make_unique<ProgressNote>();
-        context.shortMessage = note.get();
+        context.progressNote = note.get();
         ShowProgressIn(*serverList, *note);
-        QObject::connect(serverList.get(), &ServerListWindow::closeSessionRequested, mainWindow,
-                         &MainWindow::closeSession);
-        QObject::connect(serverList.get(), &ServerListWindow::connectRequested, mainWindow,
-                         &MainWindow::connectGameServer);
+        QObject::connect(serverList.get(), &ServerListWindow::closeSessionRequested, open,
+                         &GameSession::close);
+        QObject::connect(serverList.get(), &ServerListWindow::connectRequested, open,
+                         [this, open](const std::string& host, const std::string& port) {
+                             OpenSession(*open, settings, host, port);
+                         });
         QObject::connect(serverList.get(), &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
         QObject::connect(serverList.get(), &ServerListWindow::loggedOut, startFrame.get(), &QWidget::show);
         // Whatever the login dialog loaded, this run logs in as the sandbox's staff.
@@ -63,7 +67,9 @@ protected:
     void TearDown() override {
         // The main window goes first: its teardown still talks to the others.
         remoteFrame.reset();
-        context.remoteFrame = nullptr;
+        context.mainWindow = nullptr;
+        session.reset();
+        context.gameSession = nullptr;
     }
 
     bool WaitForRows(int count) {
@@ -76,6 +82,7 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     ProgramParts context{settings, services, home.path() + '/', {}};
+    std::unique_ptr<GameSession> session;
     std::unique_ptr<MainWindow> remoteFrame;
     std::unique_ptr<LoginDialog> startFrame;
     std::unique_ptr<ServerListWindow> serverList;
@@ -95,7 +102,7 @@ TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
     EXPECT_EQ(serverList->selectedServerName(), "Quarv Sandbox");
 
     QTest::mouseClick(serverList->findChild<QPushButton*>("connectButton"), Qt::LeftButton);
-    EXPECT_TRUE(remoteFrame->hasGameConnection());
+    EXPECT_TRUE(session->hasGameConnection());
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_EQ(settings.ServerName, "Quarv Sandbox");
     EXPECT_EQ(settings.ServerPort, std::to_string(sandbox.gamePort()));
@@ -106,7 +113,7 @@ TEST_F(ServerListWithSandbox, TheCommandLineServerIsConnectedByItself) {
     MakeWindows(QStringLiteral("Quarv Underground"));
     startFrame->hide();
     serverList->showAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->hasGameConnection(); }, kWaitMs));
     EXPECT_EQ(settings.ServerName, "Quarv Underground");
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_TRUE(services.boxes.empty());
@@ -129,7 +136,7 @@ TEST_F(ServerListWithSandbox, AWrongPasswordIsTheListServersWordAndBackToTheLogi
 TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNothing) {
     MakeWindows(QStringLiteral("Quarv Classic"));
     serverList->showAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->hasGameConnection(); }, kWaitMs));
 
     // F8 in the main window brings the list back; now the list server is gone.
     settings.ListServerPort = UnusedPort();
@@ -148,7 +155,7 @@ TEST_F(ServerListWithSandbox, DuringASessionALostListServerOrAClosedListEndsNoth
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Account name or password is wrong.");
     EXPECT_FALSE(serverList->isVisible());
-    EXPECT_TRUE(remoteFrame->hasGameConnection());
+    EXPECT_TRUE(session->hasGameConnection());
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
@@ -156,10 +163,10 @@ TEST_F(ServerListWithSandbox, LogOutEndsTheSessionAndShowsTheLogin) {
     MakeWindows(QStringLiteral("Quarv Sandbox"));
     startFrame->hide();
     serverList->showAndFetchServerList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remoteFrame->hasGameConnection(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->hasGameConnection(); }, kWaitMs));
     serverList->show();
     QTest::keyClick(serverList->serverView(), Qt::Key_F8);
-    EXPECT_FALSE(remoteFrame->hasGameConnection());
+    EXPECT_FALSE(session->hasGameConnection());
     EXPECT_FALSE(remoteFrame->isVisible());
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_TRUE(startFrame->isVisible());

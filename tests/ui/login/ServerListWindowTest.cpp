@@ -1,7 +1,7 @@
 #include "ui/login/ServerListWindow.h"
 
-#include "core/ClientSettings.h"
 #include "LoginTestSupport.h"
+#include "core/ClientSettings.h"
 #include "protocol/BlockReader.h"
 #include "protocol/BlockWriter.h"
 #include "protocol/FromListIds.h"
@@ -11,8 +11,8 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/FakeUiServices.h"
+#include "support/SessionOpening.h"
 #include "ui/login/ProgressNote.h"
-#include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -394,9 +394,12 @@ public:
 TEST_F(ServerListWindowTest, ARecordWithAnIPv6HostLogsInOverTheIPv6Loopback) {
     LoopbackListener listener(LoopbackListener::Family::IPv6);
     QTemporaryDir home;
-    MainWindow frame(settings, services, home.path() + '/');
+    GameSession session(1, settings, services.clock(), home.path() + '/');
     ServerListWindow& window = MakeList();
-    QObject::connect(&window, &ServerListWindow::connectRequested, &frame, &MainWindow::connectGameServer);
+    QObject::connect(&window, &ServerListWindow::connectRequested, &session,
+                     [&](const std::string& host, const std::string& port) {
+                         OpenSession(session, settings, host, port);
+                     });
     window.SetServerList({{"Six", "", "", "", "", "1", "::1", listener.port()}});
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
     EXPECT_EQ(settings.ServerHost, "::1");
@@ -413,7 +416,7 @@ TEST_F(ServerListWindowTest, ARecordWithAnIPv6HostLogsInOverTheIPv6Loopback) {
         kWaitMs));
     EXPECT_EQ(lines.received.front(),
               (Message{TO_GAME_LOGIN, "QSERV023" + EncodeStr1("staff") + EncodeStr1("secret")}));
-    EXPECT_TRUE(frame.hasGameConnection());
+    EXPECT_TRUE(session.hasGameConnection());
     EXPECT_TRUE(services.boxes.empty());
 }
 

@@ -1,3 +1,5 @@
+#include "ui/main/MainWindow.h"
+
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
@@ -11,16 +13,15 @@
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
+#include "support/SessionOpening.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
-#include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QFile>
-#include <QTextEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,18 +92,19 @@ protected:
         settings.Nickname = "Keeper";
         settings.AccountName = "super";
         settings.Password = "pa\"ss";
-        context.startFrame = startFrame.get();
-        context.remoteFrame = &frame;
-        ConnectMainWindow(context);
+        context.loginDialog = startFrame.get();
+        context.gameSession = &session;
+        context.mainWindow = &frame;
+        ConnectSession(context);
     }
 
     // Logs in to the fake game server and waits until the login is in.
     void StartSession() {
-        frame.connectGameServer("127.0.0.1", game.port());
+        OpenSession(session, settings, "127.0.0.1", game.port());
         ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
     }
 
-    void Log(const char* text) { frame.addLogLine(text); }
+    void Log(const char* text) { session.addLogLine(text); }
 
     QTemporaryDir home;
     ClientSettings settings;
@@ -109,7 +112,8 @@ protected:
     ProgramParts context{settings, services, home.path() + "/", {}};
     std::unique_ptr<LoginDialog> startFrame =
         std::make_unique<LoginDialog>(settings, services, context.programFolder);
-    MainWindow frame{settings, services, home.path() + "/"};
+    GameSession session{1, settings, services.clock(), context.programFolder};
+    MainWindow frame{session, settings, services};
     FakeServerPeer game;
 };
 
@@ -260,31 +264,31 @@ TEST_F(MainWindowTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
     EXPECT_EQ(services.boxes.front().text, "Decompression error!");
     game.Send({{FROM_GAME_LOG_LINE, "still here"}});
     ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->toPlainText() == "still here"; }));
-    EXPECT_TRUE(frame.hasGameConnection());
+    EXPECT_TRUE(session.hasGameConnection());
     EXPECT_EQ(services.boxes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, NpcRecordsAndTheFreeNpcId) {
-    EXPECT_EQ(frame.FindFreeNpcId(), 1000);
+    EXPECT_EQ(session.FindFreeNpcId(), 1000);
     for (int number : {1000, 1001, 1003})
-        frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + "R" + EncodeStr1("npc"));
-    EXPECT_EQ(frame.FindFreeNpcId(), 1002);
+        session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + "R" + EncodeStr1("npc"));
+    EXPECT_EQ(session.FindFreeNpcId(), 1002);
     // A second message for a known number updates, never duplicates.
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + "T" + EncodeStr1("cave.quarv"));
-    ASSERT_EQ(frame.npcs().size(), 3u);
-    EXPECT_EQ(frame.FindNpcById(1001)->NpcName, "npc");
-    EXPECT_EQ(frame.FindNpcById(1001)->NpcLevel, "cave.quarv");
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + "T" + EncodeStr1("cave.quarv"));
+    ASSERT_EQ(session.npcs().size(), 3u);
+    EXPECT_EQ(session.FindNpcById(1001)->NpcName, "npc");
+    EXPECT_EQ(session.FindNpcById(1001)->NpcLevel, "cave.quarv");
 
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1000));
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4242));
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, "!");
-    EXPECT_EQ(frame.FindNpcById(1000), nullptr);
-    EXPECT_EQ(frame.npcs().size(), 2u);
-    EXPECT_EQ(frame.FindFreeNpcId(), 1000);
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1000));
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4242));
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, "!");
+    EXPECT_EQ(session.FindNpcById(1000), nullptr);
+    EXPECT_EQ(session.npcs().size(), 2u);
+    EXPECT_EQ(session.FindFreeNpcId(), 1000);
 }
 
 TEST_F(MainWindowTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard"));
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard"));
     const std::pair<int, std::string> messages[] = {
         {FROM_NPC_SET_NPC, ""},
         {FROM_NPC_SET_NPC, EncodeNum3(1000).substr(0, 2)},
@@ -294,16 +298,16 @@ TEST_F(MainWindowTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
     for (const auto& [id, payload] : messages) {
         SCOPED_TRACE(id);
         SCOPED_TRACE(EscapeBytes(payload));
-        frame.HandleNpcMessage(id, payload);
-        ASSERT_EQ(frame.npcs().size(), 1u);
-        EXPECT_EQ(frame.npcs().front()->NpcId, 1000);
-        EXPECT_EQ(frame.npcs().front()->NpcName, "Guard");
+        session.HandleNpcMessage(id, payload);
+        ASSERT_EQ(session.npcs().size(), 1u);
+        EXPECT_EQ(session.npcs().front()->NpcId, 1000);
+        EXPECT_EQ(session.npcs().front()->NpcName, "Guard");
     }
     // Exactly the number, no properties: a new NPC with empty texts.
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(2097151));
-    ASSERT_NE(frame.FindNpcById(2097151), nullptr);
-    EXPECT_EQ(frame.FindNpcById(2097151)->NpcName, "");
-    EXPECT_EQ(frame.npcs().back().get(), frame.FindNpcById(2097151)) << "appended at the end";
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(2097151));
+    ASSERT_NE(session.FindNpcById(2097151), nullptr);
+    EXPECT_EQ(session.FindNpcById(2097151)->NpcName, "");
+    EXPECT_EQ(session.npcs().back().get(), session.FindNpcById(2097151)) << "appended at the end";
 }
 
 TEST_F(MainWindowTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
@@ -317,7 +321,8 @@ TEST_F(MainWindowTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
     EXPECT_EQ(EscapeBytes(login->payload),
               EscapeBytes("QSERV023" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
     const ReceivedLine* own = game.Find(TO_GAME_SET_OWN_ATTRIBUTES);
-    EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(0)));
+    // The player list starts hidden: with the away option, the first status is the away one.
+    EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(1)));
     EXPECT_EQ(login->block, own->block);
     EXPECT_EQ(game.received.front().id, TO_GAME_LOGIN);
     EXPECT_EQ(ServerLabelOf(frame)->text(), "Server: Sandbox");
@@ -365,19 +370,19 @@ TEST_F(MainWindowTest, ServerTextsGoToTheLogAndTheDisconnectBox) {
     EXPECT_EQ(services.boxes.front().text, "Server is restarting.");
     EXPECT_EQ(services.boxes.front().icon, BoxIcon::Error);
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_FALSE(frame.hasGameConnection());
+    EXPECT_FALSE(session.hasGameConnection());
     EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_TRUE(startFrame->isVisible());
 
     // A new session starts without the old text. One that ends before the server said a
     // word was never logged in: it is not tried again.
     FakeServerPeer second;
-    frame.connectGameServer("127.0.0.1", second.port());
+    OpenSession(session, settings, "127.0.0.1", second.port());
     ASSERT_TRUE(WaitFor([&] { return second.Find(TO_GAME_LOGIN) != nullptr; }));
     second.HangUp();
     ASSERT_TRUE(WaitFor([&] { return services.boxes.size() == 2; }));
     EXPECT_EQ(services.boxes.back().text, "You have been disconnected!");
-    EXPECT_FALSE(frame.reconnecting());
+    EXPECT_FALSE(session.reconnecting());
 }
 
 struct SessionEnd {
@@ -391,29 +396,30 @@ struct SessionEnd {
 class MainWindowSessionEnd : public MainWindowTest, public ::testing::WithParamInterface<SessionEnd> {};
 
 TEST_P(MainWindowSessionEnd, HidesTheServerListAndFreesEveryRecord) {
-    ServerListWindow serverList(settings, services, [this] { return frame.hasGameConnection(); });
-    context.serverList = &serverList;
-    QObject::connect(&frame, &MainWindow::sessionClosed, &serverList, &QWidget::hide);
+    ServerListWindow serverList(settings, services, [this] { return session.hasGameConnection(); });
+    context.serverListWindow = &serverList;
+    QObject::connect(&session, &GameSession::sessionClosed, &serverList, &QWidget::hide);
     StartSession();
     game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")}});
-    ASSERT_TRUE(WaitFor([&] { return frame.players().Count() == 1; }));
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000));
+    ASSERT_TRUE(WaitFor([&] { return session.players().Count() == 1; }));
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000));
     serverList.show();
 
     if (!GetParam().farewell.empty())
         game.Send(GetParam().farewell);
     game.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return !frame.hasGameConnection(); }));
-    EXPECT_FALSE(serverList.isVisible());
-    EXPECT_EQ(frame.players().Count(), 0u);
-    EXPECT_TRUE(frame.npcs().empty());
+    ASSERT_TRUE(WaitFor([&] { return !session.hasGameConnection(); }));
+    // Nothing is hidden while a lost session waits to come back.
+    EXPECT_EQ(serverList.isVisible(), GetParam().reconnects);
+    EXPECT_EQ(session.players().Count(), 0u);
+    EXPECT_TRUE(session.npcs().empty());
     EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 0");
     EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 0 player(s)");
-    EXPECT_EQ(frame.reconnecting(), GetParam().reconnects);
+    EXPECT_EQ(session.reconnecting(), GetParam().reconnects);
     EXPECT_EQ(frame.isVisible(), GetParam().reconnects);
     EXPECT_EQ(TrayIconOf(frame)->isVisible(), GetParam().reconnects);
     EXPECT_EQ(services.boxes.size(), GetParam().reconnects ? 0u : 1u);
-    context.serverList = nullptr;
+    context.serverListWindow = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,8 +436,8 @@ TEST_F(MainWindowTest, ALostSessionLogsInAgainToTheSameServerWithTheSameAccount)
     const std::vector<ReceivedLine> firstLogin = game.received;
     game.received.clear();
     game.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return frame.reconnecting(); }));
-    EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting in 2 s");
+    ASSERT_TRUE(WaitFor([&] { return session.reconnecting(); }));
+    EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting in 2 s (attempt 1)");
 
     // The port still listens: the attempt comes to the same fake server.
     services.fakeClock.now += 2000;
@@ -445,7 +451,7 @@ TEST_F(MainWindowTest, ALostSessionLogsInAgainToTheSameServerWithTheSameAccount)
     EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting ...");
     EXPECT_FALSE(ReconnectButtonOf(frame, "reconnectNowButton")->isEnabled());
     game.Send({{FROM_GAME_LOG_LINE, "Server: hello again"}});
-    ASSERT_TRUE(WaitFor([&] { return !frame.reconnecting(); }));
+    ASSERT_TRUE(WaitFor([&] { return !session.reconnecting(); }));
     EXPECT_FALSE(ReconnectBarOf(frame)->isVisible());
     EXPECT_TRUE(services.boxes.empty());
 }
@@ -472,7 +478,7 @@ TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAga
     // NPC-server lines outside its own identifiers are handled as game lines.
     npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"},
               {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
-    ASSERT_TRUE(WaitFor([&] { return frame.FindNpcById(1000) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return session.FindNpcById(1000) != nullptr; }));
     EXPECT_EQ(LogViewOf(frame)->toPlainText(), "NPC-Server: up");
 
     CommandLineOf(frame)->setText("hello both");
@@ -485,11 +491,11 @@ TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAga
     npc.HangUp();
     ASSERT_TRUE(WaitFor([&] { return game.Count(TO_GAME_GET_PLAYER_LOCATION) == 2; }));
     EXPECT_EQ(EscapeBytes(game.received.back().payload), EscapeBytes(serverId + "location"));
-    EXPECT_FALSE(frame.hasNpcConnection());
+    EXPECT_FALSE(session.hasNpcConnection());
     EXPECT_FALSE(ToolButtonOf(frame, "npcListButton")->isVisible());
     EXPECT_TRUE(NpcServerLabelOf(frame)->text().isEmpty());
-    EXPECT_TRUE(frame.npcs().empty());
-    EXPECT_TRUE(frame.hasGameConnection());
+    EXPECT_TRUE(session.npcs().empty());
+    EXPECT_TRUE(session.hasGameConnection());
     EXPECT_TRUE(services.boxes.empty());
 
     // The answer opens the NPC session once more.
@@ -504,7 +510,7 @@ TEST_F(MainWindowTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
     game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
                {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", ClosedPort()})}});
     QTest::qWait(500);
-    EXPECT_FALSE(frame.hasNpcConnection());
+    EXPECT_FALSE(session.hasNpcConnection());
     EXPECT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1) << "only the arrival's own request";
     EXPECT_TRUE(services.boxes.empty());
 }
@@ -529,7 +535,7 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
         startFrame->hide();
         QElapsedTimer elapsed;
         elapsed.start();
-        frame.connectGameServer("127.0.0.1", row.port);
+        OpenSession(session, settings, "127.0.0.1", row.port);
         EXPECT_LT(elapsed.elapsed(), 300) << "connecting never blocks the window";
         // Where the network answers nothing at once, the window says it is still trying.
         if (row.waits) {
@@ -542,7 +548,7 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
         EXPECT_EQ(services.boxes.front().title, "Warning");
         EXPECT_EQ(services.boxes.front().text, "Cannot connect to the server!");
         EXPECT_EQ(services.boxes.front().icon, BoxIcon::Warning);
-        EXPECT_FALSE(frame.hasGameConnection());
+        EXPECT_FALSE(session.hasGameConnection());
         EXPECT_FALSE(frame.isVisible());
         EXPECT_FALSE(TrayIconOf(frame)->isVisible());
         EXPECT_TRUE(startFrame->isVisible());
@@ -550,13 +556,13 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
 }
 
 TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
-    frame.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
-    frame.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
-    SendUpdateLevels(frame, {"a.quarv"});
+    session.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
+    session.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
+    SendUpdateLevels(session, {"a.quarv"});
     StartSession();
-    SendUpdateLevels(frame, {});
-    SendUpdateLevels(frame, {"a.quarv", "cave.quarv"});
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendUpdateLevels(session, {});
+    SendUpdateLevels(session, {"a.quarv", "cave.quarv"});
+    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
                        EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
@@ -575,8 +581,8 @@ TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
 TEST_F(MainWindowTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
     for (int i = 1; i <= 99; ++i)
         Log(qPrintable(QString("line %1").arg(i)));
-    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE,
-                            std::string("a") + kSectionSign + "b" + kSectionSign + "c");
+    session.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE,
+                              std::string("a") + kSectionSign + "b" + kSectionSign + "c");
     const QTextDocument* document = LogViewOf(frame)->document();
     EXPECT_EQ(document->blockCount(), 100);
     EXPECT_EQ(document->firstBlock().text(), "line 3");
@@ -605,11 +611,11 @@ TEST_F(MainWindowTest, MarkupFromTheServerShowsAsItIs) {
     StartSession();
     EXPECT_EQ(ServerLabelOf(frame)->textFormat(), Qt::PlainText);
     EXPECT_EQ(ServerLabelOf(frame)->text(), QString::fromStdString("Server: " + hostile));
-    frame.HandleGameMessage(FROM_GAME_LOG_LINE, hostile);
+    session.HandleGameMessage(FROM_GAME_LOG_LINE, hostile);
     EXPECT_EQ(LogViewOf(frame)->toPlainText(), QString::fromStdString(hostile));
 
     game.Send({{FROM_GAME_DISCONNECT_MESSAGE, hostile}});
-    ASSERT_TRUE(WaitFor([&] { return settings.DisconnectMessage == hostile; }));
+    ASSERT_TRUE(WaitFor([&] { return session.disconnectText() == hostile; }));
     game.HangUp();
     ASSERT_TRUE(WaitFor([&] { return !services.boxes.empty(); }));
     EXPECT_EQ(services.boxes.front().text, QString::fromStdString(hostile));
@@ -666,7 +672,7 @@ TEST_P(CommandLinePaste, EachLineGoesOutAsAChatLine) {
     }
     EXPECT_EQ(CommandLineOf(frame)->text(), row.left);
     // A line of the test's own marks the end of what Enter sent.
-    ASSERT_EQ(frame.SendToGame(TO_GAME_GET_SERVER_FLAGS, "end"), SendResult::Queued);
+    ASSERT_EQ(session.SendToGame(TO_GAME_GET_SERVER_FLAGS, "end"), SendResult::Queued);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_FLAGS) != nullptr; }));
     std::vector<std::string> chatLines;
     for (const ReceivedLine& line : game.received) {
@@ -743,13 +749,15 @@ TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     ModalUiServices services;
     ProgramParts context{settings, services, home.path() + "/", {}};
     LoginDialog startFrame(settings, services, context.programFolder);
-    context.startFrame = &startFrame;
-    auto frame = std::make_unique<MainWindow>(settings, services, home.path() + "/");
-    context.remoteFrame = frame.get();
-    ConnectMainWindow(context);
+    context.loginDialog = &startFrame;
+    auto session = std::make_unique<GameSession>(1, settings, services.clock(), context.programFolder);
+    auto frame = std::make_unique<MainWindow>(*session, settings, services);
+    context.gameSession = session.get();
+    context.mainWindow = frame.get();
+    ConnectSession(context);
     FakeServerPeer game;
     FakeServerPeer npc;
-    frame->connectGameServer("127.0.0.1", game.port());
+    OpenSession(*session, settings, "127.0.0.1", game.port());
     ASSERT_TRUE(WaitFor([&] { return game.connected(); }));
     const std::string serverId = EncodeNum2(7);
     game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
@@ -759,8 +767,8 @@ TEST(MainWindowReentrancy, TheSessionEndsWhileAnNpcHandlerHoldsABoxOpen) {
     // The NPC connection's handler opens its box; meanwhile the game server goes.
     npc.SendRaw(std::string("\x00\x05", 2) + "junk!");
     game.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return frame->reconnecting(); }));
-    ASSERT_TRUE(WaitFor([&] { return !frame->hasGameConnection() && !frame->hasNpcConnection(); }));
+    ASSERT_TRUE(WaitFor([&] { return session->reconnecting(); }));
+    ASSERT_TRUE(WaitFor([&] { return !session->hasGameConnection() && !session->hasNpcConnection(); }));
     QTest::qWait(500);
     EXPECT_EQ(services.texts, (QStringList{"Decompression error!"}));
     QTest::mouseClick(ReconnectButtonOf(*frame, "cancelReconnectButton"), Qt::LeftButton);

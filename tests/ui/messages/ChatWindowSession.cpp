@@ -6,6 +6,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "support/SessionOpening.h"
 
 #include <QTest>
 
@@ -24,15 +25,16 @@ std::string Attribute(int index, const std::string& value) {
 ChatWindowSession::ChatWindowSession() {
     settings.Nickname = "Keeper";
     settings.AccountName = "keeper";
-    context.remoteFrame = &frame;
-    ConnectMainWindow(context);
-    context.startFrame = &startFrame;
-    context.playerStats = &playerStats;
-    context.sendFrame = &sendFrame;
-    context.chatWindow = &chatWindow;
-    context.optionsFrame = &optionsFrame;
+    context.gameSession = &session;
+    context.mainWindow = &frame;
+    ConnectSession(context);
+    context.loginDialog = &startFrame;
+    context.playerListWindow = &playerStats;
+    context.adminMessageDialog = &sendFrame;
+    context.toallWindow = &chatWindow;
+    context.optionsDialog = &optionsFrame;
     QObject::connect(&optionsFrame, &OptionsDialog::optionsSaveRequested, &startFrame, &LoginDialog::SaveOptions);
-    context.warpFrame = &warpFrame;
+    context.warpDialog = &warpFrame;
     // As the program start wires them.
     QObject::connect(&playerStats, &PlayerListWindow::adminMessageRequested, &sendFrame, &AdminMessageDialog::openForPlayer);
     QObject::connect(&playerStats, &PlayerListWindow::adminMessageToAllRequested, &sendFrame, &AdminMessageDialog::openForAll);
@@ -47,37 +49,37 @@ ChatWindowSession::ChatWindowSession() {
 }
 
 void ChatWindowSession::StartSession() {
-    frame.connectGameServer("127.0.0.1", game.port());
+    OpenSession(session, settings, "127.0.0.1", game.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     m_gameStart = game.received.size();
 }
 
 void ChatWindowSession::StartNpcSession() {
-    frame.connectNpcServer("127.0.0.1", npc.port());
+    session.connectNpcServer("127.0.0.1", npc.port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
     m_npcStart = npc.received.size();
 }
 
 Player& ChatWindowSession::Arrive(int id, const std::string& nickname, const std::string& account,
                                          const std::string& level) {
-    frame.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
-                                                      Attribute(0, EncodeStr1(nickname)) +
-                                                      Attribute(20, EncodeStr1(level)));
-    frame.BlockHandled();
-    return *frame.FindPlayerById(id);
+    session.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
+                                                        Attribute(0, EncodeStr1(nickname)) +
+                                                        Attribute(20, EncodeStr1(level)));
+    session.BlockHandled();
+    return *session.FindPlayerById(id);
 }
 
 void ChatWindowSession::Leave(int id) {
-    frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(id));
+    session.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(id));
 }
 
 ServerNpc& ChatWindowSession::AddNpc(int number, const std::string& name) {
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + 'R' + EncodeStr1(name));
-    return *frame.FindNpcById(number);
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + 'R' + EncodeStr1(name));
+    return *session.FindNpcById(number);
 }
 
 void ChatWindowSession::RemoveNpc(int number) {
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(number));
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(number));
 }
 
 std::vector<std::string> ChatWindowSession::SentToGame(int id) {
@@ -93,9 +95,9 @@ std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, Star
     const bool toNpc = &peer == &npc;
     const int markerId = toNpc ? TO_NPC_CHAT_LINE : TO_GAME_CHAT_LINE;
     if (toNpc)
-        frame.SendToNpc(markerId, kMarker);
+        session.SendToNpc(markerId, kMarker);
     else
-        frame.SendToGame(markerId, kMarker);
+        session.SendToGame(markerId, kMarker);
     const std::size_t markerIndex = peer.received.size();
     const bool arrived = QTest::qWaitFor(
         [&] {

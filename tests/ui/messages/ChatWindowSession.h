@@ -5,7 +5,6 @@
 // a fake NPC server), the messaging windows built on it as the program start builds
 // them, and the other windows of these tests in its context.
 
-#include "app/PlayerListAdapter.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "support/FakeServerPeer.h"
@@ -50,15 +49,15 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     ProgramParts context{settings, services, home.path() + "/", {}};
-    MainWindow frame{settings, services, context.programFolder};
+    GameSession session{1, settings, services.clock(), context.programFolder};
+    MainWindow frame{session, settings, services};
     LoginDialog startFrame{settings, services, context.programFolder};
-    PlayerListWindow playerStats{frame, frame.players(), settings, services};
-    MessageEditors messageEditors{settings, services, frame, frame.players(), context.programFolder};
-    AdminMessageDialog sendFrame{services, frame, frame.players()};
-    ToallWindow chatWindow{settings, services, frame, frame.players(), messageEditors};
-    PlayerListAdapter playerList{context, nullptr};
-    OptionsDialog optionsFrame{settings, services, frame, playerList};
-    WarpDialog warpFrame{services, frame, frame, frame.players(), frame.npcs()};
+    PlayerListWindow playerStats{session, settings, services};
+    MessageEditors messageEditors{settings, services, session, session.players(), context.programFolder};
+    AdminMessageDialog sendFrame{services, session, session.players()};
+    ToallWindow chatWindow{settings, services, session, session.players(), messageEditors};
+    OptionsDialog optionsFrame{settings, services, session, [this] { return playerStats.isVisible(); }};
+    WarpDialog warpFrame{services, session, session, session.players(), session.npcs()};
     FakeServerPeer game;
     FakeServerPeer npc;
 

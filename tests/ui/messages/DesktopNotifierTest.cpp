@@ -25,7 +25,7 @@ protected:
                          [this](const QString& title, const QString& text) { shown.push_back({title, text}); });
         QObject::connect(&notifier, &DesktopNotifier::privateMessagesRequested, &playerStats,
                          [this](const std::string& account) {
-                             playerStats.openPendingMessages(frame.FindPlayerByAccount(account));
+                             playerStats.openPendingMessages(session.FindPlayerByAccount(account));
                          });
         settings.Nickname = "Keeper";
         StartSession();
@@ -34,8 +34,8 @@ protected:
     }
 
     void Toall(int senderId, const std::string& text) {
-        frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(senderId) + EncodeStr1(text));
-        frame.BlockHandled();
+        session.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(senderId) + EncodeStr1(text));
+        session.BlockHandled();
     }
 
     bool active = false;
@@ -61,7 +61,7 @@ TEST_F(DesktopNotifierTest, AClickOpensTheSendersWaitingMessagesAsTheListsDouble
     EXPECT_TRUE(readers.front()->isVisible());
     EXPECT_FALSE(readers.front()->isWriting());
     EXPECT_EQ(readers.front()->recipients(), MakeRecipients({4}));
-    EXPECT_TRUE(frame.FindPlayerByAccount("bob")->pendingMessages.empty()) << "read as by a double click";
+    EXPECT_TRUE(session.FindPlayerByAccount("bob")->pendingMessages.empty()) << "read as by a double click";
 }
 
 TEST_F(DesktopNotifierTest, AToallLineNamingTheOwnNicknameIsShownAndAClickOpensTheToallWindow) {
@@ -92,7 +92,8 @@ TEST_F(DesktopNotifierTest, TurnedOffNothingIsShown) {
     Receive(4, ToCommaList({"hello"}));
     Toall(5, "Keeper?");
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(frame.FindPlayerByAccount("bob")->pendingMessages, ToCommaList({"hello"})) << "the message still waits";
+    EXPECT_EQ(session.FindPlayerByAccount("bob")->pendingMessages, ToCommaList({"hello"}))
+        << "the message still waits";
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <QFile>
 
 MessagingSession::MessagingSession() {
-    context.rtfMessage = &history;
+    context.historyViewer = &history;
     // As the program start wires them.
     QObject::connect(&playerStats, &PlayerListWindow::historyRequested, &history, &HistoryViewer::showHistory);
     QObject::connect(&playerStats, &PlayerListWindow::writerRequested, &messageEditors,
@@ -30,6 +30,6 @@ std::string MessagingSession::HistoryFileOf(const std::string& account) const {
 }
 
 void MessagingSession::Receive(int senderId, const std::string& message) {
-    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(senderId) + message);
-    frame.BlockHandled();
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(senderId) + message);
+    session.BlockHandled();
 }

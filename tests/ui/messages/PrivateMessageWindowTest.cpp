@@ -36,7 +36,7 @@ protected:
         playerStats.playerView()->clearSelection();
         for (int id : ids)
             playerStats.playerView()->selectionModel()->select(
-                playerStats.viewIndex(playerStats.model().RowOf(*frame.FindPlayerById(id))),
+                playerStats.viewIndex(playerStats.model().RowOf(*session.FindPlayerById(id))),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
@@ -172,7 +172,7 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
          UnsendableTextMessage(QString(QChar(0x2192)))},
     };
     for (const Case& c : cases) {
-        if (c.connected && !frame.hasGameConnection())
+        if (c.connected && !session.hasGameConnection())
             StartSession();
         Arrive(3, "alice", "alice");
         PrivateMessageWindow* writer = OpenWriterTo({3});
@@ -244,9 +244,9 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
                        MakeRecipients(ids) + "hi all", 0);
-    SendPrivateMessage(frame, frame.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
                        MakeRecipients({1}) + settings.IgnoredReply, 0);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);

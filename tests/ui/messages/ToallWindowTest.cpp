@@ -194,7 +194,7 @@ TEST_F(ChatWindowTest, AnEntryOfSeveralLinesPushesOutAsManySoTheViewHoldsExactly
             text += 'l';
             text += std::to_string(i);
         }
-        frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, text);
+        session.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, text);
         const QStringList lines = Lines();
         EXPECT_EQ(lines.size(), 100) << c.what;
         EXPECT_EQ(lines.first(), c.first) << c.what;
@@ -217,7 +217,7 @@ TEST_F(ChatWindowTest, AFloodInOnePollEndsWithTheNewestLineInViewAndTheCaretAtTh
 TEST_F(ChatWindowTest, AnAdminMessageShowsWhetherTheWindowIsVisibleOrNot) {
     StartSession();
     ASSERT_FALSE(chatWindow.isVisible());
-    frame.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, std::string("a") + kSectionSign + "b");
+    session.HandleGameMessage(FROM_GAME_ADMIN_MESSAGE, std::string("a") + kSectionSign + "b");
     EXPECT_EQ(Lines(), QStringList({"Admin Msg: a", "b"}));
     const std::vector<TextRun> second = RunsOfLine(1);
     ASSERT_EQ(second.size(), 1u);
@@ -229,13 +229,13 @@ TEST_F(ChatWindowTest, ToallLinesOfPlayersAreShownOnlyWhileTheWindowIsVisible) {
     StartSession();
     Arrive(5, "Annie", "ann");
     const std::string toall = EncodeNum2(5) + EncodeStr1("hello all");
-    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
+    session.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
     EXPECT_TRUE(chatWindow.chatView()->document()->isEmpty());
 
     ShowWindow();
     EXPECT_TRUE(chatWindow.chatView()->document()->isEmpty()) << "a hidden line is not kept for later";
-    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
-    frame.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(6) + EncodeStr1("nobody"));
+    session.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, toall);
+    session.HandleGameMessage(FROM_GAME_TOALL_MESSAGE, EncodeNum2(6) + EncodeStr1("nobody"));
     EXPECT_EQ(Lines(), QStringList({"ann:Annie: hello all"}));
 }
 
@@ -406,7 +406,7 @@ TEST_F(ChatWindowTest, TheToallButtonShowsTheWindowAndTheSessionsEndHidesItWithI
     warpFrame.openForPlayer(ann);
     chatWindow.addChatLine("ann:Annie", "hello");
 
-    frame.closeSession();
+    session.close();
     for (const QWidget* window : std::initializer_list<const QWidget*>{&chatWindow, &optionsFrame, &sendFrame,
                                                                       &warpFrame})
         EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();

@@ -6,6 +6,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "support/WidgetLookup.h"
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
@@ -19,11 +20,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -43,13 +44,14 @@ protected:
         settings.Nickname = "tester";
         settings.AccountName = sandbox.staffAccount();
         settings.Password = sandbox.staffPassword();
-        frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+        OpenSession(session(), settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return ToolButtonOf(frame(), "npcListButton")->isVisible(); }, kWaitMs));
     }
 
-    MainWindow& frame() { return *context.remoteFrame; }
-    NpcListWindow& list() { return *context.npcList; }
-    TextEditorWindow& editor() { return *context.flagList; }
+    MainWindow& frame() { return *context.mainWindow; }
+    GameSession& session() { return *context.gameSession; }
+    NpcListWindow& list() { return *context.npcListWindow; }
+    TextEditorWindow& editor() { return *context.textEditorWindow; }
 
     // -1 while the list has no row with that name.
     int RowNamed(const QString& name) {
@@ -73,9 +75,9 @@ protected:
 
     // The add dialog and the editor's Send: how a new class or weapon reaches the server.
     void AddScript(int kind, const QString& name, const QString& image, const QString& script) {
-        context.addClass->showAddDialog(kind);
-        Child<QLineEdit>(*context.addClass, "nameEdit").setText(name);
-        Child<QPushButton>(*context.addClass, "addButton").click();
+        context.addClassDialog->showAddDialog(kind);
+        Child<QLineEdit>(*context.addClassDialog, "nameEdit").setText(name);
+        Child<QPushButton>(*context.addClassDialog, "addButton").click();
         editor().imageEdit()->setText(image);
         editor().textEdit()->setText(script);
         editor().sendButton()->click();
@@ -99,7 +101,7 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
     emit ToolButtonOf(frame(), "npcListButton")->clicked();
     ASSERT_TRUE(list().isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Shopkeeper") >= 0; }, kWaitMs));
-    EXPECT_EQ(list().model().rowCount(), static_cast<int>(frame().npcs().size()));
+    EXPECT_EQ(list().model().rowCount(), static_cast<int>(session().npcs().size()));
 
     SelectRow(RowNamed("Shopkeeper"));
     TriggerMenuItem("&Edit Script");
@@ -108,10 +110,10 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
     EXPECT_EQ(editor().npcId(), list().selectedNpc()->NpcId);
 
     Child<QPushButton>(list(), "addButton").click();
-    AddNpcDialog& addNpc = *context.addNpcFrame;
+    AddNpcDialog& addNpc = *context.addNpcDialog;
     ASSERT_TRUE(addNpc.isVisible());
     const int proposed = Child<QLineEdit>(addNpc, "idEdit").text().toInt();
-    EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
+    EXPECT_EQ(session().FindNpcById(proposed), nullptr);
     Child<QLineEdit>(addNpc, "nameEdit").setText("Lamp Post");
     Child<QLineEdit>(addNpc, "scripterEdit").setText(QString::fromStdString(sandbox.staffAccount()));
     Child<QPushButton>(addNpc, "addButton").click();
@@ -123,14 +125,14 @@ TEST_F(NpcWindowsWithSandbox, TheServersNpcsAreListedAndAddedEditedAndDeletedThr
     services.okCancelAnswers = {true};
     TriggerMenuItem("&Delete");
     ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed("Lamp Post") < 0; }, kWaitMs));
-    EXPECT_EQ(frame().FindNpcById(proposed), nullptr);
+    EXPECT_EQ(session().FindNpcById(proposed), nullptr);
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the npc \"Lamp Post\" ?");
 }
 
 TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpenAgainFromTheirLists) {
     AddScript(AddClassDialog::ClassKind, "  lantern ", {}, "function onCreated() {\n}\n");
-    ClassesWindow& classes = *context.classesList;
+    ClassesWindow& classes = *context.classesWindow;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Lists(classes.model(), "lantern"); }, kWaitMs));
     editor().hide();
     emit ToolButtonOf(frame(), "classesButton")->clicked();
@@ -147,7 +149,7 @@ TEST_F(NpcWindowsWithSandbox, ANewClassIsAnnouncedAndANewWeaponListedAndBothOpen
 
     AddScript(AddClassDialog::WeaponKind, "Crossbow", "crossbow.png", "shoot;\n");
     editor().hide();
-    WeaponsWindow& weapons = *context.weaponsList;
+    WeaponsWindow& weapons = *context.weaponsWindow;
     emit ToolButtonOf(frame(), "weaponsButton")->clicked();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return weapons.isVisible() && Lists(weapons.model(), "Crossbow"); }, kWaitMs));

@@ -26,15 +26,15 @@ namespace {
 class NpcListWindowTest : public NpcSessionTest {
 public:
     NpcListWindowTest() {
-        context.npcList = &list;
-        context.addNpcFrame = &addNpc;
-        context.localNpcs = &localNpcs;
-        context.warpFrame = &warp;
+        context.npcListWindow = &list;
+        context.addNpcDialog = &addNpc;
+        context.localNpcsDialog = &localNpcs;
+        context.warpDialog = &warp;
         // As the program start wires them.
         QObject::connect(&list, &NpcListWindow::addNpcRequested, &addNpc, &AddNpcDialog::showAndActivate);
         QObject::connect(&list, &NpcListWindow::warpRequested, &warp, &WarpDialog::openForNpc);
         QObject::connect(&list, &NpcListWindow::levelUpdateRequested, &frame,
-                         [this](const std::string& level) { SendUpdateLevels(frame, {level}); });
+                         [this](const std::string& level) { SendUpdateLevels(session, {level}); });
     }
 
     QTreeView& view() const { return Child<QTreeView>(list, "npcView"); }
@@ -69,10 +69,10 @@ public:
         return view().visualRect(list.model().index(row, 0)).center();
     }
 
-    NpcListWindow list{frame, frame.npcs(), services};
-    AddNpcDialog addNpc{frame, frame.npcs(), services};
-    LocalNpcsDialog localNpcs{frame, services};
-    WarpDialog warp{services, frame, frame, frame.players(), frame.npcs()};
+    NpcListWindow list{session, session.npcs(), services};
+    AddNpcDialog addNpc{session, session.npcs(), services};
+    LocalNpcsDialog localNpcs{session, services};
+    WarpDialog warp{services, session, session, session.players(), session.npcs()};
 };
 
 TEST_F(NpcListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
@@ -124,19 +124,19 @@ TEST_F(NpcListWindowTest, TheServersReportsMakeChangeAndRemoveRows) {
 
     // Only what the message carries changes; a code other than R, S and T ends it.
     SetNpc(1001, "Guard", "POLICE");
-    frame.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + 'R' + EncodeStr1("Chief") + 'X' +
-                                                 EncodeStr1("?") + 'T' + EncodeStr1("never.nw"));
+    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + 'R' + EncodeStr1("Chief") + 'X' +
+                                                   EncodeStr1("?") + 'T' + EncodeStr1("never.nw"));
     ASSERT_EQ(RowIds(), std::vector<int>{1001});
     EXPECT_EQ(Shown(0, 0), "Chief");
     EXPECT_EQ(Shown(0, 1), "POLICE");
     EXPECT_EQ(Shown(0, 2), "start.nw");
 
     SetNpc(1002, "Cat");
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4444));
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4444));
     EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002}));
-    frame.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1001));
+    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1001));
     EXPECT_EQ(RowIds(), std::vector<int>{1002});
-    EXPECT_EQ(frame.FindNpcById(1001), nullptr);
+    EXPECT_EQ(session.FindNpcById(1001), nullptr);
 }
 
 TEST_F(NpcListWindowTest, RowsAreOrderedWhenTheWindowIsShownAfterAChangeAndOnAHeaderClick) {
@@ -170,10 +170,10 @@ TEST_F(NpcListWindowTest, TheSelectionFollowsItsNpcThroughASort) {
     for (int id : {1003, 1001, 1002})
         SetNpc(id, "npc");
     SelectRow(0);
-    ASSERT_EQ(list.selectedNpc(), frame.FindNpcById(1003));
+    ASSERT_EQ(list.selectedNpc(), session.FindNpcById(1003));
     list.SortNpcs();
     EXPECT_EQ(RowIds(), (std::vector<int>{1001, 1002, 1003}));
-    EXPECT_EQ(list.selectedNpc(), frame.FindNpcById(1003));
+    EXPECT_EQ(list.selectedNpc(), session.FindNpcById(1003));
 }
 
 struct RequestCase {
@@ -230,7 +230,7 @@ TEST_F(NpcListWindowTest, ADoubleClickOnARowSelectsItAndAsksForItsAttributesOneO
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(1));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, RowCentre(1));
-    EXPECT_EQ(list.selectedNpc(), frame.FindNpcById(2097151));
+    EXPECT_EQ(list.selectedNpc(), session.FindNpcById(2097151));
     const std::vector<std::string> sent = Received(npc, TO_NPC_GET_NPC_ATTRIBUTES, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeNum3(2097151)));
@@ -319,7 +319,7 @@ TEST_F(NpcListWindowTest, WarpOpensTheWarpDialogForTheNpc) {
     SelectRow(0);
     MenuItem("&Warp")->trigger();
     EXPECT_TRUE(warp.isVisible());
-    EXPECT_EQ(warp.targetNpc(), frame.FindNpcById(1000));
+    EXPECT_EQ(warp.targetNpc(), session.FindNpcById(1000));
     EXPECT_EQ(warp.targetPlayer(), nullptr);
 }
 
@@ -463,11 +463,11 @@ TEST_F(NpcListWindowTest, TheMainWindowsButtonsShowTheListAndTheEndOfTheSessions
     SetNpc(1000, "Guard");
     SetNpc(1001, "Cat");
     SelectRow(1);
-    frame.closeNpcSession();
+    session.closeNpcSession();
     EXPECT_EQ(list.model().rowCount(), 0);
     EXPECT_EQ(list.selectedNpc(), nullptr);
     EXPECT_TRUE(list.isVisible());
-    frame.closeSession();
+    session.close();
     EXPECT_FALSE(list.isVisible());
 }
 

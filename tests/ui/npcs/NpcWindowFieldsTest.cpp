@@ -37,13 +37,13 @@ const QString kPasted = QStringLiteral("first\nsecond");
 class NpcWindowFieldsTest : public NpcSessionTest {
 public:
     NpcWindowFieldsTest() {
-        context.flagList = &flagList;
-        context.npcList = &npcList;
-        context.addNpcFrame = &addNpc;
-        context.localNpcs = &localNpcs;
-        context.classesList = &classes;
-        context.weaponsList = &weapons;
-        context.addClass = &addClass;
+        context.textEditorWindow = &flagList;
+        context.npcListWindow = &npcList;
+        context.addNpcDialog = &addNpc;
+        context.localNpcsDialog = &localNpcs;
+        context.classesWindow = &classes;
+        context.weaponsWindow = &weapons;
+        context.addClassDialog = &addClass;
         // As the program start wires them.
         QObject::connect(&npcList, &NpcListWindow::npcRemoved, &flagList, &TextEditorWindow::forgetNpc);
         QObject::connect(&npcList, &NpcListWindow::npcRowsCleared, &flagList, &TextEditorWindow::forgetAllNpcs);
@@ -86,12 +86,12 @@ public:
         flagList.sendButton()->click();
     }
 
-    TextEditorWindow flagList{frame, frame, services, frame.npcs()};
-    NpcListWindow npcList{frame, frame.npcs(), services};
-    AddNpcDialog addNpc{frame, frame.npcs(), services};
-    LocalNpcsDialog localNpcs{frame, services};
-    ClassesWindow classes{frame, services};
-    WeaponsWindow weapons{frame, services};
+    TextEditorWindow flagList{session, session, services, session.npcs()};
+    NpcListWindow npcList{session, session.npcs(), services};
+    AddNpcDialog addNpc{session, session.npcs(), services};
+    LocalNpcsDialog localNpcs{session, services};
+    ClassesWindow classes{session, services};
+    WeaponsWindow weapons{session, services};
     AddClassDialog addClass{services};
 };
 
@@ -172,7 +172,7 @@ TEST_P(TooLargeText, IsAWarningAndTheWindowStaysWithTheEdits) {
     const TooLargeCase& c = GetParam();
     StartSessions();
     SetNpc(1000, "Bob");
-    const ServerNpc* bob = frame.FindNpcById(1000);
+    const ServerNpc* bob = session.FindNpcById(1000);
     flagList.showText(c.mode, nullptr, bob, {}, "door");
     const QString edited = IncompressibleText(240 * 1024);
     flagList.textEdit()->setText(edited);
@@ -268,13 +268,13 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
     for (const int id : {FROM_NPC_NPC_SCRIPT, FROM_NPC_NPC_FLAGS}) {
         SCOPED_TRACE(id);
         SetNpc(1000, "Bob");
-        frame.HandleNpcMessage(id, EncodeNum3(1000) + "old");
+        session.HandleNpcMessage(id, EncodeNum3(1000) + "old");
         ASSERT_EQ(flagList.npcId(), 1000);
-        frame.closeNpcSession();
+        session.closeNpcSession();
         EXPECT_FALSE(flagList.npcId().has_value());
 
         FakeServerPeer next;
-        frame.connectNpcServer("127.0.0.1", next.port());
+        session.connectNpcServer("127.0.0.1", next.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return next.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
         SetNpc(1000, "Newcomer");
         services.boxes.clear();
@@ -284,7 +284,7 @@ TEST_F(NpcWindowsTest, AScriptOfAnEndedNpcSessionNeverReachesTheNewcomerWithItsN
         EXPECT_EQ(services.boxes[0].text, "The NPC is no longer on the NPC server; nothing was sent.");
         EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_SCRIPT).empty());
         EXPECT_TRUE(ReceivedAfterPoll(next, TO_NPC_SET_NPC_FLAGS).empty());
-        frame.closeNpcSession();
+        session.closeNpcSession();
     }
 }
 
@@ -320,16 +320,17 @@ TEST_F(NpcWindowsTest, NamesThatReadAsHtmlShowAsTheirCharacters) {
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].text, "Do you really want to delete the npc \"" + shown + "\" ?");
 
-    frame.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(1000) + "x");
+    session.HandleNpcMessage(FROM_NPC_NPC_SCRIPT, EncodeNum3(1000) + "x");
     EXPECT_EQ(flagList.windowTitle(), "Script from NPC " + shown);
-    frame.HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1(hostile) + " " + EncodeStr1(hostile) + " " + EncodeNum2(0));
+    session.HandleNpcMessage(FROM_NPC_WEAPON,
+                             EncodeStr1(hostile) + " " + EncodeStr1(hostile) + " " + EncodeNum2(0));
     EXPECT_EQ(flagList.windowTitle(), "Script from Weapon " + shown);
     EXPECT_EQ(flagList.imageEdit()->text(), shown);
     ExpectNoRichLabelShows(flagList, shown);
 
-    frame.HandleNpcMessage(FROM_NPC_ADD_CLASS, hostile);
+    session.HandleNpcMessage(FROM_NPC_ADD_CLASS, hostile);
     EXPECT_EQ(classes.model().index(0).data().toString(), shown);
-    frame.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1(hostile));
+    session.HandleNpcMessage(FROM_NPC_WEAPON_LIST, EncodeStr1(hostile));
     EXPECT_EQ(weapons.model().index(0).data().toString(), shown);
     Child<QListView>(weapons, "nameList").selectionModel()->select(weapons.model().index(0),
                                                                    QItemSelectionModel::Select);

@@ -6,6 +6,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "support/SessionOpening.h"
 #include "ui/main/MainWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
@@ -36,23 +37,24 @@ protected:
         settings.Password = sandbox.staffPassword();
     }
 
-    MainWindow& frame() { return *context.remoteFrame; }
-    PlayerListWindow& playerList() { return *context.playerStats; }
+    MainWindow& frame() { return *context.mainWindow; }
+    GameSession& session() { return *context.gameSession; }
+    PlayerListWindow& playerList() { return *context.playerListWindow; }
 
     // The list holds exactly the session's records, and after the block it is sorted.
     bool ListFollowsTheRecords() {
         const PlayerListModel& model = playerList().model();
-        if (model.rowCount() != static_cast<int>(frame().players().Count()))
+        if (model.rowCount() != static_cast<int>(session().players().Count()))
             return false;
         for (int row = 0; row < model.rowCount(); ++row)
-            if (!frame().players().Contains(model.PlayerAt(row)))
+            if (!session().players().Contains(model.PlayerAt(row)))
                 return false;
         return true;
     }
 
     std::map<int, std::string> Levels() {
         std::map<int, std::string> levels;
-        for (const Player& player : frame().players())
+        for (const Player& player : session().players())
             levels[player.id] = player.level;
         return levels;
     }
@@ -67,9 +69,9 @@ protected:
 
 TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     CreateWindows(context, windows, {});
-    frame().connectGameServer("127.0.0.1", std::to_string(sandbox.gamePort()));
+    OpenSession(session(), settings, "127.0.0.1", std::to_string(sandbox.gamePort()));
     playerList().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().players().Count() >= 6; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().players().Count() >= 6; }, kWaitMs));
 
     std::set<int> seen;
     std::set<int> left;
@@ -78,7 +80,7 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
     const bool followed = QTest::qWaitFor(
         [&] {
             std::set<int> now;
-            for (const Player& player : frame().players())
+            for (const Player& player : session().players())
                 now.insert(player.id);
             for (int id : seen)
                 if (!now.contains(id))
@@ -89,7 +91,7 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
                     changed = true;
             // Every look is one between blocks: the list matches the records then.
             EXPECT_TRUE(ListFollowsTheRecords());
-            const QString count = QString::number(frame().players().Count());
+            const QString count = QString::number(session().players().Count());
             EXPECT_EQ(PlayerCountLabelOf(frame())->text(), "Players: " + count);
             EXPECT_EQ(TrayIconOf(frame())->toolTip(), "Quarv: " + count + " player(s)");
             return changed && !left.empty() && seen.size() > firstLevels.size();

@@ -1,3 +1,5 @@
+#include "ui/players/PlayerListWindow.h"
+
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
@@ -9,11 +11,11 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "ui/common/KeyboardConventions.h"
+#include "support/SessionOpening.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
-#include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,10 +54,11 @@ class PlayerListWindowTest : public testing::Test {
 protected:
     PlayerListWindowTest() {
         settings.Nickname = "Keeper";
-        context.remoteFrame = &frame;
-        ConnectMainWindow(context);
-        context.playerStats = &playerList;
-        context.rtfMessage = &history;
+        context.gameSession = &session;
+        context.mainWindow = &frame;
+        ConnectSession(context);
+        context.playerListWindow = &playerList;
+        context.historyViewer = &history;
         // Waiting messages are cleared only once a reader has shown them.
         QObject::connect(&playerList, &PlayerListWindow::receivedMessagesRequested, &editors, [this](const Player& player) {
             editors.takeEditor(&playerList)->showReceived(&player);
@@ -63,16 +66,16 @@ protected:
     }
 
     void StartSession() {
-        frame.connectGameServer("127.0.0.1", game.port());
+        OpenSession(session, settings, "127.0.0.1", game.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }, kWaitMs));
     }
 
     // FROM_GAME_ADD_PLAYER with a nickname and a level, then the end of the block.
     void Arrive(int id, const std::string& nickname, const std::string& account = "acc") {
-        frame.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
-                                                          Attribute(0, EncodeStr1(nickname)) +
-                                                          Attribute(20, EncodeStr1("start.quarv")));
-        frame.BlockHandled();
+        session.HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1(account) +
+                                                            Attribute(0, EncodeStr1(nickname)) +
+                                                            Attribute(20, EncodeStr1("start.quarv")));
+        session.BlockHandled();
     }
 
     std::vector<int> RowIds() const {
@@ -116,11 +119,12 @@ protected:
     ClientSettings settings;
     FakeUiServices services;
     ProgramParts context{settings, services, home.path() + "/", {}};
-    MainWindow frame{settings, services, context.programFolder};
-    PlayerListWindow playerList{frame, frame.players(), settings, services};
+    GameSession session{1, settings, services.clock(), context.programFolder};
+    MainWindow frame{session, settings, services};
+    PlayerListWindow playerList{session, settings, services};
     HistoryViewer history{settings, services, context.programFolder};
     // Waiting messages are cleared only once they have been shown.
-    MessageEditors editors{settings, services, frame, frame.players(), context.programFolder};
+    MessageEditors editors{settings, services, session, session.players(), context.programFolder};
     FakeServerPeer game;
 };
 
@@ -154,7 +158,7 @@ TEST_F(PlayerListWindowTest, TheAllButtonsFollowWhetherThereArePlayers) {
     Arrive(5, "ann");
     EXPECT_TRUE(playerList.adminMessageToAllButton()->isEnabled());
     EXPECT_TRUE(playerList.privateMessageToAllButton()->isEnabled());
-    frame.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(5));
+    session.HandleGameMessage(FROM_GAME_REMOVE_PLAYER, EncodeNum2(5));
     EXPECT_FALSE(playerList.adminMessageToAllButton()->isEnabled());
     EXPECT_FALSE(playerList.privateMessageToAllButton()->isEnabled());
 }
@@ -194,8 +198,8 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     playerList.show();
     Arrive(3, "quiet");
     Arrive(4, "writer");
-    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
-    frame.BlockHandled();
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    session.BlockHandled();
     // The newest activity with unread messages heads the list.
     ASSERT_EQ(RowIds().front(), 4);
     const auto image = [&](int row) {
@@ -206,10 +210,10 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     ASSERT_TRUE(playerList.blink());
     EXPECT_EQ(image(0), 1);
     EXPECT_EQ(image(1), 0);
-    EXPECT_EQ(settings.TrayIconIndex, 1);
+    EXPECT_EQ(session.trayImage(), 1);
     playerList.onBlinkTimeout();
     EXPECT_EQ(image(0), 0);
-    EXPECT_EQ(settings.TrayIconIndex, 0);
+    EXPECT_EQ(session.trayImage(), 0);
     playerList.onBlinkTimeout();
     EXPECT_EQ(image(0), 1);
 
@@ -217,14 +221,14 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
     SelectRows({0});
     playerList.playerView()->setFocus();
     QTest::keyClick(playerList.playerView(), Qt::Key_Return);
-    Player* writer = frame.FindPlayerById(4);
+    Player* writer = session.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     EXPECT_TRUE(writer->pendingMessages.empty());
     EXPECT_EQ(writer->lastActivity, services.fakeClock.now);
     for (int tick = 0; tick < 3; ++tick) {
         playerList.onBlinkTimeout();
         EXPECT_EQ(image(playerList.model().RowOf(*writer)), 0);
-        EXPECT_EQ(settings.TrayIconIndex, 0);
+        EXPECT_EQ(session.trayImage(), 0);
     }
 }
 
@@ -246,9 +250,9 @@ TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessa
     playerList.show();
     Arrive(3, "quiet");
     Arrive(4, "writer");
-    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
-    frame.BlockHandled();
-    Player* writer = frame.FindPlayerById(4);
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    session.BlockHandled();
+    Player* writer = session.FindPlayerById(4);
     ASSERT_NE(writer, nullptr);
     playerList.onBlinkTimeout();
     const auto image = [&](int row) {
@@ -268,7 +272,7 @@ TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessa
     EXPECT_EQ(image(rowNow), 0);
     const QItemSelectionModel* selection = playerList.playerView()->selectionModel();
     EXPECT_TRUE(selection->isRowSelected(rowNow));
-    EXPECT_TRUE(selection->isRowSelected(playerList.model().RowOf(*frame.FindPlayerById(3))));
+    EXPECT_TRUE(selection->isRowSelected(playerList.model().RowOf(*session.FindPlayerById(3))));
 
     // Below the last row there is no row: nothing happens.
     const QPoint empty(5, playerList.playerView()->viewport()->height() - 3);
@@ -280,14 +284,14 @@ TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessa
 TEST_F(PlayerListWindowTest, TheTrayBlinksWhileTheListIsHidden) {
     StartSession();
     Arrive(4, "writer");
-    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
     playerList.onBlinkTimeout();
-    EXPECT_EQ(settings.TrayIconIndex, 1);
+    EXPECT_EQ(session.trayImage(), 1);
     EXPECT_EQ(playerList.model().data(playerList.model().index(0, 0), PlayerListModel::RowImageRole).toInt(), 0);
     // The tray's double click opens the waiting messages instead of showing the main window.
     frame.hide();
     emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
-    EXPECT_TRUE(frame.FindPlayerById(4)->pendingMessages.empty());
+    EXPECT_TRUE(session.FindPlayerById(4)->pendingMessages.empty());
     EXPECT_FALSE(frame.isVisible());
     emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(frame.isVisible());
@@ -313,7 +317,8 @@ TEST_F(PlayerListWindowTest, EveryMenuItemSendsItsRequestForTheSelectedPlayer) {
     StartSession();
     playerList.show();
     Arrive(12, "gina", "gin");
-    frame.HandleGameMessage(FROM_GAME_PLAYER_ATTRIBUTES, EncodeNum2(12) + Attribute(20, EncodeStr1("  cave.quarv ")));
+    session.HandleGameMessage(FROM_GAME_PLAYER_ATTRIBUTES,
+                              EncodeNum2(12) + Attribute(20, EncodeStr1("  cave.quarv ")));
     // Nothing is selected: nothing is sent.
     for (const char* item : {"&Edit Attributes", "Edit &Rights", "&Disconnect", "&Update Level"})
         MenuItem(item)->trigger();
@@ -394,11 +399,11 @@ TEST_F(PlayerListWindowTest, WritersAreAskedForTheSelectionOrForAll) {
 TEST_F(PlayerListWindowTest, TheTrayIsToldOnlyWhenItsImageChanges) {
     StartSession();
     Arrive(4, "writer");
-    QSignalSpy tray(&playerList, &PlayerListWindow::trayImageChanged);
+    QSignalSpy tray(&session, &GameSession::trayImageChanged);
     playerList.onBlinkTimeout();
     playerList.onBlinkTimeout();
     EXPECT_EQ(tray.size(), 0);
-    frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
     for (int tick = 0; tick < 3; ++tick)
         playerList.onBlinkTimeout();
     ASSERT_EQ(tray.size(), 3);
@@ -409,7 +414,7 @@ TEST_F(PlayerListWindowTest, TheTrayIsToldOnlyWhenItsImageChanges) {
 
 TEST_F(PlayerListWindowTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
     settings.AttachAway = true;
-    frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Busy,Away");
+    session.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Busy,Away");
     StartSession();
     // The login's own attributes carry the away entry, since the list starts hidden.
     EXPECT_EQ(game.Find(TO_GAME_SET_OWN_ATTRIBUTES)->payload.back(), static_cast<char>(32 + 2));
@@ -438,7 +443,7 @@ TEST_F(PlayerListWindowTest, AwayWhenHiddenLeavesAStatusTheUserPicked) {
 
 TEST_F(PlayerListWindowTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
     settings.AttachAway = true;
-    frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,DND");
+    session.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,DND");
     StartSession();
     playerList.statusBox()->setCurrentIndex(1);
     playerList.show();
@@ -452,12 +457,12 @@ TEST_F(PlayerListWindowTest, WithoutAnAwayEntryTheStatusStaysButIsStillSent) {
 
 TEST_F(PlayerListWindowTest, AStatusListKeepsTheShownEntryWhenItCan) {
     playerList.statusBox()->setCurrentIndex(2);
-    frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away,DND,Busy");
+    session.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away,DND,Busy");
     EXPECT_EQ(playerList.statusBox()->count(), 4);
     EXPECT_EQ(playerList.statusBox()->currentText(), "DND");
-    frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away");
+    session.HandleGameMessage(FROM_GAME_STATUS_LIST, "Online,Away");
     EXPECT_EQ(playerList.statusBox()->currentText(), "Online");
-    frame.HandleGameMessage(FROM_GAME_STATUS_LIST, "");
+    session.HandleGameMessage(FROM_GAME_STATUS_LIST, "");
     EXPECT_EQ(playerList.statusBox()->count(), 0);
     EXPECT_EQ(playerList.OwnStatus(), 0);
 }
@@ -466,7 +471,7 @@ TEST_F(PlayerListWindowTest, TheEndOfTheSessionHidesTheListAndEmptiesIt) {
     StartSession();
     playerList.show();
     Arrive(1, "ann");
-    frame.closeSession();
+    session.close();
     EXPECT_FALSE(playerList.isVisible());
     EXPECT_EQ(playerList.model().rowCount(), 0);
 }
@@ -603,11 +608,12 @@ TEST_F(FilteredPlayerListTest, ArrivalsAndDeparturesKeepTheCountAndTheFilter) {
     Arrive(31, "Zed", "z");
     EXPECT_EQ(ShownIds(), (std::vector<int>{30, 120}));
     EXPECT_EQ(CountAfterEvents(), "2 of 5 players");
-    frame.HandleGameMessage(FROM_GAME_SET_PLAYER_ATTRIBUTES, EncodeNum2(31) + Attribute(0, EncodeStr1("Zeanne")));
-    frame.BlockHandled();
+    session.HandleGameMessage(FROM_GAME_SET_PLAYER_ATTRIBUTES,
+                              EncodeNum2(31) + Attribute(0, EncodeStr1("Zeanne")));
+    session.BlockHandled();
     EXPECT_EQ(ShownIds(), (std::vector<int>{30, 31, 120})) << "a renamed player is filtered anew";
     EXPECT_EQ(CountAfterEvents(), "3 of 5 players");
-    frame.closeSession();
+    session.close();
     EXPECT_EQ(CountAfterEvents(), "0 of 0 players");
 }
 
@@ -621,7 +627,7 @@ TEST_F(FilteredPlayerListTest, DeleteInTheFilterBoxEditsAndElsewhereDisconnectsT
     ASSERT_EQ(ShownIds(), std::vector<int>{12});
     SelectShownRow(0);
     // The shown row is not the session's first: the disconnect must name its player.
-    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(12)), 0);
+    ASSERT_GT(playerList.model().RowOf(*session.FindPlayerById(12)), 0);
     playerList.playerView()->setFocus();
     QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
     const std::vector<std::string> sent = SentPayloads(TO_GAME_DISCONNECT_PLAYER, 1);
@@ -642,7 +648,7 @@ TEST_F(FilteredPlayerListTest, TheKeyboardReachesTheRowsTheActionsActOn) {
     // The current row, with nothing selected, is what Delete and the menu act on.
     QTest::keyClick(playerList.filterBox(), Qt::Key_Escape);
     playerList.playerView()->setFocus();
-    const QModelIndex ann = playerList.viewIndex(playerList.model().RowOf(*frame.FindPlayerById(120)));
+    const QModelIndex ann = playerList.viewIndex(playerList.model().RowOf(*session.FindPlayerById(120)));
     playerList.playerView()->selectionModel()->setCurrentIndex(ann, QItemSelectionModel::Clear);
     ASSERT_TRUE(SelectedIds().empty());
     QTest::keyClick(playerList.playerView(), Qt::Key_Delete);
@@ -666,8 +672,8 @@ TEST_F(FilteredPlayerListTest, TheFirstTabIntoTheListSelectsItsCurrentRow) {
 class HoldingPlayerListTest : public FilteredPlayerListTest {
 protected:
     void MessageFrom(int id) {
-        frame.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(id) + "hello");
-        frame.BlockHandled();
+        session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(id) + "hello");
+        session.BlockHandled();
     }
     void Pointer(QEvent::Type type) {
         QEvent event(type);
@@ -680,7 +686,7 @@ TEST_F(HoldingPlayerListTest, RowsHoldStillUnderThePointerAndSortAtOnceWhenItLea
     ArriveThree();
     const int head = HeadId();
     const int other = head == 120 ? 12 : 120;
-    SelectRows({playerList.model().RowOf(*frame.FindPlayerById(head))});
+    SelectRows({playerList.model().RowOf(*session.FindPlayerById(head))});
     Pointer(QEvent::Enter);
     MessageFrom(other);
     EXPECT_TRUE(playerList.NeedsResort());
@@ -707,7 +713,7 @@ TEST_F(HoldingPlayerListTest, AKeyInTheListHoldsTheRowsForTwoSeconds) {
 TEST_F(FilteredPlayerListTest, ActionsOnAFilteredRowReachItsPlayer) {
     ArriveThree();
     TypeFilter("brask");
-    ASSERT_GT(playerList.model().RowOf(*frame.FindPlayerById(7)), 0);
+    ASSERT_GT(playerList.model().RowOf(*session.FindPlayerById(7)), 0);
     QSignalSpy writers(&playerList, &PlayerListWindow::writerRequested);
     const QPoint centre = playerList.playerView()->visualRect(playerList.playerView()->model()->index(0, 1)).center();
     QTest::mouseClick(playerList.playerView()->viewport(), Qt::LeftButton, {}, centre);
@@ -777,7 +783,7 @@ TEST_F(PlayerListWindowTest, ARowsTooltipShowsAHostileNicknameAsText) {
 TEST_F(PlayerListWindowTest, ColumnWidthsAndSortColumnComeBackInANewWindow) {
     const QString folder = context.programFolder;
     {
-        PlayerListWindow first{frame, frame.players(), settings, services};
+        PlayerListWindow first{session, settings, services};
         first.restoreLayout(folder);
         first.show();
         first.playerView()->setColumnWidth(1, 203);
@@ -789,7 +795,7 @@ TEST_F(PlayerListWindowTest, ColumnWidthsAndSortColumnComeBackInANewWindow) {
     }
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFile::permissions(folder + "admora.ini") & others, QFile::Permissions());
-    PlayerListWindow second{frame, frame.players(), settings, services};
+    PlayerListWindow second{session, settings, services};
     EXPECT_EQ(second.playerView()->columnWidth(1), 120) << "nothing is read before it is asked for";
     second.restoreLayout(folder);
     EXPECT_EQ(second.playerView()->columnWidth(1), 203);

@@ -1,77 +1,71 @@
 // The dispatch of every line the servers send: the decoders turn a payload into its
 // record (or nothing, for unknown identifiers and short payloads), and one handler
-// per record keeps it in the session or hands it on as a signal of the main window.
+// per record keeps it in the session or hands it on as a signal of the session.
 // Records that nothing shows fall through to the catch-all and are ignored like
 // unknown identifiers.
 
-#include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
 #include "core/WireText.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/NpcMessageDecoders.h"
-#include "ui/common/UiServices.h"
-#include "ui/main/MainWindow.h"
+#include "session/GameSession.h"
 
 #include <variant>
 
-class MainWindow::GameDispatch final {
+class GameSession::Dispatch final {
 public:
-    explicit GameDispatch(MainWindow& frame) : m_frame(frame) {}
+    explicit Dispatch(GameSession& session) : m_session(session) {}
 
     void operator()(const FromGame::PlayerAttributes& message) const {
-        m_frame.m_players.ApplyPlayerAttributes(message.playerId, message.attributes);
+        m_session.m_players.ApplyPlayerAttributes(message.playerId, message.attributes);
     }
     void operator()(const FromGame::DisconnectMessage& message) const {
-        m_frame.m_settings.DisconnectMessage = message.text;
-        m_frame.m_serverSaidWhy = true;
+        m_session.m_disconnectText = message.text;
+        m_session.m_serverSaidWhy = true;
     }
     void operator()(const FromGame::ToallMessage& message) const {
-        if (const Player* player = m_frame.m_players.FindPlayerById(message.playerId))
-            emit m_frame.toallReceived(player->account + ':' + player->nickname, message.message);
+        if (const Player* player = m_session.m_players.FindPlayerById(message.playerId))
+            emit m_session.toallReceived(player->account + ':' + player->nickname, message.message);
     }
     void operator()(const FromGame::AdminMessage& message) const {
-        emit m_frame.chatLineReceived("Admin Msg", message.text);
-        m_frame.addLogLine("Admin Msg: " + message.text);
+        emit m_session.chatLineReceived("Admin Msg", message.text);
+        m_session.addLogLine("Admin Msg: " + message.text);
     }
     void operator()(const FromGame::PrivateMessage& message) const {
-        Player* player = m_frame.m_players.FindPlayerById(message.senderId);
+        Player* player = m_session.m_players.FindPlayerById(message.senderId);
         if (player == nullptr)
             return;
-        const QString unsaved = AppendHistory(m_frame.m_programFolder, *player, kHistoryReceived, message.message,
-                                              m_frame.m_services.clock().UtcMillisecondsNow());
+        const QString unsaved = AppendHistory(m_session.m_programFolder, *player, kHistoryReceived, message.message,
+                                              m_session.m_clock.UtcMillisecondsNow());
         if (!unsaved.isEmpty()) {
-            m_frame.addLogText(HistoryWriteFailureText(player->nickname, unsaved));
+            m_session.addLogText(HistoryWriteFailureText(player->nickname, unsaved));
             player->pendingNotInHistory = true;
         }
-        m_frame.m_players.AddPendingMessage(*player, message.message);
-        emit m_frame.privateMessageReceived(*player, message.message);
+        m_session.m_players.AddPendingMessage(*player, message.message);
+        emit m_session.privateMessageReceived(*player, message.message);
     }
     void operator()(const FromGame::AddPlayer& message) const {
-        m_frame.m_players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
+        m_session.m_players.AddOrUpdatePlayer(message.playerId, message.account, message.attributes);
     }
     void operator()(const FromGame::RemovePlayer& message) const {
-        m_frame.m_players.RemovePlayer(message.playerId);
+        m_session.m_players.RemovePlayer(message.playerId);
     }
     void operator()(const FromGame::SetPlayerAccount& message) const {
-        m_frame.m_players.SetPlayerAccount(message.playerId, message.account);
+        m_session.m_players.SetPlayerAccount(message.playerId, message.account);
     }
     void operator()(const AccountAttributes& record) const {
-        emit m_frame.accountAttributesReceived(record);
+        emit m_session.accountAttributesReceived(record);
     }
-    void operator()(const AccountRecord& record) const {
-        emit m_frame.accountReceived(record);
-    }
-    void operator()(const FromGame::LogLine& message) const { m_frame.addLogLine(message.text); }
+    void operator()(const AccountRecord& record) const { emit m_session.accountReceived(record); }
+    void operator()(const FromGame::LogLine& message) const { m_session.addLogLine(message.text); }
     void operator()(const FromGame::PlayerLocation& message) const {
         // The answer for the server pseudo player names the NPC server; one session at a time.
-        if (!m_frame.m_npcConnection && m_frame.m_players.IsServerPlayer(message.playerId))
-            m_frame.connectNpcServer(message.host, message.port);
+        if (!m_session.m_npcConnection && m_session.m_players.IsServerPlayer(message.playerId))
+            m_session.connectNpcServer(message.host, message.port);
     }
-    void operator()(const FromGame::StatusList& message) const {
-        emit m_frame.statusNamesReceived(message.text);
-    }
+    void operator()(const FromGame::StatusList& message) const { m_session.setStatusNames(message.text); }
     void operator()(const FromGame::ServerFlags& message) const {
         showText(EditorMode::ServerFlags, message.flags);
     }
@@ -93,81 +87,73 @@ public:
         showText(EditorMode::NpcAttributes, message.lines);
     }
     void operator()(const FromNpc::SetNpc& message) const {
-        m_frame.m_npcs.SetNpc(message.npcId, message.properties, m_frame.m_npcRows);
+        m_session.m_npcs.SetNpc(message.npcId, message.properties, m_session.m_npcRows);
     }
     void operator()(const FromNpc::RemoveNpc& message) const {
-        m_frame.m_npcs.RemoveNpc(message.npcId, m_frame.m_npcRows);
+        m_session.m_npcs.RemoveNpc(message.npcId, m_session.m_npcRows);
     }
     void operator()(const FromNpc::NpcScript& message) const {
-        if (const ServerNpc* npc = m_frame.FindNpcById(message.npcId))
+        if (const ServerNpc* npc = m_session.FindNpcById(message.npcId))
             showText(EditorMode::NpcScript, message.lines, npc, {}, npc->NpcName);
     }
     void operator()(const FromNpc::NpcFlags& message) const {
-        if (const ServerNpc* npc = m_frame.FindNpcById(message.npcId))
+        if (const ServerNpc* npc = m_session.FindNpcById(message.npcId))
             showText(EditorMode::NpcFlags, message.lines, npc, {}, npc->NpcName);
     }
     void operator()(const FromNpc::Class& message) const {
         showText(EditorMode::ClassScript, message.lines, nullptr, {}, message.name);
     }
     void operator()(const FromNpc::AddClass& message) const {
-        emit m_frame.classNameReceived(message.name);
+        emit m_session.classNameReceived(message.name);
     }
     void operator()(const FromNpc::LevelAttributes& message) const {
         showText(EditorMode::LevelAttributes, message.lines);
     }
     void operator()(const FromNpc::WeaponList& message) const {
-        emit m_frame.weaponListReceived(message.names);
+        emit m_session.weaponListReceived(message.names);
     }
-    void operator()(const FromGame::Rights& message) const {
-        emit m_frame.rightsReceived(message);
-    }
-    void operator()(const FromGame::Comments& message) const {
-        emit m_frame.commentsReceived(message);
-    }
-    void operator()(const FromGame::Ban& message) const {
-        emit m_frame.banReceived(message);
-    }
+    void operator()(const FromGame::Rights& message) const { emit m_session.rightsReceived(message); }
+    void operator()(const FromGame::Comments& message) const { emit m_session.commentsReceived(message); }
+    void operator()(const FromGame::Ban& message) const { emit m_session.banReceived(message); }
     void operator()(const FromGame::AccountList& message) const {
-        emit m_frame.accountListReceived(message.names);
+        emit m_session.accountListReceived(message.names);
     }
     void operator()(const FromGame::FolderRights& message) const {
-        emit m_frame.folderRightsReceived(message.entries);
+        emit m_session.folderRightsReceived(message.entries);
     }
-    void operator()(const FromGame::FileList& message) const {
-        emit m_frame.fileListReceived(message);
-    }
+    void operator()(const FromGame::FileList& message) const { emit m_session.fileListReceived(message); }
     void operator()(const FromGame::FileBrowserMessage& message) const {
-        emit m_frame.fileBrowserMessageReceived(message.text);
+        emit m_session.fileBrowserMessageReceived(message.text);
     }
     void operator()(const FromGame::DownloadFailed& message) const {
-        emit m_frame.downloadFailed(message.fileName);
+        emit m_session.downloadFailed(message.fileName);
     }
     void operator()(const FromGame::LargeFileStart& message) const {
-        emit m_frame.largeFileStarted(message.fileName);
+        emit m_session.largeFileStarted(message.fileName);
     }
     void operator()(const FromGame::LargeFileEnd& message) const {
-        emit m_frame.largeFileEnded(message.fileName);
+        emit m_session.largeFileEnded(message.fileName);
     }
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 
 private:
     void showText(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc = nullptr,
                   const std::string& weaponImage = {}, const std::string& subjectName = {}) const {
-        emit m_frame.textReceived(mode, lines, npc, weaponImage, subjectName);
+        emit m_session.textReceived(mode, lines, npc, weaponImage, subjectName);
     }
 
-    MainWindow& m_frame;
+    GameSession& m_session;
 };
 
-void MainWindow::HandleGameMessage(int id, std::string_view payload) {
+void GameSession::HandleGameMessage(int id, std::string_view payload) {
     // The first word of the server's other than its farewell: the login went through.
     if (!m_loggedIn && id != FROM_GAME_DISCONNECT_MESSAGE)
         sessionLoggedIn();
     if (const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload))
-        std::visit(GameDispatch(*this), *message);
+        std::visit(Dispatch(*this), *message);
 }
 
-void MainWindow::HandleNpcMessage(int id, std::string_view payload) {
+void GameSession::HandleNpcMessage(int id, std::string_view payload) {
     if (const std::optional<FromNpc::Message> message = DecodeNpcMessage(id, payload))
-        std::visit(GameDispatch(*this), *message);
+        std::visit(Dispatch(*this), *message);
 }

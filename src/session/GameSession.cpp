@@ -1,0 +1,476 @@
+#include "session/GameSession.h"
+
+#include "core/ClientSettings.h"
+#include "core/Clock.h"
+#include "core/ConnectFailureText.h"
+#include "core/FileTransfer.h"
+#include "core/GatedConnection.h"
+#include "core/WireText.h"
+#include "protocol/StatusNames.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Often enough that a countdown never shows a second too long.
+constexpr int kReconnectTickMs = 250;
+
+// A connect that fails makes the sends before it NotConnected; the poll reports that
+// failure itself, so only a message refused for what it holds needs a word.
+bool RefusedForItsContent(SendResult result) {
+    return result == SendResult::LineBreakInPayload || result == SendResult::TooLarge;
+}
+
+// The game connection as the upload step sees it.
+class ClientLink final : public GameLink {
+public:
+    explicit ClientLink(FramedConnection& client) : m_client(client) {}
+    std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
+    SendResult SendToGame(int id, std::string_view payload) override {
+        return m_client.QueueMessage(id, payload);
+    }
+    // A raw message is refused only for its size.
+    SendResult SendUpload(std::string_view header, std::string_view data) override {
+        return m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data) ? SendResult::Queued
+                                                                          : SendResult::TooLarge;
+    }
+
+private:
+    FramedConnection& m_client;
+};
+
+} // namespace
+
+GameSession::GameSession(int id, const ClientSettings& settings, const Clock& clock,
+                         const QString& programFolder, QObject* parent)
+    : QObject(parent), m_id(id), m_settings(settings), m_clock(clock), m_programFolder(programFolder),
+      m_players(settings, clock, *this), m_statusNames(ParseStatusNames(kDefaultStatusNames)),
+      m_pollTimer(new QTimer(this)), m_reconnectTimer(new QTimer(this)) {
+    m_pollTimer->setInterval(kPollIntervalMs);
+    // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
+    // again from inside its handler, and a handler's modal box must not stop the polling.
+    connect(m_pollTimer, &QTimer::timeout, this, &GameSession::onPollTimeout, Qt::QueuedConnection);
+    // The countdown reads the clock, so that tests move the time by hand.
+    m_reconnectTimer->setInterval(kReconnectTickMs);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &GameSession::onReconnectTick);
+}
+
+GameSession::~GameSession() {
+    // The rows point at the records; whoever shows them may already be gone.
+    m_playerRows = nullptr;
+    m_npcRows = nullptr;
+}
+
+bool GameSession::hasGameConnection() const {
+    return m_gameConnection != nullptr;
+}
+
+bool GameSession::hasNpcConnection() const {
+    return m_npcConnection != nullptr;
+}
+
+void GameSession::setState(SessionState state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void GameSession::open(const SessionProfile& profile, const std::string& password) {
+    // Never two logins of one session at once: the old one would run on unseen.
+    if (m_gameConnection || m_reconnecting)
+        close();
+    m_profile = profile;
+    m_password = password;
+    // A session of the user's own starts the delays afresh.
+    m_reconnectSchedule = ReconnectSchedule();
+    if (!startGameSession())
+        finish(SessionEnd::NeverCameUp);
+}
+
+bool GameSession::startGameSession() {
+    auto connection = std::make_unique<GatedConnection>(this);
+    try {
+        connection->client().Connect(m_profile.host, m_profile.port, m_settings.ConnectTimeoutMs);
+    } catch (const SocketError&) {
+        return false;
+    }
+    m_gameConnection = std::move(connection);
+    setTrayImage(0);
+    m_disconnectText.clear();
+    m_serverSaidWhy = false;
+    m_loggedIn = false;
+    m_refusedLogin = SendResult::Queued;
+    setState(m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connecting
+                 ? SessionState::Connecting
+                 : SessionState::LoggingIn);
+    emit loginStarted();
+
+    const SendResult login = SendToGame(
+        TO_GAME_LOGIN, m_settings.GameVersion + EncodeStr1(m_profile.account) + EncodeStr1(m_password));
+    // A session that cannot log in would only wait for the server to hang up.
+    if (RefusedForItsContent(login)) {
+        m_refusedLogin = login;
+        stopReconnecting();
+        endSession();
+        finish(SessionEnd::LoginNotSent);
+        return true;
+    }
+    sendOwnAttributes();
+    m_pollTimer->start();
+    UpdatePlayerCount();
+    return true;
+}
+
+void GameSession::sendOwnAttributes() {
+    std::string attributes;
+    if (m_settings.NoMassMessages)
+        attributes += "A!";
+    attributes += ' ' + EncodeStr1(m_profile.nickname);
+    // The player list starts hidden, so with AttachAway the first status is the away one.
+    if (m_settings.AttachAway)
+        setAway(true);
+    attributes += 'U' + EncodeNum1(ownStatus());
+    if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
+        RefusedForItsContent(result))
+        emit sendRefused(result, TargetServer::Game, QStringLiteral("nickname"));
+}
+
+void GameSession::connectNpcServer(const std::string& host, const std::string& port) {
+    if (m_npcConnection)
+        return;
+    auto connection = std::make_unique<GatedConnection>(this);
+    connection->client().npcServer = true;
+    try {
+        connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
+    } catch (const SocketError&) {
+        return;
+    }
+    m_npcConnection = std::move(connection);
+    const SendResult login = SendToNpc(TO_NPC_LOGIN, m_settings.NpcVersion + EncodeStr1(m_profile.account) +
+                                                         EncodeStr1(m_password));
+    if (RefusedForItsContent(login)) {
+        emit sendRefused(login, TargetServer::Npc, QStringLiteral("login"));
+        closeNpcSession();
+        return;
+    }
+    if (m_npcConnection->client().PollConnect() == FramedConnection::ConnectState::Connected) {
+        m_npcOpen = true;
+        emit npcSessionOpened();
+    }
+}
+
+SendResult GameSession::SendToGame(int id, std::string_view payload) {
+    if (!m_gameConnection)
+        return SendResult::NotConnected;
+    return m_gameConnection->client().QueueMessage(id, payload);
+}
+
+SendResult GameSession::SendToNpc(int id, std::string_view payload) {
+    if (!m_npcConnection)
+        return SendResult::NotConnected;
+    return m_npcConnection->client().QueueMessage(id, payload);
+}
+
+void GameSession::onPollTimeout() {
+    // The log and the player list take everything one poll brings in a single update:
+    // nothing is painted before the poll ends, so an earlier sort would only be redone.
+    m_inPoll = true;
+    pollConnections();
+    m_inPoll = false;
+    flushLogLines();
+    if (m_playerRows != nullptr)
+        m_playerRows->sortIfMarked();
+}
+
+void GameSession::pollConnections() {
+    if (m_npcConnection) {
+        GatedConnection* npc = m_npcConnection.get();
+        if (!m_npcOpen && npc->client().PollConnect() == FramedConnection::ConnectState::Connected) {
+            m_npcOpen = true;
+            emit npcSessionOpened();
+        }
+        // A handler's modal box may have ended the session meanwhile.
+        if (m_npcConnection.get() == npc)
+            npc->client().ReceivePending();
+        if (m_npcConnection.get() == npc) {
+            npc->client().SendPending();
+            if (npc->client().connectFailed()) {
+                logConnectFailure(npc->client());
+                // An unreachable NPC server is no lost session: asking again would only repeat.
+                closeNpcSession();
+            } else if (npc->client().closed()) {
+                closeNpcSession();
+                RequestServerPlayerLocations();
+            }
+        }
+    }
+
+    if (!m_gameConnection)
+        return;
+    GatedConnection* game = m_gameConnection.get();
+    const bool connecting = game->client().PollConnect() == FramedConnection::ConnectState::Connecting;
+    if (m_state == SessionState::Connecting && !connecting)
+        setState(SessionState::LoggingIn);
+    game->client().ReceivePending();
+    if (m_gameConnection.get() != game)
+        return;
+    ClientLink link(game->client());
+    emit fileTransferTurn(link);
+    // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
+    if (m_gameConnection.get() != game)
+        return;
+    game->client().SendPending();
+    // The connect may time out inside either call.
+    if (game->client().closed())
+        gameConnectionEnded();
+}
+
+// A session that was logged in and lost without the server's word, or a reconnect that
+// failed again, waits for its next attempt. A server that never came up, or that gave its
+// reason, ends the session.
+void GameSession::gameConnectionEnded() {
+    const bool neverCameUp = m_gameConnection->client().connectFailed();
+    if (neverCameUp)
+        logConnectFailure(m_gameConnection->client());
+    const bool lostSession = m_reconnecting || (m_loggedIn && !neverCameUp);
+    const bool serverSaidWhy = m_serverSaidWhy;
+    endSession();
+    if (lostSession) {
+        if (const std::optional<std::int64_t> attemptAt =
+                m_reconnectSchedule.ConnectionLost(serverSaidWhy, m_clock.UtcMillisecondsNow())) {
+            waitToReconnect(*attemptAt);
+            return;
+        }
+    }
+    stopReconnecting();
+    if (serverSaidWhy)
+        finish(SessionEnd::ServerSaidWhy);
+    else if (neverCameUp)
+        finish(SessionEnd::NeverCameUp);
+    else
+        finish(SessionEnd::Disconnected);
+}
+
+void GameSession::finish(SessionEnd how) {
+    setState(SessionState::Ended);
+    emit sessionClosed();
+    emit ended(how);
+}
+
+void GameSession::sessionLoggedIn() {
+    m_loggedIn = true;
+    m_reconnectSchedule.LoggedIn(m_clock.UtcMillisecondsNow());
+    stopReconnecting();
+    setState(SessionState::LoggedIn);
+}
+
+void GameSession::waitToReconnect(std::int64_t attemptAt) {
+    m_reconnecting = true;
+    m_reconnectAt = attemptAt;
+    setState(SessionState::WaitingToReconnect);
+    m_reconnectTimer->start();
+    onReconnectTick();
+}
+
+void GameSession::onReconnectTick() {
+    const std::int64_t left = m_reconnectAt - m_clock.UtcMillisecondsNow();
+    if (left <= 0) {
+        reconnectNow();
+        return;
+    }
+    emit reconnectCountdown(left, reconnectAttempt());
+}
+
+void GameSession::reconnectNow() {
+    if (!m_reconnecting || m_gameConnection)
+        return;
+    m_reconnectTimer->stop();
+    // A name that cannot be looked up now may well be found again once the network is back.
+    if (!startGameSession())
+        waitToReconnect(*m_reconnectSchedule.ConnectionLost(false, m_clock.UtcMillisecondsNow()));
+}
+
+void GameSession::cancelReconnect() {
+    stopReconnecting();
+    endSession();
+    finish(SessionEnd::ReconnectCancelled);
+}
+
+void GameSession::close() {
+    const bool wasOpen = m_gameConnection || m_reconnecting;
+    stopReconnecting();
+    endSession();
+    if (wasOpen)
+        finish(SessionEnd::UserClosed);
+    else
+        emit sessionClosed();
+}
+
+void GameSession::stopReconnecting() {
+    m_reconnectTimer->stop();
+    m_reconnecting = false;
+}
+
+void GameSession::retireConnection(std::unique_ptr<GatedConnection> connection) {
+    if (!connection)
+        return;
+    connection->Retire();
+    m_retiredConnections.push_back(std::move(connection));
+    destroyRetiredConnections();
+}
+
+void GameSession::destroyRetiredConnections() {
+    std::erase_if(m_retiredConnections, [](const std::unique_ptr<GatedConnection>& connection) {
+        return !connection->client().isReceiving();
+    });
+    if (!m_retiredConnections.empty())
+        QTimer::singleShot(kPollIntervalMs, this, &GameSession::destroyRetiredConnections);
+}
+
+void GameSession::RequestServerPlayerLocations() {
+    m_players.RequestServerPlayerLocations();
+}
+
+void GameSession::closeNpcSession() {
+    retireConnection(std::move(m_npcConnection));
+    const bool wasOpen = m_npcOpen;
+    m_npcOpen = false;
+    // The rows go before the records they point at.
+    if (wasOpen || !m_npcs.empty())
+        emit npcSessionClosed();
+    m_npcs.Clear();
+}
+
+void GameSession::endSession() {
+    closeNpcSession();
+    retireConnection(std::move(m_gameConnection));
+    m_pollTimer->stop();
+    emit connectionEnded();
+    if (m_playerRows != nullptr)
+        m_playerRows->clearRows();
+    m_players.Clear();
+    UpdatePlayerCount();
+}
+
+void GameSession::UpdatePlayerCount() {
+    emit playerCountChanged(static_cast<int>(m_players.Count()));
+}
+
+void GameSession::AddPlayer(Player& player) {
+    if (m_playerRows != nullptr)
+        m_playerRows->addRow(player);
+}
+
+void GameSession::RefreshPlayer(Player& player, int aspect) {
+    if (m_playerRows != nullptr)
+        m_playerRows->refreshRow(player, aspect);
+}
+
+void GameSession::RemovePlayer(Player& player) {
+    if (m_playerRows != nullptr)
+        m_playerRows->removeRow(player);
+}
+
+Player* GameSession::FindPlayerById(int id) const {
+    return m_players.FindPlayerById(id);
+}
+
+Player* GameSession::FindPlayerByAccount(std::string_view account) {
+    return m_players.FindPlayerByAccount(account);
+}
+
+ServerNpc* GameSession::FindNpcById(int id) const {
+    return m_npcs.FindNpcById(id);
+}
+
+int GameSession::FindFreeNpcId() const {
+    return m_npcs.FindFreeNpcId();
+}
+
+void GameSession::HandleRawData(std::string_view rawMessage) {
+    emit rawDataReceived(rawMessage);
+}
+
+void GameSession::BlockHandled() {
+    if (!m_inPoll && m_playerRows != nullptr)
+        m_playerRows->sortIfMarked();
+}
+
+void GameSession::DecompressionError() {
+    emit decompressionFailed();
+}
+
+void GameSession::addLogLine(std::string_view text) {
+    QString line = TextFromWire(text);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_pendingLogLines.push_back(std::move(line));
+    if (!m_inPoll)
+        flushLogLines();
+}
+
+void GameSession::addLogText(const QString& text) {
+    m_pendingLogLines.push_back(text);
+    if (!m_inPoll)
+        flushLogLines();
+}
+
+void GameSession::logConnectFailure(const FramedConnection& connection) {
+    if (const QString text = ConnectFailureText(connection); !text.isEmpty())
+        addLogText(text);
+}
+
+void GameSession::flushLogLines() {
+    if (m_pendingLogLines.isEmpty())
+        return;
+    QStringList lines;
+    lines.swap(m_pendingLogLines);
+    emit logLinesAdded(lines);
+}
+
+int GameSession::ownStatus() const {
+    return std::max(0, m_ownStatus);
+}
+
+void GameSession::setOwnStatus(int index) {
+    if (index == m_ownStatus)
+        return;
+    m_ownStatus = index;
+    emit ownStatusChanged(index);
+}
+
+void GameSession::setAway(bool away) {
+    setOwnStatus(StatusIndexAfterSetAway(m_statusNames, m_ownStatus, away));
+}
+
+SendResult GameSession::sendOwnStatus() {
+    return SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, 'U' + EncodeNum1(ownStatus()));
+}
+
+void GameSession::setStatusNames(const std::string& text) {
+    try {
+        std::vector<std::string> names = ParseStatusNames(text);
+        const std::string shown = m_ownStatus >= 0 && m_ownStatus < static_cast<int>(m_statusNames.size())
+                                      ? m_statusNames[static_cast<std::size_t>(m_ownStatus)]
+                                      : std::string();
+        const int selected = StatusIndexAfterReplace(names, shown);
+        m_statusNames = std::move(names);
+        // The names first: whoever hears of the index shows it among them.
+        emit statusNamesReceived(text);
+        m_ownStatus = selected;
+        emit ownStatusChanged(selected);
+    } catch (const std::exception&) {
+        // The names stay what they were.
+    }
+}
+
+void GameSession::setTrayImage(int image) {
+    if (image == m_trayImage)
+        return;
+    m_trayImage = image;
+    emit trayImageChanged(image);
+}
