@@ -491,6 +491,9 @@ void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
         context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
         context.mainWindow);
     context.textEditorWindow->setJournal(&context.journal->actions());
+    session->setJournal(&context.journal->actions());
+    // The session may outlive the journal at the end of the run.
+    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
     context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
     windows.Adopt(context.journalWindow);
     JournalWindow* journal = context.journalWindow;

@@ -27,11 +27,13 @@
 #include <string_view>
 #include <vector>
 
+class ActionJournal;
 class Clock;
 class FramedConnection;
 class GameLink;
 class GatedConnection;
 class QTimer;
+class SentActionRecorder;
 struct ClientSettings;
 
 // Where the rows of the session's players are shown. The per-player path stays a
@@ -94,6 +96,9 @@ public:
     void setNickname(const std::string& nickname) { m_profile.nickname = nickname; }
     const QString& programFolder() const { return m_programFolder; }
     const Clock& clock() const { return m_clock; }
+
+    // Every staff action this session queues becomes a row of it; none, no rows.
+    void setJournal(ActionJournal* journal);
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }
@@ -254,6 +259,8 @@ private:
     const Clock& m_clock;
     const QString m_programFolder;
     SessionProfile m_profile;
+    std::unique_ptr<SentActionRecorder> m_recorder;
+    bool m_recorderConnected = false;
     // In memory only, for the logins of this session.
     std::string m_password;
     PlayerRows* m_playerRows = nullptr;
