@@ -27,6 +27,7 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalReverter.h"
 #include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
@@ -497,6 +498,7 @@ void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
     context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
     windows.Adopt(context.journalWindow);
     JournalWindow* journal = context.journalWindow;
+    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
     QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
         if (journal->isVisible())
             journal->reload();

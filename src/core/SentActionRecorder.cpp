@@ -73,6 +73,11 @@ QString SentActionRecorder::playerName(std::string_view encodedId) const {
 
 void SentActionRecorder::record(JournalKind kind, QString target, QString summary, std::optional<QString> before,
                                 std::optional<QString> after) {
+    if (m_revertSummary) {
+        kind = JournalKind::Revert;
+        summary = *m_revertSummary;
+        m_revertSummary.reset();
+    }
     m_journal.record({kind, std::move(target), Summarised(summary), std::move(before), std::move(after)});
 }
 

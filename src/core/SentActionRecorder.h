@@ -30,6 +30,11 @@ public:
 
     // A message was queued for the game server (or, with toNpc, the NPC server).
     void sent(bool toNpc, int id, std::string_view payload);
+    // The next row is a revert of another one: it is kept as a revert, with this summary.
+    // An empty summary takes the mark back.
+    void markNextAsRevert(const QString& summary) {
+        m_revertSummary = summary.isEmpty() ? std::nullopt : std::optional<QString>(summary);
+    }
 
 private:
     void record(JournalKind kind, QString target, QString summary, std::optional<QString> before = std::nullopt,
@@ -41,4 +46,5 @@ private:
     std::function<QString(int)> m_nameOfPlayer;
     std::function<QString(int)> m_nameOfNpc;
     std::map<std::pair<JournalKind, QString>, QString> m_loaded;
+    std::optional<QString> m_revertSummary;
 };

@@ -183,6 +183,11 @@ SendResult GameSession::SendToNpc(int id, std::string_view payload) {
     return result;
 }
 
+void GameSession::markNextSendAsRevert(const QString& summary) {
+    if (m_recorder)
+        m_recorder->markNextAsRevert(summary);
+}
+
 void GameSession::setJournal(ActionJournal* journal) {
     m_recorder.reset();
     if (journal == nullptr)

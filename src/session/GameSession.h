@@ -99,6 +99,8 @@ public:
 
     // Every staff action this session queues becomes a row of it; none, no rows.
     void setJournal(ActionJournal* journal);
+    // The next staff action queued is a revert of an earlier one, with this summary.
+    void markNextSendAsRevert(const QString& summary);
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }

@@ -23,6 +23,9 @@ JournalDetailsDialog::JournalDetailsDialog(QWidget* parent) : QDialog(parent) {
     m_closeButton = buttons->button(QDialogButtonBox::Close);
     m_closeButton->setText(tr("&Close"));
     m_closeButton->setDefault(true);
+    m_revertButton = buttons->addButton(tr("&Revert…"), QDialogButtonBox::ActionRole);
+    m_revertButton->hide();
+    connect(m_revertButton, &QPushButton::clicked, this, [this] { emit revertRequested(m_entry); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_facts);
@@ -30,6 +33,8 @@ JournalDetailsDialog::JournalDetailsDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_noDifference);
     layout->addWidget(buttons);
 }
+
+void JournalDetailsDialog::setRevertible(bool revertible) { m_revertButton->setVisible(revertible); }
 
 void JournalDetailsDialog::showEntry(const JournalEntry& entry) {
     m_entry = entry;

@@ -5,6 +5,7 @@
 #include "core/ListCountText.h"
 #include "ui/common/UiServices.h"
 #include "ui/journal/JournalDetailsDialog.h"
+#include "ui/journal/JournalReverter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,6 +143,10 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     layout->addLayout(buttons);
 
     m_details = new JournalDetailsDialog(this);
+    connect(m_details, &JournalDetailsDialog::revertRequested, this, [this](const JournalEntry& entry) {
+        if (m_reverter && m_reverter->revert(entry))
+            m_details->hide();
+    });
 
     m_filterDelay = new QTimer(this);
     m_filterDelay->setSingleShot(true);
@@ -211,6 +216,7 @@ void JournalWindow::showDetails(int row) {
     const auto entry = m_model.entryAt(row);
     if (!entry)
         return;
+    m_details->setRevertible(m_reverter != nullptr && JournalReverter::canRevert(*entry));
     m_details->showEntry(*entry);
 }
 

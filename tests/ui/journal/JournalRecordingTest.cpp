@@ -10,8 +10,13 @@
 #include "protocol/WireCodec.h"
 #include "support/NpcListTestSupport.h"
 #include "session/GameSession.h"
+#include "ui/common/DifferenceView.h"
+#include "ui/journal/JournalReverter.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -113,6 +118,92 @@ TEST_F(JournalRecordingTest, AnEditsBeforeIsWhatTheServerHandedOutAndAskingIsNoA
     // A second send of the same editor has no before the journal knows.
     ASSERT_EQ(session.SendToGame(TO_GAME_SET_BAN, EncodeSetBan("villain", false, {})), SendResult::Queued);
     EXPECT_FALSE(journal.actions[1].before.has_value());
+}
+
+} // namespace
+
+namespace {
+
+JournalEntry Edit(JournalKind kind, const char* target, QString before, QString after) {
+    JournalEntry entry;
+    entry.kind = kind;
+    entry.target = QString::fromLatin1(target);
+    entry.summary = QStringLiteral("an edit");
+    entry.before = std::move(before);
+    entry.after = std::move(after);
+    return entry;
+}
+
+class JournalRevertTest : public JournalRecordingTest {
+protected:
+    JournalRevertTest() : reverter(session, journal, services, nullptr) {}
+    // The server's answer to the revert's question, and the dialog it opens.
+    void answer(int id, const std::string& payload) {
+        game.Send({{id, payload}});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return reverter.dialog()->isVisible(); }, 10'000));
+    }
+    JournalReverter reverter;
+};
+
+TEST_F(JournalRevertTest, ABanUnchangedSinceGoesBackToItsBefore) {
+    StartSessions();
+    const JournalEntry ban = Edit(JournalKind::BanEdit, "villain", BanText({false, {QStringLiteral("old")}}),
+                                  BanText({true, {QStringLiteral("spam")}}));
+    ASSERT_TRUE(JournalReverter::canRevert(ban));
+    ASSERT_TRUE(reverter.revert(ban));
+    EXPECT_EQ(Received(game, TO_GAME_GET_BAN, 1), std::vector<std::string>{"villain"});
+    answer(FROM_GAME_BAN, EncodeStr1("villain") + EncodeNum1(1) + ToCommaList({"spam"}));
+    EXPECT_FALSE(reverter.dialog()->sinceView()->isVisibleTo(reverter.dialog()));
+    journal.actions.clear();
+    reverter.dialog()->okButton()->click();
+    EXPECT_EQ(Received(game, TO_GAME_SET_BAN, 1), std::vector<std::string>{EncodeSetBan("villain", false, {"old"})});
+    ASSERT_EQ(journal.actions.size(), 1u);
+    EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert);
+    EXPECT_EQ(journal.actions[0].before, ban.after);
+    EXPECT_EQ(journal.actions[0].after, ban.before);
+}
+
+TEST_F(JournalRevertTest, AValueChangedSinceShowsAllThreeAndCancelSendsNothing) {
+    StartSessions();
+    const JournalEntry comments = Edit(JournalKind::CommentsEdit, "villain", QStringLiteral("first\n"),
+                                       QStringLiteral("second\n"));
+    ASSERT_TRUE(reverter.revert(comments));
+    answer(FROM_GAME_COMMENTS, EncodeStr1("villain") + ToCommaList({"third, by someone else"}));
+    EXPECT_TRUE(reverter.dialog()->sinceView()->isVisibleTo(reverter.dialog()));
+    EXPECT_TRUE(reverter.dialog()->questionLabel()->text().contains(QStringLiteral("changed this since")));
+    const auto& since = reverter.dialog()->sinceView()->model().rows();
+    ASSERT_EQ(since.size(), 1u);
+    EXPECT_EQ(since[0].left, QStringLiteral("second"));
+    EXPECT_EQ(since[0].right, QStringLiteral("third, by someone else"));
+    journal.actions.clear();
+    reverter.dialog()->cancelButton()->click();
+    EXPECT_TRUE(ReceivedAfterPoll(game, TO_GAME_SET_COMMENTS).empty());
+    EXPECT_TRUE(journal.actions.empty());
+}
+
+TEST_F(JournalRevertTest, TheServerOptionsGoBackThroughTheEditorsRules) {
+    StartSessions();
+    const JournalEntry options =
+        Edit(JournalKind::ServerOptions, "", QStringLiteral("a=1\nb=2\n"), QStringLiteral("a=1\nb=3"));
+    ASSERT_TRUE(reverter.revert(options));
+    answer(FROM_GAME_SERVER_OPTIONS, ToCommaList({"a=1", "b=3"}));
+    EXPECT_FALSE(reverter.dialog()->sinceView()->isVisibleTo(reverter.dialog()));
+    journal.actions.clear();
+    reverter.dialog()->okButton()->click();
+    EXPECT_EQ(Received(game, TO_GAME_SET_SERVER_OPTIONS, 1), std::vector<std::string>{"a=1,b=2"});
+    ASSERT_EQ(journal.actions.size(), 1u);
+    EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert);
+}
+
+TEST_F(JournalRevertTest, WhatCannotGoBackIsNotOffered) {
+    EXPECT_FALSE(JournalReverter::canRevert(Edit(JournalKind::Toall, "", QString(), QString())));
+    JournalEntry unknownBefore = Edit(JournalKind::BanEdit, "villain", QString(), QString());
+    unknownBefore.before.reset();
+    EXPECT_FALSE(JournalReverter::canRevert(unknownBefore));
+    // Not connected: said so, nothing asked.
+    EXPECT_FALSE(reverter.revert(Edit(JournalKind::BanEdit, "villain", QStringLiteral("x"), QStringLiteral("y"))));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
 }
 
 } // namespace
