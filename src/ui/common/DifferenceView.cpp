@@ -1,6 +1,7 @@
 #include "ui/common/DifferenceView.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -112,6 +113,7 @@ DifferenceView::DifferenceView(QWidget* parent) : QWidget(parent) {
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
     m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::LeftLine, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::RightLine, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::LeftText, QHeaderView::Stretch);

@@ -109,7 +109,7 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
     const int character = m_table->fontMetrics().averageCharWidth();
-    header->resizeSection(JournalModel::When, character * 21);
+    header->resizeSection(JournalModel::When, character * 24);
     header->resizeSection(JournalModel::Who, character * 24);
     header->resizeSection(JournalModel::Server, character * 16);
     header->resizeSection(JournalModel::Kind, character * 20);
