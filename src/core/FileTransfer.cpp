@@ -60,16 +60,16 @@ qint64 FileSize(const QString& path) {
     return info.isFile() ? info.size() : 0;
 }
 
-QString TooBigText(const QString& path) {
-    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
-}
-
 QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
     return QCoreApplication::translate("FileTransfer", "Download of %1 failed: %2 bytes arrived, the folder list gives %3")
         .arg(TextFromWire(name), QString::number(arrived), QString::number(announced));
 }
 
 } // namespace
+
+QString TooBigText(const QString& path) {
+    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
+}
 
 bool IsSafeDownloadName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")

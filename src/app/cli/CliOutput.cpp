@@ -1,5 +1,6 @@
 #include "app/cli/CliOutput.h"
 
+#include "app/cli/CliTr.h"
 #include "core/WireText.h"
 
 #include <QJsonArray>
@@ -29,8 +30,7 @@ QString CsvField(const QString& field) {
 
 QByteArray Columns(const std::vector<PlayerLine>& players) {
     std::vector<QStringList> rows;
-    rows.push_back({QStringLiteral("ID"), QStringLiteral("Account"), QStringLiteral("Nickname"),
-                    QStringLiteral("Level"), QStringLiteral("Status")});
+    rows.push_back({Cli::tr("ID"), Cli::tr("Account"), Cli::tr("Nickname"), Cli::tr("Level"), Cli::tr("Status")});
     for (const PlayerLine& player : players) {
         QStringList cells = Cells(player);
         for (QString& cell : cells)

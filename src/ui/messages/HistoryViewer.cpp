@@ -192,7 +192,7 @@ void HistoryViewer::findNext() {
 }
 
 void HistoryViewer::startOlderSearch() {
-    if (m_older && m_older->unread() > 0) {
+    if (m_older && !m_older->finished()) {
         m_searching = true;
         const unsigned generation = ++m_searchGeneration;
         QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });

@@ -279,7 +279,6 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
-    m_blinkTimer->start();
 
     resize(kClientWidth, kClientHeight);
 }
@@ -420,6 +419,8 @@ void PlayerListWindow::AddPlayer(Player& player) {
 
 void PlayerListWindow::RefreshPlayer(Player& player, int aspect) {
     m_model.RefreshPlayer(player, aspect);
+    if (!player.pendingMessages.empty() && !m_blinkTimer->isActive())
+        m_blinkTimer->start();
 }
 
 void PlayerListWindow::RemovePlayer(Player& player) {
@@ -564,13 +565,24 @@ void PlayerListWindow::onAdminMessageTriggered() {
         emit adminMessageRequested(*player);
 }
 
+bool PlayerListWindow::blinkRunning() const {
+    return m_blinkTimer->isActive();
+}
+
 void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
-                                     [](const Player& player) { return !player.pendingMessages.empty(); });
-    m_session.setTrayImage(waiting && m_blink ? 1 : 0);
+    const bool waiting = m_roster.AnyMessagesWaiting();
+    const int trayImage = waiting && m_blink ? 1 : 0;
+    m_session.setTrayImage(trayImage);
+    // An idle client wakes for nothing: with no message waiting and nothing lit, the
+    // blink rests until the next message comes.
+    if (!waiting && trayImage == 0) {
+        m_model.ShowBlink(false);
+        m_blinkTimer->stop();
+        m_blink = false;
+    }
 }
 
 void PlayerListWindow::onCloseClicked() {

@@ -5,6 +5,7 @@
 #include "support/BytePrinting.h"
 #include "ui/common/ReadableColours.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QCoreApplication>
 
 namespace {
 
@@ -153,6 +153,24 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
     QTest::keyClicks(history.searchEdit(), "nowhere");
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+}
+
+// A small file is read whole at once: the entries older than the 50 shown wait in memory.
+TEST_F(HistoryWindowTest, TheSearchReachesTheEntriesOlderThanTheFiftyShown) {
+    const QString path = HistoryFilePath(context.programFolder, "bob");
+    std::string file = FormatHistoryEntry("Opposite", "t", ToCommaList({"the needle"}));
+    for (int i = 0; i < 59; ++i)
+        file += FormatHistoryEntry("You", "t", ToCommaList({"hay " + std::to_string(i)}));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.data(), static_cast<qint64>(file.size()));
+    out.close();
+    history.showHistory(*bob);
+    ASSERT_EQ(history.shownLines().size(), 100u);
+    QTest::keyClicks(history.searchEdit(), "needle");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history.searching(); }, 10'000));
+    ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
+    EXPECT_EQ(history.shownLines()[1].text, "\tthe needle");
 }
 
 long ResidentKilobytes() {
