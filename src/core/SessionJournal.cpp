@@ -30,6 +30,9 @@ std::optional<JournalKind> JournalKindOfEditorText(EditorMode mode) {
 SessionJournal::SessionJournal(JournalStore* store, const Clock& clock, std::function<JournalProfile()> profile)
     : m_store(store), m_clock(clock), m_profile(std::move(profile)) {}
 
+SessionJournal::SessionJournal(JournalStore* store, const Clock& clock)
+    : m_store(store), m_clock(clock), m_profile([this] { return m_fixedProfile; }) {}
+
 void SessionJournal::record(const JournalAction& action) {
     if (m_store == nullptr)
         return;
