@@ -14,7 +14,8 @@ ProgramJournal::ProgramJournal(const QString& programFolder, std::function<Journ
     // The uploader's thread writes lines too; the log is the window thread's.
     m_log = [self, log = std::move(log)](const QString& line) {
         if (!self.isNull())
-            QMetaObject::invokeMethod(self.data(), [log, line] { log(line); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(), [log, line] { log(line); }, Qt::QueuedConnection);
     };
     m_localOptions = LocalJournalOptions(programFolder, m_configuration, clock.UtcMillisecondsNow(), m_log);
     m_store = std::make_unique<SqliteJournalStore>(m_localOptions);

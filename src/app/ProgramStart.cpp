@@ -11,6 +11,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
+#include "core/Translations.h"
 #include "core/WireText.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
@@ -24,6 +25,8 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AccessibleRoles.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -548,6 +551,11 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // The desktop's language, before the first window takes its texts; the windows' roles
+    // for screen readers, and the keyboard conventions of every window.
+    InstallTranslations(application, QLocale::system());
+    InstallAccessibleRoles();
+    InstallKeyboardConventions(application);
     UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));

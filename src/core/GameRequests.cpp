@@ -8,9 +8,9 @@
 
 #include <optional>
 
-SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& programFolder,
-                              std::string_view ignoredReply, std::string_view payload, std::int64_t utcMilliseconds,
-                              QStringList* historyFailures) {
+SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, const QString& historyFolder,
+                              std::string_view ignoredReply, std::string_view payload,
+                              std::int64_t utcMilliseconds, QStringList* historyFailures) {
     const SendResult result = sender.SendToGame(TO_GAME_PRIVATE_MESSAGE, payload);
     // The history shows only what went out.
     if (result != SendResult::Queued)
@@ -18,7 +18,8 @@ SendResult SendPrivateMessage(GameSender& sender, const PlayerRoster& players, c
     if (const std::optional<HistoryOfSentMessage> history = HistoryOfSent(payload, ignoredReply))
         for (const int id : history->playerIds)
             if (const Player* player = players.FindPlayerById(id)) {
-                const QString unsaved = AppendHistory(programFolder, *player, kHistorySent, history->text, utcMilliseconds);
+                const QString unsaved =
+                    AppendHistory(historyFolder, *player, kHistorySent, history->text, utcMilliseconds);
                 if (!unsaved.isEmpty() && historyFailures != nullptr)
                     historyFailures->append(HistoryWriteFailureText(player->nickname, unsaved));
             }

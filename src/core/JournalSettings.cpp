@@ -27,16 +27,21 @@ JournalConfiguration LoadJournalConfiguration(const QString& programFolder) {
     return configuration;
 }
 
-SqliteJournalOptions LocalJournalOptions(const QString& programFolder, const JournalConfiguration& configuration,
+SqliteJournalOptions LocalJournalOptions(const QString& programFolder,
+                                         const JournalConfiguration& configuration,
                                          std::int64_t nowUtcMilliseconds, JournalLog log) {
     SqliteJournalOptions options;
     options.path = JournalPath(programFolder);
     options.log = std::move(log);
-    options.removeBeforeUtcMilliseconds = nowUtcMilliseconds - configuration.retentionDays * kMillisecondsPerDay;
+    options.removeBeforeUtcMilliseconds =
+        nowUtcMilliseconds - configuration.retentionDays * kMillisecondsPerDay;
     options.queueForShared = configuration.shared.isSet();
     return options;
 }
 
 QString SharedJournalKeyringServer(const SharedJournalSettings& settings) {
-    return QStringLiteral("postgresql://%1:%2/%3").arg(settings.host).arg(settings.port).arg(settings.database);
+    return QStringLiteral("postgresql://%1:%2/%3")
+        .arg(settings.host)
+        .arg(settings.port)
+        .arg(settings.database);
 }

@@ -21,7 +21,8 @@ JournalConfiguration LoadJournalConfiguration(const QString& programFolder);
 
 // The own journal file, its rows older than the retention removed at this open, its
 // outbox filled while a shared journal is set.
-SqliteJournalOptions LocalJournalOptions(const QString& programFolder, const JournalConfiguration& configuration,
+SqliteJournalOptions LocalJournalOptions(const QString& programFolder,
+                                         const JournalConfiguration& configuration,
                                          std::int64_t nowUtcMilliseconds, JournalLog log);
 
 // The keyring keeps the shared journal's password under this in place of a list server,

@@ -41,8 +41,9 @@ std::vector<QString> LinesFromText(const QString& text) {
 }
 
 QString RightsText(const RightsValue& value) {
-    return kRights + QStringLiteral("0x") + QString::number(value.bits, 16).toUpper().rightJustified(5, QLatin1Char('0')) +
-           QLatin1Char('\n') + kIpRange + value.ipRange + QLatin1Char('\n') + kFolderRights + QLatin1Char('\n') +
+    return kRights + QStringLiteral("0x") +
+           QString::number(value.bits, 16).toUpper().rightJustified(5, QLatin1Char('0')) + QLatin1Char('\n') +
+           kIpRange + value.ipRange + QLatin1Char('\n') + kFolderRights + QLatin1Char('\n') +
            LinesText(value.folderRights);
 }
 
@@ -62,8 +63,8 @@ std::optional<RightsValue> RightsFromText(const QString& text) {
 }
 
 QString BanText(const BanValue& value) {
-    return kBanned + (value.banned ? QStringLiteral("yes") : QStringLiteral("no")) + QLatin1Char('\n') + kReasons +
-           QLatin1Char('\n') + LinesText(value.reasons);
+    return kBanned + (value.banned ? QStringLiteral("yes") : QStringLiteral("no")) + QLatin1Char('\n') +
+           kReasons + QLatin1Char('\n') + LinesText(value.reasons);
 }
 
 std::optional<BanValue> BanFromText(const QString& text) {

@@ -79,6 +79,7 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, Credent
     readFlag("notifications", settings.DesktopNotifications);
     readFlag("timestamps", settings.TimeStamps);
     readFlag("rememberpassword", settings.RememberPassword);
+    readFlag("reopenservers", settings.ReopenServers);
 
     if (credentials)
         credentials->Load(settings);
@@ -97,6 +98,7 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder, C
     addLine("notifications", BoolText(settings.DesktopNotifications));
     addLine("timestamps", BoolText(settings.TimeStamps));
     addLine("rememberpassword", BoolText(settings.RememberPassword));
+    addLine("reopenservers", BoolText(settings.ReopenServers));
 
     QSaveFile file(programFolder + kOptionsFileName);
     if (file.open(QIODevice::WriteOnly)) {

@@ -27,7 +27,9 @@ std::string_view Rest(std::string_view payload, std::size_t pos) {
     return pos < payload.size() ? payload.substr(pos) : std::string_view();
 }
 
-QString Wire(std::string_view bytes) { return TextFromWire(bytes); }
+QString Wire(std::string_view bytes) {
+    return TextFromWire(bytes);
+}
 
 // One line, and not a screenful.
 QString Summarised(const QString& text) {
@@ -71,8 +73,8 @@ QString SentActionRecorder::playerName(std::string_view encodedId) const {
     return name.isEmpty() ? QString::number(id) : name;
 }
 
-void SentActionRecorder::record(JournalKind kind, QString target, QString summary, std::optional<QString> before,
-                                std::optional<QString> after) {
+void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
+                                std::optional<QString> before, std::optional<QString> after) {
     if (m_revertSummary) {
         kind = JournalKind::Revert;
         summary = *m_revertSummary;
@@ -88,8 +90,9 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         case TO_NPC_ADD_NPC: {
             const std::vector<std::string> fields = FromCommaList(payload);
             const QString name = fields.empty() ? QString() : Wire(fields[0]);
-            record(JournalKind::NpcAdded, name, QCoreApplication::translate("SentActionRecorder", "NPC %1 added").arg(name),
-                   std::nullopt, LinesText(CommaListLines(payload)));
+            record(JournalKind::NpcAdded, name,
+                   QCoreApplication::translate("SentActionRecorder", "NPC %1 added").arg(name), std::nullopt,
+                   LinesText(CommaListLines(payload)));
             return;
         }
         case TO_NPC_DELETE_NPC:
@@ -131,8 +134,8 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
             names << playerName(payload.substr(2 + 2 * static_cast<std::size_t>(i), 2));
         const std::size_t textStart = std::min(payload.size(), 2 + 2 * static_cast<std::size_t>(count));
         record(JournalKind::PrivateMessage, names.join(QStringLiteral(", ")),
-               QCoreApplication::translate("SentActionRecorder", "Private message of %n character(s)", nullptr,
-                                           static_cast<int>(payload.size() - textStart)));
+               QCoreApplication::translate("SentActionRecorder", "Private message of %n character(s)",
+                                           nullptr, static_cast<int>(payload.size() - textStart)));
         return;
     }
     case TO_GAME_ADMIN_MESSAGE_ALL:
@@ -186,11 +189,13 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
                                   .arg(worlds) +
                               LinesText(reason);
         const bool added = id == TO_GAME_ADD_ACCOUNT;
-        QString summary = added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
-                                : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
+        QString summary =
+            added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
+                  : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
         if (password)
             summary += QCoreApplication::translate("SentActionRecorder", ", with a new password");
-        record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary, std::nullopt, after);
+        record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary, std::nullopt,
+               after);
         return;
     }
     case TO_GAME_DELETE_ACCOUNT: {
@@ -229,7 +234,8 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         const BanValue after{banned, CommaListLines(Rest(payload, pos + 1))};
         record(JournalKind::BanEdit, account,
                banned ? QCoreApplication::translate("SentActionRecorder", "%1 banned").arg(account)
-                      : QCoreApplication::translate("SentActionRecorder", "Ban of %1 lifted or kept off").arg(account),
+                      : QCoreApplication::translate("SentActionRecorder", "Ban of %1 lifted or kept off")
+                            .arg(account),
                takeLoaded(JournalKind::BanEdit, account), BanText(after));
         return;
     }

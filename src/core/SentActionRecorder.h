@@ -37,8 +37,8 @@ public:
     }
 
 private:
-    void record(JournalKind kind, QString target, QString summary, std::optional<QString> before = std::nullopt,
-                std::optional<QString> after = std::nullopt);
+    void record(JournalKind kind, QString target, QString summary,
+                std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
     std::optional<QString> takeLoaded(JournalKind kind, const QString& account);
     QString playerName(std::string_view encodedId) const;
 

@@ -27,7 +27,8 @@ std::optional<JournalKind> JournalKindOfEditorText(EditorMode mode) {
     return std::nullopt;
 }
 
-SessionJournal::SessionJournal(JournalStore* store, const Clock& clock, std::function<JournalProfile()> profile)
+SessionJournal::SessionJournal(JournalStore* store, const Clock& clock,
+                               std::function<JournalProfile()> profile)
     : m_store(store), m_clock(clock), m_profile(std::move(profile)) {}
 
 SessionJournal::SessionJournal(JournalStore* store, const Clock& clock)

@@ -95,6 +95,8 @@ void GameSession::open(const SessionProfile& profile, const std::string& passwor
 
 bool GameSession::startGameSession() {
     auto connection = std::make_unique<GatedConnection>(this);
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(m_profile.host, m_profile.port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -138,7 +140,7 @@ void GameSession::sendOwnAttributes() {
     attributes += 'U' + EncodeNum1(ownStatus());
     if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
         RefusedForItsContent(result))
-        emit sendRefused(result, TargetServer::Game, QStringLiteral("nickname"));
+        emit sendRefused(result, TargetServer::Game, tr("nickname"));
 }
 
 void GameSession::connectNpcServer(const std::string& host, const std::string& port) {
@@ -146,6 +148,8 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
         return;
     auto connection = std::make_unique<GatedConnection>(this);
     connection->client().npcServer = true;
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -155,7 +159,7 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
     const SendResult login = SendToNpc(TO_NPC_LOGIN, m_settings.NpcVersion + EncodeStr1(m_profile.account) +
                                                          EncodeStr1(m_password));
     if (RefusedForItsContent(login)) {
-        emit sendRefused(login, TargetServer::Npc, QStringLiteral("login"));
+        emit sendRefused(login, TargetServer::Npc, tr("login"));
         closeNpcSession();
         return;
     }

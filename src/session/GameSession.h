@@ -32,6 +32,7 @@ class Clock;
 class FramedConnection;
 class GameLink;
 class GatedConnection;
+class NameResolver;
 class QTimer;
 class SentActionRecorder;
 struct ClientSettings;
@@ -96,6 +97,9 @@ public:
     void setNickname(const std::string& nickname) { m_profile.nickname = nickname; }
     const QString& programFolder() const { return m_programFolder; }
     const Clock& clock() const { return m_clock; }
+    // Who looks up the servers' host names; the system's when none is set. Tests give one
+    // that answers late or never.
+    void setNameResolver(NameResolver* resolver) { m_resolver = resolver; }
 
     // Every staff action this session queues becomes a row of it; none, no rows.
     void setJournal(ActionJournal* journal);
@@ -269,6 +273,7 @@ private:
     NpcRows* m_npcRows = nullptr;
     PlayerRoster m_players;
     NpcRoster m_npcs;
+    NameResolver* m_resolver = nullptr;
     std::unique_ptr<GatedConnection> m_gameConnection;
     std::unique_ptr<GatedConnection> m_npcConnection;
     // Closed while one of their handlers still runs; freed once it has returned.

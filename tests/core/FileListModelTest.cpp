@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RowsNamed,
     testing::Values(RowsNamedCase{"NoneSelected", {"a", "b"}, {}, {}},
                     RowsNamedCase{"AllSelected", {"a", "b", "c"}, {"a", "b", "c"}, {{0, 2}}},
-                    RowsNamedCase{"RunsAtBothEnds", {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}, {{0, 1}, {3, 4}}},
+                    RowsNamedCase{
+                        "RunsAtBothEnds", {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}, {{0, 1}, {3, 4}}},
                     RowsNamedCase{"Alternate", {"a", "b", "c", "d"}, {"b", "d"}, {{1, 1}, {3, 3}}},
                     RowsNamedCase{"GoneNamesIgnored", {"a", "b"}, {"x", "b"}, {{1, 1}}},
                     RowsNamedCase{"CaseCounts", {"A.nw", "a.nw"}, {"a.nw"}, {{1, 1}}},

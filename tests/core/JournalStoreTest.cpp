@@ -8,12 +8,10 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
-
-#include <set>
 #include <thread>
 
 namespace {
@@ -54,10 +52,12 @@ protected:
 TEST_F(JournalStoreTest, RowsComeBackWholeInEitherOrderAndByIds) {
     SqliteJournalStore store(options());
     ASSERT_TRUE(store.isOpen());
-    JournalEntry first = Row(JournalKind::BanEdit, QStringLiteral("Ünïcode"), QStringLiteral("ban set"), 1000);
+    JournalEntry first =
+        Row(JournalKind::BanEdit, QStringLiteral("Ünïcode"), QStringLiteral("ban set"), 1000);
     first.before = QStringLiteral("banned: no\nreason: \"a, b\"");
     first.after = QString();
-    JournalEntry second = Row(JournalKind::Toall, QStringLiteral(""), QStringLiteral("50% off, 'quoted'"), 2000);
+    JournalEntry second =
+        Row(JournalKind::Toall, QStringLiteral(""), QStringLiteral("50% off, 'quoted'"), 2000);
     ASSERT_TRUE(store.append(first));
     ASSERT_TRUE(store.append(second));
     EXPECT_GT(second.id, first.id);
@@ -87,7 +87,8 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
         Row(JournalKind::Toall, QString(), QStringLiteral("500 players online"), 2000),
         Row(JournalKind::Toall, QString(), QStringLiteral("50% off at the shop"), 3000),
         Row(JournalKind::NpcScript, QStringLiteral("Guard_1"), QStringLiteral("script sent"), 4000),
-        Row(JournalKind::RightsEdit, QStringLiteral("villain2"), QStringLiteral("x'; DROP TABLE actions; --"), 5000),
+        Row(JournalKind::RightsEdit, QStringLiteral("villain2"), QStringLiteral("x'; DROP TABLE actions; --"),
+            5000),
     };
     rows[3].gameServer = QStringLiteral("Test World");
     for (JournalEntry& row : rows)
@@ -96,7 +97,7 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
     struct Case {
         const char* name;
         JournalFilter filter;
-        std::vector<std::int64_t> times;  // newest first
+        std::vector<std::int64_t> times; // newest first
     };
     const auto withKinds = [](std::vector<JournalKind> kinds) {
         JournalFilter filter;
@@ -159,7 +160,8 @@ TEST_F(JournalStoreTest, FilesAreOwnerOnlyWhateverTheUmask) {
         SqliteJournalStore store(options());
         JournalEntry row = Row(JournalKind::Warp, QStringLiteral("7"), QStringLiteral("warped"), 1);
         ASSERT_TRUE(store.append(row));
-        for (const QString& name : {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
+        for (const QString& name :
+             {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
             struct stat status {};
             ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0) << name.toStdString();
             EXPECT_EQ(status.st_mode & 0777, 0600u) << name.toStdString();
@@ -199,8 +201,9 @@ TEST_F(JournalStoreTest, AnOlderSchemaIsBroughtUpKeepingItsRows) {
 TEST_F(JournalStoreTest, AFileOfALaterVersionIsLeftAloneAndNotWritten) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE future(x); PRAGMA user_version=99;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(database, "CREATE TABLE future(x); PRAGMA user_version=99;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(database);
     SqliteJournalStore store(options());
     EXPECT_FALSE(store.isOpen());
@@ -346,13 +349,15 @@ TEST(JournalSettingsTest, RetentionAndTheSharedJournalFromTheSettingsFile) {
     const Case cases[] = {
         {"nothing set", "", kDefaultJournalRetentionDays, false, 5432},
         {"a year and a half", "[Journal]\nretentiondays=540\n", 540, false, 5432},
-        {"no days is no retention at all: the default", "[Journal]\nretentiondays=0\n", kDefaultJournalRetentionDays,
-         false, 5432},
-        {"not a number", "[Journal]\nretentiondays=forever\n", kDefaultJournalRetentionDays, false, 5432},
-        {"a shared journal", "[Journal]\nsharedhost=db.example\nshareddatabase=journal\nshareduser=alice\nsharedport=6543\n",
-         kDefaultJournalRetentionDays, true, 6543},
-        {"a shared journal without a user is none", "[Journal]\nsharedhost=db.example\nshareddatabase=journal\n",
+        {"no days is no retention at all: the default", "[Journal]\nretentiondays=0\n",
          kDefaultJournalRetentionDays, false, 5432},
+        {"not a number", "[Journal]\nretentiondays=forever\n", kDefaultJournalRetentionDays, false, 5432},
+        {"a shared journal",
+         "[Journal]\nsharedhost=db.example\nshareddatabase=journal\nshareduser=alice\nsharedport=6543\n",
+         kDefaultJournalRetentionDays, true, 6543},
+        {"a shared journal without a user is none",
+         "[Journal]\nsharedhost=db.example\nshareddatabase=journal\n", kDefaultJournalRetentionDays, false,
+         5432},
     };
     for (const Case& c : cases) {
         QTemporaryDir home;

@@ -118,7 +118,8 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer, &QTimer::timeout, this, [this] {
         fail(m_loggedIn ? ExitStatus::Refused : ExitStatus::NoLogin,
-             m_loggedIn ? Cli::tr("The server did not answer.") : Cli::tr("The game server did not answer the login."));
+             m_loggedIn ? Cli::tr("The server did not answer.")
+                        : Cli::tr("The game server did not answer the login."));
     });
 
     const QString downloads =
@@ -150,12 +151,13 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
     });
     // The client leaves an empty file for a drag-out that waits; here the failure is the answer.
     connect(session, &GameSession::downloadFailed, this, [this](const std::string& name) {
-        if (m_request.command == CliCommand::GetFile && m_requested && LowerAscii(name) == LowerAscii(m_remoteName))
+        if (m_request.command == CliCommand::GetFile && m_requested &&
+            LowerAscii(name) == LowerAscii(m_remoteName))
             fail(ExitStatus::Refused, Cli::tr("Download of %1 failed").arg(TextFromWire(name)));
     });
     connect(session, &GameSession::textReceived, this,
-            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc, const std::string&,
-                   const std::string&) { onText(mode, lines, npc); });
+            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
+                   const std::string&, const std::string&) { onText(mode, lines, npc); });
     connect(session, &GameSession::npcSessionOpened, this, [this] {
         if (NeedsNpcServer(m_request.command))
             m_npcQuietTimer->start();
@@ -224,7 +226,8 @@ void CliCommandRun::onEnded(SessionEnd how) {
         fail(ExitStatus::NoLogin, Cli::tr("Cannot connect to the server!"));
         return;
     case SessionEnd::LoginNotSent:
-        fail(ExitStatus::NoLogin, SendFailureText(m_session->refusedLogin(), TargetServer::Game, Cli::tr("login")));
+        fail(ExitStatus::NoLogin,
+             SendFailureText(m_session->refusedLogin(), TargetServer::Game, Cli::tr("login")));
         return;
     case SessionEnd::ServerSaidWhy:
     case SessionEnd::Disconnected:
@@ -323,13 +326,15 @@ void CliCommandRun::onRosterSettled() {
         for (const Player& player : players)
             lines.push_back({player.id, player.account, player.nickname, LevelText(player),
                              StatusText(player, m_session->statusNames())});
-        std::sort(lines.begin(), lines.end(), [](const PlayerLine& a, const PlayerLine& b) { return a.id < b.id; });
+        std::sort(lines.begin(), lines.end(),
+                  [](const PlayerLine& a, const PlayerLine& b) { return a.id < b.id; });
         WriteOut(FormatPlayers(lines, m_request.format));
         succeed();
         return;
     }
     case CliCommand::PrivateMessage:
-        if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
+        if (const Player* player =
+                FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
             const std::string payload = MakeRecipients({player->id}) + ToCommaList({m_request.text});
             // The history keeps the text; the journal only says that one went.
             if (sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
@@ -386,7 +391,8 @@ void CliCommandRun::noticeNpc(const ServerNpc& npc) {
 
 void CliCommandRun::onNpcsSettled() {
     if (!m_npcId)
-        fail(ExitStatus::Refused, Cli::tr("The NPC server has no NPC \"%1\".").arg(TextFromWire(m_request.target)));
+        fail(ExitStatus::Refused,
+             Cli::tr("The NPC server has no NPC \"%1\".").arg(TextFromWire(m_request.target)));
 }
 
 void CliCommandRun::sendNpcScript() {
@@ -397,7 +403,8 @@ void CliCommandRun::sendNpcScript() {
     if (m_request.command == CliCommand::PutScript && m_scriptBefore && !m_scriptSent) {
         QFile file(m_request.localFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            fail(ExitStatus::Usage, Cli::tr("Cannot read the file \"%1\": %2").arg(m_request.localFile, file.errorString()));
+            fail(ExitStatus::Usage,
+                 Cli::tr("Cannot read the file \"%1\": %2").arg(m_request.localFile, file.errorString()));
             return;
         }
         std::vector<std::string> lines = ScriptLines(file.readAll());
@@ -591,7 +598,8 @@ void CliCommandRun::armAnswerTimeout() {
 void CliCommandRun::printEvent(WatchKind kind, const Player& player, const std::string& text) {
     if (m_request.command != CliCommand::Watch || m_ended)
         return;
-    const WatchEvent event{kind, QDateTime::currentDateTimeUtc(), player.id, player.account, player.nickname, text};
+    const WatchEvent event{kind, QDateTime::currentDateTimeUtc(), player.id, player.account, player.nickname,
+                           text};
     WriteOut(FormatWatchEvent(event, m_request.format));
 }
 

@@ -102,7 +102,8 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     m_filterBox = new QLineEdit(this);
     m_filterBox->setAccessibleName(tr("Filter accounts"));
-    m_filterBox->setAccessibleDescription(tr("Shows only the accounts whose name contains the text; Down moves into the list"));
+    m_filterBox->setAccessibleDescription(
+        tr("Shows only the accounts whose name contains the text; Down moves into the list"));
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);

@@ -34,7 +34,9 @@ JournalDetailsDialog::JournalDetailsDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-void JournalDetailsDialog::setRevertible(bool revertible) { m_revertButton->setVisible(revertible); }
+void JournalDetailsDialog::setRevertible(bool revertible) {
+    m_revertButton->setVisible(revertible);
+}
 
 void JournalDetailsDialog::showEntry(const JournalEntry& entry) {
     m_entry = entry;
@@ -53,8 +55,8 @@ void JournalDetailsDialog::showEntry(const JournalEntry& entry) {
     m_difference->setVisible(known);
     m_noDifference->setVisible(!known);
     if (known)
-        m_difference->showDifference(entry.before.value_or(QString()), entry.after.value_or(QString()), tr("Before"),
-                                     tr("After"));
+        m_difference->showDifference(entry.before.value_or(QString()), entry.after.value_or(QString()),
+                                     tr("Before"), tr("After"));
     show();
     raise();
     activateWindow();

@@ -40,7 +40,9 @@ std::vector<std::string> WireLines(const std::vector<QString>& lines) {
 }
 
 // Two texts of one value are the same when their lines are.
-bool SameValue(const QString& a, const QString& b) { return DifferenceLines(a) == DifferenceLines(b); }
+bool SameValue(const QString& a, const QString& b) {
+    return DifferenceLines(a) == DifferenceLines(b);
+}
 
 } // namespace
 
@@ -70,10 +72,10 @@ RevertDialog::RevertDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void RevertDialog::showRevert(const JournalEntry& entry, const QString& current, bool changedSince) {
-    m_question->setText(changedSince
-                            ? tr("Someone has changed this since the action. Overwrite the value it has now with "
-                                 "the one from before the action?")
-                            : tr("Send the value from before the action to the server?"));
+    m_question->setText(
+        changedSince ? tr("Someone has changed this since the action. Overwrite the value it has now with "
+                          "the one from before the action?")
+                     : tr("Send the value from before the action to the server?"));
     m_sinceTitle->setVisible(changedSince);
     m_since->setVisible(changedSince);
     if (changedSince)
@@ -101,22 +103,24 @@ JournalReverter::JournalReverter(GameSession& session, ActionJournal& journal, U
     const auto matching = [this](JournalKind kind, const std::string& account) {
         return m_pending && m_pending->kind == kind && m_pending->target == TextFromWire(account);
     };
-    connect(&m_session, &GameSession::commentsReceived, this, [this, matching](const FromGame::Comments& message) {
-        if (matching(JournalKind::CommentsEdit, message.account))
-            answered(LinesText(CommaListLines(message.comments)));
-    });
+    connect(&m_session, &GameSession::commentsReceived, this,
+            [this, matching](const FromGame::Comments& message) {
+                if (matching(JournalKind::CommentsEdit, message.account))
+                    answered(LinesText(CommaListLines(message.comments)));
+            });
     connect(&m_session, &GameSession::banReceived, this, [this, matching](const FromGame::Ban& message) {
         if (matching(JournalKind::BanEdit, message.account))
             answered(BanText({message.banned, CommaListLines(message.reason)}));
     });
-    connect(&m_session, &GameSession::rightsReceived, this, [this, matching](const FromGame::Rights& message) {
-        if (matching(JournalKind::RightsEdit, message.account))
-            answered(RightsText({message.rightBits & 0xFFFFF, TextFromWire(message.ipRange),
-                                 CommaListLines(message.folderRights)}));
-    });
+    connect(&m_session, &GameSession::rightsReceived, this,
+            [this, matching](const FromGame::Rights& message) {
+                if (matching(JournalKind::RightsEdit, message.account))
+                    answered(RightsText({message.rightBits & 0xFFFFF, TextFromWire(message.ipRange),
+                                         CommaListLines(message.folderRights)}));
+            });
     connect(&m_session, &GameSession::textReceived, this,
-            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc*, const std::string&,
-                   const std::string&) {
+            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc*,
+                   const std::string&, const std::string&) {
                 if (m_pending && ModeOf(m_pending->kind) == mode)
                     answered(TextFromWire(EditorText(lines)));
             });
@@ -172,7 +176,8 @@ bool JournalReverter::revert(const JournalEntry& entry) {
     }
     if (m_session.SendToGame(request, payload) != SendResult::Queued) {
         m_services.ShowMessageBox(m_dialog->parentWidget(), tr("Warning"),
-                                  tr("The game server is not connected; nothing was reverted."), BoxIcon::Warning);
+                                  tr("The game server is not connected; nothing was reverted."),
+                                  BoxIcon::Warning);
         return false;
     }
     m_pending = entry;
@@ -206,13 +211,15 @@ std::optional<std::string> JournalReverter::payloadOfBefore(int& id) const {
         if (!rights)
             return std::nullopt;
         id = TO_GAME_SET_RIGHTS;
-        return EncodeSetRights(account, rights->bits, TextToWire(rights->ipRange).bytes, WireLines(rights->folderRights));
+        return EncodeSetRights(account, rights->bits, TextToWire(rights->ipRange).bytes,
+                               WireLines(rights->folderRights));
     }
     default: {
         const WireTextResult text = TextToWire(before);
         if (!text.ok())
             return std::nullopt;
-        const EditorSendOutcome outcome = BuildEditorRequest({*ModeOf(entry.kind), text.bytes, {}, {}, std::nullopt});
+        const EditorSendOutcome outcome =
+            BuildEditorRequest({*ModeOf(entry.kind), text.bytes, {}, {}, std::nullopt});
         const auto* request = std::get_if<EditorRequest>(&outcome);
         if (request == nullptr)
             return std::nullopt;
@@ -244,7 +251,8 @@ void JournalReverter::onAccepted() {
         if (sessionRecords)
             m_session.markNextSendAsRevert({});
         m_services.ShowMessageBox(m_dialog->parentWidget(), tr("Warning"),
-                                  tr("The revert could not be sent; nothing was reverted."), BoxIcon::Warning);
+                                  tr("The revert could not be sent; nothing was reverted."),
+                                  BoxIcon::Warning);
         return;
     }
     if (!sessionRecords)

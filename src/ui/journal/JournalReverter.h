@@ -48,7 +48,8 @@ class JournalReverter final : public QObject {
     Q_OBJECT
 
 public:
-    JournalReverter(GameSession& session, ActionJournal& journal, UiServices& services, QWidget* dialogParent);
+    JournalReverter(GameSession& session, ActionJournal& journal, UiServices& services,
+                    QWidget* dialogParent);
     ~JournalReverter() override;
 
     // The kinds the way back knows: comments, ban, rights, the server's flags, options

@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kFilterDelayMilliseconds = 250;
 
-std::int64_t LocalDayStart(const QDate& day) { return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(); }
+std::int64_t LocalDayStart(const QDate& day) {
+    return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -56,7 +58,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     m_textBox->setAccessibleName(tr("Text filter"));
     m_textBox->setPlaceholderText(tr("Any text"));
     m_textBox->setClearButtonEnabled(true);
-    const QDate today = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime().date();
+    const QDate today =
+        QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime().date();
     m_fromCheck = new QCheckBox(tr("&From:"), this);
     m_fromDate = new QDateEdit(today.addDays(-7), this);
     m_fromDate->setAccessibleName(tr("From date"));
@@ -79,8 +82,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     targetLabel->setBuddy(m_targetBox);
     auto* textLabel = new QLabel(tr("Te&xt:"), this);
     textLabel->setBuddy(m_textBox);
-    for (QWidget* widget : std::initializer_list<QWidget*>{serverLabel, m_serverBox, kindLabel, m_kindBox, targetLabel,
-                                                           m_targetBox, textLabel, m_textBox})
+    for (QWidget* widget : std::initializer_list<QWidget*>{serverLabel, m_serverBox, kindLabel, m_kindBox,
+                                                           targetLabel, m_targetBox, textLabel, m_textBox})
         filters->addWidget(widget);
     auto* dates = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{m_fromCheck, m_fromDate, m_toCheck, m_toDate})
@@ -115,7 +118,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     header->resizeSection(JournalModel::Kind, character * 20);
     header->resizeSection(JournalModel::Target, character * 18);
     m_table->installEventFilter(this);
-    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { showDetails(index.row()); });
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { showDetails(index.row()); });
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setTextFormat(Qt::PlainText);
@@ -192,7 +196,9 @@ void JournalWindow::applyFilters() {
         m_model.setFilter(filter);
 }
 
-void JournalWindow::reload() { m_model.reload(); }
+void JournalWindow::reload() {
+    m_model.reload();
+}
 
 void JournalWindow::showForTarget(const QString& target) {
     m_targetBox->setText(target);
@@ -209,7 +215,8 @@ void JournalWindow::updateCount() {
     }
     const auto shown = static_cast<int>(m_model.rowCount());
     const auto all = static_cast<int>(std::max<std::int64_t>(m_model.totalCount(), shown));
-    m_countLabel->setText(ListCountText(shown, all, !m_model.filter().isEmpty(), tr("action"), tr("actions")));
+    m_countLabel->setText(
+        ListCountText(shown, all, !m_model.filter().isEmpty(), tr("action"), tr("actions")));
 }
 
 void JournalWindow::showDetails(int row) {
@@ -264,10 +271,11 @@ void JournalWindow::exportRows() {
             error = file.errorString();
         else {
             file.write(JournalCsvHeader());
-            const bool read = store->visit(filter, JournalOrder::NewestFirst, [&file, &rows](const JournalEntry& e) {
-                ++rows;
-                return file.write(JournalCsvRow(e)) >= 0;
-            });
+            const bool read =
+                store->visit(filter, JournalOrder::NewestFirst, [&file, &rows](const JournalEntry& e) {
+                    ++rows;
+                    return file.write(JournalCsvRow(e)) >= 0;
+                });
             if (!read)
                 error = tr("the journal cannot be read");
             else if (!file.commit())
@@ -294,10 +302,10 @@ void JournalWindow::onExportDone(bool written, const QString& path, qint64 rows,
                                         QDir::toNativeSeparators(path)));
     } else {
         m_statusLabel->clear();
-        m_services.ShowMessageBox(this, tr("Warning"),
-                                  tr("The journal could not be exported to %1: %2")
-                                      .arg(QDir::toNativeSeparators(path), error),
-                                  BoxIcon::Warning);
+        m_services.ShowMessageBox(
+            this, tr("Warning"),
+            tr("The journal could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), error),
+            BoxIcon::Warning);
     }
     emit exportFinished(written, path);
 }

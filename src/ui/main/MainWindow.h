@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTextEdit;
+class ToolsMenu;
 class UiServices;
 
 // The windows the main window's buttons open by themselves; the other buttons send
@@ -72,6 +73,7 @@ private:
     void createHeader();
     void createReconnectBar();
     void createButtons();
+    void createToolShortcuts();
     void placeRightHandButtons();
     void onCommandLineKey(QKeyEvent* event);
     // Escape and F8, wherever the focus is; the key is accepted when it was one of them.
@@ -121,5 +123,6 @@ private:
     QTextEdit* m_logView = nullptr;
     QLineEdit* m_commandLine = nullptr;
     QMenu* m_trayMenu = nullptr;
+    ToolsMenu* m_toolsMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
 };

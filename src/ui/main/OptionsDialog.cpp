@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kClientWidth = 353;
 // Taller than the first form by the group of the client's own options.
-constexpr int kClientHeight = 310;
+constexpr int kClientHeight = 340;
 // Code bytes of the own attributes: attribute index + 32.
 constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
@@ -66,9 +66,11 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
     clientGroup->setObjectName(QStringLiteral("clientOptionsGroup"));
     m_notificationsBox = MakeBox(tr("Desktop notifications for messages"), "notificationsBox");
     m_timeStampsBox = MakeBox(tr("Time stamps in the toall window and the log"), "timeStampsBox");
+    m_reopenServersBox = MakeBox(tr("Reopen the open servers at the next start"), "reopenServersBox");
     auto* clientLayout = new QVBoxLayout(clientGroup);
     clientLayout->addWidget(m_notificationsBox);
     clientLayout->addWidget(m_timeStampsBox);
+    clientLayout->addWidget(m_reopenServersBox);
 
     m_closeButton = new QPushButton(tr("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -99,6 +101,7 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     m_awayOnCloseBox->setChecked(m_settings.AttachAway);
     m_notificationsBox->setChecked(m_settings.DesktopNotifications);
     m_timeStampsBox->setChecked(m_settings.TimeStamps);
+    m_reopenServersBox->setChecked(m_settings.ReopenServers);
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_ignoreMassMessagesBox->setFocus();
 }
@@ -140,6 +143,7 @@ void OptionsDialog::onCloseClicked() {
     settings.AttachAway = attachAway;
     settings.DesktopNotifications = m_notificationsBox->isChecked();
     settings.TimeStamps = m_timeStampsBox->isChecked();
+    settings.ReopenServers = m_reopenServersBox->isChecked();
     settings.Nickname = *nickname;
     m_session.setNickname(*nickname);
     emit optionsSaveRequested();

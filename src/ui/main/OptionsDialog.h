@@ -49,5 +49,6 @@ private:
     QCheckBox* m_awayOnCloseBox;
     QCheckBox* m_notificationsBox;
     QCheckBox* m_timeStampsBox;
+    QCheckBox* m_reopenServersBox;
     QPushButton* m_closeButton;
 };

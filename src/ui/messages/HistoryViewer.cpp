@@ -8,6 +8,7 @@
 #include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -106,7 +107,8 @@ void HistoryViewer::showHistory(const Player& player) {
 }
 
 void HistoryViewer::showNewestPage() {
-    m_older = HistoryTail::OfFile(HistoryFilePath(m_programFolder, m_account));
+    m_older = HistoryTail::OfFile(
+        HistoryFilePath(ServerHistoryFolder(m_programFolder, m_settings.ServerName), m_account));
     m_newestPage = true;
     showPage(std::nullopt);
 }
@@ -146,7 +148,11 @@ void HistoryViewer::appendLine(const RichLine& line) {
     format.setForeground(line.color == kMessageLineColor
                              ? colours.color(QPalette::Text)
                              : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
-    cursor.insertText(TextFromWire(line.text), format);
+    // The header of an entry nobody is named in is the client's own word.
+    const QString shown = line.text == kUnknownHeader
+                              ? QCoreApplication::translate("HistoryLines", kUnknownHeader)
+                              : TextFromWire(line.text);
+    cursor.insertText(shown, format);
     m_lines.push_back(line);
 }
 
@@ -237,9 +243,8 @@ void HistoryViewer::searchOlderStep(unsigned generation) {
 }
 
 void HistoryViewer::onOpenFolderClicked() {
-    const QString folder = QFileInfo(HistoryFilePath(m_programFolder, {})).path();
     // Before the first message there is no folder yet for the desktop to open.
-    QDir().mkpath(folder);
+    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
     if (!m_services.OpenWithDesktop(folder))
         m_services.ShowMessageBox(this, tr("Error"),
                                   tr("Cannot open the folder \"%1\".").arg(folder),

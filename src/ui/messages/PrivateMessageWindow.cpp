@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/HtmlMessage.h"
+#include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
@@ -335,16 +336,18 @@ void PrivateMessageWindow::onSendClicked() {
         return;
     if (!lines->empty()) {
         QStringList unsaved;
-        const SendResult result =
-            SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
+        const SendResult result = SendPrivateMessage(
+            m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
+            m_settings.IgnoredReply, m_recipients + ToCommaList(*lines),
+            m_services.clock().UtcMillisecondsNow(), &unsaved);
         if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
             return;
         // Sent, but the history misses it: the user must not find out only when looking for it.
         for (const QString& line : unsaved)
             emit m_editors.historyWriteFailed(line);
         if (!unsaved.isEmpty())
-            m_services.ShowMessageBox(this, tr("Warning"), tr("The message was sent.") + '\n' + unsaved.join('\n'),
+            m_services.ShowMessageBox(this, tr("Warning"),
+                                      tr("The message was sent.") + '\n' + unsaved.join('\n'),
                                       BoxIcon::Warning);
     }
     close();

@@ -18,10 +18,10 @@
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
-#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -153,7 +153,8 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setAccessibleName(tr("Filter players"));
-    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
+    m_filterBox->setAccessibleDescription(tr(
+        "Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
@@ -204,6 +205,10 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
     m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumWidth(kCloseButtonWidth);
+    // A larger desktop font widens the window rather than cut the captions: a minimum
+    // width set by hand would hold even below what the caption needs.
+    for (QPushButton* button : {m_adminMessageToAllButton, m_privateMessageToAllButton, m_closeButton})
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
     connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
     connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
     connect(m_privateMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::writeToAll);

@@ -16,7 +16,8 @@ CliProcess::CliProcess() : m_environment(QProcessEnvironment::systemEnvironment(
     m_environment.remove(QStringLiteral("ADMORA_PASSWORD"));
     m_environment.remove(QStringLiteral("ADMORA_HOME"));
     // No desktop keyring here, and none is waited for.
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=/nonexistent/bus"));
 }
 
 void CliProcess::Start(const QStringList& arguments) {

@@ -25,10 +25,11 @@ protected:
     static void TearDownTestSuite() { s_sandbox.reset(); }
 
     QStringList toSandbox(const QString& password, const QStringList& rest) {
-        const QString passwordFile =
-            WriteFile(m_cli.home() + QStringLiteral("/pw%1").arg(++m_passwordFiles), password.toUtf8() + '\n');
-        return QStringList{"--list-server", QStringLiteral("127.0.0.1:%1").arg(s_sandbox->listPort()), "--account",
-                           QString::fromStdString(s_sandbox->staffAccount()), "--password-file", passwordFile} +
+        const QString passwordFile = WriteFile(m_cli.home() + QStringLiteral("/pw%1").arg(++m_passwordFiles),
+                                               password.toUtf8() + '\n');
+        return QStringList{"--list-server",   QStringLiteral("127.0.0.1:%1").arg(s_sandbox->listPort()),
+                           "--account",       QString::fromStdString(s_sandbox->staffAccount()),
+                           "--password-file", passwordFile} +
                rest;
     }
     QString rightPassword() const { return QString::fromStdString(s_sandbox->staffPassword()); }
@@ -59,9 +60,12 @@ TEST_F(CliEntryTest, EachFailureBeforeTheGameServerHasItsStatusAndReason) {
     };
     const std::vector<Case> cases = {
         {"no command", {"--server", "Quarv Sandbox"}, 2, "No command given."},
-        {"a text of two lines", toSandbox(rightPassword(), {"--server", "Quarv Sandbox", "toall", "one\ntwo"}), 2,
-         "line break"},
-        {"no password anywhere", {"--account", "nobody", "--server", "Quarv Sandbox", "players"}, 2, "No password"},
+        {"a text of two lines",
+         toSandbox(rightPassword(), {"--server", "Quarv Sandbox", "toall", "one\ntwo"}), 2, "line break"},
+        {"no password anywhere",
+         {"--account", "nobody", "--server", "Quarv Sandbox", "players"},
+         2,
+         "No password"},
         {"a list server out of reach",
          toSandbox(rightPassword(), {"--list-server", QString::fromStdString("127.0.0.1:" + ClosedPort()),
                                      "--server", "Quarv Sandbox", "players"}),
@@ -81,11 +85,12 @@ TEST_F(CliEntryTest, EachFailureBeforeTheGameServerHasItsStatusAndReason) {
 
 TEST_F(CliEntryTest, ARefusedTextPutsNothingOnTheWire) {
     FakeServerPeer listServer;
-    for (const QString& text : {QStringLiteral("one\ntwo"), QStringLiteral("snow \u2603"), QString(201, u'x')}) {
+    for (const QString& text :
+         {QStringLiteral("one\ntwo"), QStringLiteral("snow \u2603"), QString(201, u'x')}) {
         SCOPED_TRACE(text.left(10).toStdString());
-        const CliResult result =
-            m_cli.Run({"--list-server", QString::fromStdString("127.0.0.1:" + listServer.port()), "--password-file",
-                       WriteFile(m_cli.home() + "/pw", "pw\n"), "--server", "Alpha", "toall", text});
+        const CliResult result = m_cli.Run(
+            {"--list-server", QString::fromStdString("127.0.0.1:" + listServer.port()), "--password-file",
+             WriteFile(m_cli.home() + "/pw", "pw\n"), "--server", "Alpha", "toall", text});
         EXPECT_EQ(result.status, 2);
         EXPECT_FALSE(listServer.connected());
         EXPECT_TRUE(listServer.received.empty());

@@ -585,7 +585,8 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
     session.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     ASSERT_EQ(browser.model().rowCount(), kFiles);
     browser.fileList()->selectAll();
-    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0), QItemSelectionModel::NoUpdate);
+    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0),
+                                                          QItemSelectionModel::NoUpdate);
     const std::string current = browser.model().Files()[5].Name;
     // The same folder again, with one new file.
     session.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
@@ -597,7 +598,9 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
             EXPECT_FALSE(selection->isRowSelected(row, QModelIndex()));
         }
     }
-    EXPECT_EQ(browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name, current);
+    EXPECT_EQ(
+        browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name,
+        current);
 }
 
 TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {

@@ -10,9 +10,9 @@
 #include "ui/files/TextEditorWindow.h"
 #include "ui/files/TextVersionsDialog.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QListWidget>
 #include <QPushButton>
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -29,8 +29,8 @@ protected:
         editor.onSendClicked();
         services.fakeClock.now += 60'000;
     }
-    SqliteJournalStore store{SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000,
-                                                  std::nullopt, false}};
+    SqliteJournalStore store{
+        SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000, std::nullopt, false}};
     SessionJournal journal{&store, services.fakeClock, [] {
                                return JournalProfile{QStringLiteral("staffer"), QStringLiteral("Staff"),
                                                      QStringLiteral("list"), QStringLiteral("Main World")};

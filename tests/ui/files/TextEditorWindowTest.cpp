@@ -1,3 +1,5 @@
+#include "ui/files/TextEditorWindow.h"
+
 #include "core/ScriptKeywords.h"
 #include "core/WireText.h"
 #include "protocol/FromGameIds.h"
@@ -13,12 +15,8 @@
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
-#include "ui/files/TextEditorWindow.h"
 #include "ui/npcs/NpcListWindow.h"
 
-#include <QApplication>
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -31,6 +29,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -439,7 +439,8 @@ TEST_F(TextEditorWindowTest, AFailedSearchGivesTheFocusToTheFindDialogNotToTheHi
     editor.findDialog()->findEdit()->setText("zzz");
     editor.findNext();
     ASSERT_EQ(services.boxes.size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
     QTest::keyClicks(QApplication::focusWidget(), "Bye");
     EXPECT_TRUE(editor.text().startsWith("Hello world")) << "the typed word went into the script";
     EXPECT_EQ(editor.findDialog()->findText(), "Bye");

@@ -8,8 +8,8 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
-#include "support/NpcListTestSupport.h"
 #include "session/GameSession.h"
+#include "support/NpcListTestSupport.h"
 #include "ui/common/DifferenceView.h"
 #include "ui/journal/JournalReverter.h"
 
@@ -47,54 +47,58 @@ TEST_F(JournalRecordingTest, EveryKindOfSendMakesItsRow) {
     };
     const std::vector<Case> cases = {
         {"toall", false, TO_GAME_TOALL_MESSAGE, EncodeStr1("hello all"), JournalKind::Toall, "", "hello all"},
-        {"private message, summarised", false, TO_GAME_PRIVATE_MESSAGE, EncodeNum2(1) + EncodeNum2(7) + "secret words",
-         JournalKind::PrivateMessage, "7", "12 character"},
-        {"admin message to all", false, TO_GAME_ADMIN_MESSAGE_ALL, "restart soon", JournalKind::AdminMessage, "",
-         "restart soon"},
-        {"admin message to one", false, TO_GAME_ADMIN_MESSAGE, EncodeNum2(9) + "stop it", JournalKind::AdminMessage,
-         "9", "stop it"},
+        {"private message, summarised", false, TO_GAME_PRIVATE_MESSAGE,
+         EncodeNum2(1) + EncodeNum2(7) + "secret words", JournalKind::PrivateMessage, "7", "12 character"},
+        {"admin message to all", false, TO_GAME_ADMIN_MESSAGE_ALL, "restart soon", JournalKind::AdminMessage,
+         "", "restart soon"},
+        {"admin message to one", false, TO_GAME_ADMIN_MESSAGE, EncodeNum2(9) + "stop it",
+         JournalKind::AdminMessage, "9", "stop it"},
         {"warp", false, TO_GAME_WARP_PLAYER, EncodeNum2(5) + "rest", JournalKind::Warp, "5", "warped"},
-        {"disconnect", false, TO_GAME_DISCONNECT_PLAYER, EncodeNum2(5), JournalKind::Disconnect, "5", "disconnected"},
+        {"disconnect", false, TO_GAME_DISCONNECT_PLAYER, EncodeNum2(5), JournalKind::Disconnect, "5",
+         "disconnected"},
         {"reset", false, TO_GAME_RESET_ATTRIBUTES, "villain", JournalKind::Reset, "villain", "reset"},
         {"account created", false, TO_GAME_ADD_ACCOUNT,
          EncodeStr1("newbie") + EncodeStr1("pw") + EncodeStr1("a@b") + EncodeNum1(0) + EncodeNum1(0) +
              EncodeNum1(0) + EncodeStr1("all") + EncodeStr1(""),
          JournalKind::AccountCreated, "newbie", "with a new password"},
-        {"account deleted", false, TO_GAME_DELETE_ACCOUNT, "oldie", JournalKind::AccountDeleted, "oldie", "deleted"},
+        {"account deleted", false, TO_GAME_DELETE_ACCOUNT, "oldie", JournalKind::AccountDeleted, "oldie",
+         "deleted"},
         {"rights", false, TO_GAME_SET_RIGHTS, *EncodeSetRights("helper", 0x8B, "*.*.*.*", {"rw levels/*"}),
          JournalKind::RightsEdit, "helper", "Rights"},
-        {"comments", false, TO_GAME_SET_COMMENTS, EncodeSetComments("helper", {"nice"}), JournalKind::CommentsEdit,
-         "helper", "Comments"},
+        {"comments", false, TO_GAME_SET_COMMENTS, EncodeSetComments("helper", {"nice"}),
+         JournalKind::CommentsEdit, "helper", "Comments"},
         {"file delete", false, TO_GAME_DELETE_FILE, "old.nw", JournalKind::FileDelete, "old.nw", "deleted"},
-        {"file rename", false, TO_GAME_RENAME_FILE, EncodeStr1("a.nw") + EncodeStr1("b.nw"), JournalKind::FileRename,
-         "a.nw", "b.nw"},
+        {"file rename", false, TO_GAME_RENAME_FILE, EncodeStr1("a.nw") + EncodeStr1("b.nw"),
+         JournalKind::FileRename, "a.nw", "b.nw"},
         {"file move", false, TO_GAME_MOVE_FILES, EncodeStr1("levels/") + "a.nw,b.nw", JournalKind::FileMove,
          "a.nw, b.nw", "levels/"},
         {"download", false, TO_GAME_DOWNLOAD_FILE, "map.nw", JournalKind::FileDownload, "map.nw", "map.nw"},
-        {"NPC added", true, TO_NPC_ADD_NPC, "Bob,1002,OBJECT,,worldu-15.nw,30.5,30", JournalKind::NpcAdded, "Bob",
-         "added"},
-        {"NPC deleted, by its name", true, TO_NPC_DELETE_NPC, EncodeNum3(1001), JournalKind::NpcRemoved, "Guard",
-         "deleted"},
-        {"NPC warped", true, TO_NPC_WARP_NPC, EncodeNum3(1001) + "rest", JournalKind::NpcWarped, "Guard", "warped"},
+        {"NPC added", true, TO_NPC_ADD_NPC, "Bob,1002,OBJECT,,worldu-15.nw,30.5,30", JournalKind::NpcAdded,
+         "Bob", "added"},
+        {"NPC deleted, by its name", true, TO_NPC_DELETE_NPC, EncodeNum3(1001), JournalKind::NpcRemoved,
+         "Guard", "deleted"},
+        {"NPC warped", true, TO_NPC_WARP_NPC, EncodeNum3(1001) + "rest", JournalKind::NpcWarped, "Guard",
+         "warped"},
         {"weapon deleted", true, TO_NPC_DELETE_WEAPON, "bow", JournalKind::WeaponChanged, "bow", "deleted"},
         {"own status", false, TO_GAME_SET_OWN_ATTRIBUTES, "U" + EncodeNum1(2), JournalKind::Status, "", "2"},
     };
     for (const Case& c : cases) {
         journal.actions.clear();
-        const SendResult result = c.toNpc ? session.SendToNpc(c.id, c.payload) : session.SendToGame(c.id, c.payload);
+        const SendResult result =
+            c.toNpc ? session.SendToNpc(c.id, c.payload) : session.SendToGame(c.id, c.payload);
         ASSERT_EQ(result, SendResult::Queued) << c.name;
         ASSERT_EQ(journal.actions.size(), 1u) << c.name;
         const JournalAction& action = journal.actions.front();
         EXPECT_EQ(action.kind, c.kind) << c.name;
         EXPECT_EQ(action.target, QString::fromLatin1(c.target)) << c.name;
-        EXPECT_TRUE(action.summary.contains(QString::fromLatin1(c.summaryPart))) << c.name << ": "
-                                                                                << action.summary.toStdString();
+        EXPECT_TRUE(action.summary.contains(QString::fromLatin1(c.summaryPart)))
+            << c.name << ": " << action.summary.toStdString();
     }
     // The private message's words stay in the history file alone; the password in no row at all.
     journal.actions.clear();
-    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT, EncodeStr1("boss") + EncodeStr1("hunter2") + EncodeStr1("") +
-                                                          EncodeNum1(0) + EncodeNum1(0) + EncodeNum1(3) +
-                                                          EncodeStr1("all") + EncodeStr1("")),
+    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT, EncodeStr1("boss") + EncodeStr1("hunter2") +
+                                                          EncodeStr1("") + EncodeNum1(0) + EncodeNum1(0) +
+                                                          EncodeNum1(3) + EncodeStr1("all") + EncodeStr1("")),
               SendResult::Queued);
     ASSERT_EQ(journal.actions.size(), 1u);
     EXPECT_FALSE(journal.actions[0].after->contains(QStringLiteral("hunter2")));
@@ -111,7 +115,8 @@ TEST_F(JournalRecordingTest, AnEditsBeforeIsWhatTheServerHandedOutAndAskingIsNoA
     ASSERT_TRUE(handedOut.wait(10'000));
     ASSERT_EQ(session.SendToGame(TO_GAME_GET_BAN, "villain"), SendResult::Queued);
     EXPECT_TRUE(journal.actions.empty());
-    ASSERT_EQ(session.SendToGame(TO_GAME_SET_BAN, EncodeSetBan("villain", true, {"spam"})), SendResult::Queued);
+    ASSERT_EQ(session.SendToGame(TO_GAME_SET_BAN, EncodeSetBan("villain", true, {"spam"})),
+              SendResult::Queued);
     ASSERT_EQ(journal.actions.size(), 1u);
     EXPECT_EQ(journal.actions[0].before, BanText({false, {QStringLiteral("old reason")}}));
     EXPECT_EQ(journal.actions[0].after, BanText({true, {QStringLiteral("spam")}}));
@@ -156,7 +161,8 @@ TEST_F(JournalRevertTest, ABanUnchangedSinceGoesBackToItsBefore) {
     EXPECT_FALSE(reverter.dialog()->sinceView()->isVisibleTo(reverter.dialog()));
     journal.actions.clear();
     reverter.dialog()->okButton()->click();
-    EXPECT_EQ(Received(game, TO_GAME_SET_BAN, 1), std::vector<std::string>{EncodeSetBan("villain", false, {"old"})});
+    EXPECT_EQ(Received(game, TO_GAME_SET_BAN, 1),
+              std::vector<std::string>{EncodeSetBan("villain", false, {"old"})});
     ASSERT_EQ(journal.actions.size(), 1u);
     EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert);
     EXPECT_EQ(journal.actions[0].before, ban.after);
@@ -165,8 +171,8 @@ TEST_F(JournalRevertTest, ABanUnchangedSinceGoesBackToItsBefore) {
 
 TEST_F(JournalRevertTest, AValueChangedSinceShowsAllThreeAndCancelSendsNothing) {
     StartSessions();
-    const JournalEntry comments = Edit(JournalKind::CommentsEdit, "villain", QStringLiteral("first\n"),
-                                       QStringLiteral("second\n"));
+    const JournalEntry comments =
+        Edit(JournalKind::CommentsEdit, "villain", QStringLiteral("first\n"), QStringLiteral("second\n"));
     ASSERT_TRUE(reverter.revert(comments));
     answer(FROM_GAME_COMMENTS, EncodeStr1("villain") + ToCommaList({"third, by someone else"}));
     EXPECT_TRUE(reverter.dialog()->sinceView()->isVisibleTo(reverter.dialog()));
@@ -201,7 +207,8 @@ TEST_F(JournalRevertTest, WhatCannotGoBackIsNotOffered) {
     unknownBefore.before.reset();
     EXPECT_FALSE(JournalReverter::canRevert(unknownBefore));
     // Not connected: said so, nothing asked.
-    EXPECT_FALSE(reverter.revert(Edit(JournalKind::BanEdit, "villain", QStringLiteral("x"), QStringLiteral("y"))));
+    EXPECT_FALSE(
+        reverter.revert(Edit(JournalKind::BanEdit, "villain", QStringLiteral("x"), QStringLiteral("y"))));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
 }

@@ -128,7 +128,7 @@ TEST_F(LoginDialogTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname= Nick "
               "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n"
-              "notifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
+              "notifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\nreopenservers=false\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
     ClientSettings stored;
@@ -349,7 +349,7 @@ TEST_F(LoginDialogTest, UntickedTheNextStartHasNoPasswordAndTheBoxStaysUnticked)
         EXPECT_FALSE(settings.RememberPassword);
         EXPECT_EQ(settings.Password, "old") << "the session still logs in with it";
     }
-    EXPECT_TRUE(home.Read(kOptionsFileName).endsWith("\r\nrememberpassword=false\r\n"));
+    EXPECT_TRUE(home.Read(kOptionsFileName).contains("\r\nrememberpassword=false\r\n"));
     EXPECT_TRUE(keyring.passwords.empty());
     EXPECT_FALSE(StoredCredentials::Open(home.folder())->HoldsPassword());
 

@@ -3,6 +3,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -76,7 +77,7 @@ TEST_F(OptionsDialogTest, TheDialogIsMadeAsItsFormSays) {
     // The layout places the controls once the dialog is shown.
     optionsFrame.show();
     EXPECT_EQ(optionsFrame.windowTitle(), "Options");
-    EXPECT_EQ(optionsFrame.size(), QSize(353, 310));
+    EXPECT_EQ(optionsFrame.size(), QSize(353, 340));
     EXPECT_EQ(Part<QGroupBox>("playerListOptionsGroup")->title(), " Player list options");
     EXPECT_EQ(Part<QCheckBox>("ignoreMassMessagesBox")->text(), "Ignore mass messages");
     EXPECT_EQ(Part<QCheckBox>("noHtmlBox")->text(), "Don't use HTML for PMs");
@@ -216,7 +217,7 @@ TEST_F(OptionsDialogTest, NoCaptionOfTheSmallDialogsIsCut) {
 
 } // namespace
 
-TEST_F(OptionsDialogTest, NotificationsAndTimeStampsAreTheClientsOwnAndOnlySaved) {
+TEST_F(OptionsDialogTest, NotificationsTimeStampsAndReopeningAreTheClientsOwnAndOnlySaved) {
     StartSession();
     Store({false, false, true, true, "Keeper"});
     settings.DesktopNotifications = true;
@@ -225,17 +226,25 @@ TEST_F(OptionsDialogTest, NotificationsAndTimeStampsAreTheClientsOwnAndOnlySaved
     EXPECT_EQ(Part<QGroupBox>("clientOptionsGroup")->title(), " Client options");
     QCheckBox* notifications = Part<QCheckBox>("notificationsBox");
     QCheckBox* timeStamps = Part<QCheckBox>("timeStampsBox");
+    QCheckBox* reopen = Part<QCheckBox>("reopenServersBox");
     EXPECT_TRUE(notifications->isChecked());
     EXPECT_FALSE(timeStamps->isChecked());
+    EXPECT_FALSE(reopen->isChecked()) << "off until the user ticks it";
+    const QAccessibleInterface* reopenAccess = QAccessible::queryAccessibleInterface(reopen);
+    ASSERT_NE(reopenAccess, nullptr);
+    EXPECT_FALSE(reopenAccess->text(QAccessible::Name).isEmpty());
     notifications->setChecked(false);
     timeStamps->setChecked(true);
+    reopen->setChecked(true);
     Leave({false, false, true, true, "Keeper"});
 
     EXPECT_FALSE(settings.DesktopNotifications);
     EXPECT_TRUE(settings.TimeStamps);
+    EXPECT_TRUE(settings.ReopenServers);
     ClientSettings saved;
     LoadOptions(saved, context.programFolder, nullptr);
     EXPECT_FALSE(saved.DesktopNotifications);
     EXPECT_TRUE(saved.TimeStamps);
+    EXPECT_TRUE(saved.ReopenServers);
     EXPECT_TRUE(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES).empty()) << "the server has no part in them";
 }

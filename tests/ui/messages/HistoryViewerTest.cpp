@@ -1,12 +1,13 @@
+#include "MessagingSession.h"
 #include "core/HistoryLines.h"
 #include "core/MessageHistory.h"
-#include "MessagingSession.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "ui/common/ReadableColours.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,11 +24,10 @@ protected:
         StartSession();
         bob = &Arrive(4, "Bob", "bob");
         const std::int64_t morning = QDateTime(QDate(2002, 12, 24), QTime(9, 30, 0)).toMSecsSinceEpoch();
-        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}),
-                                morning),
+        const QString folder = ServerHistoryFolder(context.programFolder, settings.ServerName);
+        EXPECT_EQ(AppendHistory(folder, *bob, kHistoryReceived, ToCommaList({"hi there", "second"}), morning),
                   QString());
-        EXPECT_EQ(AppendHistory(context.programFolder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000),
-                  QString());
+        EXPECT_EQ(AppendHistory(folder, *bob, kHistorySent, "\"hello, Bob\"", morning + 60'000), QString());
     }
 
     std::string FileContents(const QString& path) const {
@@ -55,8 +55,10 @@ TEST_F(HistoryWindowTest, ShowsTheNewestEntryFirstWithWhoWroteIt) {
     EXPECT_EQ(formatOf(1).fontWeight(), QFont::Normal);
     // Red, as deep as it must be to read at 4.5:1 on the view.
     const QColor received = formatOf(2).foreground().color();
-    EXPECT_TRUE(received.green() == 0 && received.blue() == 0 && received.red() >= 200) << received.name().toStdString();
-    EXPECT_GE(ContrastRatio(received, history.historyView()->palette().color(QPalette::Base)), kReadableContrast);
+    EXPECT_TRUE(received.green() == 0 && received.blue() == 0 && received.red() >= 200)
+        << received.name().toStdString();
+    EXPECT_GE(ContrastRatio(received, history.historyView()->palette().color(QPalette::Base)),
+              kReadableContrast);
     EXPECT_EQ(formatOf(2).fontWeight(), QFont::Bold);
 }
 
@@ -157,7 +159,7 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
 
 // A small file is read whole at once: the entries older than the 50 shown wait in memory.
 TEST_F(HistoryWindowTest, TheSearchReachesTheEntriesOlderThanTheFiftyShown) {
-    const QString path = HistoryFilePath(context.programFolder, "bob");
+    const QString path = HistoryFilePath(OpenServerHistoryFolder(context.programFolder, settings.ServerName), "bob");
     std::string file = FormatHistoryEntry("Opposite", "t", ToCommaList({"the needle"}));
     for (int i = 0; i < 59; ++i)
         file += FormatHistoryEntry("You", "t", ToCommaList({"hay " + std::to_string(i)}));
@@ -187,20 +189,23 @@ long ResidentKilobytes() {
 void WriteBigHistory(const QString& path, std::int64_t bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(FormatHistoryEntry("Opposite", "01.01.2000 00:00:01", ToCommaList({"the needle is here"})).c_str());
+    file.write(
+        FormatHistoryEntry("Opposite", "01.01.2000 00:00:01", ToCommaList({"the needle is here"})).c_str());
     const std::string filler = ToCommaList({std::string(200, 'w'), "more words of an ordinary message"});
     std::string block;
     for (int i = 0; i < 1000; ++i)
         block += FormatHistoryEntry(i % 2 == 0 ? "You" : "Opposite", "02.01.2000 10:00:00", filler);
     while (file.size() < bytes)
-        ASSERT_EQ(file.write(block.data(), static_cast<qint64>(block.size())), static_cast<qint64>(block.size()));
+        ASSERT_EQ(file.write(block.data(), static_cast<qint64>(block.size())),
+                  static_cast<qint64>(block.size()));
     file.write(FormatHistoryEntry("You", "03.01.2000 12:00:00", ToCommaList({"the newest"})).c_str());
 }
 
 // A history of 300 MB: the window opens on its newest entries without reading the rest,
 // and the search finds the oldest entry a piece at a time while the window keeps working.
 TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) {
-    const QString path = HistoryFilePath(context.programFolder, "bob");
+    const QString path =
+        HistoryFilePath(ServerHistoryFolder(context.programFolder, settings.ServerName), "bob");
     WriteBigHistory(path, 300LL * 1024 * 1024);
     const long before = ResidentKilobytes();
     history.showHistory(*bob);
@@ -234,9 +239,12 @@ TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) 
 TEST_F(HistoryWindowTest, OpenFolderOpensTheHistoryFolderOnTheDesktop) {
     history.showHistory(*bob);
     QTest::mouseClick(history.openFolderButton(), Qt::LeftButton);
-    const QString folder = context.programFolder + "pms";
+    const QString folder = QDir::cleanPath(ServerHistoryFolder(context.programFolder, settings.ServerName));
     EXPECT_EQ(services.openedWithDesktop, QStringList{folder});
-    EXPECT_EQ(QFileInfo(HistoryFilePath(context.programFolder, "bob")).absolutePath(), folder)
+    EXPECT_EQ(
+        QFileInfo(HistoryFilePath(ServerHistoryFolder(context.programFolder, settings.ServerName), "bob"))
+            .absolutePath(),
+        folder)
         << "where the history files are";
     EXPECT_TRUE(services.boxes.empty());
 }

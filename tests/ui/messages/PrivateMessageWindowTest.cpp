@@ -1,6 +1,9 @@
-#include "core/GameRequests.h"
-#include "core/WireText.h"
+#include "ui/messages/PrivateMessageWindow.h"
+
 #include "MessagingSession.h"
+#include "core/GameRequests.h"
+#include "core/MessageHistory.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -11,11 +14,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -244,9 +247,11 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(session, session.players(), ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                       settings.IgnoredReply,
                        MakeRecipients(ids) + "hi all", 0);
-    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
+    SendPrivateMessage(session, session.players(), ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                       settings.IgnoredReply,
                        MakeRecipients({1}) + settings.IgnoredReply, 0);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);
@@ -296,7 +301,8 @@ TEST_F(MessageEditorTest, AHistoryThatCannotBeWrittenIsReportedForBothDirections
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "hello");
     QApplication::processEvents();
-    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains("The message with bob could not be written to the history"))
+    EXPECT_TRUE(
+        LogViewOf(frame)->toPlainText().contains("The message with bob could not be written to the history"))
         << LogViewOf(frame)->toPlainText().toStdString();
     SelectRowsOf({4});
     playerStats.playerView()->setFocus();

@@ -8,8 +8,6 @@
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
-#include "ui/common/ReadableColours.h"
-
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>

@@ -725,7 +725,8 @@ TEST_F(HoldingPlayerListTest, AKeyInTheListHoldsTheRowsForTwoSeconds) {
     MessageFrom(other);
     EXPECT_EQ(HeadId(), head);
     EXPECT_TRUE(playerList.holdsStill());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HeadId() == other; }, PlayerListWindow::kHoldMilliseconds + kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return HeadId() == other; }, PlayerListWindow::kHoldMilliseconds + kWaitMs))
         << "sorted once the list is left alone";
 }
 
