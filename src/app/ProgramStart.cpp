@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -11,6 +12,7 @@
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "core/Translations.h"
+#include "core/WireText.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
@@ -29,6 +31,8 @@
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalReverter.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -461,8 +465,46 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(
+        context.programFolder,
+        [session] {
+            const SessionProfile& profile = session->profile();
+            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
+                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                                  TextFromWire(profile.serverName)};
+        },
+        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
+        context.mainWindow);
+    context.textEditorWindow->setJournal(&context.journal->actions());
+    session->setJournal(&context.journal->actions());
+    // The session may outlive the journal at the end of the run.
+    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    const auto open = [journal] {
+        journal->show();
+        journal->raise();
+        journal->activateWindow();
+    };
+    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+}
+
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    CreateJournal(context, windows);
     context.loginDialog->show();
     if (!context.autoConnectServer.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);

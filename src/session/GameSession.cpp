@@ -5,6 +5,7 @@
 #include "core/ConnectFailureText.h"
 #include "core/FileTransfer.h"
 #include "core/GatedConnection.h"
+#include "core/SentActionRecorder.h"
 #include "core/WireText.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -183,13 +184,56 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
 SendResult GameSession::SendToGame(int id, std::string_view payload) {
     if (!m_gameConnection)
         return SendResult::NotConnected;
-    return m_gameConnection->client().QueueMessage(id, payload);
+    const SendResult result = m_gameConnection->client().QueueMessage(id, payload);
+    if (result == SendResult::Queued && m_recorder)
+        m_recorder->sent(false, id, payload);
+    return result;
 }
 
 SendResult GameSession::SendToNpc(int id, std::string_view payload) {
     if (!m_npcConnection)
         return SendResult::NotConnected;
-    return m_npcConnection->client().QueueMessage(id, payload);
+    const SendResult result = m_npcConnection->client().QueueMessage(id, payload);
+    if (result == SendResult::Queued && m_recorder)
+        m_recorder->sent(true, id, payload);
+    return result;
+}
+
+void GameSession::markNextSendAsRevert(const QString& summary) {
+    if (m_recorder)
+        m_recorder->markNextAsRevert(summary);
+}
+
+void GameSession::setJournal(ActionJournal* journal) {
+    m_recorder.reset();
+    if (journal == nullptr)
+        return;
+    m_recorder = std::make_unique<SentActionRecorder>(
+        *journal,
+        [this](int id) {
+            const Player* player = m_players.FindPlayerById(id);
+            return player ? TextFromWire(player->nickname) : QString();
+        },
+        [this](int number) {
+            const ServerNpc* npc = m_npcs.FindNpcById(number);
+            return npc ? TextFromWire(npc->NpcName) : QString();
+        });
+    if (m_recorderConnected)
+        return;
+    m_recorderConnected = true;
+    // What the server hands out for editing is the before of the next send of it.
+    connect(this, &GameSession::rightsReceived, this, [this](const FromGame::Rights& message) {
+        if (m_recorder)
+            m_recorder->loadedRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+    });
+    connect(this, &GameSession::commentsReceived, this, [this](const FromGame::Comments& message) {
+        if (m_recorder)
+            m_recorder->loadedComments(message.account, message.comments);
+    });
+    connect(this, &GameSession::banReceived, this, [this](const FromGame::Ban& message) {
+        if (m_recorder)
+            m_recorder->loadedBan(message.account, message.banned, message.reason);
+    });
 }
 
 void GameSession::onPollTimeout() {

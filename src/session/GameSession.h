@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+class ActionJournal;
 class Clock;
 class FramedConnection;
 class GameLink;
@@ -37,6 +38,7 @@ class GatedConnection;
 class NameResolver;
 class QSocketNotifier;
 class QTimer;
+class SentActionRecorder;
 struct ClientSettings;
 
 // Where the rows of the session's players are shown. The per-player path stays a
@@ -117,6 +119,11 @@ public:
     // Who looks up the servers' host names; the system's when none is set. Tests give one
     // that answers late or never.
     void setNameResolver(NameResolver* resolver) { m_resolver = resolver; }
+
+    // Every staff action this session queues becomes a row of it; none, no rows.
+    void setJournal(ActionJournal* journal);
+    // The next staff action queued is a revert of an earlier one, with this summary.
+    void markNextSendAsRevert(const QString& summary);
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }
@@ -304,6 +311,8 @@ private:
     const Clock& m_clock;
     const QString m_programFolder;
     SessionProfile m_profile;
+    std::unique_ptr<SentActionRecorder> m_recorder;
+    bool m_recorderConnected = false;
     // In memory only, for the logins of this session.
     std::string m_password;
     PlayerRows* m_playerRows = nullptr;

@@ -140,6 +140,8 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     auto* saveLogShortcut = new QShortcut(QKeySequence::Save, this);
     saveLogShortcut->setObjectName(QStringLiteral("saveLogShortcut"));
     connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
+    auto* journalShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    connect(journalShortcut, &QShortcut::activated, this, &MainWindow::journalRequested);
     setTabOrder(m_commandLine, m_logView);
 
     // The tools by keyboard: their shortcuts, and the menu that lists them on F10.
@@ -166,6 +168,7 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     connect(m_trayMenu->addAction(tr("Show Admora")), &QAction::triggered, this, &MainWindow::bringToFront);
+    connect(m_trayMenu->addAction(tr("&Journal")), &QAction::triggered, this, &MainWindow::journalRequested);
     connect(m_trayMenu->addAction(tr("Log out")), &QAction::triggered, this, &MainWindow::onLogOutTriggered);
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));

@@ -58,6 +58,8 @@ signals:
     void loginDialogDismissed();
     void serverListRequested();
     void toolWindowRequested(ToolWindow window);
+    // Ctrl+J or the tray menu's "Journal".
+    void journalRequested();
     void notificationClicked();
     // The tray icon's double click: the first waiting private messages, if any.
     void pendingMessagesRequested();

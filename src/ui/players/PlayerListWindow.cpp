@@ -5,6 +5,7 @@
 #include "core/Player.h"
 #include "core/PlayerListLayout.h"
 #include "core/PlayerRoster.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -306,6 +307,10 @@ void PlayerListWindow::createPlayerMenu() {
     add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
     add(QT_TR_NOOP("Re&set"), &PlayerListWindow::onResetTriggered);
     add(QT_TR_NOOP("Edit &Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    add(QT_TR_NOOP("&Journal for this account"), [this] {
+        if (const Player* player = selectedPlayer())
+            emit journalRequested(TextFromWire(AccountOf(*player)));
+    });
     m_playerMenu->addSeparator();
     add(QT_TR_NOOP("&Warp"), &PlayerListWindow::onWarpTriggered);
     add(QT_TR_NOOP("&Update Level"), &PlayerListWindow::onUpdateLevelTriggered);

@@ -305,8 +305,12 @@ TEST_F(MainWindowTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
     TrayMenuOf(frame)->actions().at(0)->trigger();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(TrayMenuOf(frame)->actions().at(0)->text(), "Show Admora");
-    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "Log out");
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "&Journal");
+    QSignalSpy journal(&frame, &MainWindow::journalRequested);
     TrayMenuOf(frame)->actions().at(1)->trigger();
+    EXPECT_EQ(journal.count(), 1);
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(2)->text(), "Log out");
+    TrayMenuOf(frame)->actions().at(2)->trigger();
     EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
 }

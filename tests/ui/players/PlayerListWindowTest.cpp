@@ -149,7 +149,7 @@ TEST_F(PlayerListWindowTest, TheWindowIsMadeAsItsFormSays) {
         if (!action->isSeparator())
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
-                                  "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Warp",
+                                  "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Journal for this account", "&Warp",
                                   "&Update Level", "Admin &Message", "&Disconnect", "C&opy"}));
 }
 
