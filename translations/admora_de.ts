@@ -189,6 +189,10 @@
             <source>Question</source>
             <translation>Frage</translation>
         </message>
+        <message>
+            <source>&amp;Journal for this account</source>
+            <translation>&amp;Journal zu diesem Konto</translation>
+        </message>
     </context>
     <context>
         <name>AccountsQueryDialog</name>
@@ -473,6 +477,13 @@
         </message>
     </context>
     <context>
+        <name>DialogButtons</name>
+        <message>
+            <source>&amp;Apply</source>
+            <translation>Ü&amp;bernehmen</translation>
+        </message>
+    </context>
+    <context>
         <name>DifferenceView</name>
         <message>
             <source>Difference</source>
@@ -488,13 +499,6 @@
                 <numerusform>%n Zeile unterscheidet sich.</numerusform>
                 <numerusform>%n Zeilen unterscheiden sich.</numerusform>
             </translation>
-        </message>
-    </context>
-    <context>
-        <name>EditorButtons</name>
-        <message>
-            <source>&amp;Apply</source>
-            <translation>Ü&amp;bernehmen</translation>
         </message>
     </context>
     <context>
@@ -694,6 +698,38 @@
             <source>file</source>
             <translation>Datei</translation>
         </message>
+        <message>
+            <source>%1 is in Admora's own folder, which holds your settings and password; it is not uploaded.</source>
+            <translation>%1 liegt in Admoras eigenem Ordner, der Ihre Einstellungen und Ihr Passwort enthält; die Datei wird nicht hochgeladen.</translation>
+        </message>
+        <message>
+            <source>No program could open %1. The file stays there until Admora ends.</source>
+            <translation>Kein Programm konnte %1 öffnen. Die Datei bleibt dort, bis Admora endet.</translation>
+        </message>
+        <message>
+            <source>Save a &amp;copy...</source>
+            <translation>&amp;Kopie speichern...</translation>
+        </message>
+        <message>
+            <source>Open &amp;folder</source>
+            <translation>&amp;Ordner öffnen</translation>
+        </message>
+        <message>
+            <source>&amp;Close</source>
+            <translation>&amp;Schließen</translation>
+        </message>
+        <message>
+            <source>Cannot open the folder "%1".</source>
+            <translation>Der Ordner "%1" kann nicht geöffnet werden.</translation>
+        </message>
+        <message>
+            <source>Save a copy</source>
+            <translation>Kopie speichern</translation>
+        </message>
+        <message>
+            <source>Cannot write the file "%1".</source>
+            <translation>Die Datei "%1" kann nicht geschrieben werden.</translation>
+        </message>
     </context>
     <context>
         <name>FileListModel</name>
@@ -809,6 +845,13 @@
         </message>
     </context>
     <context>
+        <name>GameSends</name>
+        <message>
+            <source>request</source>
+            <translation>Anfrage</translation>
+        </message>
+    </context>
+    <context>
         <name>GameSession</name>
         <message>
             <source>nickname</source>
@@ -856,10 +899,6 @@
             <translation>Verlauf durchsuchen</translation>
         </message>
         <message>
-            <source>Search the history (F3: next)</source>
-            <translation>Verlauf durchsuchen (F3: weiter)</translation>
-        </message>
-        <message>
             <source>Open &amp;folder</source>
             <translation>&amp;Ordner öffnen</translation>
         </message>
@@ -895,12 +934,47 @@
             <source>Cannot write the file "%1".</source>
             <translation>Die Datei "%1" kann nicht geschrieben werden.</translation>
         </message>
+        <message>
+            <source>Search (F3: next)</source>
+            <translation>Suchen (F3: weiter)</translation>
+        </message>
+        <message>
+            <source>No match</source>
+            <translation>Kein Treffer</translation>
+        </message>
     </context>
     <context>
         <name>InputFeedback</name>
         <message>
             <source>Warning</source>
             <translation>Warnung</translation>
+        </message>
+    </context>
+    <context>
+        <name>Journal</name>
+        <message>
+            <source>The shared journal %1 cannot be reached (%2): rows wait here until it can.</source>
+            <translation>Das gemeinsame Journal %1 ist nicht erreichbar (%2): Die Einträge warten hier, bis es wieder geht.</translation>
+        </message>
+        <message>
+            <source>The shared journal %1 can be reached again.</source>
+            <translation>Das gemeinsame Journal %1 ist wieder erreichbar.</translation>
+        </message>
+        <message>
+            <source>the file cannot be opened</source>
+            <translation>die Datei kann nicht geöffnet werden</translation>
+        </message>
+        <message>
+            <source>it was written by a later version of Admora</source>
+            <translation>sie wurde von einer neueren Version von Admora geschrieben</translation>
+        </message>
+        <message>
+            <source>The journal %1 was damaged; it was moved to %2 and a new one started.</source>
+            <translation>Das Journal %1 war beschädigt; es wurde nach %2 verschoben und ein neues begonnen.</translation>
+        </message>
+        <message>
+            <source>The journal %1 cannot be written (%2): actions go ahead without being recorded.</source>
+            <translation>Das Journal %1 kann nicht geschrieben werden (%2): Aktionen laufen weiter, ohne aufgezeichnet zu werden.</translation>
         </message>
     </context>
     <context>
@@ -952,6 +1026,10 @@
         <message>
             <source>After</source>
             <translation>Nachher</translation>
+        </message>
+        <message>
+            <source>&amp;Revert…</source>
+            <translation>&amp;Zurücknehmen …</translation>
         </message>
     </context>
     <context>
@@ -1083,6 +1161,60 @@
         <message>
             <source>Revert</source>
             <translation>Zurücknehmen</translation>
+        </message>
+    </context>
+    <context>
+        <name>JournalModel</name>
+        <message>
+            <source>When</source>
+            <translation>Wann</translation>
+        </message>
+        <message>
+            <source>Who</source>
+            <translation>Wer</translation>
+        </message>
+        <message>
+            <source>Server</source>
+            <translation>Server</translation>
+        </message>
+        <message>
+            <source>Kind</source>
+            <translation>Art</translation>
+        </message>
+        <message>
+            <source>Target</source>
+            <translation>Ziel</translation>
+        </message>
+        <message>
+            <source>Summary</source>
+            <translation>Zusammenfassung</translation>
+        </message>
+    </context>
+    <context>
+        <name>JournalReverter</name>
+        <message>
+            <source>Warning</source>
+            <translation>Warnung</translation>
+        </message>
+        <message>
+            <source>The server did not say what the value is now; nothing was reverted.</source>
+            <translation>Der Server hat den jetzigen Wert nicht genannt; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>The game server is not connected; nothing was reverted.</source>
+            <translation>Der Spielserver ist nicht verbunden; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>The value from before cannot be sent as it is; nothing was reverted.</source>
+            <translation>Der frühere Wert kann so nicht gesendet werden; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>Reverted: %1 (%2)</source>
+            <translation>Zurückgenommen: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>The revert could not be sent; nothing was reverted.</source>
+            <translation>Die Rücknahme konnte nicht gesendet werden; nichts wurde zurückgenommen.</translation>
         </message>
     </context>
     <context>
@@ -1300,6 +1432,22 @@
             <source>&amp;Cancel</source>
             <translation>&amp;Abbrechen</translation>
         </message>
+        <message>
+            <source>List server:</source>
+            <translation>Listenserver:</translation>
+        </message>
+        <message>
+            <source>host:port</source>
+            <translation>Host:Port</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Warnung</translation>
+        </message>
+        <message>
+            <source>The list server is a host name or address, and after a ":" its port (1 to 65535) when it is not the one used so far.</source>
+            <translation>Der Listenserver ist ein Hostname oder eine Adresse, nach einem ":" mit seinem Port (1 bis 65535), wenn es nicht der bisherige ist.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -1483,6 +1631,10 @@
             <source>There is no system tray to keep Admora in. Log out?</source>
             <translation>Es gibt keinen Infobereich, in dem Admora bleiben kann. Abmelden?</translation>
         </message>
+        <message>
+            <source>&amp;Journal</source>
+            <translation>&amp;Journal</translation>
+        </message>
     </context>
     <context>
         <name>MainWindowArt</name>
@@ -1655,6 +1807,10 @@
         <message>
             <source>option</source>
             <translation>Option</translation>
+        </message>
+        <message>
+            <source>Reopen the open servers at the next start</source>
+            <translation>Beim nächsten Start die geöffneten Server wieder öffnen</translation>
         </message>
     </context>
     <context>
@@ -2005,6 +2161,10 @@
             <source>status</source>
             <translation>Status</translation>
         </message>
+        <message>
+            <source>&amp;Journal for this account</source>
+            <translation>&amp;Journal zu diesem Konto</translation>
+        </message>
     </context>
     <context>
         <name>PrivateMessageWindow</name>
@@ -2076,12 +2236,70 @@
             <source>The message was sent.</source>
             <translation>Die Nachricht wurde gesendet.</translation>
         </message>
+        <message>
+            <source>%1 has left; the message was not sent.</source>
+            <translation>%1 ist gegangen; die Nachricht wurde nicht gesendet.</translation>
+        </message>
+        <message>
+            <source>%1 have left; the message was not sent.</source>
+            <translation>%1 sind gegangen; die Nachricht wurde nicht gesendet.</translation>
+        </message>
+        <message>
+            <source>The message was sent, but not to %1: they have left.</source>
+            <translation>Die Nachricht wurde gesendet, aber nicht an %1: Sie sind gegangen.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProgramFolder</name>
+        <message>
+            <source>Other users could read the program folder %1; it is now yours only.</source>
+            <translation>Andere Benutzer konnten den Programmordner %1 lesen; jetzt gehört er nur Ihnen.</translation>
+        </message>
     </context>
     <context>
         <name>ProgressNote</name>
         <message>
             <source>Short Message</source>
             <translation>Kurze Nachricht</translation>
+        </message>
+    </context>
+    <context>
+        <name>RevertDialog</name>
+        <message>
+            <source>Revert</source>
+            <translation>Zurücknehmen</translation>
+        </message>
+        <message>
+            <source>Changed since the action: its after, and the value now</source>
+            <translation>Seit der Aktion geändert: ihr Nachher und der jetzige Wert</translation>
+        </message>
+        <message>
+            <source>&amp;Revert</source>
+            <translation>&amp;Zurücknehmen</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Abbrechen</translation>
+        </message>
+        <message>
+            <source>Someone has changed this since the action. Overwrite the value it has now with the one from before the action?</source>
+            <translation>Jemand hat dies seit der Aktion geändert. Den jetzigen Wert mit dem von vor der Aktion überschreiben?</translation>
+        </message>
+        <message>
+            <source>Send the value from before the action to the server?</source>
+            <translation>Den Wert von vor der Aktion an den Server senden?</translation>
+        </message>
+        <message>
+            <source>After the action</source>
+            <translation>Nach der Aktion</translation>
+        </message>
+        <message>
+            <source>Now</source>
+            <translation>Jetzt</translation>
+        </message>
+        <message>
+            <source>After the revert</source>
+            <translation>Nach der Rücknahme</translation>
         </message>
     </context>
     <context>
@@ -2221,12 +2439,115 @@
             <translation>Der Spielserver ist nicht verbunden.</translation>
         </message>
         <message>
-            <source>This %1 holds a line break, which the server would read as the start of another message; nothing was sent.</source>
-            <translation>Dies (%1) enthält einen Zeilenumbruch, den der Server als Beginn einer weiteren Nachricht lesen würde; nichts wurde gesendet.</translation>
-        </message>
-        <message>
             <source>This %1 is too large to send in one message (the limit is 64 KB after compression).</source>
             <translation>Dies (%1) ist zu groß für eine Nachricht (die Grenze liegt bei 64 KB nach dem Packen).</translation>
+        </message>
+        <message>
+            <source>list server</source>
+            <translation>Listenserver</translation>
+        </message>
+        <message>
+            <source>game server</source>
+            <translation>Spielserver</translation>
+        </message>
+        <message>
+            <source>NPC server</source>
+            <translation>NPC-Server</translation>
+        </message>
+        <message>
+            <source>The list server is not connected.</source>
+            <translation>Der Listenserver ist nicht verbunden.</translation>
+        </message>
+        <message>
+            <source>This %1 holds a line break, which the %2 would read as the start of another message; nothing was sent.</source>
+            <translation>Dies (%1) enthält einen Zeilenumbruch, den der %2 als Beginn einer weiteren Nachricht lesen würde; nichts wurde gesendet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>SentActionRecorder</name>
+        <message>
+            <source>NPC %1 added</source>
+            <translation>NPC %1 hinzugefügt</translation>
+        </message>
+        <message>
+            <source>NPC %1 deleted</source>
+            <translation>NPC %1 gelöscht</translation>
+        </message>
+        <message>
+            <source>NPC %1 warped</source>
+            <translation>NPC %1 gewarpt</translation>
+        </message>
+        <message>
+            <source>NPC %1 reset</source>
+            <translation>NPC %1 zurückgesetzt</translation>
+        </message>
+        <message>
+            <source>Weapon %1 deleted</source>
+            <translation>Waffe %1 gelöscht</translation>
+        </message>
+        <message>
+            <source>%1 warped</source>
+            <translation>%1 gewarpt</translation>
+        </message>
+        <message>
+            <source>%1 disconnected</source>
+            <translation>%1 getrennt</translation>
+        </message>
+        <message>
+            <source>Attributes of %1 reset</source>
+            <translation>Eigenschaften von %1 zurückgesetzt</translation>
+        </message>
+        <message>
+            <source>Own status set to %1</source>
+            <translation>Eigener Status auf %1 gesetzt</translation>
+        </message>
+        <message>
+            <source>Account %1 created</source>
+            <translation>Konto %1 angelegt</translation>
+        </message>
+        <message>
+            <source>Account %1 changed</source>
+            <translation>Konto %1 geändert</translation>
+        </message>
+        <message>
+            <source>, with a new password</source>
+            <translation>, mit neuem Passwort</translation>
+        </message>
+        <message>
+            <source>Account %1 deleted</source>
+            <translation>Konto %1 gelöscht</translation>
+        </message>
+        <message>
+            <source>Stored attributes set</source>
+            <translation>Gespeicherte Eigenschaften gesetzt</translation>
+        </message>
+        <message>
+            <source>Rights of %1 set</source>
+            <translation>Rechte von %1 gesetzt</translation>
+        </message>
+        <message>
+            <source>Comments of %1 set</source>
+            <translation>Kommentare zu %1 gesetzt</translation>
+        </message>
+        <message>
+            <source>%1 banned</source>
+            <translation>%1 gesperrt</translation>
+        </message>
+        <message>
+            <source>Ban of %1 lifted or kept off</source>
+            <translation>Sperre von %1 aufgehoben oder nicht gesetzt</translation>
+        </message>
+        <message>
+            <source>Download of %1</source>
+            <translation>Herunterladen von %1</translation>
+        </message>
+        <message>
+            <source>%1 deleted</source>
+            <translation>%1 gelöscht</translation>
+        </message>
+        <message>
+            <source>%1 renamed to %2</source>
+            <translation>%1 umbenannt in %2</translation>
         </message>
     </context>
     <context>
@@ -2280,10 +2601,6 @@
             <translation>Fehler</translation>
         </message>
         <message>
-            <source>The connection could not be established!</source>
-            <translation>Die Verbindung konnte nicht hergestellt werden!</translation>
-        </message>
-        <message>
             <source>Decompression error!</source>
             <translation>Fehler beim Entpacken!</translation>
         </message>
@@ -2294,6 +2611,53 @@
         <message>
             <source>The server "%1" is not in the server list.</source>
             <translation>Der Server "%1" steht nicht in der Serverliste.</translation>
+        </message>
+        <message>
+            <source>The connection to the list server %1 could not be established!</source>
+            <translation>Die Verbindung zum Listenserver %1 konnte nicht hergestellt werden!</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionTexts</name>
+        <message>
+            <source>connecting</source>
+            <translation>wird verbunden</translation>
+        </message>
+        <message>
+            <source>1 player</source>
+            <translation>1 Spieler</translation>
+        </message>
+        <message>
+            <source>%1 players</source>
+            <translation>%1 Spieler</translation>
+        </message>
+        <message>
+            <source>reconnecting in %1 s</source>
+            <translation>neuer Versuch in %1 s</translation>
+        </message>
+        <message>
+            <source>ended</source>
+            <translation>beendet</translation>
+        </message>
+        <message>
+            <source>%1 player(s)</source>
+            <translation>%1 Spieler</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1 — %2</source>
+            <translation>%1 — %2</translation>
+        </message>
+        <message>
+            <source>Quarv</source>
+            <translation>Quarv</translation>
+        </message>
+        <message>
+            <source>Quarv: %1 player(s)</source>
+            <translation>Quarv: %1 Spieler</translation>
         </message>
     </context>
     <context>
@@ -2499,6 +2863,10 @@
         <message>
             <source>toall line</source>
             <translation>Toall-Zeile</translation>
+        </message>
+        <message>
+            <source>request</source>
+            <translation>Anfrage</translation>
         </message>
     </context>
     <context>
