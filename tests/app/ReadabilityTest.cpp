@@ -113,6 +113,7 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     ASSERT_TRUE(AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000).isEmpty());
     HistoryViewer& history = *walk.parts().historyViewer;
     history.showHistory(bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.historyView()->document()->blockCount() > 2; }, 5000));
     ExpectReadableRuns(*history.historyView(), "history");
 }
 
