@@ -3,6 +3,7 @@
 #include "core/MessageHistory.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/Sanitizers.h"
 #include "ui/common/ReadableColours.h"
 
 #include <QCoreApplication>
@@ -209,7 +210,9 @@ TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) 
     WriteBigHistory(path, 300LL * 1024 * 1024);
     const long before = ResidentKilobytes();
     history.showHistory(*bob);
-    EXPECT_LT(ResidentKilobytes() - before, 50L * 1024) << "kilobytes taken by opening it";
+    if (kResidentMemoryIsMeaningful) {
+        EXPECT_LT(ResidentKilobytes() - before, 50L * 1024) << "kilobytes taken by opening it";
+    }
     ASSERT_FALSE(history.shownLines().empty());
     EXPECT_EQ(history.shownLines()[1].text, "\tthe newest");
     // The newest entry has one line, the 49 before it two each.
@@ -227,7 +230,9 @@ TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) 
     ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
     EXPECT_EQ(history.historyView()->extraSelections()[0].cursor.block().blockNumber(), 1);
     EXPECT_EQ(history.historyView()->document()->blockCount(), 2) << "the oldest entry has nothing older";
-    EXPECT_LT(ResidentKilobytes() - before, 100L * 1024) << "kilobytes taken by searching it all";
+    if (kResidentMemoryIsMeaningful) {
+        EXPECT_LT(ResidentKilobytes() - before, 100L * 1024) << "kilobytes taken by searching it all";
+    }
 
     // Past the oldest hit the search comes round to the newest entries.
     QTest::keyClick(history.searchEdit(), Qt::Key_F3);
