@@ -5,10 +5,13 @@
 // Goal: 24,000 within 10 times 2,400. Restoring the selection is one pass over the rows
 // with a set of the names and one select of whole ranges; only the sort grows faster.
 
-#include "QuietSession.h"
 #include "RatioReporter.h"
 #include "SideBySide.h"
+#include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/WireCodec.h"
+#include "session/GameSession.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 
@@ -51,8 +54,8 @@ std::vector<FileAttributes> Folder(int files) {
 // A shown browser on the folder, everything in it selected.
 class SelectedFolder {
 public:
-    explicit SelectedFolder(int files) : m_files(Folder(files)), m_window(m_session, m_services, QString()) {
-        m_window.showFolderRights({"rw levels/*"});
+    explicit SelectedFolder(int files) : m_files(Folder(files)), m_window(m_session, m_services) {
+        m_session.HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*"}));
         m_window.showFileList(kFolder, m_files);
         QApplication::processEvents();
     }
@@ -76,7 +79,8 @@ private:
     std::vector<FileAttributes> m_files;
     SystemClock m_clock;
     QtUiServices m_services{m_clock};
-    NoSession m_session;
+    ClientSettings m_settings;
+    GameSession m_session{1, m_settings, m_clock, QString()};
     FileBrowserWindow m_window;
 };
 

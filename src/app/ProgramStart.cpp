@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -10,6 +11,8 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
+#include "core/Translations.h"
+#include "core/WireText.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
@@ -22,9 +25,14 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AccessibleRoles.h"
+#include "ui/common/KeyboardConventions.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalReverter.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -156,8 +164,6 @@ void ConnectSession(ProgramParts& windows) {
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
-    to(&GameSession::connectionEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser) { browser.connectionEnded(); });
     QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {
         for (QWidget* window : std::initializer_list<QWidget*>{
                  windows.serverListWindow, windows.textEditorWindow, windows.accountEditor,
@@ -212,29 +218,12 @@ void ConnectSession(ProgramParts& windows) {
        [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines,
           const ServerNpc* npc, const std::string& weaponImage,
           const std::string& subjectName) { editor.showText(mode, &lines, npc, weaponImage, subjectName); });
-    to(&GameSession::fileTransferTurn, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, GameLink& link) {
-           browser.WatchStep();
-           browser.UploadStep(&link);
-       });
-    to(&GameSession::rawDataReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
     to(&GameSession::folderRightsReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) {
-           browser.showFolderRights(entries);
-       });
+       [](FileBrowserWindow& browser, const std::vector<std::string>&) { browser.rebuildTree(); });
     to(&GameSession::fileListReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const FromGame::FileList& message) {
            browser.showFileList(message.folder, message.files);
        });
-    to(&GameSession::fileBrowserMessageReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
-    to(&GameSession::downloadFailed, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
-    to(&GameSession::largeFileStarted, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
-    to(&GameSession::largeFileEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
     to(&GameSession::classNameReceived, &ProgramParts::classesWindow,
        [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
     to(&GameSession::weaponListReceived, &ProgramParts::weaponsWindow,
@@ -378,7 +367,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.accountsListWindow, &AccountsListWindow::resetRequested,
                      context.playerListWindow, &PlayerListWindow::confirmReset);
 
-    context.fileBrowserWindow = new FileBrowserWindow(session, context.services, context.programFolder);
+    context.fileBrowserWindow = new FileBrowserWindow(session, context.services);
     windows.Adopt(context.fileBrowserWindow);
 
     context.npcListWindow = new NpcListWindow(session, session.npcs(), context.services);
@@ -409,7 +398,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.npcListWindow, &NpcListWindow::warpRequested, context.warpDialog,
                      &WarpDialog::openForNpc);
     QObject::connect(context.npcListWindow, &NpcListWindow::levelUpdateRequested, context.mainWindow,
-                     [&session](const std::string& level) { SendUpdateLevels(session, {level}); });
+                     [&session, &context](const std::string& level) {
+                         UpdateLevelConfirmed(session, context.services, context.npcListWindow, level);
+                     });
     QObject::connect(context.classesWindow, &ClassesWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
     QObject::connect(context.weaponsWindow, &WeaponsWindow::addDialogRequested, context.addClassDialog,
@@ -474,8 +465,46 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(
+        context.programFolder,
+        [session] {
+            const SessionProfile& profile = session->profile();
+            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
+                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                                  TextFromWire(profile.serverName)};
+        },
+        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
+        context.mainWindow);
+    context.textEditorWindow->setJournal(&context.journal->actions());
+    session->setJournal(&context.journal->actions());
+    // The session may outlive the journal at the end of the run.
+    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    const auto open = [journal] {
+        journal->show();
+        journal->raise();
+        journal->activateWindow();
+    };
+    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+}
+
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    CreateJournal(context, windows);
     context.loginDialog->show();
     if (!context.autoConnectServer.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
@@ -506,6 +535,11 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // The desktop's language, before the first window takes its texts; the windows' roles
+    // for screen readers, and the keyboard conventions of every window.
+    InstallTranslations(application, QLocale::system());
+    InstallAccessibleRoles();
+    InstallKeyboardConventions(application);
     UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));
@@ -523,6 +557,7 @@ int RunProgram(int argc, char** argv) {
 
     ClientSettings settings;
     const QString programFolder = ProgramFolder(options.home);
+    const QString tightened = TightenProgramFolder(programFolder);
     LoadProgramSettings(settings, programFolder);
     if (options.listServer)
         UseListServer(settings, *options.listServer);
@@ -535,6 +570,8 @@ int RunProgram(int argc, char** argv) {
     ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    if (!tightened.isEmpty())
+        context.gameSession->addLogText(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

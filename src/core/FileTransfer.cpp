@@ -98,7 +98,7 @@ UploadName UploadNameOf(const QString& path) {
 }
 
 FileTransfer::FileTransfer(FileBrowserState& state, FileTransferEvents& events, const Clock& clock)
-    : m_state(state), m_events(events), m_transfers(clock) {}
+    : m_state(state), m_events(events), m_clock(clock), m_transfers(clock) {}
 
 QString FileTransfer::DownloadPath(std::string_view name) const {
     return m_state.TempFolder + TextFromWire(name);
@@ -172,8 +172,12 @@ void FileTransfer::ForgetPendingDownloads() {
     m_state.PendingDownloads.clear();
     m_state.AnnouncedSizes.clear();
     for (const TransferRow& row : std::vector<TransferRow>(m_transfers.Rows())) {
-        if (row.kind == TransferKind::Download)
-            m_transfers.Remove(row.id);
+        if (row.kind != TransferKind::Download)
+            continue;
+        m_transfers.Remove(row.id);
+        // However a download ends unfinished, the status pane says so, as Cancel does.
+        m_events.AddStatusText(
+            QCoreApplication::translate("FileTransfer", "Download of %1 cancelled").arg(TextFromWire(row.name)));
     }
     DropPieces();
 }
@@ -348,7 +352,7 @@ void FileTransfer::OpenDownloadedFile() {
         m_state.WatchedTime = FileTime(path);
         m_state.WatchedServerTime = m_state.WatchedTime;
         m_state.WatchedUploadSent = false;
-        m_state.WatchElapsed = 0;
+        m_state.WatchCheckedAt = m_clock.UtcMillisecondsNow();
     }
     m_state.OpenAfterDownload.clear();
     m_events.OpenWithDesktop(path);
@@ -361,10 +365,11 @@ void FileTransfer::ReportNoWriteRight(std::string_view name) {
 void FileTransfer::WatchStep() {
     if (m_state.WatchedFile.isEmpty())
         return;
-    m_state.WatchElapsed += kPollIntervalMs;
-    if (m_state.WatchElapsed < kWatchIntervalMs)
+    // On the clock: a poll that comes late, or a busy one, must not stretch the watch.
+    const std::int64_t now = m_clock.UtcMillisecondsNow();
+    if (now - m_state.WatchCheckedAt < kWatchIntervalMs)
         return;
-    m_state.WatchElapsed = 0;
+    m_state.WatchCheckedAt = now;
     const std::string name = UploadNameOf(m_state.WatchedFile).bytes;
     // Being downloaded again, or the user looks at another folder: the watch waits.
     if (IsPending(name) || m_state.WatchedFolder != m_state.CurrentFolder)
@@ -412,8 +417,9 @@ void FileTransfer::UploadStep(GameLink* link) {
         return;
     while (true) {
         if (m_state.UploadQueue.empty()) {
+            // Only a refresh nobody asked for: without it the list shows the uploads at the next look.
             if (!m_state.CurrentFolder.empty())
-                link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+                static_cast<void>(link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder));
             return;
         }
         if (link->unsentBytes() >= kUploadBacklogLimit)

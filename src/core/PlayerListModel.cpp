@@ -1,13 +1,13 @@
 #include "core/PlayerListModel.h"
 
-#include <QCoreApplication>
-#include <iterator>
-
 #include "core/Player.h"
 #include "core/PlayerEvents.h"
 #include "core/WireText.h"
 #include "protocol/StatusNames.h"
 #include "protocol/TextOrder.h"
+
+#include <QCoreApplication>
+#include <iterator>
 
 namespace {
 

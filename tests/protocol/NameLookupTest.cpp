@@ -5,6 +5,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/ScriptedResolver.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,18 +28,6 @@ bool PollUntil(const std::function<bool()>& done) {
     }
     return true;
 }
-
-// A resolver whose lookups answer only when the test says so, or never.
-class ScriptedResolver final : public NameResolver {
-public:
-    std::shared_ptr<NameLookup> Lookup(const std::string& host, const std::string& service) override {
-        hosts.push_back(host + ":" + service);
-        lookups.push_back(std::make_shared<NameLookup>());
-        return lookups.back();
-    }
-    std::vector<std::string> hosts;
-    std::vector<std::shared_ptr<NameLookup>> lookups;
-};
 
 // A connection whose clock the test moves, so a lookup's time limit passes without waiting.
 struct NamedConnection {

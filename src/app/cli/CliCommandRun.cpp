@@ -106,9 +106,10 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
       }()),
       m_journal(m_journalStore.get(), clock),
       m_quietTimer(new QTimer(this)), m_npcQuietTimer(new QTimer(this)), m_answerTimer(new QTimer(this)),
-      m_downloads(QDir::tempPath()) {
+      m_files(m_session->fileBrowser()), m_transfer(m_session->fileTransfer()) {
     m_session->setPlayerRows(this);
     m_session->setNpcRows(this);
+    m_session->setFileTransferQuestions(this);
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(m_request.quietMilliseconds);
     connect(m_quietTimer, &QTimer::timeout, this, &CliCommandRun::onRosterSettled);
@@ -122,33 +123,24 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
                         : Cli::tr("The game server did not answer the login."));
     });
 
-    const QString downloads =
-        m_downloads.path().isEmpty() ? programFolder + QStringLiteral("downloads/") : m_downloads.path();
-    m_files.TempFolder = downloads + QStringLiteral("files/");
-    m_files.piecesFolder = downloads + QStringLiteral("partial/");
-    QDir().mkpath(m_files.TempFolder);
-    m_transfer = std::make_unique<FileTransfer>(m_files, static_cast<FileTransferEvents&>(*this), clock);
-
     GameSession* session = m_session.get();
     connect(session, &GameSession::stateChanged, this, &CliCommandRun::onStateChanged);
     connect(session, &GameSession::ended, this, &CliCommandRun::onEnded);
     connect(session, &GameSession::fileTransferTurn, this, &CliCommandRun::onFileTransferTurn);
     connect(session, &GameSession::folderRightsReceived, this, &CliCommandRun::onFolderRights);
     connect(session, &GameSession::fileListReceived, this, &CliCommandRun::onFileList);
-    connect(session, &GameSession::fileBrowserMessageReceived, this,
-            [this](const std::string& text) { m_lastStatus = TextFromWire(text); });
-    connect(session, &GameSession::rawDataReceived, this, [this](std::string_view data) {
-        m_transfer->HandleRawData(data);
-        onDownloadEvent();
+    connect(session, &GameSession::fileStatusText, this, [this](const QString& text) { m_lastStatus = text; });
+    connect(session, &GameSession::uploadUnreadable, this, [this](const QString& path) {
+        fail(ExitStatus::Refused, Cli::tr("Cannot read the file \"%1\".").arg(path));
     });
-    connect(session, &GameSession::largeFileStarted, this, [this](const std::string& name) {
-        m_transfer->LargeFileStart(name);
-        armAnswerTimeout();
+    connect(session, &GameSession::uploadRefused, this,
+            [this](const QString& text) { fail(ExitStatus::Refused, text); });
+    connect(session, &GameSession::uploadNotSent, this, [this](SendResult result) {
+        fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Game, Cli::tr("file")));
     });
-    connect(session, &GameSession::largeFileEnded, this, [this](const std::string& name) {
-        m_transfer->LargeFileEnd(name);
-        onDownloadEvent();
-    });
+    connect(session, &GameSession::rawDataReceived, this, &CliCommandRun::onDownloadEvent);
+    connect(session, &GameSession::largeFileStarted, this, &CliCommandRun::armAnswerTimeout);
+    connect(session, &GameSession::largeFileEnded, this, &CliCommandRun::onDownloadEvent);
     // The client leaves an empty file for a drag-out that waits; here the failure is the answer.
     connect(session, &GameSession::downloadFailed, this, [this](const std::string& name) {
         if (m_request.command == CliCommand::GetFile && m_requested &&
@@ -183,6 +175,7 @@ CliCommandRun::~CliCommandRun() {
     // The session's rows point here.
     m_session->setPlayerRows(nullptr);
     m_session->setNpcRows(nullptr);
+    m_session->setFileTransferQuestions(nullptr);
 }
 
 void CliCommandRun::start() {
@@ -454,13 +447,12 @@ void CliCommandRun::onText(EditorMode mode, const std::vector<std::string>& line
     succeed();
 }
 
-void CliCommandRun::onFolderRights(const std::vector<std::string>& entries) {
+void CliCommandRun::onFolderRights(const std::vector<std::string>&) {
     if (!NeedsFileBrowser(m_request.command) || m_rightsSeen)
         return;
     m_rightsSeen = true;
     // The browser's opening list follows its rights; ours is the one after it.
     m_listsToSkip = m_openingListSeen ? 0 : 1;
-    ReadFolderRights(entries, m_files.FolderRights, m_files.Folders);
     armAnswerTimeout();
     queued(m_session->SendToGame(TO_GAME_GET_FILE_LIST, m_remoteFolder), Cli::tr("request"));
 }
@@ -484,7 +476,7 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
     }
     m_files.CurrentFolder = message.folder;
     m_listed = message.files;
-    m_transfer->FileListShown();
+    m_transfer.FileListShown();
     const auto entry = std::find_if(m_listed.begin(), m_listed.end(),
                                     [this](const FromGame::FileListEntry& file) { return file.Name == m_remoteName; });
     if (m_request.command == CliCommand::PutFile) {
@@ -500,7 +492,7 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
         if (m_requested)
             return;
         m_requested = true;
-        if (!m_transfer->QueueUpload(m_request.localFile)) {
+        if (!m_transfer.QueueUpload(m_request.localFile)) {
             fail(ExitStatus::Refused, m_lastStatus);
             return;
         }
@@ -519,7 +511,7 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
                                       .arg(TextFromWire(m_remoteFolder), TextFromWire(m_remoteName)));
         return;
     }
-    if (!m_transfer->AddPendingDownload(m_remoteName, entry->Size)) {
+    if (!m_transfer.AddPendingDownload(m_remoteName, entry->Size)) {
         fail(ExitStatus::Refused, m_lastStatus);
         return;
     }
@@ -533,9 +525,9 @@ void CliCommandRun::onDownloadEvent() {
     if (m_request.command != CliCommand::GetFile || !m_requested || m_ended)
         return;
     armAnswerTimeout();
-    if (m_transfer->IsPending(m_remoteName))
+    if (m_transfer.IsPending(m_remoteName))
         return;
-    const QString downloaded = m_transfer->DownloadPath(m_remoteName);
+    const QString downloaded = m_transfer.DownloadPath(m_remoteName);
     if (!QFileInfo::exists(downloaded)) {
         fail(ExitStatus::Refused, m_lastStatus);
         return;
@@ -559,7 +551,6 @@ void CliCommandRun::writeDownload(const QString& downloaded) {
 }
 
 void CliCommandRun::onFileTransferTurn(GameLink& link) {
-    m_transfer->UploadStep(&link);
     if (m_request.command == CliCommand::PutFile && m_requested && !m_uploaded && m_files.UploadQueue.empty())
         m_uploaded = true;
     if (!m_awaitingFlush)
@@ -601,22 +592,6 @@ void CliCommandRun::printEvent(WatchKind kind, const Player& player, const std::
     const WatchEvent event{kind, QDateTime::currentDateTimeUtc(), player.id, player.account, player.nickname,
                            text};
     WriteOut(FormatWatchEvent(event, m_request.format));
-}
-
-void CliCommandRun::AddStatusText(const QString& text) {
-    m_lastStatus = text;
-}
-
-void CliCommandRun::UploadUnreadable(const QString& path) {
-    fail(ExitStatus::Refused, Cli::tr("Cannot read the file \"%1\".").arg(path));
-}
-
-void CliCommandRun::UploadRefused(const QString& text) {
-    fail(ExitStatus::Refused, text);
-}
-
-void CliCommandRun::UploadNotSent(SendResult result) {
-    fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Game, Cli::tr("file")));
 }
 
 std::optional<std::uint32_t> CliCommandRun::ListedTime(std::string_view name) const {

@@ -3,7 +3,7 @@
 // One command of admora-cli on a GameSession of its own: log in, wait for what the
 // command needs (the players announced, the file browser's rights and list, the NPC
 // server's NPCs), do it, see that it went out, and end with its exit status. Nothing
-// here knows a window; the file transfers are the client's own, into a private folder.
+// here knows a window; the file transfers are the session's, as the file browser's are.
 
 #include "app/cli/CliCommandLine.h"
 #include "app/cli/CliLogin.h"
@@ -25,7 +25,7 @@ class Clock;
 class JournalStore;
 class QTimer;
 
-class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferEvents {
+class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferQuestions {
     Q_OBJECT
 
 public:
@@ -57,12 +57,7 @@ private:
     // A name may come after the NPC's number.
     void UpdateNpcRow(const ServerNpc& npc, int) override { noticeNpc(npc); }
     void RemoveNpcRow(const ServerNpc&) override {}
-    // FileTransferEvents.
-    void AddStatusText(const QString& text) override;
-    void OpenWithDesktop(const QString&) override {}
-    void UploadUnreadable(const QString& path) override;
-    void UploadRefused(const QString& text) override;
-    void UploadNotSent(SendResult result) override;
+    // FileTransferQuestions.
     std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
     bool ConfirmOverwrite(std::string_view) override { return true; }
 
@@ -116,11 +111,9 @@ private:
     std::map<int, std::pair<std::string, std::string>> m_watched;
     std::map<int, std::pair<std::string, std::string>> m_unseenSinceLogin;
 
-    // The file browser's state and transfers, downloading into a private folder of the run,
-    // as the client's: one a killed run left behind goes at the next start.
-    DownloadFolder m_downloads;
-    FileBrowserState m_files;
-    std::unique_ptr<FileTransfer> m_transfer;
+    // The session's file browser state and transfers.
+    FileBrowserState& m_files;
+    FileTransfer& m_transfer;
     std::string m_remoteFolder;
     std::string m_remoteName;
     std::vector<FromGame::FileListEntry> m_listed;

@@ -1,6 +1,9 @@
 #include "ui/files/FileBrowserWindow.h"
 
+#include "core/DialogFolders.h"
+#include "core/ProgramFolder.h"
 #include "core/ServerSenders.h"
+#include "session/GameSession.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -14,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -266,16 +271,16 @@ private:
     mutable std::optional<QString> m_retryText;
 };
 
-FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
-                                     QWidget* parent)
-    : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
-      m_transfer(m_state, *this, services.clock()) {
+FileBrowserWindow::FileBrowserWindow(GameSession& session, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_game(session), m_services(services), m_state(session.fileBrowser()),
+      m_transfer(session.fileTransfer()) {
     setWindowTitle(tr("File Browser"));
-    const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
-                                                              : m_downloadFolder.path();
-    m_state.TempFolder = session + QStringLiteral("files/");
-    m_state.piecesFolder = session + QStringLiteral("partial/");
-    QDir().mkpath(m_state.TempFolder);
+    m_session.setFileTransferQuestions(this);
+    connect(&m_session, &GameSession::fileStatusText, this, &FileBrowserWindow::AddStatusText);
+    connect(&m_session, &GameSession::fileOpenRequested, this, &FileBrowserWindow::OpenWithDesktop);
+    connect(&m_session, &GameSession::uploadUnreadable, this, &FileBrowserWindow::UploadUnreadable);
+    connect(&m_session, &GameSession::uploadRefused, this, &FileBrowserWindow::UploadRefused);
+    connect(&m_session, &GameSession::uploadNotSent, this, &FileBrowserWindow::UploadNotSent);
 
     QStyle* style = this->style();
     m_folderIcons = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
@@ -391,7 +396,10 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_lastStatus.start();
 }
 
-FileBrowserWindow::~FileBrowserWindow() = default;
+FileBrowserWindow::~FileBrowserWindow() {
+    if (m_session.fileTransferQuestions() == this)
+        m_session.setFileTransferQuestions(nullptr);
+}
 
 bool FileBrowserWindow::sendRequest(int id, std::string_view payload, const QString& what) {
     return ConfirmSent(m_services, this, m_game.SendToGame(id, payload), TargetServer::Game, what);
@@ -434,11 +442,6 @@ QTreeWidgetItem* FileBrowserWindow::nodeAt(int index) const {
     return m_nodes[static_cast<std::size_t>(index)];
 }
 
-void FileBrowserWindow::showFolderRights(const std::vector<std::string>& entries) {
-    ReadFolderRights(entries, m_state.FolderRights, m_state.Folders);
-    rebuildTree();
-}
-
 void FileBrowserWindow::showFileList(const std::string& folder, std::vector<FileAttributes> files) {
     const bool empty = files.empty();
     // A new list of the folder shown is a refresh: the user's selection stays on its names.
@@ -454,7 +457,7 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
     m_model.SetFiles(std::move(files));
     // The server's answer, not a user's request: a lost connection has said so already.
     if (empty && folder.empty() && !m_state.Folders.empty()) {
-        m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+        static_cast<void>(m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front()));
         return;
     }
     showFolder(folder);
@@ -645,16 +648,35 @@ void FileBrowserWindow::onEscapePressed() {
 void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction action) {
     if (action != Qt::CopyAction || paths.isEmpty())
         return;
+    // The program folder holds the settings and the enciphered password: none of it goes to a server.
+    QStringList uploads;
+    for (const QString& path : paths) {
+        if (IsInsideFolder(path, m_session.programFolder()))
+            m_services.ShowMessageBox(this, tr("Warning"),
+                                      tr("%1 is in Admora's own folder, which holds your settings and password; "
+                                         "it is not uploaded.")
+                                          .arg(QDir::toNativeSeparators(path)),
+                                      BoxIcon::Warning);
+        else
+            uploads.append(path);
+    }
     // The next poll sends them, in the same block as an upload step run now would.
-    m_transfer.QueueDroppedFiles(paths);
+    if (!uploads.isEmpty())
+        m_transfer.QueueDroppedFiles(uploads);
 }
 
 void FileBrowserWindow::onUploadClicked() {
-    const QStringList paths =
-        m_services.GetOpenFileNames(this, tr("Upload"), QString(), tr("All files (*)"));
+    const QStringList paths = m_services.GetOpenFileNames(
+        this, tr("Upload"), DialogStartFolder(m_session.programFolder(), DialogPurpose::Upload), tr("All files (*)"));
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        if (!IsInsideFolder(path, m_session.programFolder())) {
+            RememberDialogFolder(m_session.programFolder(), DialogPurpose::Upload, path);
+            break;
+        }
     // The same checks as a drop of the same files.
-    if (!paths.isEmpty())
-        dropOnList(paths, Qt::CopyAction);
+    dropOnList(paths, Qt::CopyAction);
 }
 
 void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
@@ -747,36 +769,37 @@ void FileBrowserWindow::findTypedText(const QString& typed) {
     m_fileList->scrollTo(found);
 }
 
-void FileBrowserWindow::HandleRawData(std::string_view block) {
-    m_transfer.HandleRawData(block);
-}
-
-void FileBrowserWindow::LargeFileStart(const std::string& name) {
-    m_transfer.LargeFileStart(name);
-}
-
-void FileBrowserWindow::LargeFileEnd(const std::string& name) {
-    m_transfer.LargeFileEnd(name);
-}
-
-void FileBrowserWindow::DownloadFailed(const std::string& name) {
-    m_transfer.DownloadFailed(name);
-}
-
-void FileBrowserWindow::WatchStep() {
-    m_transfer.WatchStep();
-}
-
-void FileBrowserWindow::UploadStep(GameLink* link) {
-    m_transfer.UploadStep(link);
-}
-
-void FileBrowserWindow::connectionEnded() {
-    m_transfer.sessionClosed();
-}
-
 void FileBrowserWindow::OpenWithDesktop(const QString& path) {
-    m_services.OpenWithDesktop(path);
+    if (m_services.OpenWithDesktop(path))
+        return;
+    // No program for its type, or none at all: the download is there all the same.
+    const QString shown = QDir::toNativeSeparators(path);
+    const int choice = m_services.AskChoice(
+        this, tr("Warning"), tr("No program could open %1. The file stays there until Admora ends.").arg(shown),
+        {tr("Save a &copy..."), tr("Open &folder"), tr("&Close")});
+    if (choice == 0)
+        saveCopyOf(path);
+    else if (choice == 1 && !m_services.OpenWithDesktop(QFileInfo(path).absolutePath()))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot open the folder \"%1\".").arg(QDir::toNativeSeparators(
+                                      QFileInfo(path).absolutePath())),
+                                  BoxIcon::Error);
+}
+
+void FileBrowserWindow::saveCopyOf(const QString& path) {
+    const QString suggested = DialogStartFolder(m_session.programFolder(), DialogPurpose::SaveCopy) + '/' +
+                              QFileInfo(path).fileName();
+    const QString target = m_services.GetSaveFileName(this, tr("Save a copy"), suggested, tr("All files (*)"), nullptr);
+    if (target.isEmpty())
+        return;
+    RememberDialogFolder(m_session.programFolder(), DialogPurpose::SaveCopy, target);
+    // The dialog asked before overwriting; a copy replaces what the user chose to replace.
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+        QFile::remove(target);
+    if (!QFile::copy(path, target))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(target)),
+                                  BoxIcon::Error);
 }
 
 void FileBrowserWindow::UploadUnreadable(const QString& path) {
@@ -814,15 +837,22 @@ void FileBrowserWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     // Also when the session has ended and hides the window: no box for a close that cannot go.
-    m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    static_cast<void>(m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {}));
     m_state.WatchedFile.clear();
 }
 
 bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && (widget == this || isAncestorOf(widget)))
-            onEscapePressed();
+        // Escape ends a drag-out's wait; otherwise it only hides the window, and the
+        // transfers go on and show again when it is opened.
+        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+            if (m_state.DragOutBusy)
+                onEscapePressed();
+            // A rename's editor takes Escape for itself.
+            else if (!(qobject_cast<QLineEdit*>(widget) != nullptr && m_fileList->isAncestorOf(widget)))
+                hide();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -89,7 +89,7 @@ TEST_F(CliSandboxTest, ThePlayersComeAsJsonCsvAndColumns) {
 
     const CliResult csv = run({"players", "--csv"});
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
-    EXPECT_TRUE(csv.out.startsWith("id,account,nickname,level,status\n"));
+    EXPECT_TRUE(csv.out.startsWith("id,account,nickname,level,status\r\n"));
     EXPECT_GE(csv.out.count('\n'), 3);
 
     const CliResult columns = run({"players", "--wait", "2"});

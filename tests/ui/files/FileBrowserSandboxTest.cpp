@@ -114,6 +114,8 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
         file.write("edited here\n");
         file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
     }
+    // The watch looks at the file 2.5 s on the clock after it was opened.
+    services.fakeClock.now += 2500;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadAll(served) == "edited here\n"; }, kWaitMs));
 
     // A large file arrives in pieces.
@@ -128,7 +130,9 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
 
     // A dropped file is uploaded into the folder shown.
     Open("uploads/");
-    const QString upload = home.path() + "/notes.txt";
+    // From outside the program folder: nothing of that folder is ever uploaded.
+    const QTemporaryDir elsewhere;
+    const QString upload = elsewhere.path() + "/notes.txt";
     {
         QFile file(upload);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
