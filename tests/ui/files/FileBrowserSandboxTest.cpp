@@ -112,7 +112,11 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
         QFile file(local);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("edited here\n");
-        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+        // Flushed first: QFile holds the bytes until close, and writing them then would set the
+        // time back to now, which can be the very second the sandbox gave the file.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
     }
     // The watch looks at the file 2.5 s on the clock after it was opened.
     services.fakeClock.now += 2500;
