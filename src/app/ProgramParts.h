@@ -39,6 +39,7 @@ class WeaponsWindow;
 class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
+class SessionSet;
 
 struct ProgramParts final {
     ClientSettings& settings;
@@ -81,4 +82,6 @@ struct ProgramParts final {
     ProgressNote* progressNote = nullptr;
     // The pool of the private-message windows, made right after the main window.
     MessageEditors* messageEditors = nullptr;
+    // Every open session's windows; shared by the parts of each session.
+    SessionSet* sessionSet = nullptr;
 };

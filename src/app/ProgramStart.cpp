@@ -3,12 +3,14 @@
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
 #include "app/ProgramParts.h"
+#include "app/SessionSet.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
+#include "core/SessionTexts.h"
 #include "core/StartOptions.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
@@ -153,6 +155,10 @@ void ConnectSession(ProgramParts& windows) {
             windows.serverListWindow->showAndFetchServerList();
     });
     QObject::connect(main, &MainWindow::pendingMessagesRequested, main, [&windows, main] {
+        if (windows.sessionSet != nullptr) {
+            windows.sessionSet->openFirstPendingMessages();
+            return;
+        }
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
@@ -260,9 +266,19 @@ namespace {
 // the player list does, or the toall window.
 void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
     GameSession* session = context.gameSession;
+    // Another server's message is news even while the client has the focus.
+    ProgramParts* parts = &context;
     auto* notifier = new DesktopNotifier(
-        context.settings, context.services.clock(), [] { return QApplication::activeWindow() != nullptr; },
-        *context.mainWindow);
+        context.settings, context.services.clock(),
+        [parts] {
+            return QApplication::activeWindow() != nullptr &&
+                   (parts->sessionSet == nullptr || parts->sessionSet->inFront(*parts->gameSession));
+        },
+        *context.mainWindow,
+        [parts](const QString& title) {
+            return SessionWindowTitle(title, parts->gameSession->profile().serverName,
+                                      parts->sessionSet != nullptr && parts->sessionSet->severalOpen());
+        });
     QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
                      [session, &playerList](const std::string& account) {
                          playerList.openPendingMessages(session->FindPlayerByAccount(account));
@@ -283,13 +299,8 @@ void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
 // RightsEditor, CommentsEditor, BanEditor, FileBrowserWindow, NpcListWindow, AddNpcDialog,
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
-void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
-    if (context.gameSession == nullptr) {
-        if (context.sessionRegistry == nullptr)
-            context.sessionRegistry =
-                &windows.Sessions(context.settings, context.services.clock(), context.programFolder);
-        context.gameSession = &context.sessionRegistry->add();
-    }
+void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
+                          const std::function<void()>& afterMainWindow) {
     GameSession& session = *context.gameSession;
     context.mainWindow = new MainWindow(session, context.settings, context.services);
     windows.Adopt(context.mainWindow);
@@ -298,11 +309,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                                                 session.players(), context.programFolder, context.mainWindow);
     ConnectSession(context);
 
-    context.loginDialog =
-        new LoginDialog(context.settings, context.services, context.programFolder, login, context.keyring);
-    windows.Adopt(context.loginDialog);
-    // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
-    QObject::connect(context.loginDialog, &LoginDialog::passwordPlaceReported, &session, &GameSession::addLogText);
+    afterMainWindow();
 
     context.playerListWindow = new PlayerListWindow(session, context.settings, context.services);
     context.playerListWindow->restoreLayout(context.programFolder);
@@ -419,22 +426,6 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                          editor->showText(mode, nullptr, nullptr, {}, name);
                      });
 
-    MainWindow* mainWindow = context.mainWindow;
-    context.serverListWindow = new ServerListWindow(
-        context.settings, context.services,
-        // A lost session waiting to log in again is still open: closing the list must not end the run.
-        [&session] { return session.hasGameConnection() || session.reconnecting(); },
-        context.autoConnectServer);
-    windows.Adopt(context.serverListWindow);
-    // The server of the last Connect is selected on the next start.
-    context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
-    QObject::connect(
-        context.serverListWindow, &ServerListWindow::serverChosen, context.serverListWindow,
-        [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
-
-    context.progressNote = new ProgressNote();
-    windows.Adopt(context.progressNote);
-
     // The player list asks the message, history and warp windows and the tray through signals.
     PlayerListWindow* playerList = context.playerListWindow;
     HistoryViewer* history = context.historyViewer;
@@ -455,19 +446,48 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                          editors->takeEditor(playerList)->showReceived(&player);
                      });
     ConnectNotifier(context, *playerList);
+}
+
+void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
+    if (context.gameSession == nullptr) {
+        if (context.sessionRegistry == nullptr)
+            context.sessionRegistry =
+                &windows.Sessions(context.settings, context.services.clock(), context.programFolder);
+        context.gameSession = &context.sessionRegistry->add();
+    }
+    CreateSessionWindows(context, windows, [&] {
+        context.loginDialog = new LoginDialog(context.settings, context.services, context.programFolder,
+                                              login, context.keyring);
+        windows.Adopt(context.loginDialog);
+        // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
+        QObject::connect(context.loginDialog, &LoginDialog::passwordPlaceReported, context.gameSession,
+                         &GameSession::addLogText);
+    });
+    context.serverListWindow = new ServerListWindow(
+        context.settings, context.services,
+        // A lost session waiting to log in again is still open: closing the list must not end the run.
+        [&context] { return context.sessionSet != nullptr && context.sessionSet->anyOpen(); },
+        context.autoConnectServer);
+    windows.Adopt(context.serverListWindow);
+    // The server of the last Connect is selected on the next start.
+    context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
+    QObject::connect(
+        context.serverListWindow, &ServerListWindow::serverChosen, context.serverListWindow,
+        [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
+
+    context.progressNote = new ProgressNote();
+    windows.Adopt(context.progressNote);
+    context.sessionSet = new SessionSet(context, windows, context.serverListWindow);
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
     ServerListWindow* serverList = context.serverListWindow;
     ProgressNote* note = context.progressNote;
     QObject::connect(context.loginDialog, &LoginDialog::loginConfirmed, serverList,
                      &ServerListWindow::showAndFetchServerList);
-    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, &session, &GameSession::close);
-    QObject::connect(
-        serverList, &ServerListWindow::connectRequested, &session,
-        [&session, &settings = context.settings](const std::string& host, const std::string& port) {
-            session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
-        });
-    QObject::connect(serverList, &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
+    SessionSet* sessions = context.sessionSet;
+    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, sessions, &SessionSet::closeAll);
+    QObject::connect(serverList, &ServerListWindow::connectRequested, sessions, &SessionSet::connectTo);
+    QObject::connect(serverList, &ServerListWindow::loggedOut, sessions, &SessionSet::hideMainWindows);
     QObject::connect(serverList, &ServerListWindow::loggedOut, context.loginDialog, &QWidget::show);
     QObject::connect(serverList, &ServerListWindow::progressStarted, note, &ProgressNote::showProgress);
     QObject::connect(serverList, &ServerListWindow::progressChanged, note, &ProgressNote::setText);

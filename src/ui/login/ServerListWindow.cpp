@@ -338,7 +338,8 @@ void ServerListWindow::connectSelectedServer() {
     // Boxes on the way run the poll, which may replace the records; keep a copy.
     const ServerRecord server = *chosen;
     emit serverChosen(m_selectedServerName);
-    emit closeSessionRequested();
+    // The sessions open stay: this one opens beside them, or comes to the front when it is one of them.
+    hide();
     m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
     m_settings.ServerHost = server[kServerHostField];
     m_settings.ServerPort = server[kServerPortField];

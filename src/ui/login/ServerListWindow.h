@@ -56,7 +56,7 @@ public:
     void reject() override;
 
 signals:
-    // Connect and log out end the running game session first.
+    // Log out ends every game session first; Connect leaves the open ones be.
     void closeSessionRequested();
     void connectRequested(const std::string& host, const std::string& port);
     // The row's caption of the server Connect goes to, for the next start to select.

@@ -3,6 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/LogLineRule.h"
+#include "core/SessionTexts.h"
 #include "core/WireText.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
@@ -147,7 +148,9 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setContextMenu(m_trayMenu);
-    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::notificationClicked);
+    // A notification of another session's, shown through this tray, is that session's to open.
+    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this,
+            [this] { emit m_lastNotifying->notificationClicked(); });
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             emit pendingMessagesRequested();
@@ -340,9 +343,11 @@ void MainWindow::showNpcButtons(bool visible) {
 }
 
 void MainWindow::onLoginStarted() {
-    m_trayIcon->setIcon(m_trayIcons[0]);
-    m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
-    m_trayIcon->show();
+    if (m_trayHost == this) {
+        m_trayIcon->setIcon(m_trayIcons[0]);
+        m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
+        m_trayIcon->show();
+    }
     showServerLabel();
     if (m_session.reconnecting()) {
         // A reconnect leaves the window where the user put it, in the tray too.
@@ -364,19 +369,34 @@ void MainWindow::onReconnectCountdown(std::int64_t millisecondsLeft, int attempt
 
 void MainWindow::onSessionEnded(SessionEnd how) {
     m_reconnectBar->hide();
-    m_trayIcon->hide();
+    // With other sessions open the program goes on: this one's window alone goes, after its box.
+    const bool othersOpen = m_otherSessionsOpen && m_otherSessionsOpen();
+    if (m_trayHost == this && !othersOpen)
+        m_trayIcon->hide();
     switch (how) {
     case SessionEnd::UserClosed:
+        if (othersOpen)
+            emit endedAlone();
         return;
     case SessionEnd::NeverCameUp:
-        hide();
-        m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
-                                  QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
-        emit loginDialogRequested();
+        if (!othersOpen)
+            window()->hide();
+        m_services.ShowMessageBox(
+            nullptr,
+            SessionWindowTitle(QStringLiteral("Warning"), m_session.profile().serverName, othersOpen),
+            QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
+        if (othersOpen)
+            emit endedAlone();
+        else
+            emit loginDialogRequested();
         return;
     case SessionEnd::LoginNotSent:
         ConfirmSent(m_services, this, m_session.refusedLogin(), TargetServer::Game, QStringLiteral("login"));
-        hide();
+        if (othersOpen) {
+            emit endedAlone();
+            return;
+        }
+        window()->hide();
         emit loginDialogRequested();
         return;
     case SessionEnd::ServerSaidWhy:
@@ -388,28 +408,55 @@ void MainWindow::onSessionEnded(SessionEnd how) {
 }
 
 void MainWindow::showDisconnection() {
-    hide();
+    const bool othersOpen = m_otherSessionsOpen && m_otherSessionsOpen();
+    if (!othersOpen)
+        window()->hide();
     const std::string& reason = m_session.disconnectText();
     const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
-    m_services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
-    emit loginDialogRequested();
+    m_services.ShowMessageBoxOnTop(
+        nullptr,
+        SessionWindowTitle(QStringLiteral("Quarv Admora"), m_session.profile().serverName, othersOpen), text,
+        BoxIcon::Error);
+    if (othersOpen)
+        emit endedAlone();
+    else
+        emit loginDialogRequested();
 }
 
 void MainWindow::onPlayerCountChanged(int count) {
     const QString number = QString::number(count);
     m_playerCountLabel->setText(QStringLiteral("Players: ") + number);
     m_playerCountLabel->adjustSize();
+    if (m_trayHost != this)
+        return;
     m_trayIcon->setToolTip(QStringLiteral("Quarv: ") + number + QStringLiteral(" player(s)"));
     showTrayImage(m_session.trayImage());
 }
 
 void MainWindow::showTrayImage(int index) {
-    m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
+    if (m_trayHost == this)
+        m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
 }
 
 void MainWindow::showNotification(const QString& title, const QString& text) {
-    m_trayIcon->showMessage(title, text, m_trayIcons[0]);
+    m_trayHost->m_lastNotifying = this;
+    m_trayHost->m_trayIcon->showMessage(title, text, m_trayIcons[0]);
+}
+
+void MainWindow::useTrayOf(MainWindow& host) {
+    m_trayHost = &host;
+    m_trayIcon->hide();
+}
+
+void MainWindow::showTrayState(const QString& toolTip, int image, bool visible) {
+    m_trayIcon->setToolTip(toolTip);
+    m_trayIcon->setIcon(m_trayIcons[image == 1 ? 1 : 0]);
+    m_trayIcon->setVisible(visible);
+}
+
+void MainWindow::setOtherSessionsOpen(std::function<bool()> otherSessionsOpen) {
+    m_otherSessionsOpen = std::move(otherSessionsOpen);
 }
 
 void MainWindow::addLogLines(const QStringList& lines) {
@@ -559,7 +606,7 @@ void MainWindow::sendCommandLine() {
 
 void MainWindow::hideOrAskToLogOut() {
     if (m_services.SystemTrayAvailable()) {
-        hide();
+        window()->hide();
         return;
     }
     // Hidden without a tray icon, the window could never be shown again.
@@ -643,12 +690,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::bringToFront() {
+    emit frontRequested();
     show();
-    raise();
-    activateWindow();
+    window()->show();
+    window()->raise();
+    window()->activateWindow();
 }
 
 void MainWindow::onLogOutTriggered() {
-    m_trayIcon->hide();
+    m_trayHost->m_trayIcon->hide();
     m_services.ExitApplication(0);
 }

@@ -643,14 +643,16 @@ TEST_F(ServerListWindowTest, DuringASessionCancelAndEscapeOnlyHideTheList) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindowTest, EnterConnectsAfterEndingTheRunningSession) {
+// The open sessions stay: the program opens this one beside them.
+TEST_F(ServerListWindowTest, EnterConnectsAndLeavesTheRunningSessionsBe) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
     window.show();
     EXPECT_TRUE(ConnectButton(window)->isDefault());
     QTest::keyClick(window.serverView(), Qt::Key_Return);
-    EXPECT_EQ(requests.log, (std::vector<std::string>{"close session", "connect 10.0.0.2:14802"}));
+    EXPECT_EQ(requests.log, (std::vector<std::string>{"connect 10.0.0.2:14802"}));
     EXPECT_EQ(settings.ServerName, "Beta");
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ServerListWindowTest, LogOutEndsTheSessionBeforeTheLoginDialogComes) {
