@@ -6,6 +6,7 @@
 // they use instead. Each member is named after its class.
 
 #include <QString>
+#include <QStringList>
 
 struct ClientSettings;
 class Keyring;
@@ -46,8 +47,8 @@ struct ProgramParts final {
     UiServices& services;
     // The per-user application folder, ending in "/".
     QString programFolder;
-    // From --connect: the server to pick as soon as the server list has arrived.
-    QString autoConnectServer;
+    // From --connect: the servers to open as soon as the server list has arrived.
+    QStringList autoConnectServers;
     // The desktop's keyring for the login's password; none keeps it in the owner-only file.
     const Keyring* keyring = nullptr;
 

@@ -467,7 +467,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
         context.settings, context.services,
         // A lost session waiting to log in again is still open: closing the list must not end the run.
         [&context] { return context.sessionSet != nullptr && context.sessionSet->anyOpen(); },
-        context.autoConnectServer);
+        context.autoConnectServers);
     windows.Adopt(context.serverListWindow);
     // The server of the last Connect is selected on the next start.
     context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
@@ -497,7 +497,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
     context.loginDialog->show();
-    if (!context.autoConnectServer.isEmpty())
+    if (!context.autoConnectServers.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
 }
 
@@ -552,7 +552,7 @@ int RunProgram(int argc, char** argv) {
     // Nothing speaks to the keyring before the login dialog loads the stored credentials, and
     // nothing waits for it: the login dialog shows at once and takes the password when it comes.
     const PasswordKeyring keyring;
-    ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
+    ProgramParts context{settings, services, programFolder, options.connectServers, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
     StartDemoShotsIfAsked(context);

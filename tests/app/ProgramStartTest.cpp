@@ -41,9 +41,9 @@ QStringList Arguments(std::initializer_list<const char*> arguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const ParsedCommandLine parsed =
-        ParseCommandLine(Arguments({"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname",
-                                    "Nick", "--account", "boss", "--connect", "Main Server"}));
+    const ParsedCommandLine parsed = ParseCommandLine(
+        Arguments({"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname", "Nick",
+                   "--account", "boss", "--connect", "Main Server", "--connect", "Classic"}));
     ASSERT_EQ(parsed.outcome, StartOutcome::Run) << parsed.message.toStdString();
     const StartOptions& options = parsed.options;
     EXPECT_EQ(options.home, "/tmp/h");
@@ -53,7 +53,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.login.nickname, "Nick");
     EXPECT_EQ(options.login.accountName, "boss");
     EXPECT_FALSE(options.login.password);
-    EXPECT_EQ(options.connectServer, "Main Server");
+    EXPECT_EQ(options.connectServers, (QStringList{"Main Server", "Classic"}))
+        << "each in a session of its own";
 }
 
 TEST(CommandLine, NoOptionsOverrideNothing) {
@@ -64,7 +65,7 @@ TEST(CommandLine, NoOptionsOverrideNothing) {
     EXPECT_FALSE(parsed.options.login.nickname);
     EXPECT_FALSE(parsed.options.login.accountName);
     EXPECT_FALSE(parsed.options.login.password);
-    EXPECT_TRUE(parsed.options.connectServer.isEmpty());
+    EXPECT_TRUE(parsed.options.connectServers.isEmpty());
 
     const ParsedCommandLine emptyNickname = ParseCommandLine(Arguments({"--nickname", ""}));
     EXPECT_EQ(emptyNickname.options.login.nickname, "");
@@ -234,7 +235,7 @@ TEST_F(ProgramStartTest, EveryWindowCarriesTheApplicationIcon) {
 }
 
 TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
-    context.autoConnectServer = "Main Server";
+    context.autoConnectServers = {"Main Server"};
     ProgramWindows windows;
     LoginOverrides login;
     login.accountName = "boss";

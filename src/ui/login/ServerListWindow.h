@@ -29,9 +29,9 @@ class ServerListWindow final : public QDialog, private ListServerEvents {
     Q_OBJECT
 
 public:
-    // autoConnectServer, from --connect: the server to pick as soon as the list has arrived.
+    // autoConnectServers, from --connect: the servers to open as soon as the list has arrived.
     ServerListWindow(ClientSettings& settings, UiServices& services, GameSessionQuery hasGameSession,
-                     const QString& autoConnectServer = {}, QWidget* parent = nullptr);
+                     const QStringList& autoConnectServers = {}, QWidget* parent = nullptr);
     ~ServerListWindow() override;
 
     // Shows the window in front and fetches; what the login dialog's OK and F8 in the
@@ -94,7 +94,7 @@ private:
     ClientSettings& m_settings;
     UiServices& m_services;
     const GameSessionQuery m_hasGameSession;
-    const QString m_autoConnectServer;
+    const QStringList m_autoConnectServers;
     QTreeWidget* m_serverView;
     QPushButton* m_connectButton;
     QTimer* m_pollTimer;

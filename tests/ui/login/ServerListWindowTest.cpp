@@ -170,7 +170,8 @@ protected:
 
     ServerListWindow& MakeList(const QString& autoConnect = {}) {
         list = std::make_unique<ServerListWindow>(
-            settings, services, [this] { return gameSession; }, autoConnect);
+            settings, services, [this] { return gameSession; },
+            autoConnect.isEmpty() ? QStringList() : QStringList{autoConnect});
         Watch(*list);
         return *list;
     }
