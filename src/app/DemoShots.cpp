@@ -1,9 +1,12 @@
 #include "app/DemoShots.h"
 
 #include "app/ProgramParts.h"
+#include "app/SessionSet.h"
 #include "core/Player.h"
 #include "core/TransferList.h"
 #include "protocol/EditorMode.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
 #include "session/GameSession.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -17,6 +20,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/main/PaintedToolButton.h"
+#include "ui/main/SessionTabs.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
@@ -290,6 +294,77 @@ bool OptionsReady(DemoRun& run) {
     return Shown(run.context.optionsDialog);
 }
 
+constexpr char kSecondServer[] = "Quarv Classic";
+
+ProgramParts* SecondParts(DemoRun& run) {
+    if (run.context.sessionSet == nullptr || run.context.sessionSet->parts().size() < 2)
+        return nullptr;
+    return run.context.sessionSet->parts()[1];
+}
+
+// F8's list again, and Connect on the second server: a tab of its own beside the first.
+bool OpenSecondServer(DemoRun& run) {
+    ServerListWindow* list = run.context.serverListWindow;
+    if (!run.secondServerAsked) {
+        run.secondServerAsked = true;
+        list->showAndFetchServerList();
+        return false;
+    }
+    if (list->fetching())
+        return false;
+    const QList<QTreeWidgetItem*> rows = list->serverView()->findItems(kSecondServer, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return false;
+    list->serverView()->setCurrentItem(rows.front());
+    list->connectSelectedServer();
+    return true;
+}
+
+bool TwoTabsReady(DemoRun& run) {
+    const ProgramParts* second = SecondParts(run);
+    return second != nullptr && run.context.sessionSet->tabs() != nullptr &&
+           second->gameSession->state() == SessionState::LoggedIn &&
+           second->gameSession->players().Count() > 2 && run.context.gameSession->players().Count() > 2;
+}
+
+QWidget* TabsWindow(DemoRun& run) {
+    return run.context.sessionSet->tabs();
+}
+
+// A word to a bot of the second server, whose answer is opened in that server's player list.
+bool OpenSecondServersMessage(DemoRun& run) {
+    ProgramParts* second = SecondParts(run);
+    if (second == nullptr)
+        return false;
+    GameSession& session = *second->gameSession;
+    if (!run.secondMessageAsked) {
+        for (const Player& player : session.players())
+            if (player.account.rfind("bot", 0) == 0) {
+                run.secondMessageAsked = true;
+                (void)session.SendToGame(TO_GAME_PRIVATE_MESSAGE,
+                                         EncodeNum2(1) + player.EncodeId() + "hello");
+                break;
+            }
+        return false;
+    }
+    return second->playerListWindow->openFirstPendingMessages();
+}
+
+QWidget* SecondMessageWindow(DemoRun& run) {
+    ProgramParts* second = SecondParts(run);
+    if (second == nullptr)
+        return nullptr;
+    for (PrivateMessageWindow* editor : second->playerListWindow->findChildren<PrivateMessageWindow*>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+bool SecondMessageReady(DemoRun& run) {
+    const QWidget* window = SecondMessageWindow(run);
+    return window != nullptr && window->windowTitle().contains(QString::fromLatin1(kSecondServer));
+}
+
 constexpr Stage kStages[] = {
     {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::mainWindow>, false},
     {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
@@ -320,6 +395,9 @@ constexpr Stage kStages[] = {
      true},
     {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken,
      WindowOf<&ProgramParts::fileBrowserWindow>, true},
+    {"18-two-servers.png", OpenSecondServer, TwoTabsReady, TabsWindow, false},
+    {"19-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
+     SecondMessageWindow, true},
 };
 
 // The login dialog and the server list come before the stages.
