@@ -162,6 +162,11 @@ void ConnectSession(ProgramParts& windows) {
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
+    // A reconnect goes back to the same server, and its downloads under way stay where they are.
+    QObject::connect(session, &GameSession::loginStarted, main, [&windows, session] {
+        if (windows.fileBrowserWindow != nullptr && !session->reconnecting())
+            windows.fileBrowserWindow->useServerFolder(session->profile().serverName);
+    });
     to(&GameSession::connectionEnded, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser) { browser.connectionEnded(); });
     QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {

@@ -391,6 +391,15 @@ FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, con
     m_lastStatus.start();
 }
 
+void FileBrowserWindow::useServerFolder(const std::string& serverName) {
+    const QString folder = m_downloadFolder.serverPath(serverName);
+    if (folder.isEmpty())
+        return;
+    m_state.TempFolder = folder + QStringLiteral("files/");
+    m_state.piecesFolder = folder + QStringLiteral("partial/");
+    QDir().mkpath(m_state.TempFolder);
+}
+
 FileBrowserWindow::~FileBrowserWindow() = default;
 
 bool FileBrowserWindow::sendRequest(int id, std::string_view payload, const QString& what) {

@@ -59,6 +59,10 @@ public:
                       QWidget* parent = nullptr);
     ~FileBrowserWindow() override;
 
+    // The session logs in to this server: its downloads go to the server's own folder
+    // inside the run's, apart from any other server's files of the same name.
+    void useServerFolder(const std::string& serverName);
+
     // A line from the server.
     void addStatusLine(std::string_view text);
     void AddStatusText(const QString& text) override;

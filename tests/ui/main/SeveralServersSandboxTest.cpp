@@ -9,6 +9,7 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "ui/files/FileBrowserWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/DesktopNotifier.h"
@@ -103,6 +104,9 @@ TEST_F(SeveralServers, TwoTabsAMessageOfTheSecondNamesItAndItsReplyGoesThereAlon
     EXPECT_TRUE(TabText(1).startsWith("Quarv Classic — "));
     EXPECT_EQ(First().playerListWindow->windowTitle(), "Player statistics — Quarv Sandbox");
     EXPECT_EQ(Second().playerListWindow->windowTitle(), "Player statistics — Quarv Classic");
+    EXPECT_TRUE(First().fileBrowserWindow->state().TempFolder.endsWith("/Quarv%032Sandbox/files/"));
+    EXPECT_TRUE(Second().fileBrowserWindow->state().TempFolder.endsWith("/Quarv%032Classic/files/"))
+        << "each server downloads apart";
     // Ctrl+Tab and Alt+1 move between them.
     tabs->showSession(*First().mainWindow);
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
