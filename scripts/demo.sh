@@ -97,6 +97,19 @@ if $shots; then
         echo "demo: the scripted run failed (exit $status)" >&2
         exit "$status"
     fi
+    # The start of the run again under a dark desktop palette, and in German.
+    for variant in dark de; do
+        language=()
+        if [[ $variant == de ]]; then
+            language=(LANGUAGE=de LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+        fi
+        env "${language[@]}" QT_QPA_PLATFORM=offscreen ADMORA_SHOTS_DIR="$shots_dir" ADMORA_SHOTS_VARIANT="$variant" \
+            "$client" "${client_args[@]}" --connect "$server_name" || status=$?
+        if [[ $status -ne 0 ]]; then
+            echo "demo: the scripted run ($variant) failed (exit $status)" >&2
+            exit "$status"
+        fi
+    done
     ls -1v "$shots_dir"
 else
     echo "demo: starting the client; log in with OK, pick a server, Connect; F8 and Connect"

@@ -29,11 +29,13 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -400,14 +402,35 @@ constexpr Stage kStages[] = {
      SecondMessageWindow, true},
 };
 
-// The login dialog and the server list come before the stages.
-constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
+// Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        dark.setColor(group, QPalette::PlaceholderText, QColor(160, 160, 160));
+    }
+    return dark;
+}
 
 } // namespace
 
 DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder), m_run{context, {}, {}} {
+    : QObject(parent), m_folder(folder), m_variant(qEnvironmentVariable(kShotsVariantVariable)),
+      m_stageCount(m_variant.isEmpty() ? std::size(kStages) : 1), m_run{context, {}, {}} {
     QDir().mkpath(m_folder);
+    if (m_variant == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(DarkPalette());
+    }
     Save(m_run.context.loginDialog, QStringLiteral("1-login-dialog.png"));
     WatchServerList();
     m_poll.setInterval(kPollMilliseconds);
@@ -454,8 +477,9 @@ void DemoShots::Check() {
             window->hide();
         m_opened = false;
         m_readySeen = false;
-        if (++m_stage == std::size(kStages))
-            Finish(m_saved == kPictureCount ? 0 : 1);
+        // The login dialog and the server list come before the stages.
+        if (++m_stage == m_stageCount)
+            Finish(m_saved == 2 + static_cast<int>(m_stageCount) ? 0 : 1);
         return;
     }
     m_readySeen = ready;
@@ -474,7 +498,8 @@ void DemoShots::Save(QWidget* window, const QString& name) {
 }
 
 void DemoShots::SavePicture(const QPixmap& picture, const QString& name) {
-    const QString path = QDir(m_folder).filePath(name);
+    const QString path =
+        QDir(m_folder).filePath(m_variant.isEmpty() ? name : m_variant + QLatin1Char('-') + name);
     const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "admora: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     if (saved)

@@ -12,6 +12,7 @@
 #include "core/ProgramSettings.h"
 #include "core/SessionTexts.h"
 #include "core/StartOptions.h"
+#include "core/Translations.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
@@ -24,6 +25,8 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AccessibleRoles.h"
+#include "ui/common/KeyboardConventions.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -167,8 +170,6 @@ void ConnectSession(ProgramParts& windows) {
         if (windows.fileBrowserWindow != nullptr && !session->reconnecting())
             windows.fileBrowserWindow->useServerFolder(session->profile().serverName);
     });
-    to(&GameSession::connectionEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser) { browser.connectionEnded(); });
     QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {
         for (QWidget* window : std::initializer_list<QWidget*>{
                  windows.serverListWindow, windows.textEditorWindow, windows.accountEditor,
@@ -223,29 +224,12 @@ void ConnectSession(ProgramParts& windows) {
        [](TextEditorWindow& editor, EditorMode mode, const std::vector<std::string>& lines,
           const ServerNpc* npc, const std::string& weaponImage,
           const std::string& subjectName) { editor.showText(mode, &lines, npc, weaponImage, subjectName); });
-    to(&GameSession::fileTransferTurn, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, GameLink& link) {
-           browser.WatchStep();
-           browser.UploadStep(&link);
-       });
-    to(&GameSession::rawDataReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, std::string_view data) { browser.HandleRawData(data); });
     to(&GameSession::folderRightsReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::vector<std::string>& entries) {
-           browser.showFolderRights(entries);
-       });
+       [](FileBrowserWindow& browser, const std::vector<std::string>&) { browser.rebuildTree(); });
     to(&GameSession::fileListReceived, &ProgramParts::fileBrowserWindow,
        [](FileBrowserWindow& browser, const FromGame::FileList& message) {
            browser.showFileList(message.folder, message.files);
        });
-    to(&GameSession::fileBrowserMessageReceived, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& text) { browser.addStatusLine(text); });
-    to(&GameSession::downloadFailed, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.DownloadFailed(name); });
-    to(&GameSession::largeFileStarted, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileStart(name); });
-    to(&GameSession::largeFileEnded, &ProgramParts::fileBrowserWindow,
-       [](FileBrowserWindow& browser, const std::string& name) { browser.LargeFileEnd(name); });
     to(&GameSession::classNameReceived, &ProgramParts::classesWindow,
        [](ClassesWindow& classes, const std::string& name) { classes.addClassName(name); });
     to(&GameSession::weaponListReceived, &ProgramParts::weaponsWindow,
@@ -390,7 +374,7 @@ void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
     QObject::connect(context.accountsListWindow, &AccountsListWindow::resetRequested,
                      context.playerListWindow, &PlayerListWindow::confirmReset);
 
-    context.fileBrowserWindow = new FileBrowserWindow(session, context.services, context.programFolder);
+    context.fileBrowserWindow = new FileBrowserWindow(session, context.services);
     windows.Adopt(context.fileBrowserWindow);
 
     context.npcListWindow = new NpcListWindow(session, session.npcs(), context.services);
@@ -531,6 +515,11 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // The desktop's language, before the first window takes its texts; the windows' roles
+    // for screen readers, and the keyboard conventions of every window.
+    InstallTranslations(application, QLocale::system());
+    InstallAccessibleRoles();
+    InstallKeyboardConventions(application);
     UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));

@@ -60,16 +60,16 @@ qint64 FileSize(const QString& path) {
     return info.isFile() ? info.size() : 0;
 }
 
-QString TooBigText(const QString& path) {
-    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
-}
-
 QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
     return QCoreApplication::translate("FileTransfer", "Download of %1 failed: %2 bytes arrived, the folder list gives %3")
         .arg(TextFromWire(name), QString::number(arrived), QString::number(announced));
 }
 
 } // namespace
+
+QString TooBigText(const QString& path) {
+    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
+}
 
 bool IsSafeDownloadName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
@@ -98,7 +98,7 @@ UploadName UploadNameOf(const QString& path) {
 }
 
 FileTransfer::FileTransfer(FileBrowserState& state, FileTransferEvents& events, const Clock& clock)
-    : m_state(state), m_events(events), m_transfers(clock) {}
+    : m_state(state), m_events(events), m_clock(clock), m_transfers(clock) {}
 
 QString FileTransfer::DownloadPath(std::string_view name) const {
     return m_state.TempFolder + TextFromWire(name);
@@ -348,7 +348,7 @@ void FileTransfer::OpenDownloadedFile() {
         m_state.WatchedTime = FileTime(path);
         m_state.WatchedServerTime = m_state.WatchedTime;
         m_state.WatchedUploadSent = false;
-        m_state.WatchElapsed = 0;
+        m_state.WatchCheckedAt = m_clock.UtcMillisecondsNow();
     }
     m_state.OpenAfterDownload.clear();
     m_events.OpenWithDesktop(path);
@@ -361,10 +361,11 @@ void FileTransfer::ReportNoWriteRight(std::string_view name) {
 void FileTransfer::WatchStep() {
     if (m_state.WatchedFile.isEmpty())
         return;
-    m_state.WatchElapsed += kPollIntervalMs;
-    if (m_state.WatchElapsed < kWatchIntervalMs)
+    // On the clock: a poll that comes late, or a busy one, must not stretch the watch.
+    const std::int64_t now = m_clock.UtcMillisecondsNow();
+    if (now - m_state.WatchCheckedAt < kWatchIntervalMs)
         return;
-    m_state.WatchElapsed = 0;
+    m_state.WatchCheckedAt = now;
     const std::string name = UploadNameOf(m_state.WatchedFile).bytes;
     // Being downloaded again, or the user looks at another folder: the watch waits.
     if (IsPending(name) || m_state.WatchedFolder != m_state.CurrentFolder)

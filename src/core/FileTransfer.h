@@ -48,7 +48,8 @@ struct FileBrowserState final {
     QString WatchedFile;
     std::string WatchedFolder;
     std::uint32_t WatchedTime = 0;
-    int WatchElapsed = 0;
+    // The clock's time of the last look at the watched file.
+    std::int64_t WatchCheckedAt = 0;
     // The server's time of the watched file when it was downloaded: a list that gives
     // another means someone changed the server's copy since.
     std::uint32_t WatchedServerTime = 0;
@@ -60,13 +61,15 @@ inline constexpr std::int64_t kMaxUploadSize = 64000;
 // The upload step adds no raw block once this much output waits for the socket.
 inline constexpr std::size_t kUploadBacklogLimit = 131072;
 inline constexpr int kWatchIntervalMs = 2500;
-inline constexpr int kPollIntervalMs = 100;
 
 // Empty, ".", "..", a separator, NUL or another control byte: never a file of the download folder.
 bool IsSafeDownloadName(std::string_view name);
 
 // Seconds since 1970 of the last write, 0 for a missing file.
 std::uint32_t FileTime(const QString& path);
+
+// The user's words for a local file over kMaxUploadSize.
+QString TooBigText(const QString& path);
 
 // The name a local file is uploaded under, or the user's words for why it cannot be.
 struct UploadName final {
@@ -157,5 +160,6 @@ private:
 
     FileBrowserState& m_state;
     FileTransferEvents& m_events;
+    const Clock& m_clock;
     TransferList m_transfers;
 };

@@ -26,6 +26,8 @@ QByteArray CsvCell(QString cell) {
     return cell.toUtf8();
 }
 
+} // namespace
+
 QByteArray CsvLine(const QStringList& cells) {
     QByteArray line;
     for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -35,8 +37,6 @@ QByteArray CsvLine(const QStringList& cells) {
     }
     return line + "\r\n";
 }
-
-} // namespace
 
 const QStringList& JournalFieldNames() {
     static const QStringList names = {

@@ -85,6 +85,13 @@ void ThreadedNameResolver::Work(const std::shared_ptr<Shared>& shared) {
     while (!shared->waiting.empty()) {
         Job job = std::move(shared->waiting.front());
         shared->waiting.pop_front();
+        // Only this job and the table hold it: every connection that asked has given up,
+        // and no new one can join while the table is locked.
+        if (job.lookup.use_count() == 2) {
+            job.lookup->Finish(LookupOutcome{{}, kAbandoned});
+            shared->inFlight.erase(job.key);
+            continue;
+        }
         lock.unlock();
         LookupOutcome outcome = shared->lookup(job.host, job.service);
         job.lookup->Finish(std::move(outcome));

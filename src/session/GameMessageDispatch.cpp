@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
 #include "core/WireText.h"
+#include "protocol/FolderRights.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/NpcMessageDecoders.h"
@@ -120,19 +121,24 @@ public:
         emit m_session.accountListReceived(message.names);
     }
     void operator()(const FromGame::FolderRights& message) const {
+        FileBrowserState& browser = m_session.m_fileBrowser;
+        ReadFolderRights(message.entries, browser.FolderRights, browser.Folders);
         emit m_session.folderRightsReceived(message.entries);
     }
     void operator()(const FromGame::FileList& message) const { emit m_session.fileListReceived(message); }
     void operator()(const FromGame::FileBrowserMessage& message) const {
-        emit m_session.fileBrowserMessageReceived(message.text);
+        emit m_session.fileStatusText(TextFromWire(message.text));
     }
     void operator()(const FromGame::DownloadFailed& message) const {
+        m_session.m_fileTransfer.DownloadFailed(message.fileName);
         emit m_session.downloadFailed(message.fileName);
     }
     void operator()(const FromGame::LargeFileStart& message) const {
+        m_session.m_fileTransfer.LargeFileStart(message.fileName);
         emit m_session.largeFileStarted(message.fileName);
     }
     void operator()(const FromGame::LargeFileEnd& message) const {
+        m_session.m_fileTransfer.LargeFileEnd(message.fileName);
         emit m_session.largeFileEnded(message.fileName);
     }
     template <typename Unhandled> void operator()(const Unhandled&) const {}

@@ -11,6 +11,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 
+#include <QDir>
 #include <QTimer>
 #include <algorithm>
 
@@ -48,8 +49,15 @@ private:
 GameSession::GameSession(int id, const ClientSettings& settings, const Clock& clock,
                          const QString& programFolder, QObject* parent)
     : QObject(parent), m_id(id), m_settings(settings), m_clock(clock), m_programFolder(programFolder),
-      m_players(settings, clock, *this), m_statusNames(ParseStatusNames(kDefaultStatusNames)),
-      m_pollTimer(new QTimer(this)), m_reconnectTimer(new QTimer(this)) {
+      m_players(settings, clock, *this), m_downloadFolder(QDir::tempPath()), m_fileTransfer(m_fileBrowser, *this, clock),
+      m_statusNames(ParseStatusNames(kDefaultStatusNames)), m_pollTimer(new QTimer(this)),
+      m_reconnectTimer(new QTimer(this)) {
+    const QString downloads = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
+                                                                : m_downloadFolder.path();
+    m_fileBrowser.TempFolder = downloads + QStringLiteral("files/");
+    m_fileBrowser.piecesFolder = downloads + QStringLiteral("partial/");
+    QDir().mkpath(m_fileBrowser.TempFolder);
+
     m_pollTimer->setInterval(kPollIntervalMs);
     // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
     // again from inside its handler, and a handler's modal box must not stop the polling.
@@ -94,6 +102,8 @@ void GameSession::open(const SessionProfile& profile, const std::string& passwor
 
 bool GameSession::startGameSession() {
     auto connection = std::make_unique<GatedConnection>(this);
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(m_profile.host, m_profile.port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -137,7 +147,7 @@ void GameSession::sendOwnAttributes() {
     attributes += 'U' + EncodeNum1(ownStatus());
     if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
         RefusedForItsContent(result))
-        emit sendRefused(result, TargetServer::Game, QStringLiteral("nickname"));
+        emit sendRefused(result, TargetServer::Game, tr("nickname"));
 }
 
 void GameSession::connectNpcServer(const std::string& host, const std::string& port) {
@@ -145,6 +155,8 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
         return;
     auto connection = std::make_unique<GatedConnection>(this);
     connection->client().npcServer = true;
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -154,7 +166,7 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
     const SendResult login = SendToNpc(TO_NPC_LOGIN, m_settings.NpcVersion + EncodeStr1(m_profile.account) +
                                                          EncodeStr1(m_password));
     if (RefusedForItsContent(login)) {
-        emit sendRefused(login, TargetServer::Npc, QStringLiteral("login"));
+        emit sendRefused(login, TargetServer::Npc, tr("login"));
         closeNpcSession();
         return;
     }
@@ -220,6 +232,8 @@ void GameSession::pollConnections() {
     if (m_gameConnection.get() != game)
         return;
     ClientLink link(game->client());
+    m_fileTransfer.WatchStep();
+    m_fileTransfer.UploadStep(&link);
     emit fileTransferTurn(link);
     // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
     if (m_gameConnection.get() != game)
@@ -350,6 +364,8 @@ void GameSession::endSession() {
     closeNpcSession();
     retireConnection(std::move(m_gameConnection));
     m_pollTimer->stop();
+    // Nothing of the connection is still on its way, so nothing waits for it.
+    m_fileTransfer.sessionClosed();
     emit connectionEnded();
     if (m_playerRows != nullptr)
         m_playerRows->clearRows();
@@ -393,7 +409,36 @@ int GameSession::FindFreeNpcId() const {
 }
 
 void GameSession::HandleRawData(std::string_view rawMessage) {
+    m_fileTransfer.HandleRawData(rawMessage);
     emit rawDataReceived(rawMessage);
+}
+
+void GameSession::AddStatusText(const QString& text) {
+    emit fileStatusText(text);
+}
+
+void GameSession::OpenWithDesktop(const QString& path) {
+    emit fileOpenRequested(path);
+}
+
+void GameSession::UploadUnreadable(const QString& path) {
+    emit uploadUnreadable(path);
+}
+
+void GameSession::UploadRefused(const QString& text) {
+    emit uploadRefused(text);
+}
+
+void GameSession::UploadNotSent(SendResult result) {
+    emit uploadNotSent(result);
+}
+
+std::optional<std::uint32_t> GameSession::ListedTime(std::string_view name) const {
+    return m_fileQuestions != nullptr ? m_fileQuestions->ListedTime(name) : std::nullopt;
+}
+
+bool GameSession::ConfirmOverwrite(std::string_view name) {
+    return m_fileQuestions != nullptr && m_fileQuestions->ConfirmOverwrite(name);
 }
 
 void GameSession::BlockHandled() {

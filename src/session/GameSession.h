@@ -6,6 +6,8 @@
 // the command-line client only listen to its signals and send through it; several
 // sessions may be open at once, each knowing nothing of the others.
 
+#include "core/DownloadFolder.h"
+#include "core/FileTransfer.h"
 #include "core/NpcRoster.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
@@ -23,6 +25,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,7 @@ class Clock;
 class FramedConnection;
 class GameLink;
 class GatedConnection;
+class NameResolver;
 class QTimer;
 struct ClientSettings;
 
@@ -47,6 +51,17 @@ public:
     virtual void clearRows() = 0;
     // After a block outside a poll, and at the end of each poll: sorts again when shown and marked.
     virtual void sortIfMarked() = 0;
+};
+
+// What a file transfer asks of whoever shows the file browser. Without one, no folder
+// list gives a time to compare with, and no copy on the server is overwritten unasked.
+class FileTransferQuestions {
+public:
+    virtual ~FileTransferQuestions() = default;
+    // The modification time the current folder's list gives the file, if it lists it.
+    virtual std::optional<std::uint32_t> ListedTime(std::string_view name) const = 0;
+    // The server's copy changed since it was downloaded: true to upload over it.
+    virtual bool ConfirmOverwrite(std::string_view name) = 0;
 };
 
 enum class SessionState {
@@ -77,7 +92,11 @@ enum class SessionEnd {
     UserClosed,
 };
 
-class GameSession final : public QObject, public ConnectionReceiver, public PlayerEvents, public NpcSender {
+class GameSession final : public QObject,
+                          public ConnectionReceiver,
+                          public PlayerEvents,
+                          public NpcSender,
+                          private FileTransferEvents {
     Q_OBJECT
 
 public:
@@ -94,10 +113,20 @@ public:
     void setNickname(const std::string& nickname) { m_profile.nickname = nickname; }
     const QString& programFolder() const { return m_programFolder; }
     const Clock& clock() const { return m_clock; }
+    // Who looks up the servers' host names; the system's when none is set. Tests give one
+    // that answers late or never.
+    void setNameResolver(NameResolver* resolver) { m_resolver = resolver; }
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }
     void setNpcRows(NpcRows* rows) { m_npcRows = rows; }
+    void setFileTransferQuestions(FileTransferQuestions* questions) { m_fileQuestions = questions; }
+    FileTransferQuestions* fileTransferQuestions() const { return m_fileQuestions; }
+
+    // The file browser's folders, rights and current folder, and the downloads, uploads
+    // and the watched file that go with them.
+    FileBrowserState& fileBrowser() { return m_fileBrowser; }
+    FileTransfer& fileTransfer() { return m_fileTransfer; }
 
     // Logs in to the profile's server; a session that is open is closed first.
     void open(const SessionProfile& profile, const std::string& password);
@@ -194,9 +223,21 @@ signals:
     void ownStatusChanged(int index);
     void trayImageChanged(int image);
 
-    // The edited-file watch and the upload step of each poll, on the game connection.
+    // The transfers' turn of each poll is over; link is the game connection as it stands.
     void fileTransferTurn(GameLink& link);
+    // The transfers took these; for whoever waits on a download.
     void rawDataReceived(std::string_view rawMessage);
+    void largeFileStarted(const std::string& fileName);
+    void largeFileEnded(const std::string& fileName);
+    void downloadFailed(const std::string& fileName);
+    // A line for the file browser's status pane: the server's, or the transfers' own.
+    void fileStatusText(const QString& text);
+    // A downloaded file the user asked to edit or view, for the desktop to open.
+    void fileOpenRequested(const QString& path);
+    void uploadUnreadable(const QString& path);
+    // A file that cannot go out as it is (its name, or the message it would make).
+    void uploadRefused(const QString& text);
+    void uploadNotSent(SendResult result);
 
     void accountAttributesReceived(const AccountAttributes& record);
     void accountReceived(const AccountRecord& record);
@@ -215,12 +256,9 @@ signals:
     // npc: the NPC the text belongs to, or null.
     void textReceived(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
                       const std::string& weaponImage, const std::string& subjectName);
+    // The rights and folders are the file browser state's already.
     void folderRightsReceived(const std::vector<std::string>& entries);
     void fileListReceived(const FromGame::FileList& message);
-    void fileBrowserMessageReceived(const std::string& text);
-    void downloadFailed(const std::string& fileName);
-    void largeFileStarted(const std::string& fileName);
-    void largeFileEnded(const std::string& fileName);
     void classNameReceived(const std::string& name);
     void weaponListReceived(const std::vector<std::string>& names);
 
@@ -233,6 +271,14 @@ private:
     void flushLogLines();
     // A lookup that failed or took too long says so; a refused connect has its own box.
     void logConnectFailure(const FramedConnection& connection);
+
+    void AddStatusText(const QString& text) override;
+    void OpenWithDesktop(const QString& path) override;
+    void UploadUnreadable(const QString& path) override;
+    void UploadRefused(const QString& text) override;
+    void UploadNotSent(SendResult result) override;
+    std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
+    bool ConfirmOverwrite(std::string_view name) override;
     // Connects to the profile's server and queues the login; false when the host
     // cannot even be tried.
     bool startGameSession();
@@ -260,6 +306,11 @@ private:
     NpcRows* m_npcRows = nullptr;
     PlayerRoster m_players;
     NpcRoster m_npcs;
+    NameResolver* m_resolver = nullptr;
+    FileTransferQuestions* m_fileQuestions = nullptr;
+    DownloadFolder m_downloadFolder;
+    FileBrowserState m_fileBrowser;
+    FileTransfer m_fileTransfer;
     std::unique_ptr<GatedConnection> m_gameConnection;
     std::unique_ptr<GatedConnection> m_npcConnection;
     // Closed while one of their handlers still runs; freed once it has returned.

@@ -27,11 +27,13 @@ QString SpokenName(QWidget& control) {
     if (face == nullptr)
         return {};
     const auto labels = face->relations(QAccessible::Label);
-    if (!labels.isEmpty() && labels.front().first != nullptr)
-        return labels.front().first->text(QAccessible::Name);
+    const QString label = !labels.isEmpty() && labels.front().first != nullptr
+                              ? labels.front().first->text(QAccessible::Name).trimmed()
+                              : QString();
     if (qobject_cast<QComboBox*>(&control) != nullptr)
-        return control.accessibleName();
-    return face->text(QAccessible::Name).trimmed();
+        return control.accessibleName().isEmpty() ? label : control.accessibleName();
+    const QString name = face->text(QAccessible::Name).trimmed();
+    return name.isEmpty() ? label : name;
 }
 
 bool TakesTabAsText(const QWidget& control) {

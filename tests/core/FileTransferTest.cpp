@@ -115,9 +115,12 @@ protected:
         return path;
     }
 
+    // Polls 100 ms apart on the clock.
     void Ticks(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            clock.now += 100;
             transfer.WatchStep();
+        }
     }
 
     QTemporaryDir session;
@@ -381,17 +384,28 @@ TEST_F(FileTransferTest, NamesThatLeaveTheDownloadFolderAreNeverWritten) {
 TEST_F(FileTransferTest, TheWatchedFileGoesBackWhenItsTimeChanges) {
     ASSERT_TRUE(transfer.StartEditOrView("a.nw", 2, true));
     transfer.HandleRawData(FileData(1000, "a.nw", "v1"));
-    Ticks(24);
-    EXPECT_EQ(state.WatchElapsed, 2400);
+    const std::int64_t opened = clock.now;
     WriteAll(Local("a.nw"), "v2");
     SetTime(Local("a.nw"), 2000);
+    // However many polls come meanwhile, the file is looked at 2.5 s after it was opened.
+    for (int poll = 0; poll < 100; ++poll)
+        transfer.WatchStep();
+    Ticks(24);
+    EXPECT_TRUE(state.UploadQueue.empty());
     Ticks(1);
     EXPECT_EQ(state.UploadQueue, std::deque<QString>{Local("a.nw")});
     EXPECT_EQ(state.WatchedTime, 2000u);
-    EXPECT_EQ(state.WatchElapsed, 0);
+    EXPECT_EQ(state.WatchCheckedAt, opened + 2500);
     // Unchanged: nothing more.
     Ticks(25);
     EXPECT_EQ(state.UploadQueue.size(), 1u);
+    // One late poll after a long pause looks once.
+    WriteAll(Local("a.nw"), "v3");
+    SetTime(Local("a.nw"), 3000);
+    clock.now += 60'000;
+    transfer.WatchStep();
+    transfer.WatchStep();
+    EXPECT_EQ(state.UploadQueue.size(), 2u);
 }
 
 TEST_F(FileTransferTest, TheWatchWaitsForItsFolderAndForADownloadOfTheSameFile) {

@@ -1,10 +1,12 @@
 #include "app/cli/CliCommandRun.h"
 
 #include "app/cli/CliOutput.h"
+#include "app/cli/CliTargets.h"
 #include "app/cli/CliTr.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/PlayerListRules.h"
+#include "core/SqliteJournalStore.h"
 #include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
@@ -38,41 +40,6 @@ PasswordSource SourceOf(CliPasswordSource source) {
 void WriteOut(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 5 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-enum class TargetBy { NicknameOrAccount, Nickname, NicknameOrId };
-
-// The player a name means: the one of that nickname, else, as the command allows, of that
-// account or that id. Two players of one nickname are no answer: the name says too little.
-const Player* FindTarget(const PlayerRoster& players, const std::string& name, TargetBy by,
-                         QString& refusal) {
-    const Player* found = nullptr;
-    int nicknames = 0;
-    for (const Player& player : players) {
-        if (player.nickname == name) {
-            found = found ? found : &player;
-            ++nicknames;
-        }
-    }
-    if (nicknames > 1) {
-        refusal = by == TargetBy::NicknameOrAccount
-                      ? Cli::tr("%1 players are called \"%2\"; name the account instead.").arg(nicknames)
-                      : Cli::tr("%1 players are called \"%2\"; name the id instead.").arg(nicknames);
-        refusal = refusal.arg(TextFromWire(name));
-        return nullptr;
-    }
-    if (found == nullptr && by == TargetBy::NicknameOrAccount)
-        found = players.FindPlayerByAccount(name);
-    if (found == nullptr && by == TargetBy::NicknameOrId && AllDigits(name))
-        found = players.FindPlayerById(std::stoi(name));
-    if (found == nullptr)
-        refusal = Cli::tr("No player \"%1\" is online.").arg(TextFromWire(name));
-    return found;
 }
 
 std::string WithFolderEnd(std::string folder) {
@@ -131,10 +98,18 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
                              const QString& programFolder, const Clock& clock, QObject* parent)
     : QObject(parent), m_request(request), m_login(login), m_server(server), m_programFolder(programFolder),
       m_session(std::make_unique<GameSession>(1, login.settings, clock, programFolder)),
+      m_journalStore([&programFolder] {
+          SqliteJournalOptions options;
+          options.path = JournalPath(programFolder);
+          options.log = [](const QString& line) { std::fprintf(stderr, "admora-cli: %s\n", line.toLocal8Bit().constData()); };
+          return std::make_unique<SqliteJournalStore>(std::move(options));
+      }()),
+      m_journal(m_journalStore.get(), clock),
       m_quietTimer(new QTimer(this)), m_npcQuietTimer(new QTimer(this)), m_answerTimer(new QTimer(this)),
-      m_downloads(QDir::tempPath() + QStringLiteral("/admora-cli-XXXXXX")) {
+      m_files(m_session->fileBrowser()), m_transfer(m_session->fileTransfer()) {
     m_session->setPlayerRows(this);
     m_session->setNpcRows(this);
+    m_session->setFileTransferQuestions(this);
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(m_request.quietMilliseconds);
     connect(m_quietTimer, &QTimer::timeout, this, &CliCommandRun::onRosterSettled);
@@ -148,31 +123,24 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
                         : Cli::tr("The game server did not answer the login."));
     });
 
-    m_files.TempFolder = m_downloads.path() + QStringLiteral("/files/");
-    m_files.piecesFolder = m_downloads.path() + QStringLiteral("/partial/");
-    QDir().mkpath(m_files.TempFolder);
-    m_transfer = std::make_unique<FileTransfer>(m_files, *this, clock);
-
     GameSession* session = m_session.get();
     connect(session, &GameSession::stateChanged, this, &CliCommandRun::onStateChanged);
     connect(session, &GameSession::ended, this, &CliCommandRun::onEnded);
     connect(session, &GameSession::fileTransferTurn, this, &CliCommandRun::onFileTransferTurn);
     connect(session, &GameSession::folderRightsReceived, this, &CliCommandRun::onFolderRights);
     connect(session, &GameSession::fileListReceived, this, &CliCommandRun::onFileList);
-    connect(session, &GameSession::fileBrowserMessageReceived, this,
-            [this](const std::string& text) { m_lastStatus = TextFromWire(text); });
-    connect(session, &GameSession::rawDataReceived, this, [this](std::string_view data) {
-        m_transfer->HandleRawData(data);
-        onDownloadEvent();
+    connect(session, &GameSession::fileStatusText, this, [this](const QString& text) { m_lastStatus = text; });
+    connect(session, &GameSession::uploadUnreadable, this, [this](const QString& path) {
+        fail(ExitStatus::Refused, Cli::tr("Cannot read the file \"%1\".").arg(path));
     });
-    connect(session, &GameSession::largeFileStarted, this, [this](const std::string& name) {
-        m_transfer->LargeFileStart(name);
-        armAnswerTimeout();
+    connect(session, &GameSession::uploadRefused, this,
+            [this](const QString& text) { fail(ExitStatus::Refused, text); });
+    connect(session, &GameSession::uploadNotSent, this, [this](SendResult result) {
+        fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Game, Cli::tr("file")));
     });
-    connect(session, &GameSession::largeFileEnded, this, [this](const std::string& name) {
-        m_transfer->LargeFileEnd(name);
-        onDownloadEvent();
-    });
+    connect(session, &GameSession::rawDataReceived, this, &CliCommandRun::onDownloadEvent);
+    connect(session, &GameSession::largeFileStarted, this, &CliCommandRun::armAnswerTimeout);
+    connect(session, &GameSession::largeFileEnded, this, &CliCommandRun::onDownloadEvent);
     // The client leaves an empty file for a drag-out that waits; here the failure is the answer.
     connect(session, &GameSession::downloadFailed, this, [this](const std::string& name) {
         if (m_request.command == CliCommand::GetFile && m_requested &&
@@ -186,27 +154,28 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
         if (NeedsNpcServer(m_request.command))
             m_npcQuietTimer->start();
     });
-    connect(session, &GameSession::privateMessageReceived, this,
-            [this](const Player& player, const std::string& text) {
-                // The message is the lines the sender wrote, as a list.
-                std::string joined;
-                for (const std::string& line : FromCommaList(text))
-                    joined += (joined.empty() ? "" : "\n") + line;
-                printEvent(WatchKind::PrivateMessage, player, joined);
-            });
-    connect(session, &GameSession::toallReceived, this,
-            [this](const std::string& sender, const std::string& text) {
-                // The sender's name is its account and nickname; the account holds no colon.
-                const Player* player = m_session->FindPlayerByAccount(sender.substr(0, sender.find(':')));
-                if (player != nullptr)
-                    printEvent(WatchKind::Toall, *player, text);
-            });
+    connect(session, &GameSession::privateMessageReceived, this, [this](const Player& player, const std::string& text) {
+        // The message is the lines the sender wrote, as a list.
+        std::string joined;
+        for (const std::string& line : FromCommaList(text))
+            joined += (joined.empty() ? "" : "\n") + line;
+        printEvent(WatchKind::PrivateMessage, player, joined);
+    });
+    connect(session, &GameSession::toallReceived, this, [this](const std::string& sender, const std::string& text) {
+        // The sender is named by account and nickname: several players may share an account.
+        for (const Player& player : m_session->players())
+            if (player.account + ':' + player.nickname == sender) {
+                printEvent(WatchKind::Toall, player, text);
+                return;
+            }
+    });
 }
 
 CliCommandRun::~CliCommandRun() {
     // The session's rows point here.
     m_session->setPlayerRows(nullptr);
     m_session->setNpcRows(nullptr);
+    m_session->setFileTransferQuestions(nullptr);
 }
 
 void CliCommandRun::start() {
@@ -219,6 +188,9 @@ void CliCommandRun::start() {
     profile.account = m_login.settings.AccountName;
     profile.nickname = m_login.settings.Nickname;
     profile.passwordSource = SourceOf(m_login.passwordSource);
+    m_journal.setProfile({TextFromWire(profile.account), TextFromWire(profile.nickname),
+                          TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                          TextFromWire(profile.serverName)});
     m_answerTimer->start(kLoginTimeoutMs);
     m_session->open(profile, m_login.settings.Password);
 }
@@ -271,13 +243,14 @@ void CliCommandRun::onLoggedIn() {
     }
     switch (m_request.command) {
     case CliCommand::Toall:
-        sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)),
-                      Cli::tr("toall line"));
+        if (sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)),
+                          Cli::tr("toall line")))
+            record(JournalKind::Toall, {}, TextFromWire(m_request.text));
         break;
     case CliCommand::AdminMessage:
-        if (m_request.target.empty())
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text),
-                          Cli::tr("message"));
+        if (m_request.target.empty() &&
+            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message")))
+            record(JournalKind::AdminMessage, {}, TextFromWire(m_request.text));
         break;
     case CliCommand::GetFile:
     case CliCommand::PutFile:
@@ -294,6 +267,7 @@ void CliCommandRun::onLoggedIn() {
     case CliCommand::GetScript:
     case CliCommand::PutScript:
     case CliCommand::Watch:
+    case CliCommand::Journal:
         break;
     }
 }
@@ -355,10 +329,14 @@ void CliCommandRun::onRosterSettled() {
         if (const Player* player =
                 FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
             const std::string payload = MakeRecipients({player->id}) + ToCommaList({m_request.text});
-            sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder,
-                                             m_login.settings.IgnoredReply, payload,
-                                             m_session->clock().UtcMillisecondsNow()),
-                          Cli::tr("message"));
+            // The history keeps the text; the journal only says that one went.
+            if (sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
+                                                 payload, m_session->clock().UtcMillisecondsNow()),
+                              Cli::tr("message")))
+                record(JournalKind::PrivateMessage, TextFromWire(player->nickname),
+                       Cli::tr("Private message to %1, %2 bytes")
+                           .arg(TextFromWire(player->nickname))
+                           .arg(m_request.text.size()));
             return;
         }
         break;
@@ -366,15 +344,17 @@ void CliCommandRun::onRosterSettled() {
         if (m_request.target.empty())
             return;
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::Nickname, refusal)) {
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
-                          Cli::tr("message"));
+            if (sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
+                              Cli::tr("message")))
+                record(JournalKind::AdminMessage, TextFromWire(player->nickname), TextFromWire(m_request.text));
             return;
         }
         break;
     case CliCommand::Disconnect:
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrId, refusal)) {
-            sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()),
-                          Cli::tr("request"));
+            if (sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request")))
+                record(JournalKind::Disconnect, TextFromWire(player->nickname),
+                       Cli::tr("Disconnected %1 (id %2)").arg(TextFromWire(player->nickname)).arg(player->id));
             return;
         }
         break;
@@ -390,7 +370,7 @@ void CliCommandRun::onRosterSettled() {
     fail(ExitStatus::Refused, refusal);
 }
 
-void CliCommandRun::AddNpcRow(ServerNpc& npc) {
+void CliCommandRun::noticeNpc(const ServerNpc& npc) {
     if (!NeedsNpcServer(m_request.command) || m_npcId)
         return;
     m_npcQuietTimer->start();
@@ -400,10 +380,6 @@ void CliCommandRun::AddNpcRow(ServerNpc& npc) {
         // Out of the connection's handler: the request goes with the next poll.
         QTimer::singleShot(0, this, &CliCommandRun::sendNpcScript);
     }
-}
-
-void CliCommandRun::UpdateNpcRow(const ServerNpc& npc, int) {
-    AddNpcRow(const_cast<ServerNpc&>(npc));
 }
 
 void CliCommandRun::onNpcsSettled() {
@@ -416,7 +392,8 @@ void CliCommandRun::sendNpcScript() {
     if (m_ended || !m_npcId)
         return;
     const std::string number = EncodeNum3(*m_npcId);
-    if (m_request.command == CliCommand::PutScript && !m_scriptSent) {
+    // put-script asks for the script first: the journal keeps what it replaced.
+    if (m_request.command == CliCommand::PutScript && m_scriptBefore && !m_scriptSent) {
         QFile file(m_request.localFile);
         if (!file.open(QIODevice::ReadOnly)) {
             fail(ExitStatus::Usage,
@@ -429,6 +406,9 @@ void CliCommandRun::sendNpcScript() {
             fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Npc, Cli::tr("script")));
             return;
         }
+        record(JournalKind::NpcScript, TextFromWire(m_request.target),
+               Cli::tr("Script from NPC %1 sent").arg(TextFromWire(m_request.target)),
+               TextFromWire(ScriptBytes(*m_scriptBefore).toStdString()), TextFromWire(ScriptBytes(lines).toStdString()));
         m_scriptSent = std::move(lines);
     }
     // put-script reads the script back: what the NPC server holds now is the proof it arrived whole.
@@ -444,6 +424,11 @@ void CliCommandRun::onText(EditorMode mode, const std::vector<std::string>& line
     if (mode != EditorMode::NpcScript || npc == nullptr || !m_npcId || npc->NpcId != *m_npcId || m_ended)
         return;
     if (m_request.command == CliCommand::PutScript) {
+        if (!m_scriptBefore) {
+            m_scriptBefore = lines;
+            sendNpcScript();
+            return;
+        }
         if (m_scriptSent && ScriptBytes(*m_scriptSent) == ScriptBytes(lines))
             succeed();
         else
@@ -462,23 +447,38 @@ void CliCommandRun::onText(EditorMode mode, const std::vector<std::string>& line
     succeed();
 }
 
-void CliCommandRun::onFolderRights(const std::vector<std::string>& entries) {
-    if (!NeedsFileBrowser(m_request.command) || m_requested)
+void CliCommandRun::onFolderRights(const std::vector<std::string>&) {
+    if (!NeedsFileBrowser(m_request.command) || m_rightsSeen)
         return;
-    ReadFolderRights(entries, m_files.FolderRights, m_files.Folders);
+    m_rightsSeen = true;
+    // The browser's opening list follows its rights; ours is the one after it.
+    m_listsToSkip = m_openingListSeen ? 0 : 1;
     armAnswerTimeout();
     queued(m_session->SendToGame(TO_GAME_GET_FILE_LIST, m_remoteFolder), Cli::tr("request"));
 }
 
 void CliCommandRun::onFileList(const FromGame::FileList& message) {
-    if (!NeedsFileBrowser(m_request.command) || m_ended ||
-        LowerAscii(message.folder) != LowerAscii(m_remoteFolder))
+    if (!NeedsFileBrowser(m_request.command) || m_ended)
         return;
+    if (!m_rightsSeen) {
+        m_openingListSeen = true;
+        return;
+    }
+    if (m_listsToSkip > 0) {
+        --m_listsToSkip;
+        return;
+    }
+    if (LowerAscii(message.folder) != LowerAscii(m_remoteFolder)) {
+        fail(ExitStatus::Refused, m_lastStatus.isEmpty()
+                                      ? Cli::tr("The server lists no folder %1.").arg(TextFromWire(m_remoteFolder))
+                                      : m_lastStatus);
+        return;
+    }
     m_files.CurrentFolder = message.folder;
     m_listed = message.files;
-    m_transfer->FileListShown();
+    m_transfer.FileListShown();
     const auto entry = std::find_if(m_listed.begin(), m_listed.end(),
-                                    [this](const FileListEntry& file) { return file.Name == m_remoteName; });
+                                    [this](const FromGame::FileListEntry& file) { return file.Name == m_remoteName; });
     if (m_request.command == CliCommand::PutFile) {
         if (m_uploaded) {
             // The list after the upload: the file is there, as large as the one sent.
@@ -492,10 +492,14 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
         if (m_requested)
             return;
         m_requested = true;
-        if (!m_transfer->QueueUpload(m_request.localFile)) {
+        if (!m_transfer.QueueUpload(m_request.localFile)) {
             fail(ExitStatus::Refused, m_lastStatus);
             return;
         }
+        record(JournalKind::FileUpload, TextFromWire(m_files.CurrentFolder + m_remoteName),
+               Cli::tr("Uploaded %1, %2 bytes")
+                   .arg(TextFromWire(m_files.CurrentFolder + m_remoteName))
+                   .arg(QFileInfo(m_request.localFile).size()));
         armAnswerTimeout();
         return;
     }
@@ -507,21 +511,23 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
                                       .arg(TextFromWire(m_remoteFolder), TextFromWire(m_remoteName)));
         return;
     }
-    if (!m_transfer->AddPendingDownload(m_remoteName, entry->Size)) {
+    if (!m_transfer.AddPendingDownload(m_remoteName, entry->Size)) {
         fail(ExitStatus::Refused, m_lastStatus);
         return;
     }
     armAnswerTimeout();
-    queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request"));
+    if (queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request")))
+        record(JournalKind::FileDownload, TextFromWire(m_files.CurrentFolder + m_remoteName),
+               Cli::tr("Downloaded %1").arg(TextFromWire(m_files.CurrentFolder + m_remoteName)));
 }
 
 void CliCommandRun::onDownloadEvent() {
     if (m_request.command != CliCommand::GetFile || !m_requested || m_ended)
         return;
     armAnswerTimeout();
-    if (m_transfer->IsPending(m_remoteName))
+    if (m_transfer.IsPending(m_remoteName))
         return;
-    const QString downloaded = m_transfer->DownloadPath(m_remoteName);
+    const QString downloaded = m_transfer.DownloadPath(m_remoteName);
     if (!QFileInfo::exists(downloaded)) {
         fail(ExitStatus::Refused, m_lastStatus);
         return;
@@ -545,7 +551,6 @@ void CliCommandRun::writeDownload(const QString& downloaded) {
 }
 
 void CliCommandRun::onFileTransferTurn(GameLink& link) {
-    m_transfer->UploadStep(&link);
     if (m_request.command == CliCommand::PutFile && m_requested && !m_uploaded && m_files.UploadQueue.empty())
         m_uploaded = true;
     if (!m_awaitingFlush)
@@ -564,11 +569,17 @@ bool CliCommandRun::queued(SendResult result, const QString& what) {
     return false;
 }
 
-void CliCommandRun::sendAndFinish(SendResult result, const QString& what) {
+bool CliCommandRun::sendAndFinish(SendResult result, const QString& what) {
     if (!queued(result, what))
-        return;
+        return false;
     m_awaitingFlush = true;
     m_turnsSinceSend = 0;
+    return true;
+}
+
+void CliCommandRun::record(JournalKind kind, const QString& target, const QString& summary,
+                           std::optional<QString> before, std::optional<QString> after) {
+    m_journal.record({kind, target, summary, std::move(before), std::move(after)});
 }
 
 void CliCommandRun::armAnswerTimeout() {
@@ -583,24 +594,8 @@ void CliCommandRun::printEvent(WatchKind kind, const Player& player, const std::
     WriteOut(FormatWatchEvent(event, m_request.format));
 }
 
-void CliCommandRun::AddStatusText(const QString& text) {
-    m_lastStatus = text;
-}
-
-void CliCommandRun::UploadUnreadable(const QString& path) {
-    fail(ExitStatus::Refused, Cli::tr("Cannot read the file \"%1\".").arg(path));
-}
-
-void CliCommandRun::UploadRefused(const QString& text) {
-    fail(ExitStatus::Refused, text);
-}
-
-void CliCommandRun::UploadNotSent(SendResult result) {
-    fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Game, Cli::tr("file")));
-}
-
 std::optional<std::uint32_t> CliCommandRun::ListedTime(std::string_view name) const {
-    for (const FileListEntry& entry : m_listed)
+    for (const FromGame::FileListEntry& entry : m_listed)
         if (entry.Name == name)
             return entry.Modified;
     return std::nullopt;

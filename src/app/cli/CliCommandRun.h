@@ -3,26 +3,29 @@
 // One command of admora-cli on a GameSession of its own: log in, wait for what the
 // command needs (the players announced, the file browser's rights and list, the NPC
 // server's NPCs), do it, see that it went out, and end with its exit status. Nothing
-// here knows a window; the file transfers are the client's own, into a private folder.
+// here knows a window; the file transfers are the session's, as the file browser's are.
 
 #include "app/cli/CliCommandLine.h"
 #include "app/cli/CliLogin.h"
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliRun.h"
 #include "app/cli/ServerLookup.h"
+#include "core/DownloadFolder.h"
 #include "core/FileTransfer.h"
+#include "core/SessionJournal.h"
 #include "session/GameSession.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 class Clock;
+class JournalStore;
 class QTimer;
 
-class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferEvents {
+class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferQuestions {
     Q_OBJECT
 
 public:
@@ -50,15 +53,11 @@ private:
     void clearRows() override {}
     void sortIfMarked() override {}
     // NpcRows.
-    void AddNpcRow(ServerNpc& npc) override;
-    void UpdateNpcRow(const ServerNpc& npc, int column) override;
+    void AddNpcRow(ServerNpc& npc) override { noticeNpc(npc); }
+    // A name may come after the NPC's number.
+    void UpdateNpcRow(const ServerNpc& npc, int) override { noticeNpc(npc); }
     void RemoveNpcRow(const ServerNpc&) override {}
-    // FileTransferEvents.
-    void AddStatusText(const QString& text) override;
-    void OpenWithDesktop(const QString&) override {}
-    void UploadUnreadable(const QString& path) override;
-    void UploadRefused(const QString& text) override;
-    void UploadNotSent(SendResult result) override;
+    // FileTransferQuestions.
     std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
     bool ConfirmOverwrite(std::string_view) override { return true; }
 
@@ -67,6 +66,7 @@ private:
     void onLoggedIn();
     // No arrival for the quiet time: the roster is what the server has.
     void onRosterSettled();
+    void noticeNpc(const ServerNpc& npc);
     void onNpcsSettled();
     void onFileTransferTurn(GameLink& link);
     void onFolderRights(const std::vector<std::string>& entries);
@@ -76,11 +76,14 @@ private:
 
     // False, and the run ends, when the message cannot go.
     bool queued(SendResult result, const QString& what);
-    // The command is done once the message has been written out.
-    void sendAndFinish(SendResult result, const QString& what);
+    // The command is done once the message has been written out; false when it cannot go.
+    bool sendAndFinish(SendResult result, const QString& what);
     void sendNpcScript();
     void writeDownload(const QString& downloaded);
     void printEvent(WatchKind kind, const Player& player, const std::string& text);
+    // A staff action whose send is queued goes into the journal, as the client's do.
+    void record(JournalKind kind, const QString& target, const QString& summary,
+                std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
     void armAnswerTimeout();
 
     void succeed();
@@ -92,6 +95,8 @@ private:
     const FoundServer m_server;
     const QString m_programFolder;
     std::unique_ptr<GameSession> m_session;
+    std::unique_ptr<JournalStore> m_journalStore;
+    SessionJournal m_journal;
     QTimer* m_quietTimer;
     QTimer* m_npcQuietTimer;
     QTimer* m_answerTimer;
@@ -106,18 +111,21 @@ private:
     std::map<int, std::pair<std::string, std::string>> m_watched;
     std::map<int, std::pair<std::string, std::string>> m_unseenSinceLogin;
 
-    // The file browser's state and transfers, downloading into a private folder.
-    QTemporaryDir m_downloads;
-    FileBrowserState m_files;
-    std::unique_ptr<FileTransfer> m_transfer;
+    // The session's file browser state and transfers.
+    FileBrowserState& m_files;
+    FileTransfer& m_transfer;
     std::string m_remoteFolder;
     std::string m_remoteName;
-    std::vector<FileListEntry> m_listed;
+    std::vector<FromGame::FileListEntry> m_listed;
+    bool m_rightsSeen = false;
+    bool m_openingListSeen = false;
+    int m_listsToSkip = 0;
     bool m_requested = false;
     bool m_uploaded = false;
     QString m_lastStatus;
 
-    // The script commands' NPC and, for put-script, the lines sent.
+    // The script commands' NPC and, for put-script, the script before and the lines sent.
     std::optional<int> m_npcId;
+    std::optional<std::vector<std::string>> m_scriptBefore;
     std::optional<std::vector<std::string>> m_scriptSent;
 };

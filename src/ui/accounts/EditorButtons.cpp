@@ -1,5 +1,6 @@
 #include "ui/accounts/EditorButtons.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,7 +12,11 @@ EditorButtons AddEditorButtons(QDialog& dialog, QWidget* content, const QString&
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(content, 1);
     auto* buttons = new QHBoxLayout;
-    EditorButtons made{new QPushButton(applyText, &dialog), new QPushButton(cancelText, &dialog)};
+    EditorButtons made{new QPushButton(applyText.isEmpty()
+                                           ? QCoreApplication::translate("EditorButtons", "&Apply")
+                                           : applyText,
+                                       &dialog),
+                       new QPushButton(cancelText, &dialog)};
     made.apply->setObjectName(QStringLiteral("applyButton"));
     made.cancel->setObjectName(QStringLiteral("cancelButton"));
     made.apply->setDefault(true);

@@ -16,5 +16,6 @@ struct EditorButtons {
 
 enum class ButtonRow { Right, Centred };
 
+// An empty applyText is "&Apply".
 EditorButtons AddEditorButtons(QDialog& dialog, QWidget* content, const QString& cancelText,
-                               const QString& applyText = QStringLiteral("&Apply"), ButtonRow row = ButtonRow::Right);
+                               const QString& applyText = {}, ButtonRow row = ButtonRow::Right);

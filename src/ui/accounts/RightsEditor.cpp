@@ -64,7 +64,9 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     auto* boxes = new QGridLayout;
     boxes->setVerticalSpacing(kRowSpacing);
     for (int bit = 0; bit < kRightBitCount; ++bit) {
-        auto* box = new QCheckBox(QString::fromUtf8(kRightBits[static_cast<std::size_t>(bit)].caption), rightsGroup);
+        auto* box = new QCheckBox(
+            QCoreApplication::translate("RightBits", kRightBits[static_cast<std::size_t>(bit)].caption),
+            rightsGroup);
         box->setObjectName(QStringLiteral("rightBit") + QString::number(bit));
         m_rightBoxes[static_cast<std::size_t>(bit)] = box;
     }

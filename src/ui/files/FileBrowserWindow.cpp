@@ -1,6 +1,7 @@
 #include "ui/files/FileBrowserWindow.h"
 
 #include "core/ServerSenders.h"
+#include "session/GameSession.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -266,16 +267,17 @@ private:
     mutable std::optional<QString> m_retryText;
 };
 
-FileBrowserWindow::FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
-                                     QWidget* parent)
-    : QWidget(parent), m_game(game), m_services(services), m_downloadFolder(QDir::tempPath()),
-      m_transfer(m_state, *this, services.clock()) {
+FileBrowserWindow::FileBrowserWindow(GameSession& session, UiServices& services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_game(session), m_services(services), m_state(session.fileBrowser()),
+      m_transfer(session.fileTransfer()) {
     setWindowTitle(tr("File Browser"));
-    const QString session = m_downloadFolder.path().isEmpty() ? programFolder + QStringLiteral("downloads/")
-                                                              : m_downloadFolder.path();
-    m_state.TempFolder = session + QStringLiteral("files/");
-    m_state.piecesFolder = session + QStringLiteral("partial/");
-    QDir().mkpath(m_state.TempFolder);
+    m_session.setFileTransferQuestions(this);
+    connect(&m_session, &GameSession::fileStatusText, this, &FileBrowserWindow::AddStatusText);
+    connect(&m_session, &GameSession::fileOpenRequested, this,
+            [this](const QString& path) { m_services.OpenWithDesktop(path); });
+    connect(&m_session, &GameSession::uploadUnreadable, this, &FileBrowserWindow::UploadUnreadable);
+    connect(&m_session, &GameSession::uploadRefused, this, &FileBrowserWindow::UploadRefused);
+    connect(&m_session, &GameSession::uploadNotSent, this, &FileBrowserWindow::UploadNotSent);
 
     QStyle* style = this->style();
     m_folderIcons = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
@@ -400,7 +402,10 @@ void FileBrowserWindow::useServerFolder(const std::string& serverName) {
     QDir().mkpath(m_state.TempFolder);
 }
 
-FileBrowserWindow::~FileBrowserWindow() = default;
+FileBrowserWindow::~FileBrowserWindow() {
+    if (m_session.fileTransferQuestions() == this)
+        m_session.setFileTransferQuestions(nullptr);
+}
 
 bool FileBrowserWindow::sendRequest(int id, std::string_view payload, const QString& what) {
     return ConfirmSent(m_services, this, m_game.SendToGame(id, payload), TargetServer::Game, what);
@@ -441,11 +446,6 @@ QTreeWidgetItem* FileBrowserWindow::nodeAt(int index) const {
     if (index < 0 || index >= static_cast<int>(m_nodes.size()))
         return nullptr;
     return m_nodes[static_cast<std::size_t>(index)];
-}
-
-void FileBrowserWindow::showFolderRights(const std::vector<std::string>& entries) {
-    ReadFolderRights(entries, m_state.FolderRights, m_state.Folders);
-    rebuildTree();
 }
 
 void FileBrowserWindow::showFileList(const std::string& folder, std::vector<FileAttributes> files) {
@@ -754,38 +754,6 @@ void FileBrowserWindow::findTypedText(const QString& typed) {
     const QModelIndex found = m_model.index(*row, 0);
     m_fileList->setCurrentIndex(found);
     m_fileList->scrollTo(found);
-}
-
-void FileBrowserWindow::HandleRawData(std::string_view block) {
-    m_transfer.HandleRawData(block);
-}
-
-void FileBrowserWindow::LargeFileStart(const std::string& name) {
-    m_transfer.LargeFileStart(name);
-}
-
-void FileBrowserWindow::LargeFileEnd(const std::string& name) {
-    m_transfer.LargeFileEnd(name);
-}
-
-void FileBrowserWindow::DownloadFailed(const std::string& name) {
-    m_transfer.DownloadFailed(name);
-}
-
-void FileBrowserWindow::WatchStep() {
-    m_transfer.WatchStep();
-}
-
-void FileBrowserWindow::UploadStep(GameLink* link) {
-    m_transfer.UploadStep(link);
-}
-
-void FileBrowserWindow::connectionEnded() {
-    m_transfer.sessionClosed();
-}
-
-void FileBrowserWindow::OpenWithDesktop(const QString& path) {
-    m_services.OpenWithDesktop(path);
 }
 
 void FileBrowserWindow::UploadUnreadable(const QString& path) {

@@ -4,9 +4,9 @@
 // folder, and a status pane for the result of every action. Actions that need the
 // write right are refused here before anything is sent; the server checks again.
 
-#include "core/DownloadFolder.h"
 #include "core/FileListModel.h"
 #include "core/FileTransfer.h"
+#include "session/GameSession.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -46,44 +46,30 @@ struct RenameRepeat final {
     int row = 0;
 };
 
-class FileBrowserWindow final : public QWidget, private FileTransferEvents {
+class FileBrowserWindow final : public QWidget, private FileTransferQuestions {
     Q_OBJECT
 
 public:
     // The drag-out wait gives up after this long without any download news.
     static constexpr int kDragOutIdleLimitMs = 30000;
 
-    // programFolder: the per-user application folder, ending in "/"; the downloads go
-    // below it when the system has no temporary folder.
-    FileBrowserWindow(GameSender& game, UiServices& services, const QString& programFolder,
-                      QWidget* parent = nullptr);
+    // The folders, the transfers and their downloads are the session's; the window shows them.
+    FileBrowserWindow(GameSession& session, UiServices& services, QWidget* parent = nullptr);
     ~FileBrowserWindow() override;
 
     // The session logs in to this server: its downloads go to the server's own folder
     // inside the run's, apart from any other server's files of the same name.
     void useServerFolder(const std::string& serverName);
 
-    // A line from the server.
+    // A line of the window's own, in the server's bytes.
     void addStatusLine(std::string_view text);
-    void AddStatusText(const QString& text) override;
+    void AddStatusText(const QString& text);
     void rebuildTree();
     void showFolder(const std::string& folder);
     std::string rightsFor(std::string_view folder, std::string_view fileName) const;
 
-    // Incoming messages.
-    void showFolderRights(const std::vector<std::string>& entries);
+    // Incoming messages; the rights are already in the session's state.
     void showFileList(const std::string& folder, std::vector<FileAttributes> files);
-    void HandleRawData(std::string_view block);
-    void LargeFileStart(const std::string& name);
-    void LargeFileEnd(const std::string& name);
-    void DownloadFailed(const std::string& name);
-
-    // The main window's poll, between reading and sending.
-    void WatchStep();
-    void UploadStep(GameLink* link);
-    // The game connection ended: nothing of it is still on its way.
-    void connectionEnded();
-
     // User actions.
     void onFolderClicked();
     void onColumnClicked(int column);
@@ -128,10 +114,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OpenWithDesktop(const QString& path) override;
-    void UploadUnreadable(const QString& path) override;
-    void UploadRefused(const QString& text) override;
-    void UploadNotSent(SendResult result) override;
+    void UploadUnreadable(const QString& path);
+    void UploadRefused(const QString& text);
+    void UploadNotSent(SendResult result);
     std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
     bool ConfirmOverwrite(std::string_view name) override;
     void reselect(const std::vector<std::string>& names, const std::string& current);
@@ -140,11 +125,11 @@ private:
     void retryRename(const QString& typed, int row);
     void repeatRename(const RenameRepeat& info);
 
+    GameSession& m_session;
     GameSender& m_game;
     UiServices& m_services;
-    DownloadFolder m_downloadFolder;
-    FileBrowserState m_state;
-    FileTransfer m_transfer;
+    FileBrowserState& m_state;
+    FileTransfer& m_transfer;
     FileListModel m_model;
     FileNameDelegate* m_nameDelegate;
     std::vector<QTreeWidgetItem*> m_nodes;

@@ -229,6 +229,9 @@ void TextEditorWindow::applyPaletteColours() {
     const QColor text = colours.color(QPalette::Text);
     m_editor->setPaper(base);
     m_editor->setColor(text);
+    // Scintilla's default style, which setColor leaves black, shows past the ends of the lines.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, text);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, base);
     m_editor->setCaretForegroundColor(text);
     m_editor->setCaretLineBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.15));
     m_editor->setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
@@ -274,6 +277,8 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     } else {
         m_editor->setLexer(nullptr);
         m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // Without a lexer the editor's own default style is back, in Scintilla's colours.
+        applyPaletteColours();
     }
     const bool readOnly = IsReadOnlyMode(mode);
     loadText(lines != nullptr ? TextFromWire(EditorText(*lines)) : QString(), readOnly);

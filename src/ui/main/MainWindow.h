@@ -27,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTextEdit;
+class ToolsMenu;
 class UiServices;
 
 // The windows the main window's buttons open by themselves; the other buttons send
@@ -85,6 +86,7 @@ private:
     void createHeader();
     void createReconnectBar();
     void createButtons();
+    void createToolShortcuts();
     void placeRightHandButtons();
     void onCommandLineKey(QKeyEvent* event);
     // Escape and F8, wherever the focus is; the key is accepted when it was one of them.
@@ -132,6 +134,7 @@ private:
     QTextEdit* m_logView = nullptr;
     QLineEdit* m_commandLine = nullptr;
     QMenu* m_trayMenu = nullptr;
+    ToolsMenu* m_toolsMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     MainWindow* m_trayHost = this;
     // The window whose notification the host's tray showed last.

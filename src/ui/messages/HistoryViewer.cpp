@@ -8,6 +8,7 @@
 #include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -147,7 +148,11 @@ void HistoryViewer::appendLine(const RichLine& line) {
     format.setForeground(line.color == kMessageLineColor
                              ? colours.color(QPalette::Text)
                              : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
-    cursor.insertText(TextFromWire(line.text), format);
+    // The header of an entry nobody is named in is the client's own word.
+    const QString shown = line.text == kUnknownHeader
+                              ? QCoreApplication::translate("HistoryLines", kUnknownHeader)
+                              : TextFromWire(line.text);
+    cursor.insertText(shown, format);
     m_lines.push_back(line);
 }
 
@@ -193,7 +198,7 @@ void HistoryViewer::findNext() {
 }
 
 void HistoryViewer::startOlderSearch() {
-    if (m_older && m_older->unread() > 0) {
+    if (m_older && !m_older->finished()) {
         m_searching = true;
         const unsigned generation = ++m_searchGeneration;
         QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });

@@ -204,6 +204,10 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
     m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumWidth(kCloseButtonWidth);
+    // A larger desktop font widens the window rather than cut the captions: a minimum
+    // width set by hand would hold even below what the caption needs.
+    for (QPushButton* button : {m_adminMessageToAllButton, m_privateMessageToAllButton, m_closeButton})
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
     connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
     connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
     connect(m_privateMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::writeToAll);
@@ -279,7 +283,6 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
-    m_blinkTimer->start();
 
     resize(kClientWidth, kClientHeight);
 }
@@ -416,6 +419,8 @@ void PlayerListWindow::AddPlayer(Player& player) {
 
 void PlayerListWindow::RefreshPlayer(Player& player, int aspect) {
     m_model.RefreshPlayer(player, aspect);
+    if (!player.pendingMessages.empty() && !m_blinkTimer->isActive())
+        m_blinkTimer->start();
 }
 
 void PlayerListWindow::RemovePlayer(Player& player) {
@@ -560,13 +565,24 @@ void PlayerListWindow::onAdminMessageTriggered() {
         emit adminMessageRequested(*player);
 }
 
+bool PlayerListWindow::blinkRunning() const {
+    return m_blinkTimer->isActive();
+}
+
 void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
-                                     [](const Player& player) { return !player.pendingMessages.empty(); });
-    m_session.setTrayImage(waiting && m_blink ? 1 : 0);
+    const bool waiting = m_roster.AnyMessagesWaiting();
+    const int trayImage = waiting && m_blink ? 1 : 0;
+    m_session.setTrayImage(trayImage);
+    // An idle client wakes for nothing: with no message waiting and nothing lit, the
+    // blink rests until the next message comes.
+    if (!waiting && trayImage == 0) {
+        m_model.ShowBlink(false);
+        m_blinkTimer->stop();
+        m_blink = false;
+    }
 }
 
 void PlayerListWindow::onCloseClicked() {

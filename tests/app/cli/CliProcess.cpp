@@ -30,7 +30,15 @@ void CliProcess::Start(const QStringList& arguments) {
 }
 
 bool CliProcess::WaitForOutput(const QByteArray& part, const std::function<void()>& tick) {
-    const QDeadlineTimer deadline(kRunLimitMs);
+    return waitForOutput(part, kRunLimitMs, tick);
+}
+
+bool CliProcess::WaitForOutputFor(const QByteArray& part, int limitMs) {
+    return waitForOutput(part, limitMs, {});
+}
+
+bool CliProcess::waitForOutput(const QByteArray& part, int limitMs, const std::function<void()>& tick) {
+    const QDeadlineTimer deadline(limitMs);
     while (!deadline.hasExpired()) {
         m_out += m_process->readAllStandardOutput();
         if (m_out.contains(part))

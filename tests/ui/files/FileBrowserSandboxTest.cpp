@@ -114,6 +114,8 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
         file.write("edited here\n");
         file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
     }
+    // The watch looks at the file 2.5 s on the clock after it was opened.
+    services.fakeClock.now += 2500;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadAll(served) == "edited here\n"; }, kWaitMs));
 
     // A large file arrives in pieces.

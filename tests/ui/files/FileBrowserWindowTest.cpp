@@ -106,7 +106,7 @@ protected:
     ProgramParts context{settings, services, home.path() + "/", {}};
     GameSession session{1, settings, services.clock(), context.programFolder};
     MainWindow frame{session, settings, services};
-    FileBrowserWindow browser{session, services, home.path() + "/"};
+    FileBrowserWindow browser{session, services};
     FakeServerPeer game;
 };
 
@@ -149,7 +149,7 @@ TEST_F(FileBrowserWindowTest, AtALargerFontEveryColumnCaptionShowsWhole) {
     QFont larger = normal;
     larger.setPointSizeF(normal.pointSizeF() * 1.5);
     QApplication::setFont(larger);
-    FileBrowserWindow large{session, services, home.path() + "/"};
+    FileBrowserWindow large{session, services};
     QApplication::setFont(normal);
     QHeaderView* header = large.fileList()->header();
     for (int column = 0; column < header->count(); ++column) {
@@ -647,8 +647,9 @@ TEST_F(FileBrowserWindowTest, ASaveOverAChangedServerCopyWarnsWithOverwriteAndCa
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(3000, Qt::UTC), QFileDevice::FileModificationTime));
     }
-    for (int tick = 0; tick < 25; ++tick)
-        browser.WatchStep();
+    // The watch looks again 2.5 s on the clock after the file was opened.
+    services.fakeClock.now += 2500;
+    session.fileTransfer().WatchStep();
     ASSERT_EQ(services.questions.size(), 1u);
     EXPECT_EQ(services.questions[0].title, "Warning");
     EXPECT_EQ(services.questions[0].text,

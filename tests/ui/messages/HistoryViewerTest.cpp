@@ -157,6 +157,24 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
 }
 
+// A small file is read whole at once: the entries older than the 50 shown wait in memory.
+TEST_F(HistoryWindowTest, TheSearchReachesTheEntriesOlderThanTheFiftyShown) {
+    const QString path = HistoryFilePath(OpenServerHistoryFolder(context.programFolder, settings.ServerName), "bob");
+    std::string file = FormatHistoryEntry("Opposite", "t", ToCommaList({"the needle"}));
+    for (int i = 0; i < 59; ++i)
+        file += FormatHistoryEntry("You", "t", ToCommaList({"hay " + std::to_string(i)}));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.data(), static_cast<qint64>(file.size()));
+    out.close();
+    history.showHistory(*bob);
+    ASSERT_EQ(history.shownLines().size(), 100u);
+    QTest::keyClicks(history.searchEdit(), "needle");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history.searching(); }, 10'000));
+    ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
+    EXPECT_EQ(history.shownLines()[1].text, "\tthe needle");
+}
+
 long ResidentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))

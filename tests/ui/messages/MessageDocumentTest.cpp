@@ -44,14 +44,14 @@ TEST_P(RefusedResource, IsEmptyButNeverNull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedResource,
-    testing::Values(RefusedCase{"DevZero", "/dev/zero", true}, RefusedCase{"FileDevZero", "file:///dev/zero", true},
-                    RefusedCase{"ThisSourceFile", "file://" __FILE__, true},
-                    RefusedCase{"Data", "data:image/png;base64,iVBORw0KGgo=", true},
-                    RefusedCase{"WebImageNotAllowed", "http://127.0.0.1:1/a.png", false},
-                    RefusedCase{"Qrc", "qrc:/a.png", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RefusedResource,
+                         testing::Values(RefusedCase{"DevZero", "/dev/zero", true},
+                                         RefusedCase{"FileDevZero", "file:///dev/zero", true},
+                                         RefusedCase{"ThisSourceFile", "file://" __FILE__, true},
+                                         RefusedCase{"Data", "data:image/png;base64,iVBORw0KGgo=", true},
+                                         RefusedCase{"WebImageNotAllowed", "http://127.0.0.1:1/a.png", false},
+                                         RefusedCase{"Qrc", "qrc:/a.png", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 QByteArray Png(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ImageFetch,
     testing::Values(FetchCase{"SmallImage", Png(4, 3), true},
                     FetchCase{"TooWide", Png(MessageDocument::kMaxImageSide + 1, 1), false},
-                    FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'), false},
+                    FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'),
+                              false},
                     FetchCase{"NotAnImage", QByteArray("<html>"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,11 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HostileMessage,
     testing::Values(HostileCase{"DeepTables", Repeated("<table><tr><td>cell", 300), "cell"},
                     HostileCase{"TableBackground", "<table background=/dev/zero><tr><td>in</table>", "in"},
-                    HostileCase{"CssBackground", "<p style=\"background-image:url(/dev/zero)\">css</p>", "css"},
+                    HostileCase{"CssBackground", "<p style=\"background-image:url(/dev/zero)\">css</p>",
+                                "css"},
                     HostileCase{"StyleImport", "<style>@import url(file:///dev/zero);</style>after", "after"},
                     HostileCase{"DeepSpans", Repeated("<span>s", 50'000), "sss"},
                     HostileCase{"LongLine", std::string(1024 * 1024, 'w'), "[message shortened]"},
-                    HostileCase{"Normal", "<b>bold</b> <font color=red>red</font> www.quarv.net", "bold red www.quarv.net"}),
+                    HostileCase{"Normal", "<b>bold</b> <font color=red>red</font> www.quarv.net",
+                                "bold red www.quarv.net"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A web server on loopback that misbehaves in one way for every request.
@@ -280,9 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeadlineCase{"AnnouncesThreeMegabytes", HostileServer::Kind::AnnouncesTooMuch}),
     [](const auto& info) { return std::string(info.param.name); });
 
-QByteArray DeepPng(int side) {
-    // 16 bits a channel: decoded as it is, one would hold 128 MB.
-    QImage image(side, side, QImage::Format_RGBA64);
+QByteArray SolidPng(int side, QImage::Format format) {
+    QImage image(side, side, format);
     image.fill(Qt::blue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -292,7 +294,7 @@ QByteArray DeepPng(int side) {
 }
 
 TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
-    const QByteArray png = DeepPng(MessageDocument::kMaxImageSide);
+    const QByteArray png = SolidPng(MessageDocument::kMaxImageSide, QImage::Format_ARGB32);
     ASSERT_LE(png.size(), MessageDocument::kMaxImageBytes);
     HostileServer server(HostileServer::Kind::Image, png);
     ImageFetchPool pool;
@@ -319,6 +321,22 @@ TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return document.toPlainText().count("[image not shown]") == 16; }, 5000))
         << document.toPlainText().toStdString();
+    // 16 bits a channel: decoded as it is, one would hold 128 MB before it could be scaled.
+    HostileServer deep(HostileServer::Kind::Image,
+                       SolidPng(MessageDocument::kMaxImageSide, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy deepFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {deep.Url()});
+    ASSERT_TRUE(deepFinished.wait(20'000));
+    EXPECT_FALSE(deepFinished.at(0).at(1).toBool());
+    // A small one of 16 bits is shown in 32.
+    HostileServer small(HostileServer::Kind::Image, SolidPng(100, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy smallFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {small.Url()});
+    ASSERT_TRUE(smallFinished.wait(20'000));
+    EXPECT_TRUE(smallFinished.at(0).at(1).toBool());
+    EXPECT_EQ(document.resource(QTextDocument::ImageResource, small.Url()).value<QImage>().depth(), 32);
     // The next message starts with an empty budget and none of these images.
     document.BeginMessage(true);
     EXPECT_EQ(document.imageBytesHeld(), 0);

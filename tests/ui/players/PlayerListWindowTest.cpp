@@ -230,6 +230,25 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
         EXPECT_EQ(image(playerList.model().RowOf(*writer)), 0);
         EXPECT_EQ(session.trayImage(), 0);
     }
+    EXPECT_FALSE(playerList.blinkRunning()) << "nothing waits: the blink rests";
+}
+
+// An idle client wakes for nothing: the blink runs from the first message that waits
+// until the last is read and nothing shows lit.
+TEST_F(PlayerListWindowTest, TheBlinkRunsOnlyWhileMessagesWait) {
+    StartSession();
+    Arrive(4, "writer");
+    EXPECT_FALSE(playerList.blinkRunning());
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    EXPECT_TRUE(playerList.blinkRunning());
+    playerList.onBlinkTimeout();
+    EXPECT_EQ(session.trayImage(), 1);
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(session.FindPlayerById(4)->pendingMessages.empty());
+    EXPECT_TRUE(playerList.blinkRunning()) << "the tray still shows the new-message image";
+    playerList.onBlinkTimeout();
+    EXPECT_EQ(session.trayImage(), 0);
+    EXPECT_FALSE(playerList.blinkRunning());
 }
 
 TEST_F(PlayerListWindowTest, WhatOnePollBringsIsSortedWhenThePollEnds) {
