@@ -165,11 +165,6 @@ void ConnectSession(ProgramParts& windows) {
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
-    // A reconnect goes back to the same server, and its downloads under way stay where they are.
-    QObject::connect(session, &GameSession::loginStarted, main, [&windows, session] {
-        if (windows.fileBrowserWindow != nullptr && !session->reconnecting())
-            windows.fileBrowserWindow->useServerFolder(session->profile().serverName);
-    });
     QObject::connect(session, &GameSession::sessionClosed, main, [&windows] {
         for (QWidget* window : std::initializer_list<QWidget*>{
                  windows.serverListWindow, windows.textEditorWindow, windows.accountEditor,

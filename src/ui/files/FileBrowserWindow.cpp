@@ -393,15 +393,6 @@ FileBrowserWindow::FileBrowserWindow(GameSession& session, UiServices& services,
     m_lastStatus.start();
 }
 
-void FileBrowserWindow::useServerFolder(const std::string& serverName) {
-    const QString folder = m_downloadFolder.serverPath(serverName);
-    if (folder.isEmpty())
-        return;
-    m_state.TempFolder = folder + QStringLiteral("files/");
-    m_state.piecesFolder = folder + QStringLiteral("partial/");
-    QDir().mkpath(m_state.TempFolder);
-}
-
 FileBrowserWindow::~FileBrowserWindow() {
     if (m_session.fileTransferQuestions() == this)
         m_session.setFileTransferQuestions(nullptr);

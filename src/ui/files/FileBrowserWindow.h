@@ -57,10 +57,6 @@ public:
     FileBrowserWindow(GameSession& session, UiServices& services, QWidget* parent = nullptr);
     ~FileBrowserWindow() override;
 
-    // The session logs in to this server: its downloads go to the server's own folder
-    // inside the run's, apart from any other server's files of the same name.
-    void useServerFolder(const std::string& serverName);
-
     // A line of the window's own, in the server's bytes.
     void addStatusLine(std::string_view text);
     void AddStatusText(const QString& text);

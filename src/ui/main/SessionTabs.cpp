@@ -5,6 +5,7 @@
 #include "session/GameSession.h"
 #include "ui/main/MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QTabBar>
@@ -53,15 +54,44 @@ SessionTabs::SessionTabs(QWidget* parent) : QWidget(parent) {
         auto* made = new QShortcut(keys, this);
         made->setContext(Qt::WindowShortcut);
         connect(made, &QShortcut::activated, this, action);
+        return made;
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { moveBy(1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { moveBy(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [this] { moveBy(-1); });
     for (int number = 1; number <= 9; ++number)
-        shortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + number)), [this, number] {
+        m_tabKeys.push_back(shortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + number)), [this, number] {
             if (number <= m_tabs->count())
                 m_tabs->setCurrentIndex(number - 1);
-        });
+        }));
+    updateKeys();
+}
+
+// Alt and a digit pick a tab while there are several; with one server they stay the
+// NPC tools' keys of its main window, which give them up meanwhile.
+void SessionTabs::updateKeys() {
+    const bool several = m_tabs->count() > 1;
+    for (QShortcut* key : m_tabKeys)
+        key->setEnabled(several);
+    for (int index = 0; index < m_tabs->count(); ++index)
+        lendAltKeys(*page(index), several);
+}
+
+void SessionTabs::lendAltKeys(MainWindow& window, bool lend) {
+    static const char kLent[] = "admoraLentKeys";
+    for (QAction* action : window.findChildren<QAction*>()) {
+        const QVariant lent = action->property(kLent);
+        const QKeySequence keys = action->shortcut();
+        const bool altDigit = keys.count() == 1 && keys[0].keyboardModifiers() == Qt::AltModifier &&
+                              keys[0].key() >= Qt::Key_1 && keys[0].key() <= Qt::Key_9;
+        if (lend && altDigit) {
+            action->setProperty(kLent, keys);
+            action->setShortcut(QKeySequence());
+        } else if (!lend && lent.isValid()) {
+            action->setShortcut(lent.value<QKeySequence>());
+            action->setProperty(kLent, QVariant());
+        }
+    }
 }
 
 void SessionTabs::addSession(MainWindow& page) {
@@ -69,6 +99,7 @@ void SessionTabs::addSession(MainWindow& page) {
     setWindowIcon(page.windowIcon());
     m_tabs->addTab(&page, QString());
     page.show();
+    updateKeys();
     if (m_wired.contains(&page)) {
         refreshCaption(page);
         return;
@@ -88,6 +119,8 @@ void SessionTabs::removeSession(MainWindow& page) {
     if (index < 0)
         return;
     m_tabs->removeTab(index);
+    lendAltKeys(page, false);
+    updateKeys();
     // Kept by its owner; out of the tabs it is a window of its own again, hidden.
     page.setParent(nullptr);
     page.hide();

@@ -6,10 +6,12 @@
 
 #include <QSet>
 #include <QWidget>
+#include <vector>
 
 class GameSession;
 class MainWindow;
 class QCloseEvent;
+class QShortcut;
 class QTabWidget;
 
 class SessionTabs final : public QWidget {
@@ -39,7 +41,10 @@ protected:
 private:
     void refreshCaption(MainWindow& page);
     void moveBy(int step);
+    void updateKeys();
+    void lendAltKeys(MainWindow& window, bool lend);
 
     QTabWidget* m_tabs;
     QSet<MainWindow*> m_wired;
+    std::vector<QShortcut*> m_tabKeys;
 };

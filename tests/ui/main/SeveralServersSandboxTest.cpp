@@ -104,14 +104,18 @@ TEST_F(SeveralServers, TwoTabsAMessageOfTheSecondNamesItAndItsReplyGoesThereAlon
     EXPECT_TRUE(TabText(1).startsWith("Quarv Classic — "));
     EXPECT_EQ(First().playerListWindow->windowTitle(), "Player statistics — Quarv Sandbox");
     EXPECT_EQ(Second().playerListWindow->windowTitle(), "Player statistics — Quarv Classic");
-    EXPECT_TRUE(First().fileBrowserWindow->state().TempFolder.endsWith("/Quarv%032Sandbox/files/"));
-    EXPECT_TRUE(Second().fileBrowserWindow->state().TempFolder.endsWith("/Quarv%032Classic/files/"))
+    EXPECT_TRUE(First().gameSession->fileBrowser().TempFolder.endsWith("/Quarv%032Sandbox/files/"));
+    EXPECT_TRUE(Second().gameSession->fileBrowser().TempFolder.endsWith("/Quarv%032Classic/files/"))
         << "each server downloads apart";
     // Ctrl+Tab and Alt+1 move between them.
     tabs->showSession(*First().mainWindow);
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentPage(), Second().mainWindow);
     QTest::keyClick(tabs, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentPage(), First().mainWindow);
+    QTest::keyClick(tabs, Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentPage(), Second().mainWindow) << "the NPC tools lend Alt and a digit to the tabs";
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tabs->currentPage(), First().mainWindow);
 
     // The first is shown; a bot of the second answers what we write to it there.
