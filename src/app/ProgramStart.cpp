@@ -480,6 +480,12 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    // The options are the login dialog's, read by now: the servers of the last run, when asked for.
+    if (context.autoConnectServers.isEmpty() && context.settings.ReopenServers) {
+        for (const std::string& server : LoadOpenServers(context.programFolder))
+            context.autoConnectServers.push_back(QString::fromLatin1(server));
+        context.serverListWindow->setAutoConnectServers(context.autoConnectServers);
+    }
     context.loginDialog->show();
     if (!context.autoConnectServers.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);

@@ -4,6 +4,7 @@
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "core/ProgramSettings.h"
 #include "core/SessionTexts.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
@@ -156,7 +157,14 @@ void SessionSet::wire(ProgramParts& parts) {
                 return true;
         return false;
     });
-    connect(main, &MainWindow::endedAlone, this, [this, &parts] { endedAlone(parts); });
+    connect(main, &MainWindow::endedAlone, this, [this, &parts] {
+        endedAlone(parts);
+        saveOpenServers();
+    });
+    connect(&session, &GameSession::loginStarted, this, [this, &session] {
+        if (!session.reconnecting())
+            saveOpenServers();
+    });
     for (auto signal : {&GameSession::loginStarted, &GameSession::connectionEnded})
         connect(&session, signal, this, [this] {
             refreshTray();
@@ -231,6 +239,18 @@ void SessionSet::closeOne(GameSession& session) {
     if (m_tabs != nullptr)
         m_tabs->hide();
     Show(m_first.loginDialog);
+}
+
+// For "Reopen the open servers at the next start": what is open when the user opens or
+// closes one, so the end of the run, which closes them all, keeps the list as it was.
+void SessionSet::saveOpenServers() {
+    if (!m_first.settings.ReopenServers)
+        return;
+    std::vector<std::string> open;
+    for (const ProgramParts* parts : parts())
+        if (IsOpen(*parts->gameSession))
+            open.push_back(parts->gameSession->profile().serverName);
+    SaveOpenServers(m_first.programFolder, open);
 }
 
 void SessionSet::closeAll() {

@@ -51,6 +51,7 @@ private:
     void endedAlone(ProgramParts& parts);
     void closeOne(GameSession& session);
     void refreshTray();
+    void saveOpenServers();
     void refreshTitles();
     void watchTitle(QWidget* window, ProgramParts& parts);
     void applyTitle(QWidget* window);

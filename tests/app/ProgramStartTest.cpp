@@ -1,9 +1,10 @@
 #include "app/ProgramStart.h"
 
-#include "app/ProgramParts.h"
 #include "AppTestFiles.h"
+#include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "core/Player.h"
+#include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
@@ -245,6 +246,23 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(settings.AccountName, "boss");
     EXPECT_FALSE(context.loginDialog->isVisible());
+}
+
+// "Reopen the open servers at the next start": the last run's servers, as if each had a --connect.
+TEST_F(ProgramStartTest, TheLastRunsServersAreOpenedAgainOnlyWhenAskedFor) {
+    SaveOpenServers(home.folder(), {"Alpha", "Beta"});
+    {
+        ProgramWindows windows;
+        StartProgram(context, windows, {});
+        EXPECT_TRUE(context.autoConnectServers.isEmpty()) << "off by default";
+    }
+    settings.ReopenServers = true;
+    ProgramParts next{settings, services, home.folder(), {}};
+    ProgramWindows windows;
+    StartProgram(next, windows, {});
+    EXPECT_EQ(next.autoConnectServers, (QStringList{"Alpha", "Beta"}));
+    QSignalSpy confirmed(next.loginDialog, &LoginDialog::loginConfirmed);
+    EXPECT_TRUE(confirmed.wait(2000));
 }
 
 TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {

@@ -54,6 +54,8 @@ public:
 
     // Escape, like Cancel, closes the window.
     void reject() override;
+    // The servers to open once the next list has arrived, as --connect names them.
+    void setAutoConnectServers(const QStringList& servers) { m_autoConnectServers = servers; }
 
 signals:
     // Log out ends every game session first; Connect leaves the open ones be.
@@ -94,7 +96,7 @@ private:
     ClientSettings& m_settings;
     UiServices& m_services;
     const GameSessionQuery m_hasGameSession;
-    const QStringList m_autoConnectServers;
+    QStringList m_autoConnectServers;
     QTreeWidget* m_serverView;
     QPushButton* m_connectButton;
     QTimer* m_pollTimer;

@@ -2,6 +2,7 @@
 #include "app/ProgramStart.h"
 #include "app/SessionSet.h"
 #include "core/ClientSettings.h"
+#include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -93,7 +94,11 @@ protected:
 };
 
 TEST_F(SeveralServers, TwoTabsAMessageOfTheSecondNamesItAndItsReplyGoesThereAlone) {
+    settings.ReopenServers = true;
     OpenBoth();
+    EXPECT_EQ(LoadOpenServers(home.path() + '/'),
+              (std::vector<std::string>{"Quarv Sandbox", "Quarv Classic"}))
+        << "for the next start";
     SessionTabs* tabs = context.sessionSet->tabs();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
