@@ -314,6 +314,9 @@ void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
 
     context.historyViewer = new HistoryViewer(context.settings, context.services, context.programFolder);
     windows.Adopt(context.historyViewer);
+    // Each session's histories are its server's.
+    context.historyViewer->setServerName(&session.profile().serverName);
+    context.messageEditors->setServerName(&session.profile().serverName);
 
     context.accountsListWindow = new AccountsListWindow(session, context.services);
     windows.Adopt(context.accountsListWindow);

@@ -109,8 +109,14 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     Player bob(5, 0, walk.settings);
     bob.account = "bob";
     bob.nickname = "Bob";
-    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "Opposite", "hi there", 1000).isEmpty());
-    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000).isEmpty());
+    ASSERT_TRUE(
+        AppendHistory(ServerHistoryFolder(walk.folder(), walk.parts().gameSession->profile().serverName), bob,
+                      "Opposite", "hi there", 1000)
+            .isEmpty());
+    ASSERT_TRUE(
+        AppendHistory(ServerHistoryFolder(walk.folder(), walk.parts().gameSession->profile().serverName), bob,
+                      "You", "hello, Bob", 2000)
+            .isEmpty());
     HistoryViewer& history = *walk.parts().historyViewer;
     history.showHistory(bob);
     ExpectReadableRuns(*history.historyView(), "history");

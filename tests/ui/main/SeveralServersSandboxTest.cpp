@@ -2,6 +2,7 @@
 #include "app/ProgramStart.h"
 #include "app/SessionSet.h"
 #include "core/ClientSettings.h"
+#include "core/MessageHistory.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "protocol/ToGameIds.h"
@@ -19,6 +20,7 @@
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/players/PlayerListWindow.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -155,6 +157,10 @@ TEST_F(SeveralServers, TwoTabsAMessageOfTheSecondNamesItAndItsReplyGoesThereAlon
         << "the bot answers the reply where it was sent";
     QTest::qWait(300);
     EXPECT_EQ(firstMessages.count(), 0);
+    const QString program = home.path() + '/';
+    EXPECT_TRUE(QFileInfo::exists(HistoryFilePath(ServerHistoryFolder(program, "Quarv Classic"), "bot1")));
+    EXPECT_FALSE(QFileInfo::exists(HistoryFilePath(ServerHistoryFolder(program, "Quarv Sandbox"), "bot1")))
+        << "the first server's bot1 is another player";
 }
 
 TEST_F(SeveralServers, ADropReconnectsOneTabAloneAndAKickClosesItAlone) {
