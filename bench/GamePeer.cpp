@@ -26,7 +26,8 @@ std::string FramedLines(const std::vector<std::pair<int, std::string>>& lines) {
         writer.Consume(writer.queuedSize());
     };
     for (const auto& [id, payload] : lines) {
-        writer.QueueMessage(id, payload);
+        // The peer's own lines are short and plain; a refused one would show in the figures.
+        static_cast<void>(writer.QueueMessage(id, payload));
         // The writer keeps a bounded queue, as a connection does; the stream is taken in parts.
         if (writer.queuedSize() > 0x10000)
             take();

@@ -86,14 +86,14 @@ std::string ServerStream() {
         stream += writer.pendingBytes();
         writer.Consume(writer.queuedSize());
     };
-    writer.QueueMessage(FROM_GAME_LARGE_FILE_START, kFileName);
+    benchmark::DoNotOptimize(writer.QueueMessage(FROM_GAME_LARGE_FILE_START, kFileName));
     take();
     const std::string header = EncodeNum5(1'700'000'000) + EncodeStr1(kFileName);
     for (std::size_t at = 0; at < content.size(); at += kPieceSize) {
         writer.QueueRawMessage(FROM_GAME_FILE_DATA, header, content.substr(at, kPieceSize) + '\n');
         take();
     }
-    writer.QueueMessage(FROM_GAME_LARGE_FILE_END, kFileName);
+    benchmark::DoNotOptimize(writer.QueueMessage(FROM_GAME_LARGE_FILE_END, kFileName));
     take();
     return stream;
 }

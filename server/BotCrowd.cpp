@@ -15,8 +15,12 @@ constexpr std::array<const char*, 4> kLevels = {"onlinestartlocal.quarv", "world
                                                 "caves/cave1.nw"};
 constexpr std::array<const char*, 5> kToallLines = {"hi all", "anyone up for a spar?", "selling bombs, cheap",
                                                     "where is the ferry?", "lag today..."};
-constexpr std::array<const char*, 3> kStaffLines = {"Hello, can you help me? I am stuck in a wall.",
-                                                    "Somebody is spamming toall.", "Is there an event tonight?"};
+// Players format their messages; the client shows the harmless part of it.
+constexpr std::array<const char*, 3> kStaffLines = {
+    "<b>Hello</b>, can you help me? I am <font color=#c00000>stuck in a wall</font>.",
+    "Somebody is <i>spamming</i> toall: <span style=color:#0000c0;font-weight:bold>buy gold</span>",
+    "<center><b>Is there an event tonight?</b></center><table bgcolor=#ffffc0 border=1 cellpadding=3><tr>"
+    "<td>arena</td><td bgcolor=#c0ffc0>8 pm</td></tr></table>"};
 using NameList = std::array<const char*, 8>;
 constexpr std::array<NameList, 2> kNames = {
     {{"Kiri", "Orrin", "Tamsa", "Drel", "Vey", "Lusk", "Pim", "Sorrel"},

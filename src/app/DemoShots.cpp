@@ -2,6 +2,7 @@
 
 #include "app/ProgramParts.h"
 #include "app/SessionSet.h"
+#include "core/JournalEntry.h"
 #include "core/Player.h"
 #include "core/TransferList.h"
 #include "protocol/EditorMode.h"
@@ -12,9 +13,12 @@
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/DifferenceView.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalDetailsDialog.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
@@ -365,6 +369,37 @@ QWidget* SecondMessageWindow(DemoRun& run) {
 bool SecondMessageReady(DemoRun& run) {
     const QWidget* window = SecondMessageWindow(run);
     return window != nullptr && window->windowTitle().contains(QString::fromLatin1(kSecondServer));
+// The NPC script of the editor sent back with a line more, so that the journal holds a
+// row with its before and after, then the Journal window.
+bool SendScriptAndOpenJournal(DemoRun& run) {
+    TextEditorWindow* editor = run.context.textEditorWindow;
+    if (editor == nullptr || run.context.journalWindow == nullptr || editor->mode() != EditorMode::NpcScript)
+        return false;
+    editor->textEdit()->append(QStringLiteral("// greets by name since the demo\n"));
+    editor->onSendClicked();
+    editor->hide();
+    emit run.context.mainWindow->journalRequested();
+    return true;
+}
+
+bool JournalReady(DemoRun& run) {
+    JournalWindow* journal = run.context.journalWindow;
+    return Shown(journal) && journal->model().isComplete() && journal->model().rowCount() > 0 &&
+           journal->model().entryAt(0).has_value() && journal->model().entryAt(0)->kind == JournalKind::NpcScript;
+}
+
+bool OpenNewestJournalRow(DemoRun& run) {
+    run.context.journalWindow->showDetails(0);
+    return true;
+}
+
+bool JournalDetailsReady(DemoRun& run) {
+    const JournalDetailsDialog* details = run.context.journalWindow->detailsDialog();
+    return Shown(details) && details->differenceView()->model().rowCount() > 0;
+}
+
+QWidget* JournalDetails(DemoRun& run) {
+    return run.context.journalWindow == nullptr ? nullptr : run.context.journalWindow->detailsDialog();
 }
 
 constexpr Stage kStages[] = {
@@ -400,6 +435,8 @@ constexpr Stage kStages[] = {
     {"18-two-servers.png", OpenSecondServer, TwoTabsReady, TabsWindow, false},
     {"19-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
      SecondMessageWindow, true},
+    {"18-journal.png", SendScriptAndOpenJournal, JournalReady, WindowOf<&ProgramParts::journalWindow>, false},
+    {"19-journal-difference.png", OpenNewestJournalRow, JournalDetailsReady, JournalDetails, true},
 };
 
 // Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.

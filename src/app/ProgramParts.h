@@ -41,6 +41,8 @@ class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
 class SessionSet;
+class JournalWindow;
+class ProgramJournal;
 
 struct ProgramParts final {
     ClientSettings& settings;
@@ -85,4 +87,7 @@ struct ProgramParts final {
     MessageEditors* messageEditors = nullptr;
     // Every open session's windows; shared by the parts of each session.
     SessionSet* sessionSet = nullptr;
+    // The journal of staff actions, a child of the main window, and its window.
+    ProgramJournal* journal = nullptr;
+    JournalWindow* journalWindow = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
 #include "app/SessionSet.h"
 #include "core/ClientSettings.h"
@@ -13,6 +14,7 @@
 #include "core/SessionTexts.h"
 #include "core/StartOptions.h"
 #include "core/Translations.h"
+#include "core/WireText.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
@@ -27,9 +29,12 @@
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/common/AccessibleRoles.h"
 #include "ui/common/KeyboardConventions.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalReverter.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -403,7 +408,9 @@ void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
     QObject::connect(context.npcListWindow, &NpcListWindow::warpRequested, context.warpDialog,
                      &WarpDialog::openForNpc);
     QObject::connect(context.npcListWindow, &NpcListWindow::levelUpdateRequested, context.mainWindow,
-                     [&session](const std::string& level) { SendUpdateLevels(session, {level}); });
+                     [&session, &context](const std::string& level) {
+                         UpdateLevelConfirmed(session, context.services, context.npcListWindow, level);
+                     });
     QObject::connect(context.classesWindow, &ClassesWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
     QObject::connect(context.weaponsWindow, &WeaponsWindow::addDialogRequested, context.addClassDialog,
@@ -481,6 +488,43 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(
+        context.programFolder,
+        [session] {
+            const SessionProfile& profile = session->profile();
+            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
+                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                                  TextFromWire(profile.serverName)};
+        },
+        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
+        context.mainWindow);
+    context.textEditorWindow->setJournal(&context.journal->actions());
+    session->setJournal(&context.journal->actions());
+    // The session may outlive the journal at the end of the run.
+    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    const auto open = [journal] {
+        journal->show();
+        journal->raise();
+        journal->activateWindow();
+    };
+    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+}
+
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
     // The options are the login dialog's, read by now: the servers of the last run, when asked for.
@@ -489,6 +533,7 @@ void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOve
             context.autoConnectServers.push_back(QString::fromLatin1(server));
         context.serverListWindow->setAutoConnectServers(context.autoConnectServers);
     }
+    CreateJournal(context, windows);
     context.loginDialog->show();
     if (!context.autoConnectServers.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
@@ -541,6 +586,7 @@ int RunProgram(int argc, char** argv) {
 
     ClientSettings settings;
     const QString programFolder = ProgramFolder(options.home);
+    const QString tightened = TightenProgramFolder(programFolder);
     LoadProgramSettings(settings, programFolder);
     if (options.listServer)
         UseListServer(settings, *options.listServer);
@@ -553,6 +599,8 @@ int RunProgram(int argc, char** argv) {
     ProgramParts context{settings, services, programFolder, options.connectServers, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    if (!tightened.isEmpty())
+        context.gameSession->addLogText(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

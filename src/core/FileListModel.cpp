@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace {
 
@@ -28,9 +30,19 @@ FileIcon FileIconOf(std::string_view name) {
 }
 
 std::string SizeText(std::int32_t size) {
-    if (size >= 1024)
-        return std::to_string(size / 1024) + "k";
-    return std::to_string(size);
+    if (size < 1024)
+        return std::to_string(size) + " B";
+    // One decimal, in the binary units desktops show sizes in: 59,999,232 bytes is "57.2 MB".
+    static constexpr std::array<const char*, 3> kUnits = {"KB", "MB", "GB"};
+    double value = size / 1024.0;
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < kUnits.size()) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
 }
 
 namespace {

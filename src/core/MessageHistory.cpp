@@ -2,6 +2,7 @@
 
 #include "core/HistoryTail.h"
 #include "core/Player.h"
+#include "core/ProgramFolder.h"
 #include "core/ServerFolderName.h"
 #include "core/WireText.h"
 #include "protocol/WireCodec.h"
@@ -154,13 +155,14 @@ QString AppendHistory(const QString& historyFolder, const Player& player, std::s
     if (TrimControl(text).empty())
         return {};
     const QString path = HistoryFilePath(historyFolder, player.account);
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!MakeOwnerOnlyFolder(QFileInfo(path).path()))
         return QCoreApplication::translate("MessageHistory", "Cannot create the folder \"%1\".")
             .arg(QFileInfo(path).path());
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
     const std::string entry = FormatHistoryEntry(who, HistoryTimeText(localTime), text);
     QFile file(path);
-    if (!file.open(QIODevice::Append))
+    // A new history is the owner's only from its first byte, whatever the umask.
+    if (!file.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString();
     if (file.write(entry.data(), static_cast<qint64>(entry.size())) != static_cast<qint64>(entry.size()) ||
         !file.flush())

@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
+#include "core/ProgramFolder.h"
 #include "protocol/WireCodec.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder, C
     addLine("reopenservers", BoolText(settings.ReopenServers));
 
     QSaveFile file(programFolder + kOptionsFileName);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (OpenOwnerOnly(file)) {
         file.write(content.data(), static_cast<qint64>(content.size()));
         file.commit();
     }

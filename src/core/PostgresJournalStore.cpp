@@ -12,10 +12,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Journal", text);
-}
-
 const QString kColumns =
     QStringLiteral("id, uid, at_ms, account, nickname, list_server, game_server, kind, target, "
                    "summary, before_text, after_text, written_by");
@@ -85,7 +81,8 @@ PostgresJournalStore::PostgresJournalStore(const SharedJournalSettings& settings
     if (!database.open()) {
         m_lastError = database.lastError().text();
         if (m_log)
-            m_log(Tr("The shared journal %1 cannot be reached (%2): rows wait here until it can.")
+            m_log(QCoreApplication::translate(
+                      "Journal", "The shared journal %1 cannot be reached (%2): rows wait here until it can.")
                       .arg(SharedJournalName(settings), m_lastError));
     }
 }

@@ -50,6 +50,15 @@ void SaveLastServer(const QString& programFolder, const std::string& caption) {
     file.sync();
 }
 
+void SaveListServer(const QString& programFolder, const std::string& address) {
+    const QString path = OwnerOnlySettingsFile(programFolder);
+    if (path.isEmpty())
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue("Settings/listserver", QString::fromLatin1(address));
+    file.sync();
+}
+
 std::vector<std::string> LoadOpenServers(const QString& programFolder) {
     QSettings file(programFolder + kSettingsFileName, QSettings::IniFormat);
     std::vector<std::string> captions;

@@ -26,6 +26,8 @@ void LoadProgramSettings(ClientSettings& settings, const QString& programFolder)
 std::string LoadLastServer(const QString& programFolder);
 // File errors are ignored: the next start only selects the first row.
 void SaveLastServer(const QString& programFolder, const std::string& caption);
+// "listserver", as the login dialog took it; the next start begins with it.
+void SaveListServer(const QString& programFolder, const std::string& address);
 
 // "OpenServers": the captions of the servers open when the run ended, in the order of
 // their tabs, for "Reopen the open servers at the next start".

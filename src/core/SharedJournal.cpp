@@ -3,14 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Journal", text);
-}
-
-} // namespace
-
 int UploadPendingRows(SqliteJournalStore& local, PostgresJournalStore& shared, std::size_t batch) {
     int sent = 0;
     for (;;) {
@@ -53,14 +45,17 @@ public:
         if (sent < 0) {
             // Said once per outage, not at every retry.
             if (m_reachable && m_log)
-                m_log(Tr("The shared journal %1 cannot be reached (%2): rows wait here until it can.")
+                m_log(QCoreApplication::translate(
+                          "Journal",
+                          "The shared journal %1 cannot be reached (%2): rows wait here until it can.")
                           .arg(SharedJournalName(m_settings), m_shared->lastError()));
             m_reachable = false;
             m_retry.start();
             return;
         }
         if (!m_reachable && m_log)
-            m_log(Tr("The shared journal %1 can be reached again.").arg(SharedJournalName(m_settings)));
+            m_log(QCoreApplication::translate("Journal", "The shared journal %1 can be reached again.")
+                      .arg(SharedJournalName(m_settings)));
         m_reachable = true;
         if (sent > 0)
             QMetaObject::invokeMethod(

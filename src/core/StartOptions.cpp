@@ -152,3 +152,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     options.connectServers = parser.values(connectOption);
     return parsed;
 }
+
+std::string ListServerAddress(const ClientSettings& settings) {
+    const bool ipv6 = settings.ListServerHost.find(':') != std::string::npos;
+    return (ipv6 ? "[" + settings.ListServerHost + "]" : settings.ListServerHost) + ":" + settings.ListServerPort;
+}

@@ -3,7 +3,7 @@
 // Every window of a program start, as a keyboard or screen-reader user meets it: the
 // windows of the fixed table and one private-message writer, each shown in turn.
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"

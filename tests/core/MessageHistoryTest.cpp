@@ -6,6 +6,7 @@
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct EscapeCase {
     const char* name;

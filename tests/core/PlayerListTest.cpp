@@ -10,6 +10,7 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/PlayerTestSupport.h"
+#include "support/RowPrinting.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const ClientSettings kSettings;
 const std::vector<std::string> kStatusNames = {"Online", "Away", "DND"};

@@ -40,12 +40,9 @@ int FreePort() {
 // PostgreSQL refuses to run as root: as root, the cluster belongs to the postgres user.
 class ThrowawayCluster {
 public:
+    // Without the binaries the test is skipped; any other reason it cannot start fails it.
+    bool installed() { return !(m_binaries = PostgresBinaries()).isEmpty(); }
     bool start(QString& why) {
-        m_binaries = PostgresBinaries();
-        if (m_binaries.isEmpty()) {
-            why = QStringLiteral("PostgreSQL's programs are not installed (Debian's postgresql)");
-            return false;
-        }
         if (::geteuid() == 0) {
             const passwd* user = ::getpwnam("postgres");
             if (user == nullptr) {
@@ -68,10 +65,7 @@ public:
         if (!serve(why))
             return false;
         return psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE journal;"), why) &&
-               psqlFile(QStringLiteral("journal"),
-                        qEnvironmentVariable("ADMORA_SOURCE_DIR") +
-                            QStringLiteral("/dist/shared-journal.sql"),
-                        why) &&
+               psqlFile(QStringLiteral("journal"), QStringLiteral(ADMORA_SHARED_JOURNAL_SQL), why) &&
                psql(QStringLiteral("journal"),
                     QStringLiteral("CREATE ROLE alice LOGIN PASSWORD 'alice-secret' IN ROLE admora_staff;"
                                    "CREATE ROLE bob LOGIN PASSWORD 'bob-secret' IN ROLE admora_staff;"),
@@ -165,9 +159,11 @@ JournalEntry Row(const QString& summary, std::int64_t at) {
 class SharedJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!m_cluster.installed())
+            GTEST_SKIP() << "PostgreSQL's programs are not installed (Debian's postgresql, in make deps)";
         QString why;
-        if (!m_cluster.start(why))
-            GTEST_SKIP() << "No throwaway PostgreSQL server: " << why.toStdString();
+        ASSERT_TRUE(m_cluster.start(why))
+            << "The throwaway PostgreSQL server did not start: " << why.toStdString();
     }
     SqliteJournalOptions localOptions(const QString& who) const {
         SqliteJournalOptions options;

@@ -456,7 +456,7 @@ void TextEditorWindow::onSendClicked() {
     if (IsReadOnlyMode(m_mode)) {
         QString selectedFilter = RtfFilter();
         const QString path =
-            m_services.GetSaveFileName(this, tr("Save text"), QStringLiteral("*.rtf"),
+            m_services.GetSaveFileName(this, tr("Save text"), QDir::home().filePath(QStringLiteral("*.rtf")),
                                                RtfFilter() + ";;" + TextFilter() + ";;" + AllFilesFilter(),
                                                &selectedFilter);
         if (!path.isEmpty() && !saveToFile(WithChosenExtension(path, selectedFilter)))

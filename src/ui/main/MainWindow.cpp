@@ -3,6 +3,9 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/LogLineRule.h"
+#include "core/DialogFolders.h"
+#include "core/ProgramFolder.h"
+#include "ui/common/LinesView.h"
 #include "core/SessionTexts.h"
 #include "core/WireText.h"
 #include "protocol/ToGameIds.h"
@@ -138,6 +141,8 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     auto* saveLogShortcut = new QShortcut(QKeySequence::Save, this);
     saveLogShortcut->setObjectName(QStringLiteral("saveLogShortcut"));
     connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
+    auto* journalShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    connect(journalShortcut, &QShortcut::activated, this, &MainWindow::journalRequested);
     setTabOrder(m_commandLine, m_logView);
 
     // The tools by keyboard: their shortcuts, and the menu that lists them on F10.
@@ -164,6 +169,7 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     connect(m_trayMenu->addAction(tr("Show Admora")), &QAction::triggered, this, &MainWindow::bringToFront);
+    connect(m_trayMenu->addAction(tr("&Journal")), &QAction::triggered, this, &MainWindow::journalRequested);
     connect(m_trayMenu->addAction(tr("Log out")), &QAction::triggered, this, &MainWindow::onLogOutTriggered);
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
@@ -603,24 +609,24 @@ void MainWindow::showLogMenu(const QPoint& position) {
 }
 
 void MainWindow::onSaveLogTriggered() {
-    QString path = m_services.GetSaveFileName(this, tr("Save log"),
-                                              m_session.programFolder() + QStringLiteral("log.txt"),
-                                              tr("Text file (*.txt);;All files (*)"), nullptr);
+    QString path = m_services.GetSaveFileName(
+        this, tr("Save log"),
+        DialogStartFolder(m_session.programFolder(), DialogPurpose::SaveLog) + QStringLiteral("/log.txt"),
+        tr("Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
+    RememberDialogFolder(m_session.programFolder(), DialogPurpose::SaveLog, path);
     saveLog(path);
 }
 
 bool MainWindow::saveLog(const QString& path) {
-    QString text = m_logView->toPlainText();
-    // A text editor of any desktop reads the file as it was shown.
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
+    // A text editor of any desktop reads the file as it was shown, no-break spaces included.
+    QString text = RawLines(*m_logView->document());
     if (!text.isEmpty())
         text.append(u'\n');
     const QByteArray contents = text.toUtf8();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+    if (OpenOwnerOnly(file) && file.write(contents) == contents.size() && file.commit())
         return true;
     m_services.ShowMessageBox(this, tr("Error"), tr("Cannot write the file \"%1\".").arg(path),
                               BoxIcon::Error);

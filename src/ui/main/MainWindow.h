@@ -69,6 +69,8 @@ signals:
     void loginDialogDismissed();
     void serverListRequested();
     void toolWindowRequested(ToolWindow window);
+    // Ctrl+J or the tray menu's "Journal".
+    void journalRequested();
     void notificationClicked();
     // bringToFront: the window that holds this one shows it.
     void frontRequested();

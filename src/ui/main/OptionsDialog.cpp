@@ -122,12 +122,20 @@ void OptionsDialog::onCloseClicked() {
         return;
     }
 
-    // The server hears of the changes first: what it has not been told is not kept
-    // either, so the next Close tells it again.
+    // The server hears of the changes first: what it refused is not kept either, so
+    // the next Close tells it again. Without a connection there is nobody to tell:
+    // the login sends the own attributes whole.
     const bool noMassMessages = m_ignoreMassMessagesBox->isChecked();
     const bool attachAway = m_awayOnCloseBox->isChecked();
+    bool offline = false;
     const auto sent = [&](std::string_view payload) {
+        if (offline)
+            return true;
         const SendResult result = m_session.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload);
+        if (result == SendResult::NotConnected) {
+            offline = true;
+            return true;
+        }
         return ConfirmSent(m_services, this, result, TargetServer::Game, tr("option"));
     };
     if (noMassMessages != settings.NoMassMessages && !sent(kNoMassMessagesCode + EncodeNum1(noMassMessages ? 1 : 0)))
@@ -148,6 +156,10 @@ void OptionsDialog::onCloseClicked() {
     m_session.setNickname(*nickname);
     emit optionsSaveRequested();
     hide();
+}
+
+void OptionsDialog::reject() {
+    onCloseClicked();
 }
 
 int OptionsDialog::statusAfterAway(bool attachAway) {

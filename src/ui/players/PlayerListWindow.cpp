@@ -5,6 +5,7 @@
 #include "core/Player.h"
 #include "core/PlayerListLayout.h"
 #include "core/PlayerRoster.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -306,6 +307,10 @@ void PlayerListWindow::createPlayerMenu() {
     add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
     add(QT_TR_NOOP("Re&set"), &PlayerListWindow::onResetTriggered);
     add(QT_TR_NOOP("Edit &Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    add(QT_TR_NOOP("&Journal for this account"), [this] {
+        if (const Player* player = selectedPlayer())
+            emit journalRequested(TextFromWire(AccountOf(*player)));
+    });
     m_playerMenu->addSeparator();
     add(QT_TR_NOOP("&Warp"), &PlayerListWindow::onWarpTriggered);
     add(QT_TR_NOOP("&Update Level"), &PlayerListWindow::onUpdateLevelTriggered);
@@ -551,13 +556,8 @@ void PlayerListWindow::onWarpTriggered() {
 }
 
 void PlayerListWindow::onUpdateLevelTriggered() {
-    const Player* player = selectedPlayer();
-    if (player == nullptr)
-        return;
-    const std::string_view level = TrimControl(player->level);
-    if (!level.empty())
-        ConfirmSent(m_services, this, SendUpdateLevels(m_game, {std::string(level)}), TargetServer::Game,
-                    tr("request"));
+    if (const Player* player = selectedPlayer())
+        UpdateLevelConfirmed(m_game, m_services, this, player->level);
 }
 
 void PlayerListWindow::onAdminMessageTriggered() {
@@ -716,9 +716,10 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
         return;
     if (NeedsResort())
         SortPlayers();
+    // The status follows the window; with no session to tell, the next login sends it.
     if (m_settings.AttachAway) {
         SetAway(false);
-        sendOwnStatus();
+        static_cast<void>(sendOwnStatus());
     }
     updateAllPlayersButtons();
 }
@@ -730,5 +731,5 @@ void PlayerListWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous() || !m_settings.AttachAway)
         return;
     SetAway(true);
-    sendOwnStatus();
+    static_cast<void>(sendOwnStatus());
 }

@@ -104,6 +104,8 @@ public slots:
 
 signals:
     void historyRequested(const Player& player);
+    // "Journal for this account": the Journal window, filtered to the account.
+    void journalRequested(const QString& account);
     void adminMessageRequested(Player& player);
     void adminMessageToAllRequested();
     void warpRequested(Player& player);

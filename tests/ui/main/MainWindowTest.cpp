@@ -20,6 +20,7 @@
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +49,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
@@ -302,8 +305,12 @@ TEST_F(MainWindowTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
     TrayMenuOf(frame)->actions().at(0)->trigger();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(TrayMenuOf(frame)->actions().at(0)->text(), "Show Admora");
-    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "Log out");
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "&Journal");
+    QSignalSpy journal(&frame, &MainWindow::journalRequested);
     TrayMenuOf(frame)->actions().at(1)->trigger();
+    EXPECT_EQ(journal.count(), 1);
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(2)->text(), "Log out");
+    TrayMenuOf(frame)->actions().at(2)->trigger();
     EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
 }
@@ -640,15 +647,16 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
 }
 
 TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
-    session.SendToGame(TO_GAME_GET_SERVER_OPTIONS, "");
-    session.SendToNpc(TO_NPC_GET_WEAPON_LIST, "");
-    SendUpdateLevels(session, {"a.quarv"});
+    EXPECT_EQ(session.SendToGame(TO_GAME_GET_SERVER_OPTIONS, ""), SendResult::NotConnected);
+    EXPECT_EQ(session.SendToNpc(TO_NPC_GET_WEAPON_LIST, ""), SendResult::NotConnected);
+    EXPECT_EQ(SendUpdateLevels(session, {"a.quarv"}), SendResult::NotConnected);
     StartSession();
-    SendUpdateLevels(session, {});
-    SendUpdateLevels(session, {"a.quarv", "cave.quarv"});
-    SendPrivateMessage(session, session.players(), ServerHistoryFolder(context.programFolder, session.profile().serverName),
-                       settings.IgnoredReply,
-                       EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0);
+    EXPECT_EQ(SendUpdateLevels(session, {}), SendResult::Queued);
+    EXPECT_EQ(SendUpdateLevels(session, {"a.quarv", "cave.quarv"}), SendResult::Queued);
+    EXPECT_EQ(SendPrivateMessage(session, session.players(),
+                                 ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                                 settings.IgnoredReply, EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0),
+              SendResult::Queued);
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));
@@ -898,15 +906,18 @@ TEST_F(MainWindowTest, SaveLogWritesTheVisibleLinesFromTheMenuAndFromCtrlS) {
     EXPECT_EQ(save->text(), "Save log...");
     save->trigger();
     EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\n"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+        << "a saved log is the owner's only";
     menu->close();
 
-    Log("third");
+    // A no-break space stays one: the file holds the log as it was shown.
+    Log("third\xA0line");
     services.saveFileAnswers.push_back(path);
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\n"));
+    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\u00A0line\n"));
 
     // Cancelled: nothing is written.
     QFile::remove(path);

@@ -1,4 +1,5 @@
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);

@@ -3,6 +3,7 @@
 #include "core/MessageHistory.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 #include "ui/common/ReadableColours.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include <QTextEdit>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class HistoryWindowTest : public MessagingSession {
 protected:
@@ -151,10 +155,29 @@ TEST_F(HistoryWindowTest, SearchMarksEveryHitAcrossTheEntriesAndF3GoesRoundThem)
     QTest::keyClick(history.searchEdit(), Qt::Key_F3);
     EXPECT_EQ(current(), hits[0].cursor.selectionStart()) << "after the last hit comes the first again";
 
+    EXPECT_TRUE(history.searchResult()->text().isEmpty());
+
     history.searchEdit()->clear();
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    EXPECT_TRUE(history.searchResult()->text().isEmpty()) << "no search is no failed search";
     QTest::keyClicks(history.searchEdit(), "nowhere");
     EXPECT_TRUE(history.historyView()->extraSelections().isEmpty());
+    EXPECT_EQ(history.searchResult()->text(), "No match");
+    EXPECT_TRUE(history.searchResult()->isVisible());
+    history.searchEdit()->clear();
+    QTest::keyClicks(history.searchEdit(), "hi");
+    EXPECT_TRUE(history.searchResult()->text().isEmpty());
+}
+
+TEST_F(HistoryWindowTest, TheSearchPlaceholderIsReadWhole) {
+    history.showHistory(*bob);
+    const QLineEdit* edit = history.searchEdit();
+    ASSERT_FALSE(edit->placeholderText().isEmpty());
+    // The clear button takes the right end of the field once something is typed; the text keeps clear of it.
+    const int room = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() -
+                     edit->contentsRect().height();
+    EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->placeholderText()))
+        << edit->placeholderText().toStdString();
 }
 
 // A small file is read whole at once: the entries older than the 50 shown wait in memory.
@@ -174,6 +197,16 @@ TEST_F(HistoryWindowTest, TheSearchReachesTheEntriesOlderThanTheFiftyShown) {
     ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
     EXPECT_EQ(history.shownLines()[1].text, "\tthe needle");
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed memory in quarantine, so the resident size says nothing, and
+// its slower reading would make the search take a minute and more.
+constexpr bool kMeasuresMemory = false;
+constexpr std::int64_t kHugeHistoryBytes = 30LL * 1024 * 1024;
+#else
+constexpr bool kMeasuresMemory = true;
+constexpr std::int64_t kHugeHistoryBytes = 300LL * 1024 * 1024;
+#endif
 
 long ResidentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -206,10 +239,12 @@ void WriteBigHistory(const QString& path, std::int64_t bytes) {
 TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) {
     const QString path =
         HistoryFilePath(ServerHistoryFolder(context.programFolder, settings.ServerName), "bob");
-    WriteBigHistory(path, 300LL * 1024 * 1024);
+    WriteBigHistory(path, kHugeHistoryBytes);
     const long before = ResidentKilobytes();
     history.showHistory(*bob);
-    EXPECT_LT(ResidentKilobytes() - before, 50L * 1024) << "kilobytes taken by opening it";
+    if (kMeasuresMemory) {
+        EXPECT_LT(ResidentKilobytes() - before, 50L * 1024) << "kilobytes taken by opening it";
+    }
     ASSERT_FALSE(history.shownLines().empty());
     EXPECT_EQ(history.shownLines()[1].text, "\tthe newest");
     // The newest entry has one line, the 49 before it two each.
@@ -222,12 +257,14 @@ TEST_F(HistoryWindowTest, AHugeHistoryOpensAtItsEndAndItsSearchReachesTheStart) 
         QCoreApplication::processEvents();
         ++turns;
     }
-    EXPECT_GT(turns, 100) << "one piece of the file per turn";
+    EXPECT_GT(turns, 20) << "one piece of the file per turn";
     EXPECT_FALSE(history.searching());
     ASSERT_EQ(history.historyView()->extraSelections().size(), 1);
     EXPECT_EQ(history.historyView()->extraSelections()[0].cursor.block().blockNumber(), 1);
     EXPECT_EQ(history.historyView()->document()->blockCount(), 2) << "the oldest entry has nothing older";
-    EXPECT_LT(ResidentKilobytes() - before, 100L * 1024) << "kilobytes taken by searching it all";
+    if (kMeasuresMemory) {
+        EXPECT_LT(ResidentKilobytes() - before, 100L * 1024) << "kilobytes taken by searching it all";
+    }
 
     // Past the oldest hit the search comes round to the newest entries.
     QTest::keyClick(history.searchEdit(), Qt::Key_F3);

@@ -6,6 +6,7 @@
 #include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "ui/messages/ImageFetchPool.h"
+#include "support/RowPrinting.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,6 +23,8 @@
 #include <sys/resource.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct RefusedCase {
     const char* name;

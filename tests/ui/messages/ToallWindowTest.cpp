@@ -329,6 +329,22 @@ TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
     }
 }
 
+TEST_F(ChatWindowTest, AMenuRequestThatCannotGoIsAWarningAsInThePlayerList) {
+    // No game session: the requests cannot be queued.
+    Arrive(300, "Annie", "ann", "cave.quarv");
+    ShowWindow();
+    chatWindow.addChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.playerMenu()->hide();
+    for (const char* action : {"editAttributesAction", "editAccountAction", "updateLevelAction", "disconnectAction"}) {
+        services.boxes.clear();
+        MenuAction(action)->trigger();
+        ASSERT_EQ(services.boxes.size(), 1u) << action;
+        EXPECT_EQ(services.boxes[0].title, "Warning") << action;
+        EXPECT_EQ(services.boxes[0].text, "The game server is not connected.") << action;
+    }
+}
+
 TEST_F(ChatWindowTest, PrivateMessageAndHistoryOpenTheirWindowsForThePickedPlayer) {
     StartSession();
     Arrive(4, "Other", "other");

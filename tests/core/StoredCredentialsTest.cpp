@@ -1,6 +1,6 @@
 #include "core/StoredCredentials.h"
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/DesCipher.h"
 #include "core/ProgramSettings.h"

@@ -1,6 +1,6 @@
 #include "core/OptionsFile.h"
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
 #include "core/StoredCredentials.h"
