@@ -1734,6 +1734,10 @@
         <translation>Zeitstempel im Toall-Fenster und im Protokoll</translation>
     </message>
     <message>
+        <source>Reopen the open servers at the next start</source>
+        <translation>Offene Server beim nächsten Start wieder öffnen</translation>
+    </message>
+    <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
@@ -2902,6 +2906,56 @@
     <message>
         <source>The character &quot;%1&quot; (U+%2) cannot be sent: the servers take only the characters of the Windows Western code page.</source>
         <translation>Das Zeichen &quot;%1&quot; (U+%2) kann nicht gesendet werden: Die Server nehmen nur die Zeichen der westeuropäischen Windows-Codepage an.</translation>
+    </message>
+</context>
+<context>
+    <name>SessionTexts</name>
+    <message>
+        <source>connecting</source>
+        <translation>verbindet</translation>
+    </message>
+    <message>
+        <source>1 player</source>
+        <translation>1 Spieler</translation>
+    </message>
+    <message>
+        <source>%1 players</source>
+        <translation>%1 Spieler</translation>
+    </message>
+    <message>
+        <source>reconnecting in %1 s</source>
+        <translation>neue Verbindung in %1 s</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>%1 player(s)</source>
+        <translation>%1 Spieler</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Quarv</source>
+        <translation>Quarv</translation>
+    </message>
+    <message>
+        <source>Quarv: %1 player(s)</source>
+        <translation>Quarv: %1 Spieler</translation>
+    </message>
+</context>
+<context>
+    <name>SessionTabs</name>
+    <message>
+        <source>Open servers</source>
+        <translation>Offene Server</translation>
     </message>
 </context>
 </TS>

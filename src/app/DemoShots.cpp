@@ -369,6 +369,8 @@ QWidget* SecondMessageWindow(DemoRun& run) {
 bool SecondMessageReady(DemoRun& run) {
     const QWidget* window = SecondMessageWindow(run);
     return window != nullptr && window->windowTitle().contains(QString::fromLatin1(kSecondServer));
+}
+
 // The NPC script of the editor sent back with a line more, so that the journal holds a
 // row with its before and after, then the Journal window.
 bool SendScriptAndOpenJournal(DemoRun& run) {
@@ -432,11 +434,11 @@ constexpr Stage kStages[] = {
      true},
     {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken,
      WindowOf<&ProgramParts::fileBrowserWindow>, true},
-    {"18-two-servers.png", OpenSecondServer, TwoTabsReady, TabsWindow, false},
-    {"19-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
-     SecondMessageWindow, true},
     {"18-journal.png", SendScriptAndOpenJournal, JournalReady, WindowOf<&ProgramParts::journalWindow>, false},
     {"19-journal-difference.png", OpenNewestJournalRow, JournalDetailsReady, JournalDetails, true},
+    {"20-two-servers.png", OpenSecondServer, TwoTabsReady, TabsWindow, false},
+    {"21-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
+     SecondMessageWindow, true},
 };
 
 // Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.
