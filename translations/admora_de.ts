@@ -942,6 +942,10 @@
             <source>No match</source>
             <translation>Kein Treffer</translation>
         </message>
+        <message>
+            <source>Search the history (F3: next)</source>
+            <translation>Verlauf durchsuchen (F3: weiter)</translation>
+        </message>
     </context>
     <context>
         <name>InputFeedback</name>
@@ -2462,6 +2466,10 @@
             <source>This %1 holds a line break, which the %2 would read as the start of another message; nothing was sent.</source>
             <translation>Dies (%1) enthält einen Zeilenumbruch, den der %2 als Beginn einer weiteren Nachricht lesen würde; nichts wurde gesendet.</translation>
         </message>
+        <message>
+            <source>This %1 holds a line break, which the server would read as the start of another message; nothing was sent.</source>
+            <translation>Dies (%1) enthält einen Zeilenumbruch, den der Server als Beginn einer weiteren Nachricht lesen würde; nichts wurde gesendet.</translation>
+        </message>
     </context>
     <context>
         <name>SentActionRecorder</name>
@@ -2615,6 +2623,10 @@
         <message>
             <source>The connection to the list server %1 could not be established!</source>
             <translation>Die Verbindung zum Listenserver %1 konnte nicht hergestellt werden!</translation>
+        </message>
+        <message>
+            <source>The connection could not be established!</source>
+            <translation>Die Verbindung konnte nicht hergestellt werden!</translation>
         </message>
     </context>
     <context>
@@ -3000,6 +3012,20 @@
         <message>
             <source>The character "%1" (U+%2) cannot be sent: the servers take only the characters of the Windows Western code page.</source>
             <translation>Das Zeichen "%1" (U+%2) kann nicht gesendet werden: Die Server nehmen nur die Zeichen der westeuropäischen Windows-Codepage an.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EditorButtons</name>
+        <message>
+            <source>&amp;Apply</source>
+            <translation>Ü&amp;bernehmen</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionTabs</name>
+        <message>
+            <source>Open servers</source>
+            <translation>Offene Server</translation>
         </message>
     </context>
 </TS>
