@@ -7,6 +7,15 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+
+// The thread's own CPU time: on a loaded machine the wall clock also counts the time other
+// processes took meanwhile, which lands in the longer turn more often.
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 template <typename Ours, typename Floor>
 void MeasureSideBySide(benchmark::State& state, std::size_t bytes, Ours ours, Floor floor) {

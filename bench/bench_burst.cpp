@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,12 +30,6 @@
 namespace {
 
 constexpr int kPlayers = static_cast<int>(kMaxNum2);
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // The arrivals, the last one the server's pseudo player.
 const std::vector<Line>& Arrivals() {

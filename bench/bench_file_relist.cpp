@@ -19,20 +19,11 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The thread's own time: on a loaded machine the wall clock also counts the time other
-// processes took meanwhile, which lands in the longer turn more often.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 constexpr int kSmallFolder = 2'400;
 constexpr int kLargeFolder = 24'000;
@@ -64,10 +55,10 @@ public:
     double Relist() {
         m_window.fileList()->selectAll();
         std::vector<FileAttributes> again = m_files;
-        const double start = ThreadSeconds();
+        const double start = ThreadCpuSeconds();
         m_window.showFileList(kFolder, std::move(again));
         QApplication::processEvents();
-        return ThreadSeconds() - start;
+        return ThreadCpuSeconds() - start;
     }
 
     bool AllSelected() const {

@@ -20,19 +20,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The thread's own time: on a loaded machine the wall clock also counts the time other
-// processes took meanwhile, which lands in the longer turn more often.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 constexpr std::int64_t kSmallHistory = 3LL * 1024 * 1024;
 constexpr std::int64_t kLargeHistory = 300LL * 1024 * 1024;
@@ -71,10 +62,10 @@ public:
     }
 
     double Open(bool large) {
-        const double start = ThreadSeconds();
+        const double start = ThreadCpuSeconds();
         m_viewer.showHistory(large ? m_large : m_small);
         QApplication::processEvents();
-        return ThreadSeconds() - start;
+        return ThreadCpuSeconds() - start;
     }
 
     bool ShowsFiftyEntries() const { return m_viewer.historyView()->document()->blockCount() == 150; }

@@ -20,6 +20,7 @@
 #include "GamePeer.h"
 #include "RatioReporter.h"
 #include "RealProgram.h"
+#include "SideBySide.h"
 #include "protocol/ToGameIds.h"
 #include "support/FakeUiServices.h"
 #include "ui/main/MainWindow.h"
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -107,12 +107,6 @@ void BM_FloodLargeOverSmall(benchmark::State& state) {
     state.counters["ratio"] = large / small;
 }
 BENCHMARK(BM_FloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // The messages of the flood that reach the log, and the pseudo player that ends it.
 std::vector<std::pair<int, std::string>> LogFlood(int count) {
