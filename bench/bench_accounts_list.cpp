@@ -11,14 +11,14 @@
 // Goal: at most 1.5. Every name must be read and the list sorted; that is the decoder's
 // work, and the window must add little to it.
 
+#include "QuietSession.h"
+#include "SideBySide.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "QuietSession.h"
-#include "SideBySide.h"
-#include "RatioReporter.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/common/UiServices.h"
 
@@ -147,14 +147,11 @@ BENCHMARK(BM_AccountsFirstPaintLargeOverSmall)->Iterations(5)->Repetitions(3)->R
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_AccountsFirstPaintLargeOverSmall",
-                              "accounts list first paint, 1,000,000 / 10,000 names", 2.0},
-                             {"BM_AccountsFromTheAnswerOverDecoder",
-                              "accounts list from the raw answer, 100,000 names / decoder alone", 1.5},
-                         });
+    return RunWindowsWithRatios(argc, argv,
+                                {
+                                    {"BM_AccountsFirstPaintLargeOverSmall",
+                                     "accounts list first paint, 1,000,000 / 10,000 names", 2.0},
+                                    {"BM_AccountsFromTheAnswerOverDecoder",
+                                     "accounts list from the raw answer, 100,000 names / decoder alone", 1.5},
+                                });
 }

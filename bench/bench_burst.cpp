@@ -12,14 +12,13 @@
 
 #include "GamePeer.h"
 #include "PlayerBurst.h"
-#include "RatioReporter.h"
 #include "RealProgram.h"
 #include "SideBySide.h"
+#include "WindowBenchMain.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -108,14 +107,12 @@ BENCHMARK(BM_BurstWallOverClientCpu)->Iterations(1)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_BurstClientCpuOverApplyAttributes",
-                              "16,383 arrivals through the main window, client CPU / ApplyAttributes", 10.0},
-                             {"BM_BurstWallOverClientCpu",
-                              "16,383 arrivals through the main window, wall time / client CPU", 1.5},
-                         });
+    return RunWindowsWithRatios(
+        argc, argv,
+        {
+            {"BM_BurstClientCpuOverApplyAttributes",
+             "16,383 arrivals through the main window, client CPU / ApplyAttributes", 10.0},
+            {"BM_BurstWallOverClientCpu", "16,383 arrivals through the main window, wall time / client CPU",
+             1.5},
+        });
 }

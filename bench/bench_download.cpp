@@ -14,6 +14,10 @@
 // stops at its time limit with bytes still waiting must be followed by the next poll at
 // once, not a timer period later.
 
+#include "GamePeer.h"
+#include "RealProgram.h"
+#include "SideBySide.h"
+#include "WindowBenchMain.h"
 #include "core/Clock.h"
 #include "core/FileTransfer.h"
 #include "protocol/BlockWriter.h"
@@ -21,21 +25,15 @@
 #include "protocol/FramedConnection.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
-#include "protocol/WireCodec.h"
-#include "RatioReporter.h"
-#include "SideBySide.h"
-#include "GamePeer.h"
-#include "RealProgram.h"
 #include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
 #include "ui/files/FileBrowserWindow.h"
-
-#include <QApplication>
-#include <QItemSelectionModel>
-#include <QTreeView>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -330,15 +328,12 @@ BENCHMARK(BM_ProgramOverBareDownload)->Iterations(4)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_ClientOverBareDownload", "download throughput, client path / bare loop",
-                              0.5, RatioReporter::Goal::AtLeast},
-                             {"BM_ProgramOverBareDownload",
-                              "download throughput, through the main window's poll / bare loop", 0.5,
-                              RatioReporter::Goal::AtLeast},
-                         });
+    return RunWindowsWithRatios(
+        argc, argv,
+        {
+            {"BM_ClientOverBareDownload", "download throughput, client path / bare loop", 0.5,
+             RatioReporter::Goal::AtLeast},
+            {"BM_ProgramOverBareDownload", "download throughput, through the main window's poll / bare loop",
+             0.5, RatioReporter::Goal::AtLeast},
+        });
 }

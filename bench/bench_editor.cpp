@@ -7,21 +7,20 @@
 //
 // Goal: at most 1.5.
 
+#include "SideBySide.h"
+#include "WindowBenchMain.h"
 #include "core/NpcRoster.h"
 #include "core/ScriptKeywords.h"
 #include "core/ServerSenders.h"
 #include "protocol/EditorMode.h"
-#include "RatioReporter.h"
-#include "SideBySide.h"
 #include "support/FakeUiServices.h"
 #include "ui/files/TextEditorWindow.h"
-
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -105,10 +104,8 @@ BENCHMARK(BM_EditorKeystrokeOverBareEditor)->Iterations(300)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {{"BM_EditorKeystrokeOverBareEditor",
-                           "editor keystroke at the end of 900 KB / bare QScintilla, same lexer", 1.5}});
+    return RunWindowsWithRatios(
+        argc, argv,
+        {{"BM_EditorKeystrokeOverBareEditor",
+          "editor keystroke at the end of 900 KB / bare QScintilla, same lexer", 1.5}});
 }

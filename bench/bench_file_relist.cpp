@@ -5,8 +5,8 @@
 // Goal: 24,000 within 10 times 2,400. Restoring the selection is one pass over the rows
 // with a set of the names and one select of whole ranges; only the sort grows faster.
 
-#include "RatioReporter.h"
 #include "SideBySide.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "protocol/FromGameIds.h"
@@ -105,10 +105,7 @@ BENCHMARK(BM_RelistLargeOverSmall)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(
+    return RunWindowsWithRatios(
         argc, argv,
         {
             {"BM_RelistLargeOverSmall", "file re-list all selected, 24,000 / 2,400 files", 10.0},

@@ -6,7 +6,7 @@
 // screen of rows is ever visible, so nothing about the first paint should grow with the
 // journal.
 
-#include "RatioReporter.h"
+#include "WindowBenchMain.h"
 #include "core/Clock.h"
 #include "core/SqliteJournalStore.h"
 #include "ui/common/UiServices.h"
@@ -133,10 +133,7 @@ BENCHMARK(BM_JournalFirstPaintLargeOverSmall)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(
+    return RunWindowsWithRatios(
         argc, argv,
         {
             {"BM_JournalFirstPaintLargeOverSmall", "journal first paint, 1,000,000 / 10,000 rows", 2.0},

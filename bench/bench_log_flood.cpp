@@ -14,22 +14,22 @@
 // 1,000. Goal: at most 2 as well. (The identifiers in turn stay with the direct calls:
 // some of them would send the client to connect to an NPC server of the filler's name.)
 
-#include "core/ClientSettings.h"
-#include "protocol/FromGameIds.h"
-#include "protocol/WireCodec.h"
 #include "GamePeer.h"
-#include "RatioReporter.h"
 #include "RealProgram.h"
 #include "SideBySide.h"
+#include "WindowBenchMain.h"
+#include "core/ClientSettings.h"
+#include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
 #include "support/FakeUiServices.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -151,12 +151,10 @@ BENCHMARK(BM_PollFloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0},
-                             {"BM_PollFloodLargeOverSmall",
-                              "log flood through the real poll, 100,000 / 1,000 per message", 2.0},
-                         });
+    return RunWindowsWithRatios(argc, argv,
+                                {
+                                    {"BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0},
+                                    {"BM_PollFloodLargeOverSmall",
+                                     "log flood through the real poll, 100,000 / 1,000 per message", 2.0},
+                                });
 }

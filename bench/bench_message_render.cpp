@@ -6,13 +6,13 @@
 // Goal: the worst hostile message within 3 times the plain one. Both pass the sanitizer
 // and the QTextDocument's layout; what the markup adds must not be what freezes the client.
 
+#include "QuietSession.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/WireCodec.h"
-#include "QuietSession.h"
-#include "RatioReporter.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
@@ -134,10 +134,7 @@ BENCHMARK(BM_WorstHostileOverPlain)->Iterations(2)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(
+    return RunWindowsWithRatios(
         argc, argv,
         {
             {"BM_WorstHostileOverPlain", "private message render, worst hostile 1 MB / plain 1 MB", 3.0},

@@ -15,7 +15,8 @@
 // back whole from the wire, so a session never holds more than 16,383 players (id 0 is
 // the server's); the large burst is that many.
 
-#include "RatioReporter.h"
+#include "PlayerBurst.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Player.h"
@@ -24,7 +25,6 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
-#include "PlayerBurst.h"
 #include "session/GameSession.h"
 #include "support/PlayerTestSupport.h"
 #include "ui/common/UiServices.h"
@@ -259,10 +259,7 @@ BENCHMARK(BM_MemoryPerPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(
+    return RunWindowsWithRatios(
         argc, argv,
         {
             {"BM_PathOverFloor<ModelSession>", "player path, list hidden / ApplyAttributes", 4.0},

@@ -8,7 +8,7 @@
 // Goal: the sixteen take at most 1.2 times as long as the one, with the lists hidden and
 // with one shown; "ratio" is the sixteen's fastest time over the one's, measured in turns.
 
-#include "RatioReporter.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/Player.h"
@@ -180,14 +180,12 @@ BENCHMARK(BM_SixteenSessionsOverOne<true>)->Iterations(5)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_SixteenSessionsOverOne<false>",
-                              "player path, 16 sessions of 1,000 / one of 16,000, lists hidden", 1.2},
-                             {"BM_SixteenSessionsOverOne<true>",
-                              "player path, 16 sessions of 1,000 / one of 16,000, front list shown", 1.2},
-                         });
+    return RunWindowsWithRatios(
+        argc, argv,
+        {
+            {"BM_SixteenSessionsOverOne<false>",
+             "player path, 16 sessions of 1,000 / one of 16,000, lists hidden", 1.2},
+            {"BM_SixteenSessionsOverOne<true>",
+             "player path, 16 sessions of 1,000 / one of 16,000, front list shown", 1.2},
+        });
 }

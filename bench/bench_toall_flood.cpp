@@ -6,12 +6,12 @@
 // Goal: the cost per line of a flood of 100,000 within 2 times that of a flood of 1,000.
 // The view keeps 100 lines, so anything that grows with what went before shows here.
 
+#include "QuietSession.h"
+#include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
-#include "QuietSession.h"
-#include "RatioReporter.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
@@ -132,11 +132,8 @@ BENCHMARK(BM_ToallFloodGrowth)->Repetitions(3)->ReportAggregatesOnly(true)->Unit
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_ToallFloodGrowth", "toall per line, 100k / 1k lines", 2.0},
-                         });
+    return RunWindowsWithRatios(argc, argv,
+                                {
+                                    {"BM_ToallFloodGrowth", "toall per line, 100k / 1k lines", 2.0},
+                                });
 }
