@@ -1,9 +1,8 @@
 #include "core/JournalValues.h"
 
+#include "core/TextDifference.h"
 #include "core/WireText.h"
 #include "protocol/WireCodec.h"
-
-#include <QStringList>
 
 namespace {
 
@@ -29,17 +28,6 @@ QString LinesText(const std::vector<QString>& lines) {
     return text;
 }
 
-std::vector<QString> LinesFromText(const QString& text) {
-    std::vector<QString> lines;
-    if (text.isEmpty())
-        return lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        lines.push_back(line);
-    if (text.endsWith(QLatin1Char('\n')))
-        lines.pop_back();
-    return lines;
-}
-
 QString RightsText(const RightsValue& value) {
     return kRights + QStringLiteral("0x") +
            QString::number(value.bits, 16).toUpper().rightJustified(5, QLatin1Char('0')) + QLatin1Char('\n') +
@@ -48,7 +36,7 @@ QString RightsText(const RightsValue& value) {
 }
 
 std::optional<RightsValue> RightsFromText(const QString& text) {
-    const std::vector<QString> lines = LinesFromText(text);
+    const std::vector<QString> lines = DifferenceLines(text);
     if (lines.size() < 3 || !lines[0].startsWith(kRights) || !lines[1].startsWith(kIpRange) ||
         lines[2] != kFolderRights)
         return std::nullopt;
@@ -68,7 +56,7 @@ QString BanText(const BanValue& value) {
 }
 
 std::optional<BanValue> BanFromText(const QString& text) {
-    const std::vector<QString> lines = LinesFromText(text);
+    const std::vector<QString> lines = DifferenceLines(text);
     if (lines.size() < 2 || !lines[0].startsWith(kBanned) || lines[1] != kReasons)
         return std::nullopt;
     const QString flag = lines[0].mid(kBanned.size());

@@ -24,11 +24,11 @@ struct BanValue {
 
 QString RightsText(const RightsValue& value);
 QString BanText(const BanValue& value);
-// Comments are their lines.
+// Comments are their lines, read back with DifferenceLines (core/TextDifference.h), so a
+// revert gets the very lines the difference showed.
 QString LinesText(const std::vector<QString>& lines);
 std::optional<RightsValue> RightsFromText(const QString& text);
 std::optional<BanValue> BanFromText(const QString& text);
-std::vector<QString> LinesFromText(const QString& text);
 
 // A comma list from the wire as the lines of a view.
 std::vector<QString> CommaListLines(std::string_view commaList);

@@ -198,7 +198,7 @@ std::optional<std::string> JournalReverter::payloadOfBefore(int& id) const {
     switch (entry.kind) {
     case JournalKind::CommentsEdit:
         id = TO_GAME_SET_COMMENTS;
-        return EncodeSetComments(account, WireLines(LinesFromText(before)));
+        return EncodeSetComments(account, WireLines(DifferenceLines(before)));
     case JournalKind::BanEdit: {
         const std::optional<BanValue> ban = BanFromText(before);
         if (!ban)
