@@ -14,6 +14,7 @@
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/common/DifferenceView.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
@@ -440,25 +441,6 @@ constexpr Stage kStages[] = {
     {"21-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
      SecondMessageWindow, true},
 };
-
-// Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.
-QPalette DarkPalette() {
-    QPalette dark;
-    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::WindowText, text);
-        dark.setColor(group, QPalette::Base, base);
-        dark.setColor(group, QPalette::AlternateBase, window);
-        dark.setColor(group, QPalette::Text, text);
-        dark.setColor(group, QPalette::Button, window);
-        dark.setColor(group, QPalette::ButtonText, text);
-        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-        dark.setColor(group, QPalette::PlaceholderText, QColor(160, 160, 160));
-    }
-    return dark;
-}
 
 } // namespace
 

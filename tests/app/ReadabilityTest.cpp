@@ -25,27 +25,6 @@
 
 namespace {
 
-// Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.
-QPalette DarkPalette() {
-    QPalette dark;
-    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::WindowText, text);
-        dark.setColor(group, QPalette::Base, base);
-        dark.setColor(group, QPalette::AlternateBase, window);
-        dark.setColor(group, QPalette::Text, text);
-        dark.setColor(group, QPalette::Button, window);
-        dark.setColor(group, QPalette::ButtonText, text);
-        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-        dark.setColor(group, QPalette::ToolTipBase, base);
-        dark.setColor(group, QPalette::ToolTipText, text);
-        dark.setColor(group, QPalette::PlaceholderText, QColor(160, 160, 160));
-    }
-    return dark;
-}
-
 // Every run of the view's text: its colour on its background, both the view's where the
 // run sets none.
 void ExpectReadableRuns(const QTextEdit& view, const char* what) {

@@ -6,6 +6,7 @@
 // or darkened, keeping its hue, until it does.
 
 #include <QColor>
+#include <QPalette>
 
 inline constexpr double kReadableContrast = 4.5;
 
@@ -14,3 +15,7 @@ double RelativeLuminance(const QColor& colour);
 // 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
 QColor ReadableOn(const QColor& wanted, const QColor& background, double contrast = kReadableContrast);
+
+// Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them: the
+// desktop the readability tests and the demo pictures put the windows on.
+QPalette DarkPalette();
