@@ -2,13 +2,17 @@
 
 #include "core/ClientSettings.h"
 #include "core/Player.h"
+#include "core/PlayerRoster.h"
 #include "protocol/FromGameIds.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -102,4 +106,14 @@ double FloorSeconds(const std::vector<Line>& lines) {
     benchmark::DoNotOptimize(records.front()->x);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count();
+}
+
+void DispatchPlayerLine(PlayerRoster& roster, const Line& line) {
+    const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
+    if (!message)
+        return;
+    if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
+        roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
+    else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
+        roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
 }

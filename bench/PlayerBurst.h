@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class PlayerRoster;
+
 struct Line {
     int id;
     std::string payload;
@@ -25,3 +27,5 @@ std::vector<Line> ArrivalsOf(int players);
 std::vector<std::pair<int, std::string>> MessagesOf(const std::vector<Line>& lines);
 // Seconds that ApplyAttributes takes on the lines' attribute lists, one record per player.
 double FloorSeconds(const std::vector<Line>& lines);
+// What the session's message handler does with the two messages of the burst.
+void DispatchPlayerLine(PlayerRoster& roster, const Line& line);

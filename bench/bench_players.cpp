@@ -23,7 +23,6 @@
 #include "core/PlayerListModel.h"
 #include "core/PlayerRoster.h"
 #include "protocol/FromGameIds.h"
-#include "protocol/GameMessageDecoders.h"
 #include "protocol/WireCodec.h"
 #include "session/GameSession.h"
 #include "support/PlayerTestSupport.h"
@@ -39,7 +38,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -56,17 +54,6 @@ public:
 private:
     mutable std::int64_t m_ticks = 0;
 };
-
-// What HandleGameMessage does with the two messages of the burst.
-void Dispatch(PlayerRoster& roster, const Line& line) {
-    const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
-    if (!message)
-        return;
-    if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
-        roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
-    else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
-        roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
-}
 
 // The session's hand-over of the roster's events to the shown list window.
 class WindowEvents final : public PlayerEvents {
@@ -88,7 +75,7 @@ void TakeInPolls(PlayerRoster& roster, const std::vector<Line>& lines, AfterBloc
     int inBlock = 0;
     int inPoll = 0;
     for (const Line& line : lines) {
-        Dispatch(roster, line);
+        DispatchPlayerLine(roster, line);
         if (++inBlock < kLinesPerBlock)
             continue;
         inBlock = 0;

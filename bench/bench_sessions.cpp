@@ -8,15 +8,12 @@
 // Goal: the sixteen take at most 1.2 times as long as the one, with the lists hidden and
 // with one shown; "ratio" is the sixteen's fastest time over the one's, measured in turns.
 
+#include "PlayerBurst.h"
 #include "WindowBenchMain.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "core/Player.h"
 #include "core/PlayerListModel.h"
 #include "core/PlayerRoster.h"
-#include "protocol/FromGameIds.h"
-#include "protocol/GameMessageDecoders.h"
-#include "protocol/WireCodec.h"
 #include "support/PlayerTestSupport.h"
 
 #include <QApplication>
@@ -26,8 +23,6 @@
 #include <chrono>
 #include <limits>
 #include <memory>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -37,12 +32,6 @@ constexpr int kPlayersEach = 1'000;
 constexpr int kLinesPerBlock = 40;
 // What one server of the sixteen sends in a turn: 1,000 lines a turn for all of them together.
 constexpr int kLinesPerTurn = 1'000;
-constexpr int kStatusAttribute = 53;
-
-struct Line {
-    int id;
-    std::string payload;
-};
 
 class FixedClock final : public Clock {
 public:
@@ -51,41 +40,6 @@ public:
 private:
     mutable std::int64_t m_ticks = 0;
 };
-
-std::string Entry(int index, const Player& player) {
-    return static_cast<char>(index + 32) + player.EncodeAttribute(index);
-}
-
-// The arrival of every player with its whole attribute list, then one walk of each.
-std::vector<Line> Burst(int players) {
-    const ClientSettings settings;
-    std::vector<Line> lines;
-    lines.reserve(static_cast<std::size_t>(players) * 2);
-    for (int number = 1; number <= players; ++number) {
-        Player player(number, 0, settings);
-        player.nickname = (number % 50 == 0 ? "Staff (Tull" : "player") + std::to_string(number) + ")";
-        player.level = "world/level" + std::to_string(number % 200) + ".quarv";
-        player.x = number % 64;
-        player.y = (number / 64) % 64;
-        std::string list;
-        for (int index = 0; index <= 35; ++index)
-            if (index != 14 && index != 33 && index != 34)
-                list += Entry(index, player);
-        list += static_cast<char>(kStatusAttribute + 32) + EncodeNum1(0);
-        lines.push_back({FROM_GAME_ADD_PLAYER,
-                         EncodeNum2(number) + EncodeStr1("account" + std::to_string(number)) + list});
-    }
-    for (int number = 1; number <= players; ++number) {
-        Player player(number, 0, settings);
-        player.x = (number + 1) % 64;
-        player.y = (number * 7 + 1) % 64;
-        std::string list = Entry(15, player) + Entry(16, player);
-        if (number % 25 == 0)
-            list += static_cast<char>(kStatusAttribute + 32) + EncodeNum1(number % 3);
-        lines.push_back({FROM_GAME_PLAYER_ATTRIBUTES, EncodeNum2(number) + list});
-    }
-    return lines;
-}
 
 // One session's player path: the lines decoded, applied to its roster and shown in its
 // list's model, which a view shows when the session is the one in front.
@@ -107,15 +61,7 @@ public:
     PlayerPath(const PlayerPath&) = delete;
     PlayerPath& operator=(const PlayerPath&) = delete;
 
-    void Take(const Line& line) {
-        const std::optional<FromGame::Message> message = DecodeGameMessage(line.id, line.payload);
-        if (!message)
-            return;
-        if (const auto* added = std::get_if<FromGame::AddPlayer>(&*message))
-            m_roster.AddOrUpdatePlayer(added->playerId, added->account, added->attributes);
-        else if (const auto* changed = std::get_if<FromGame::PlayerAttributes>(&*message))
-            m_roster.ApplyPlayerAttributes(changed->playerId, changed->attributes);
-    }
+    void Take(const Line& line) { DispatchPlayerLine(m_roster, line); }
     void BlockHandled() {
         if (m_model.NeedsResort())
             m_model.SortPlayers();
@@ -161,8 +107,8 @@ double SecondsToTake(int sessions, const std::vector<Line>& lines, bool oneShown
 
 // The sixteen and the one in turns, so that another process on the machine weighs on both.
 template <bool OneShown> void BM_SixteenSessionsOverOne(benchmark::State& state) {
-    static const std::vector<Line> small = Burst(kPlayersEach);
-    static const std::vector<Line> large = Burst(kSessions * kPlayersEach);
+    const std::vector<Line>& small = BurstOf(kPlayersEach);
+    const std::vector<Line>& large = BurstOf(kSessions * kPlayersEach);
     double sixteen = std::numeric_limits<double>::infinity();
     double one = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
