@@ -222,12 +222,12 @@ void ConnectSession(ProgramParts& windows) {
        [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
 }
 
-SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& host,
-                                     const std::string& port) {
+SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& serverName,
+                                     const std::string& host, const std::string& port) {
     SessionProfile profile;
     profile.listServerHost = settings.ListServerHost;
     profile.listServerPort = settings.ListServerPort;
-    profile.serverName = settings.ServerName;
+    profile.serverName = serverName;
     profile.host = host;
     profile.port = port;
     profile.account = settings.AccountName;
@@ -443,11 +443,11 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.loginDialog, &LoginDialog::loginConfirmed, serverList,
                      &ServerListWindow::showAndFetchServerList);
     QObject::connect(serverList, &ServerListWindow::closeSessionRequested, &session, &GameSession::close);
-    QObject::connect(
-        serverList, &ServerListWindow::connectRequested, &session,
-        [&session, &settings = context.settings](const std::string& host, const std::string& port) {
-            session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
-        });
+    QObject::connect(serverList, &ServerListWindow::connectRequested, &session,
+                     [&session, &settings = context.settings](
+                         const std::string& name, const std::string& host, const std::string& port) {
+                         session.open(ProfileOfChosenServer(settings, name, host, port), settings.Password);
+                     });
     QObject::connect(serverList, &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
     QObject::connect(serverList, &ServerListWindow::loggedOut, context.loginDialog, &QWidget::show);
     QObject::connect(serverList, &ServerListWindow::progressStarted, note, &ProgressNote::showProgress);

@@ -47,8 +47,8 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 void ConnectSession(ProgramParts& windows);
 
 // The profile of a Connect in the server list, from what the login dialog and the list hold.
-SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& host,
-                                     const std::string& port);
+SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& serverName,
+                                     const std::string& host, const std::string& port);
 
 // Windows, the login dialog shown, and OK pressed by itself when the command line
 // named a server to connect to.

@@ -13,9 +13,6 @@ struct ClientSettings final {
     bool NoMassMessages = false;
     bool AttachAway = true;
     std::string PmFontFace = "Dialog";
-    std::string ServerName;
-    std::string ServerHost = "127.0.0.1";
-    std::string ServerPort = "14804";
     std::string Nickname;
     std::string AccountName = "super";
     std::string Password;

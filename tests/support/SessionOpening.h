@@ -12,6 +12,6 @@
 #include <string>
 
 inline void OpenSession(GameSession& session, const ClientSettings& settings, const std::string& host,
-                        const std::string& port) {
-    session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
+                        const std::string& port, const std::string& serverName = "Sandbox") {
+    session.open(ProfileOfChosenServer(settings, serverName, host, port), settings.Password);
 }

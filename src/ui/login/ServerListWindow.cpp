@@ -339,10 +339,8 @@ void ServerListWindow::connectSelectedServer() {
     const ServerRecord server = *chosen;
     emit serverChosen(m_selectedServerName);
     emit closeSessionRequested();
-    m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
-    m_settings.ServerHost = server[kServerHostField];
-    m_settings.ServerPort = server[kServerPortField];
-    emit connectRequested(m_settings.ServerHost, m_settings.ServerPort);
+    emit connectRequested(std::string(SessionServerName(server[kServerNameField])), server[kServerHostField],
+                          server[kServerPortField]);
 }
 
 void ServerListWindow::autoConnect() {
