@@ -4,10 +4,20 @@
 //
 // Goal: the first paint of 1,000,000 names within 2 times that of 10,000. Only a screen
 // of names is ever visible, so nothing about the first paint should grow with the list.
+//
+// And from the server's raw answer: 100,000 names in one message line, in no order,
+// decoded (which sorts them without regard to case), handed to the window as the
+// dispatch hands them, and painted; beside it the decoder alone on the same line.
+// Goal: at most 1.5. Every name must be read and the list sorted; that is the decoder's
+// work, and the window must add little to it.
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
+#include "protocol/FromGameIds.h"
+#include "protocol/GameMessageDecoders.h"
+#include "protocol/WireCodec.h"
 #include "QuietSession.h"
+#include "SideBySide.h"
 #include "RatioReporter.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/common/UiServices.h"
@@ -18,12 +28,15 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
 
 constexpr int kSmallList = 10'000;
 constexpr int kLargeList = 1'000'000;
+// As many names as one answer holds: the message line must inflate within one block.
+constexpr int kAnswerNames = 100'000;
 
 // Sorted as the decoder hands them over.
 std::vector<std::string> Names(int count) {
@@ -97,6 +110,38 @@ void BM_AccountsFirstPaintLargeOverSmall(benchmark::State& state) {
     }
     state.counters["ratio"] = largeSeconds / smallSeconds;
 }
+// The names as the server writes them: each behind its length, in the server's own order.
+std::string RawAnswer(int count) {
+    std::string payload;
+    for (int i = 0; i < count; ++i) {
+        const int number = (i * 7919) % count;
+        payload += EncodeStr1((number % 3 == 0 ? "Acc" : "acc") + std::to_string(number));
+    }
+    return payload;
+}
+
+std::vector<std::string> Decoded(const std::string& payload) {
+    std::optional<FromGame::Message> message = DecodeGameMessage(FROM_GAME_ACCOUNT_LIST, payload);
+    return std::get<FromGame::AccountList>(std::move(*message)).names;
+}
+
+void BM_AccountsFromTheAnswerOverDecoder(benchmark::State& state) {
+    const std::string payload = RawAnswer(kAnswerNames);
+    ShownList list;
+    MeasureSideBySide(
+        state, payload.size(),
+        [&] {
+            const std::vector<std::string> names = Decoded(payload);
+            // The dispatch hands the window the decoded record's names by reference; the
+            // window takes its own copy.
+            list.SecondsToFirstPaint(names);
+        },
+        [&] { benchmark::DoNotOptimize(Decoded(payload).size()); });
+    if (list.Rows() != kAnswerNames || !list.ShowsNames())
+        state.SkipWithError("the list does not hold and show the names");
+}
+BENCHMARK(BM_AccountsFromTheAnswerOverDecoder)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_AccountsFirstPaintLargeOverSmall)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -109,5 +154,7 @@ int main(int argc, char** argv) {
                          {
                              {"BM_AccountsFirstPaintLargeOverSmall",
                               "accounts list first paint, 1,000,000 / 10,000 names", 2.0},
+                             {"BM_AccountsFromTheAnswerOverDecoder",
+                              "accounts list from the raw answer, 100,000 names / decoder alone", 1.5},
                          });
 }

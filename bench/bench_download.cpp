@@ -5,8 +5,14 @@
 // stream and writes the file's bytes with stdio.
 //
 // Goal: the client's throughput at least half the floor's. The connection is polled
-// back to back here, as the event loop would once nothing else waits; what a poll timer
-// adds is the window's business, not the path's.
+// back to back here, as the event loop would once nothing else waits.
+//
+// And the same download as the user starts it: the whole program (every window, the
+// main window's own poll and its timer), the file listed in the file browser and
+// viewed, served by the same peer; from the peer's first byte to the file's hand-over to
+// the desktop. Goal: at least half the bare loop's throughput as well: a receive that
+// stops at its time limit with bytes still waiting must be followed by the next poll at
+// once, not a timer period later.
 
 #include "core/Clock.h"
 #include "core/FileTransfer.h"
@@ -18,6 +24,14 @@
 #include "protocol/WireCodec.h"
 #include "RatioReporter.h"
 #include "SideBySide.h"
+#include "GamePeer.h"
+#include "RealProgram.h"
+#include "protocol/ToGameIds.h"
+#include "ui/files/FileBrowserWindow.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,14 +86,14 @@ std::string ServerStream() {
         stream += writer.pendingBytes();
         writer.Consume(writer.queuedSize());
     };
-    writer.QueueMessage(FROM_GAME_LARGE_FILE_START, kFileName);
+    benchmark::DoNotOptimize(writer.QueueMessage(FROM_GAME_LARGE_FILE_START, kFileName));
     take();
     const std::string header = EncodeNum5(1'700'000'000) + EncodeStr1(kFileName);
     for (std::size_t at = 0; at < content.size(); at += kPieceSize) {
         writer.QueueRawMessage(FROM_GAME_FILE_DATA, header, content.substr(at, kPieceSize) + '\n');
         take();
     }
-    writer.QueueMessage(FROM_GAME_LARGE_FILE_END, kFileName);
+    benchmark::DoNotOptimize(writer.QueueMessage(FROM_GAME_LARGE_FILE_END, kFileName));
     take();
     return stream;
 }
@@ -260,6 +274,32 @@ void BM_BareDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDownload)->Unit(benchmark::kMillisecond);
 
+// From the View in the file browser to the file handed to the desktop, through the real
+// poll; the seconds from the peer's first byte to the hand-over.
+double ProgramDownloadSeconds(const std::string& stream) {
+    RealProgram program;
+    GamePeer server;
+    program.Connect(server.port());
+    RealProgram::RunUntil([&] { return server.Count(TO_GAME_LOGIN) == 1; });
+    FileBrowserWindow& browser = *program.context.fileBrowserWindow;
+    browser.show();
+    FileAttributes file;
+    file.Name = kFileName;
+    file.Size = static_cast<std::int32_t>(kFileSize);
+    file.Modified = 1'700'000'000;
+    browser.showFileList("levels/", {file});
+    browser.fileList()->setCurrentIndex(browser.fileList()->model()->index(0, 0));
+    browser.onViewClicked();
+    RealProgram::RunUntil([&] { return server.Count(TO_GAME_DOWNLOAD_FILE) == 1; });
+    const auto start = std::chrono::steady_clock::now();
+    server.Send(stream);
+    RealProgram::RunUntil([&] { return !program.services.openedWithDesktop.isEmpty(); });
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (QFileInfo(program.services.openedWithDesktop.front()).size() != static_cast<qint64>(kFileSize))
+        throw std::runtime_error("the program did not store the whole file");
+    return spent.count();
+}
+
 // The floor's time over ours is our throughput over the floor's.
 void BM_ClientOverBareDownload(benchmark::State& state) {
     const std::string& stream = Stream();
@@ -271,12 +311,34 @@ void BM_ClientOverBareDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientOverBareDownload)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// The fastest turn of each: a floor of some 100 ms feels any pause of the machine.
+void BM_ProgramOverBareDownload(benchmark::State& state) {
+    const std::string& stream = Stream();
+    const QTemporaryDir folder;
+    const QString barePath = folder.filePath(QString::fromStdString(kFileName));
+    MeasureFastestSideBySide(
+        state,
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            BareDownload(stream, barePath);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+        [&] { return ProgramDownloadSeconds(stream); });
+}
+BENCHMARK(BM_ProgramOverBareDownload)->Iterations(4)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     return RunWithRatios(argc, argv,
                          {
                              {"BM_ClientOverBareDownload", "download throughput, client path / bare loop",
                               0.5, RatioReporter::Goal::AtLeast},
+                             {"BM_ProgramOverBareDownload",
+                              "download throughput, through the main window's poll / bare loop", 0.5,
+                              RatioReporter::Goal::AtLeast},
                          });
 }

@@ -28,7 +28,7 @@ struct Fixture {
         }
         BlockWriter writer;
         for (const MixMessage& message : messages) {
-            writer.QueueMessage(message.id, message.payload);
+            benchmark::DoNotOptimize(writer.QueueMessage(message.id, message.payload));
         }
         writer.FlushLines();
         stream = std::string(writer.pendingBytes());
@@ -65,7 +65,7 @@ const Fixture& Mix() {
 
 void WriteMix(const Fixture& mix, BlockWriter& writer) {
     for (const MixMessage& message : mix.messages) {
-        writer.QueueMessage(message.id, message.payload);
+        benchmark::DoNotOptimize(writer.QueueMessage(message.id, message.payload));
     }
     writer.FlushLines();
     benchmark::DoNotOptimize(writer.pendingBytes().data());

@@ -6,9 +6,9 @@
 // screen of rows is ever visible, so nothing about the first paint should grow with the
 // journal.
 
+#include "RatioReporter.h"
 #include "core/Clock.h"
 #include "core/SqliteJournalStore.h"
-#include "RatioReporter.h"
 #include "ui/common/UiServices.h"
 #include "ui/journal/JournalWindow.h"
 
@@ -18,11 +18,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -37,11 +36,12 @@ QString MakeJournal(const QTemporaryDir& folder, int rows) {
     sqlite3_open(QFile::encodeName(path).constData(), &database);
     sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(database,
-                       "INSERT INTO actions(uid, at_ms, account, nickname, list_server, game_server, kind, target,"
-                       " summary, before_text, after_text) VALUES(?,?,'staffer','Staff','list','Main World',?,?,?,"
-                       "'banned: no','banned: yes')",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        database,
+        "INSERT INTO actions(uid, at_ms, account, nickname, list_server, game_server, kind, target,"
+        " summary, before_text, after_text) VALUES(?,?,'staffer','Staff','list','Main World',?,?,?,"
+        "'banned: no','banned: yes')",
+        -1, &insert, nullptr);
     const char* kinds[] = {"toall", "ban", "rights", "npc-script", "warp"};
     for (int i = 0; i < rows; ++i) {
         char uid[32];
@@ -81,7 +81,8 @@ double FirstPaint(const QString& path, benchmark::State& state) {
     SystemClock clock;
     QtUiServices services(clock);
     const JournalOpener opener = [path] {
-        return std::make_unique<SqliteJournalStore>(SqliteJournalOptions{path, {}, 1000, std::nullopt, false});
+        return std::make_unique<SqliteJournalStore>(
+            SqliteJournalOptions{path, {}, 1000, std::nullopt, false});
     };
     const auto start = std::chrono::steady_clock::now();
     auto window = std::make_unique<JournalWindow>(opener, services);
@@ -102,13 +103,19 @@ double FirstPaint(const QString& path, benchmark::State& state) {
 }
 
 void BM_JournalFirstPaint(benchmark::State& state) {
+    // Made before the first turn, outside every measured one.
     const QString& path = state.range(0) == kSmallJournal ? TheJournals().small : TheJournals().large;
     for (auto _ : state)
         state.SetIterationTime(FirstPaint(path, state));
 }
-BENCHMARK(BM_JournalFirstPaint)->Arg(kSmallJournal)->Arg(kLargeJournal)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalFirstPaint)
+    ->Arg(kSmallJournal)
+    ->Arg(kLargeJournal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_JournalFirstPaintLargeOverSmall(benchmark::State& state) {
+    TheJournals();
     double smallSeconds = 0;
     double largeSeconds = 0;
     for (auto _ : state) {
@@ -117,7 +124,11 @@ void BM_JournalFirstPaintLargeOverSmall(benchmark::State& state) {
     }
     state.counters["ratio"] = largeSeconds / smallSeconds;
 }
-BENCHMARK(BM_JournalFirstPaintLargeOverSmall)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalFirstPaintLargeOverSmall)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -125,9 +136,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunWithRatios(argc, argv,
-                         {
-                             {"BM_JournalFirstPaintLargeOverSmall",
-                              "journal first paint, 1,000,000 / 10,000 rows", 2.0},
-                         });
+    return RunWithRatios(
+        argc, argv,
+        {
+            {"BM_JournalFirstPaintLargeOverSmall", "journal first paint, 1,000,000 / 10,000 rows", 2.0},
+        });
 }

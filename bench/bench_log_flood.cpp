@@ -6,11 +6,21 @@
 // already holds shows as a ratio above 1.
 //
 // Goal: at most 2.
+//
+// And the log's share of it through the real poll: the whole program, the session
+// logged in to a loopback server (a thread of the benchmark's) that sends the log lines,
+// the admin messages and the long lines of the same flood, then the server's pseudo
+// player, whose answer ends the flood; the client's CPU time per message, 100,000 over
+// 1,000. Goal: at most 2 as well. (The identifiers in turn stay with the direct calls:
+// some of them would send the client to connect to an NPC server of the filler's name.)
 
 #include "core/ClientSettings.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
+#include "GamePeer.h"
 #include "RatioReporter.h"
+#include "RealProgram.h"
+#include "protocol/ToGameIds.h"
 #include "support/FakeUiServices.h"
 #include "ui/main/MainWindow.h"
 
@@ -18,6 +28,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +108,52 @@ void BM_FloodLargeOverSmall(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The messages of the flood that reach the log, and the pseudo player that ends it.
+std::vector<std::pair<int, std::string>> LogFlood(int count) {
+    std::vector<std::pair<int, std::string>> lines;
+    for (int number = 0; static_cast<int>(lines.size()) < count; ++number) {
+        Message message = MessageNumber(number);
+        if (message.id == FROM_GAME_LOG_LINE || message.id == FROM_GAME_ADMIN_MESSAGE)
+            lines.emplace_back(message.id, std::move(message.payload));
+    }
+    lines.emplace_back(FROM_GAME_ADD_PLAYER,
+                       EncodeNum2(1) + EncodeStr1("server") + static_cast<char>(32) + EncodeStr1("(Server) bench"));
+    return lines;
+}
+
+double PollSecondsPerMessage(int count) {
+    RealProgram program;
+    GamePeer server;
+    program.Connect(server.port());
+    RealProgram::RunUntil([&] { return server.Count(TO_GAME_LOGIN) == 1; });
+    const std::string stream = FramedLines(LogFlood(count));
+    const double before = ThreadCpuSeconds();
+    server.Send(stream);
+    RealProgram::RunUntil([&] { return server.Count(TO_GAME_GET_PLAYER_LOCATION) > 0; });
+    // The last poll's lines are laid out when the event loop next runs.
+    QApplication::processEvents();
+    return (ThreadCpuSeconds() - before) / count;
+}
+
+void BM_PollFloodLargeOverSmall(benchmark::State& state) {
+    double small = std::numeric_limits<double>::infinity();
+    double large = std::numeric_limits<double>::infinity();
+    for (auto _ : state) {
+        small = std::min(small, PollSecondsPerMessage(kSmallFlood));
+        large = std::min(large, PollSecondsPerMessage(kLargeFlood));
+    }
+    state.counters["us_per_message_1k"] = small * 1e6;
+    state.counters["us_per_message_100k"] = large * 1e6;
+    state.counters["ratio"] = large / small;
+}
+BENCHMARK(BM_PollFloodLargeOverSmall)->Unit(benchmark::kSecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +162,7 @@ int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {
                              {"BM_FloodLargeOverSmall", "flood 100k/1k per message", 2.0},
+                             {"BM_PollFloodLargeOverSmall",
+                              "log flood through the real poll, 100,000 / 1,000 per message", 2.0},
                          });
 }

@@ -5,7 +5,9 @@
 // first row goes every time: the case where each departure used to renumber all rows.
 //
 // Goal: the cost per NPC with 100,000 NPCs within 2 times that with 1,000. Both sides
-// run in turns in one loop, the small flood a hundred times, so both handle as many NPCs.
+// run in turns in one loop, the small flood a hundred times, so both handle as many NPCs;
+// the ratio compares the fastest turn of each, since another process on the machine can
+// only add time, and one such pause in one turn would swing a ratio of single turns.
 
 #include "core/NpcListModel.h"
 #include "core/NpcRoster.h"
@@ -13,6 +15,7 @@
 #include "protocol/NpcMessageDecoders.h"
 #include "protocol/WireCodec.h"
 #include "RatioReporter.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -91,21 +94,21 @@ void BM_LargeOverSmallFloodPerNpc(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Flood& small = FloodOf(kSmallFlood);
     const Flood& large = FloodOf(kLargeFlood);
-    Clock::duration largeTime{};
-    Clock::duration smallTime{};
-    for (auto _ : state) {
+    const auto seconds = [](auto work) {
         const auto start = Clock::now();
-        RunFlood(large);
-        const auto middle = Clock::now();
-        for (int round = 0; round < kLargeFlood / kSmallFlood; ++round)
-            RunFlood(small);
-        largeTime += middle - start;
-        smallTime += Clock::now() - middle;
-    }
-    state.counters["ratio"] =
-        std::chrono::duration<double>(largeTime) / std::chrono::duration<double>(smallTime);
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    MeasureFastestSideBySide(
+        state, [&] { return seconds([&] { RunFlood(large); }); },
+        [&] {
+            return seconds([&] {
+                for (int round = 0; round < kLargeFlood / kSmallFlood; ++round)
+                    RunFlood(small);
+            });
+        });
 }
-BENCHMARK(BM_LargeOverSmallFloodPerNpc)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeOverSmallFloodPerNpc)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // Feeds the message sanitizer with any bytes (the first one picks whether images are
-// allowed) and checks what it writes: only whitelisted tags and attributes, web and
-// mail addresses only, every element closed in order, within the depth and size caps.
+// allowed) and checks what it writes: only whitelisted tags and attributes, plain styles,
+// web and mail addresses only, every element closed in order, within the depth and size caps.
 
 #include "core/HtmlSanitizer.h"
 
@@ -14,9 +14,24 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kAllowedTags = {
+constexpr std::array<std::string_view, 36> kAllowedTags = {
     "b",  "i",  "u",  "s",  "em", "strong", "font", "span", "br",    "p",  "div", "blockquote", "pre", "ul", "ol",
-    "li", "h1", "h2", "h3", "h4", "h5",     "h6",   "hr",   "table", "tr", "td",  "th",         "a",   "img"};
+    "li", "h1", "h2", "h3", "h4", "h5",     "h6",   "hr",   "table", "tr", "td",  "th",         "a",   "img",
+    "center", "big", "small", "sub", "sup", "tt", "code"};
+
+template <std::size_t N> bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A kept style holds declarations of plain words, numbers and colours only: nothing that
+// CSS could fetch, evaluate or escape with.
+bool IsPlainStyle(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '#' || c == ':' || c == ';' ||
+                      c == '.' || c == '%' || c == '-' || c == ' ';
+           }) &&
+           value.find("url") == std::string_view::npos && value.find("expression") == std::string_view::npos;
+}
 
 void Require(bool condition) {
     if (!condition)
@@ -53,8 +68,24 @@ void CheckAttributes(std::string_view tag, std::string_view attributes, bool all
         Require(close != std::string_view::npos);
         const std::string_view value = attributes.substr(equals + 2, close - equals - 2);
         Require(value.find_first_of("<>") == std::string_view::npos);
-        if (tag == "font")
+        constexpr std::array<std::string_view, 7> kTableNames = {"border",      "bgcolor",     "align", "width",
+                                                                 "cellpadding", "cellspacing", "style"};
+        constexpr std::array<std::string_view, 4> kRowNames = {"bgcolor", "align", "valign", "style"};
+        constexpr std::array<std::string_view, 7> kCellNames = {"colspan", "rowspan", "bgcolor", "align",
+                                                                "valign",  "width",   "style"};
+        constexpr std::array<std::string_view, 8> kAlignedBlocks = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6"};
+        if (name == "style")
+            Require(tag != "img" && IsPlainStyle(value));
+        else if (tag == "font")
             Require(name == "color" || name == "size" || name == "face");
+        else if (tag == "table")
+            Require(IsOneOf(name, kTableNames));
+        else if (tag == "tr")
+            Require(IsOneOf(name, kRowNames));
+        else if (tag == "td" || tag == "th")
+            Require(IsOneOf(name, kCellNames));
+        else if (IsOneOf(tag, kAlignedBlocks))
+            Require(name == "align");
         else if (tag == "a")
             Require(name == "href" && IsAllowedLinkAddress(value));
         else if (tag == "img")
@@ -84,7 +115,7 @@ void CheckOutput(const std::string& out, bool allowImages) {
             continue;
         }
         const std::string_view name = tag.substr(0, tag.find(' '));
-        Require(std::find(kAllowedTags.begin(), kAllowedTags.end(), name) != kAllowedTags.end());
+        Require(IsOneOf(name, kAllowedTags));
         CheckAttributes(name, tag.substr(name.size()), allowImages);
         if (IsVoid(name))
             continue;

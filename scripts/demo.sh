@@ -55,7 +55,8 @@ trap cleanup EXIT INT TERM
 
 # The sandbox's own messages go to a file: its first start prints the password it
 # made up there, and the terminal is no place for it.
-"$sandbox" --data "$work/data" --list-port 0 --game-port 0 --npc-port 0 --bots 8 \
+# Two game servers: "Quarv Sandbox" and "Quarv Classic", each a world of its own.
+"$sandbox" --data "$work/data" --list-port 0 --game-port 0 --npc-port 0 --bots 8 --worlds 2 \
     >"$work/sandbox.out" 2>"$work/sandbox.log" &
 sandbox_pid=$!
 
@@ -96,10 +97,26 @@ if $shots; then
         echo "demo: the scripted run failed (exit $status)" >&2
         exit "$status"
     fi
+    # The start of the run again under a dark desktop palette, and in German.
+    for variant in dark de; do
+        language=()
+        if [[ $variant == de ]]; then
+            language=(LANGUAGE=de LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+        fi
+        env "${language[@]}" QT_QPA_PLATFORM=offscreen ADMORA_SHOTS_DIR="$shots_dir" ADMORA_SHOTS_VARIANT="$variant" \
+            "$client" "${client_args[@]}" --connect "$server_name" || status=$?
+        if [[ $status -ne 0 ]]; then
+            echo "demo: the scripted run ($variant) failed (exit $status)" >&2
+            exit "$status"
+        fi
+    done
     ls -1v "$shots_dir"
 else
-    echo "demo: starting the client; log in with OK, pick a server, Connect"
-    echo "demo: kill -USR1 $sandbox_pid drops the client's connections, to try its reconnect"
+    echo "demo: starting the client; log in with OK, pick a server, Connect; F8 and Connect"
+    echo "demo: again open \"Quarv Classic\" beside it, in a tab of its own"
+    echo "demo: kill -USR1 $sandbox_pid drops the client's connections, to try its reconnect;"
+    echo "demo: echo 'drop 2' > $work/data/control drops those of Quarv Classic alone,"
+    echo "demo: echo 'kick 2' > $work/data/control kicks the client from Quarv Classic"
     "$client" "${client_args[@]}" || true
 fi
 echo "demo: stopping the sandbox"

@@ -15,16 +15,23 @@ constexpr std::array<const char*, 4> kLevels = {"onlinestartlocal.quarv", "world
                                                 "caves/cave1.nw"};
 constexpr std::array<const char*, 5> kToallLines = {"hi all", "anyone up for a spar?", "selling bombs, cheap",
                                                     "where is the ferry?", "lag today..."};
-constexpr std::array<const char*, 3> kStaffLines = {"Hello, can you help me? I am stuck in a wall.",
-                                                    "Somebody is spamming toall.", "Is there an event tonight?"};
-constexpr std::array<const char*, 8> kNames = {"Kiri", "Orrin", "Tamsa", "Drel", "Vey", "Lusk", "Pim", "Sorrel"};
+// Players format their messages; the client shows the harmless part of it.
+constexpr std::array<const char*, 3> kStaffLines = {
+    "<b>Hello</b>, can you help me? I am <font color=#c00000>stuck in a wall</font>.",
+    "Somebody is <i>spamming</i> toall: <span style=color:#0000c0;font-weight:bold>buy gold</span>",
+    "<center><b>Is there an event tonight?</b></center><table bgcolor=#ffffc0 border=1 cellpadding=3><tr>"
+    "<td>arena</td><td bgcolor=#c0ffc0>8 pm</td></tr></table>"};
+using NameList = std::array<const char*, 8>;
+constexpr std::array<NameList, 2> kNames = {
+    {{"Kiri", "Orrin", "Tamsa", "Drel", "Vey", "Lusk", "Pim", "Sorrel"},
+     {"Arden", "Bryn", "Cato", "Dace", "Elm", "Fenn", "Gale", "Hale"}}};
 
 std::string BotAccount(int number) { return "bot" + std::to_string(number); }
 
 }  // namespace
 
-BotCrowd::BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval)
-    : m_world(world), m_game(game), m_interval(interval) {
+BotCrowd::BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval, int names)
+    : m_world(world), m_game(game), m_interval(interval), m_names(names % static_cast<int>(kNames.size())) {
     const auto now = Clock::now();
     for (int number = 1; number <= count; ++number) {
         if (!m_world.accounts.Exists(BotAccount(number)))
@@ -68,8 +75,9 @@ void BotCrowd::Arrive(Bot& bot) {
     OnlinePlayer player;
     player.kind = PlayerKind::Bot;
     player.account = BotAccount(bot.number);
-    player.nickname = std::string(kNames[static_cast<std::size_t>(bot.number - 1) % kNames.size()]) +
-                      (bot.number > static_cast<int>(kNames.size()) ? std::to_string(bot.number) : "");
+    const NameList& names = kNames[static_cast<std::size_t>(m_names)];
+    player.nickname = std::string(names[static_cast<std::size_t>(bot.number - 1) % names.size()]) +
+                      (bot.number > static_cast<int>(names.size()) ? std::to_string(bot.number) : "");
     player.level = kLevels[m_random() % kLevels.size()];
     player.x2 = static_cast<int>(m_random() % 120);
     player.y2 = static_cast<int>(m_random() % 120);

@@ -15,7 +15,8 @@ class BotCrowd final {
 public:
     using Clock = std::chrono::steady_clock;
 
-    BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval);
+    // names: which list of nicknames the bots take, so two worlds' crowds look apart.
+    BotCrowd(World& world, GameService& game, int count, std::chrono::milliseconds interval, int names = 0);
     void Tick(Clock::time_point now);
     void MessageFrom(int botId, int senderId) { m_pendingReplies.emplace_back(botId, senderId); }
     void Disconnected(int botId);
@@ -36,6 +37,7 @@ private:
     World& m_world;
     GameService& m_game;
     std::chrono::milliseconds m_interval;
+    int m_names;
     std::vector<Bot> m_bots;
     std::vector<std::pair<int, int>> m_pendingReplies;
     std::mt19937 m_random{std::random_device{}()};

@@ -124,7 +124,7 @@ void GameService::Login(StaffSession& session, std::string_view payload) {
             Reply(session, FROM_GAME_ADD_PLAYER, PlayerPayload(player));
     }
     AnnounceArrival(*m_world.roster.Find(playerId));
-    LogLine(session, "Server: welcome to the Quarv sandbox, " + account);
+    LogLine(session, "Server: welcome to " + m_world.welcomeName + ", " + account);
 }
 
 void GameService::Refuse(StaffSession& session, const std::string& message) {

@@ -33,7 +33,7 @@ void ListService::HandleMessage(PeerConnection& peer, int id, std::string_view p
     if (!reader.Str1(account) || !reader.Str1(password)) {
         peer.QueueMessage(FROM_LIST_ERROR, "The login could not be read.");
     } else {
-        switch (m_world.accounts.CheckLogin(account, password, false)) {
+        switch (m_worlds.front()->accounts.CheckLogin(account, password, false)) {
         case LoginCheck::Accepted:
         case LoginCheck::NotStaff:
             peer.QueueMessage(FROM_LIST_SERVER_LIST, ServerListPayload());
@@ -52,20 +52,22 @@ void ListService::HandleMessage(PeerConnection& peer, int id, std::string_view p
 
 void ListService::HandleRawMessage(PeerConnection& peer, std::string_view) { peer.CloseAfterSending(); }
 
-// All three records lead to this sandbox's game server, so whichever one a user picks works.
+// The k-th record leads to the k-th world, or to the first when there are fewer, so
+// whichever one a user picks works.
 std::string ListService::ServerListPayload() const {
-    const std::string players = std::to_string(m_world.roster.count());
-    const std::string port = std::to_string(m_world.gamePort);
     const std::vector<std::vector<std::string>> records = {
-        {"P Quarv Sandbox", "English", "The sandbox world of this machine", "http://127.0.0.1/", "QSERV023", players,
-         "127.0.0.1", port},
-        {"Quarv Classic", "English", "A plain server record", "http://127.0.0.1/", "QSERV023", players, "127.0.0.1",
-         port},
-        {"U Quarv Underground", "English", "An underground server record", "http://127.0.0.1/", "QSERV023", players,
-         "127.0.0.1", port},
+        {"P Quarv Sandbox", "English", "The sandbox world of this machine", "http://127.0.0.1/", "QSERV023"},
+        {"Quarv Classic", "English", "A plain server record", "http://127.0.0.1/", "QSERV023"},
+        {"U Quarv Underground", "English", "An underground server record", "http://127.0.0.1/", "QSERV023"},
     };
     std::string payload = EncodeNum1(static_cast<std::int64_t>(records.size()));
-    for (const auto& record : records)
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const World& world = *m_worlds[k < m_worlds.size() ? k : 0];
+        std::vector<std::string> record = records[k];
+        record.push_back(std::to_string(world.roster.count()));
+        record.push_back("127.0.0.1");
+        record.push_back(std::to_string(world.gamePort));
         payload += EncodeRecord(record);
+    }
     return payload;
 }

@@ -4,11 +4,14 @@
 
 #include "PeerConnection.h"
 
+#include <vector>
+
 struct World;
 
 class ListService final : public PeerHandler {
 public:
-    explicit ListService(World& world) : m_world(world) {}
+    // The logins are checked against the first world; records lead to the worlds in turn.
+    explicit ListService(std::vector<World*> worlds) : m_worlds(std::move(worlds)) {}
 
     void HandleMessage(PeerConnection& peer, int id, std::string_view payload) override;
     void HandleRawMessage(PeerConnection& peer, std::string_view rawMessage) override;
@@ -17,5 +20,5 @@ public:
 private:
     std::string ServerListPayload() const;
 
-    World& m_world;
+    std::vector<World*> m_worlds;
 };

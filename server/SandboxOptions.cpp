@@ -61,6 +61,7 @@ const std::map<std::string, ValueSetter>& ValueOptions() {
         {"--staff-password-file", ReadStaffPasswordFile},
         {"--bots", Number(&SandboxOptions::bots, 0, 1000)},
         {"--bot-interval", Number(&SandboxOptions::botIntervalMilliseconds, 10, 3600000)},
+        {"--worlds", Number(&SandboxOptions::worlds, 1, 3)},
     };
     return options;
 }
@@ -89,7 +90,8 @@ ParsedOptions ParseSandboxOptions(const std::vector<std::string>& arguments) {
 std::string SandboxHelpText() {
     return "Usage: quarv-sandbox [options]\n"
            "Plays list server, game server and NPC server for Admora on 127.0.0.1 only.\n"
-           "Once all three listen it prints one line: listening list=P game=P npc=P\n"
+           "Once all listen it prints one line: listening list=P game=P npc=P, and for\n"
+           "each further world game2=P npc2=P and so on.\n"
            "\n"
            "  --list-port P        list server port (default 14922; 0 picks a free port)\n"
            "  --game-port P        game server port (default 14804; 0 picks a free port)\n"
@@ -108,9 +110,23 @@ std::string SandboxHelpText() {
            "                       other users of this machine in the process list\n"
            "  --bots N             simulated players (default 4)\n"
            "  --bot-interval MS    each bot acts about every MS milliseconds (default 3000)\n"
+           "  --worlds N           game servers, each with its NPC server, players, bots\n"
+           "                       and world file of its own (1 to 3, default 1): the list\n"
+           "                       names \"Quarv Sandbox\", \"Quarv Classic\" and \"Quarv\n"
+           "                       Underground\", the k-th leading to world k, or to the\n"
+           "                       first when there are fewer. World k (k > 1) keeps its\n"
+           "                       files in the folder worldK of the data folder and, with\n"
+           "                       fixed ports, listens on the game and NPC ports + 2(k-1);\n"
+           "                       the staff account \"super\" has the same password in\n"
+           "                       every world\n"
            "  --help, -h           this text\n"
            "\n"
            "Signals: SIGUSR1 drops every game and NPC connection at once, without a\n"
            "disconnect text, as a broken network would (to try the client's reconnect:\n"
-           "kill -USR1 PID); SIGTERM and SIGINT stop the server.\n";
+           "kill -USR1 PID); SIGTERM and SIGINT stop the server.\n"
+           "\n"
+           "Control: the named pipe \"control\" in the data folder takes one command a\n"
+           "line: \"drop N\" drops the game and NPC connections of world N alone, \"kick N\"\n"
+           "tells the staff of world N they were kicked and closes their connections;\n"
+           "without N, every world (echo 'drop 2' > DIR/control).\n";
 }

@@ -17,6 +17,8 @@ struct SandboxOptions {
     std::string staffPassword;
     int bots = 4;
     int botIntervalMilliseconds = 3000;
+    // Game servers, each with its NPC server and a world of its own.
+    int worlds = 1;
     bool showHelp = false;
 };
 

@@ -1,27 +1,20 @@
 #pragma once
 
-// The three servers on loopback around one world, driven by a single poll loop.
+// The list server and one or more game servers (each with its NPC server and a world of
+// its own) on loopback, driven by a single poll loop.
 
-#include "AccountStore.h"
-#include "BotCrowd.h"
-#include "Database.h"
-#include "FileTree.h"
-#include "GameService.h"
+#include "GameWorld.h"
 #include "ListService.h"
-#include "NpcService.h"
-#include "NpcStore.h"
-#include "OnlineRoster.h"
 #include "SandboxOptions.h"
-#include "ServerTextStore.h"
-#include "World.h"
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SandboxServer final {
 public:
-    // Throws with a readable message when the world cannot be opened or a port is taken.
+    // Throws with a readable message when a world cannot be opened or a port is taken.
     explicit SandboxServer(const SandboxOptions& options);
     ~SandboxServer();
     SandboxServer(const SandboxServer&) = delete;
@@ -36,28 +29,29 @@ private:
     struct Listener {
         int socket = -1;
         Role role = Role::List;
+        // Index into m_worlds; unused for the list server.
+        std::size_t world = 0;
     };
     struct Connection {
         std::unique_ptr<PeerConnection> peer;
         Role role = Role::List;
+        std::size_t world = 0;
     };
 
     void Accept(const Listener& listener);
-    PeerHandler& HandlerOf(Role role);
+    PeerHandler& HandlerOf(Role role, std::size_t world);
     void SweepFinished();
-    void DropStaffConnections();
+    // world: an index into m_worlds, or all of them when it is m_worlds.size().
+    void DropStaffConnections(std::size_t world);
+    void OpenControl(const std::string& dataDir);
+    void ReadControl();
+    void Obey(const std::string& command);
 
-    Database m_database;
-    AccountStore m_accounts;
-    ServerTextStore m_texts;
-    NpcStore m_npcs;
-    OnlineRoster m_roster;
-    FileTree m_files;
-    World m_world;
-    ListService m_list;
-    GameService m_game;
-    NpcService m_npc;
+    std::vector<std::unique_ptr<GameWorld>> m_worlds;
+    std::unique_ptr<ListService> m_list;
     std::vector<Listener> m_listeners;
     std::vector<Connection> m_connections;
-    std::unique_ptr<BotCrowd> m_bots;
+    std::string m_controlPath;
+    int m_controlFd = -1;
+    std::string m_controlInput;
 };

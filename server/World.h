@@ -1,13 +1,15 @@
 #pragma once
 
-// What the three servers share: the stores of the world file, who is online, the served
-// folder and the ports as they were bound.
+// What a game server and its NPC server share: the stores of the world file, who is
+// online, the served folder, the ports as they were bound and the server's name.
 
 #include "AccountStore.h"
 #include "FileTree.h"
 #include "NpcStore.h"
 #include "OnlineRoster.h"
 #include "ServerTextStore.h"
+
+#include <string>
 
 struct World {
     AccountStore& accounts;
@@ -17,4 +19,6 @@ struct World {
     FileTree& files;
     int gamePort = 0;
     int npcPort = 0;
+    // As its staff are welcomed: "the Quarv sandbox", "Quarv Classic".
+    std::string welcomeName = "the Quarv sandbox";
 };

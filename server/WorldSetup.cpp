@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,24 @@ void PrepareWorld(Database& database, const SandboxOptions& options) {
                      password.c_str(), file.c_str());
     }
     SeedWorld(database, password);
+}
+
+SandboxOptions WorldOptions(const SandboxOptions& options, int world) {
+    if (world <= 1)
+        return options;
+    SandboxOptions own = options;
+    own.dataDir = (fs::path(options.dataDir) / ("world" + std::to_string(world))).string();
+    own.filesDir.clear();
+    const auto shifted = [world](int port) { return port == 0 ? 0 : port + 2 * (world - 1); };
+    own.gamePort = shifted(options.gamePort);
+    own.npcPort = shifted(options.npcPort);
+    if (own.staffPassword.empty()) {
+        std::ifstream file(fs::path(options.dataDir) / kPasswordFile);
+        std::string account;
+        std::getline(file, account);
+        std::getline(file, own.staffPassword);
+    }
+    return own;
 }
 
 fs::path PrepareServedFolder(const SandboxOptions& options) {

@@ -16,3 +16,7 @@ std::string PrepareDataFolder(const SandboxOptions& options);
 // here is printed once on standard error and written to an owner-only file.
 void PrepareWorld(Database& database, const SandboxOptions& options);
 std::filesystem::path PrepareServedFolder(const SandboxOptions& options);
+// The options of world k (from 1), once the worlds before it are prepared: the first
+// world's are the options themselves; a later one has a data folder of its own inside the
+// first's, ports of its own and the first world's staff password.
+SandboxOptions WorldOptions(const SandboxOptions& options, int world);

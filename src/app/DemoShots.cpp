@@ -1,6 +1,7 @@
 #include "app/DemoShots.h"
 
 #include "app/ProgramParts.h"
+#include "core/JournalEntry.h"
 #include "core/Player.h"
 #include "core/TransferList.h"
 #include "protocol/EditorMode.h"
@@ -9,9 +10,12 @@
 #include "ui/accounts/AccountsQueryDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/DifferenceView.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalDetailsDialog.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
@@ -25,11 +29,13 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -290,6 +296,39 @@ bool OptionsReady(DemoRun& run) {
     return Shown(run.context.optionsDialog);
 }
 
+// The NPC script of the editor sent back with a line more, so that the journal holds a
+// row with its before and after, then the Journal window.
+bool SendScriptAndOpenJournal(DemoRun& run) {
+    TextEditorWindow* editor = run.context.textEditorWindow;
+    if (editor == nullptr || run.context.journalWindow == nullptr || editor->mode() != EditorMode::NpcScript)
+        return false;
+    editor->textEdit()->append(QStringLiteral("// greets by name since the demo\n"));
+    editor->onSendClicked();
+    editor->hide();
+    emit run.context.mainWindow->journalRequested();
+    return true;
+}
+
+bool JournalReady(DemoRun& run) {
+    JournalWindow* journal = run.context.journalWindow;
+    return Shown(journal) && journal->model().isComplete() && journal->model().rowCount() > 0 &&
+           journal->model().entryAt(0).has_value() && journal->model().entryAt(0)->kind == JournalKind::NpcScript;
+}
+
+bool OpenNewestJournalRow(DemoRun& run) {
+    run.context.journalWindow->showDetails(0);
+    return true;
+}
+
+bool JournalDetailsReady(DemoRun& run) {
+    const JournalDetailsDialog* details = run.context.journalWindow->detailsDialog();
+    return Shown(details) && details->differenceView()->model().rowCount() > 0;
+}
+
+QWidget* JournalDetails(DemoRun& run) {
+    return run.context.journalWindow == nullptr ? nullptr : run.context.journalWindow->detailsDialog();
+}
+
 constexpr Stage kStages[] = {
     {"3-main-window.png", AlreadyOpen, MainWindowReady, WindowOf<&ProgramParts::mainWindow>, false},
     {"4-player-list.png", ClickMainButton<kPlayerListButton>, PlayerListReady,
@@ -320,16 +359,39 @@ constexpr Stage kStages[] = {
      true},
     {"17-file-transfer.png", StartLargeDownload, TransferPictureTaken,
      WindowOf<&ProgramParts::fileBrowserWindow>, true},
+    {"18-journal.png", SendScriptAndOpenJournal, JournalReady, WindowOf<&ProgramParts::journalWindow>, false},
+    {"19-journal-difference.png", OpenNewestJournalRow, JournalDetailsReady, JournalDetails, true},
 };
 
-// The login dialog and the server list come before the stages.
-constexpr int kPictureCount = 2 + static_cast<int>(std::size(kStages));
+// Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        dark.setColor(group, QPalette::PlaceholderText, QColor(160, 160, 160));
+    }
+    return dark;
+}
 
 } // namespace
 
 DemoShots::DemoShots(ProgramParts& context, const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder), m_run{context, {}, {}} {
+    : QObject(parent), m_folder(folder), m_variant(qEnvironmentVariable(kShotsVariantVariable)),
+      m_stageCount(m_variant.isEmpty() ? std::size(kStages) : 1), m_run{context, {}, {}} {
     QDir().mkpath(m_folder);
+    if (m_variant == QLatin1String("dark")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(DarkPalette());
+    }
     Save(m_run.context.loginDialog, QStringLiteral("1-login-dialog.png"));
     WatchServerList();
     m_poll.setInterval(kPollMilliseconds);
@@ -376,8 +438,9 @@ void DemoShots::Check() {
             window->hide();
         m_opened = false;
         m_readySeen = false;
-        if (++m_stage == std::size(kStages))
-            Finish(m_saved == kPictureCount ? 0 : 1);
+        // The login dialog and the server list come before the stages.
+        if (++m_stage == m_stageCount)
+            Finish(m_saved == 2 + static_cast<int>(m_stageCount) ? 0 : 1);
         return;
     }
     m_readySeen = ready;
@@ -396,7 +459,8 @@ void DemoShots::Save(QWidget* window, const QString& name) {
 }
 
 void DemoShots::SavePicture(const QPixmap& picture, const QString& name) {
-    const QString path = QDir(m_folder).filePath(name);
+    const QString path =
+        QDir(m_folder).filePath(m_variant.isEmpty() ? name : m_variant + QLatin1Char('-') + name);
     const bool saved = picture.save(path, "PNG");
     std::fprintf(stderr, "admora: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     if (saved)

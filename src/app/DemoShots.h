@@ -28,6 +28,10 @@ struct DemoRun final {
 };
 
 inline constexpr const char* kShotsFolderVariable = "ADMORA_SHOTS_DIR";
+// A second look at the start of the run: "dark" under a dark desktop palette, or a
+// language's name ("de") for a run in that language. Its pictures carry it in front of
+// their names and end with the main window.
+inline constexpr const char* kShotsVariantVariable = "ADMORA_SHOTS_VARIANT";
 
 class DemoShots final : public QObject {
     Q_OBJECT
@@ -51,6 +55,9 @@ private:
     void Finish(int exitCode);
 
     QString m_folder;
+    QString m_variant;
+    // All the stages, or the main window's alone in a variant.
+    std::size_t m_stageCount;
     DemoRun m_run;
     bool m_serverListTaken = false;
     // The stage under way, its window opened or not yet, and seen ready once: the

@@ -39,6 +39,8 @@ class WeaponsWindow;
 class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
+class JournalWindow;
+class ProgramJournal;
 
 struct ProgramParts final {
     ClientSettings& settings;
@@ -81,4 +83,7 @@ struct ProgramParts final {
     ProgressNote* progressNote = nullptr;
     // The pool of the private-message windows, made right after the main window.
     MessageEditors* messageEditors = nullptr;
+    // The journal of staff actions, a child of the main window, and its window.
+    ProgramJournal* journal = nullptr;
+    JournalWindow* journalWindow = nullptr;
 };

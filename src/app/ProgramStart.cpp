@@ -2,6 +2,7 @@
 
 #include "app/DemoShots.h"
 #include "app/PlayerListAdapter.h"
+#include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
@@ -10,6 +11,8 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
+#include "core/Translations.h"
+#include "core/WireText.h"
 #include "session/GameSession.h"
 #include "session/SessionRegistry.h"
 #include "ui/accounts/AccountEditor.h"
@@ -22,9 +25,14 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/ClassesWindow.h"
 #include "ui/classes/WeaponsWindow.h"
+#include "ui/common/AccessibleRoles.h"
+#include "ui/common/KeyboardConventions.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/UiServices.h"
 #include "ui/files/FileBrowserWindow.h"
 #include "ui/files/TextEditorWindow.h"
+#include "ui/journal/JournalReverter.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ProgressNote.h"
 #include "ui/login/ServerListWindow.h"
@@ -390,7 +398,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(context.npcListWindow, &NpcListWindow::warpRequested, context.warpDialog,
                      &WarpDialog::openForNpc);
     QObject::connect(context.npcListWindow, &NpcListWindow::levelUpdateRequested, context.mainWindow,
-                     [&session](const std::string& level) { SendUpdateLevels(session, {level}); });
+                     [&session, &context](const std::string& level) {
+                         UpdateLevelConfirmed(session, context.services, context.npcListWindow, level);
+                     });
     QObject::connect(context.classesWindow, &ClassesWindow::addDialogRequested, context.addClassDialog,
                      &AddClassDialog::showAddDialog);
     QObject::connect(context.weaponsWindow, &WeaponsWindow::addDialogRequested, context.addClassDialog,
@@ -455,8 +465,46 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(
+        context.programFolder,
+        [session] {
+            const SessionProfile& profile = session->profile();
+            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
+                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                                  TextFromWire(profile.serverName)};
+        },
+        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
+        context.mainWindow);
+    context.textEditorWindow->setJournal(&context.journal->actions());
+    session->setJournal(&context.journal->actions());
+    // The session may outlive the journal at the end of the run.
+    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    const auto open = [journal] {
+        journal->show();
+        journal->raise();
+        journal->activateWindow();
+    };
+    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
+                     &JournalWindow::showForTarget);
+}
+
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    CreateJournal(context, windows);
     context.loginDialog->show();
     if (!context.autoConnectServer.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
@@ -487,6 +535,11 @@ int RunProgram(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // The desktop's language, before the first window takes its texts; the windows' roles
+    // for screen readers, and the keyboard conventions of every window.
+    InstallTranslations(application, QLocale::system());
+    InstallAccessibleRoles();
+    InstallKeyboardConventions(application);
     UseApplicationIcon();
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.admora.Admora"));
@@ -504,6 +557,7 @@ int RunProgram(int argc, char** argv) {
 
     ClientSettings settings;
     const QString programFolder = ProgramFolder(options.home);
+    const QString tightened = TightenProgramFolder(programFolder);
     LoadProgramSettings(settings, programFolder);
     if (options.listServer)
         UseListServer(settings, *options.listServer);
@@ -516,6 +570,8 @@ int RunProgram(int argc, char** argv) {
     ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
+    if (!tightened.isEmpty())
+        context.gameSession->addLogText(tightened);
     StartDemoShotsIfAsked(context);
     return QApplication::exec();
 }

@@ -13,6 +13,9 @@ struct ClientSettings final {
     bool NoMassMessages = false;
     bool AttachAway = true;
     std::string PmFontFace = "Dialog";
+    // The server of the session the message windows show, for its history folder; set at
+    // each Connect from the session's profile, which owns it.
+    std::string ServerName;
     std::string Nickname;
     std::string AccountName = "super";
     std::string Password;
@@ -25,6 +28,8 @@ struct ClientSettings final {
     bool DesktopNotifications = true;
     // "[HH:MM]" before each line of the toall window and the log.
     bool TimeStamps = false;
+    // The servers open at the end of a run are opened again at the next start.
+    bool ReopenServers = false;
 
     // Where the list server is; the sandbox's address out of the box.
     std::string ListServerHost = "127.0.0.1";

@@ -9,8 +9,9 @@ QString ConnectFailureText(const FramedConnection& connection) {
     const QString host = TextFromWire(connection.lookupHost());
     switch (connection.connectFailure()) {
     case FramedConnection::ConnectFailure::LookupTimedOut:
-        return QCoreApplication::translate("ConnectFailureText",
-                                           "The name %1 could not be looked up within %2 s; the connection was given up.")
+        return QCoreApplication::translate(
+                   "ConnectFailureText",
+                   "The name %1 could not be looked up within %2 s; the connection was given up.")
             .arg(host)
             .arg(connection.lookupTimeoutMs / 1000.0);
     case FramedConnection::ConnectFailure::LookupFailed:

@@ -1,5 +1,7 @@
 #include "core/DownloadFolder.h"
 
+#include "core/ServerFolderName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,4 +110,18 @@ DownloadFolder::DownloadFolder(const QString& tempPath) {
 DownloadFolder::~DownloadFolder() {
     if (!m_path.isEmpty())
         RemoveFolderTree(m_path);
+}
+
+QString DownloadFolder::serverPath(std::string_view serverName) const {
+    if (m_path.isEmpty())
+        return {};
+    const QString folder = m_path + ServerFolderName(serverName) + u'/';
+    const QByteArray local = QFile::encodeName(QDir::cleanPath(folder));
+    if (mkdir(local.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    // An existing name must be a folder of ours, never a link someone put there.
+    struct stat info {};
+    if (lstat(local.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return {};
+    return folder;
 }

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace {
 
@@ -28,9 +30,19 @@ FileIcon FileIconOf(std::string_view name) {
 }
 
 std::string SizeText(std::int32_t size) {
-    if (size >= 1024)
-        return std::to_string(size / 1024) + "k";
-    return std::to_string(size);
+    if (size < 1024)
+        return std::to_string(size) + " B";
+    // One decimal, in the binary units desktops show sizes in: 59,999,232 bytes is "57.2 MB".
+    static constexpr std::array<const char*, 3> kUnits = {"KB", "MB", "GB"};
+    double value = size / 1024.0;
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < kUnits.size()) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
 }
 
 namespace {
@@ -178,9 +190,22 @@ void FileListModel::SortFiles() {
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     const int direction = m_sortDescending ? -1 : 1;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return direction * CompareFiles(m_files[a], m_files[b], m_sortColumn) < 0;
-    });
+    if (m_sortColumn == 0 || m_sortColumn == 1) {
+        // Lowered once each instead of at every comparison: the lowered texts then compare
+        // byte by byte as CompareFiles compares the originals.
+        std::vector<std::string> keys;
+        keys.reserve(m_files.size());
+        for (const FileAttributes& file : m_files)
+            keys.push_back(LowerAscii(m_sortColumn == 0 ? file.Name : file.Rights));
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int difference = keys[a].compare(keys[b]);
+            return m_sortDescending ? difference > 0 : difference < 0;
+        });
+    } else {
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return direction * CompareFiles(m_files[a], m_files[b], m_sortColumn) < 0;
+        });
+    }
     std::vector<FileAttributes> sorted;
     sorted.reserve(m_files.size());
     std::vector<int> newRow(m_files.size());

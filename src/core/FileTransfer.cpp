@@ -60,16 +60,16 @@ qint64 FileSize(const QString& path) {
     return info.isFile() ? info.size() : 0;
 }
 
-QString TooBigText(const QString& path) {
-    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
-}
-
 QString SizeMismatchText(std::string_view name, qint64 arrived, std::int64_t announced) {
     return QCoreApplication::translate("FileTransfer", "Download of %1 failed: %2 bytes arrived, the folder list gives %3")
         .arg(TextFromWire(name), QString::number(arrived), QString::number(announced));
 }
 
 } // namespace
+
+QString TooBigText(const QString& path) {
+    return QCoreApplication::translate("FileTransfer", "File %1 is too big to upload (max 64k)").arg(path);
+}
 
 bool IsSafeDownloadName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
@@ -172,8 +172,12 @@ void FileTransfer::ForgetPendingDownloads() {
     m_state.PendingDownloads.clear();
     m_state.AnnouncedSizes.clear();
     for (const TransferRow& row : std::vector<TransferRow>(m_transfers.Rows())) {
-        if (row.kind == TransferKind::Download)
-            m_transfers.Remove(row.id);
+        if (row.kind != TransferKind::Download)
+            continue;
+        m_transfers.Remove(row.id);
+        // However a download ends unfinished, the status pane says so, as Cancel does.
+        m_events.AddStatusText(
+            QCoreApplication::translate("FileTransfer", "Download of %1 cancelled").arg(TextFromWire(row.name)));
     }
     DropPieces();
 }
@@ -413,8 +417,9 @@ void FileTransfer::UploadStep(GameLink* link) {
         return;
     while (true) {
         if (m_state.UploadQueue.empty()) {
+            // Only a refresh nobody asked for: without it the list shows the uploads at the next look.
             if (!m_state.CurrentFolder.empty())
-                link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder);
+                static_cast<void>(link->SendToGame(TO_GAME_GET_FILE_LIST, m_state.CurrentFolder));
             return;
         }
         if (link->unsentBytes() >= kUploadBacklogLimit)

@@ -68,6 +68,9 @@ bool IsSafeDownloadName(std::string_view name);
 // Seconds since 1970 of the last write, 0 for a missing file.
 std::uint32_t FileTime(const QString& path);
 
+// The user's words for a local file over kMaxUploadSize.
+QString TooBigText(const QString& path);
+
 // The name a local file is uploaded under, or the user's words for why it cannot be.
 struct UploadName final {
     std::string bytes;

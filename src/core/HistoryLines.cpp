@@ -2,6 +2,10 @@
 
 #include "protocol/WireCodec.h"
 
+#include <QtGlobal>
+
+const char* const kUnknownHeader = QT_TRANSLATE_NOOP("HistoryLines", "unknown:");
+
 namespace {
 
 bool BeginsWithWord(std::string_view header, std::string_view word) {
@@ -23,7 +27,7 @@ std::vector<RichLine> HistoryLines(const std::vector<std::string>& history, std:
             lines.push_back(
                 {std::string(nickname) + std::string(header.substr(8)), true, kReceivedHeaderColor});
         else
-            lines.push_back({"unknown:", true, kReceivedHeaderColor});
+            lines.push_back({kUnknownHeader, true, kReceivedHeaderColor});
         for (const std::string& item : FromCommaList(history[pair + 1]))
             lines.push_back({"\t" + item, false, kMessageLineColor});
     }

@@ -75,7 +75,8 @@ bool HistoryTail::ReadEarlier() {
     std::vector<std::string> lines;
     AppendLines(std::string_view(m_buffer).substr(whole), lines);
     m_buffer.resize(whole);
-    m_lines.insert(m_lines.begin(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    m_lines.insert(m_lines.begin(), std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     std::optional<HistoryEntry> OlderEntry();
     // Bytes of the file not yet read.
     std::int64_t unread() const { return m_start; }
+    // No older entry is left (or a read failed); entries may be left while nothing is unread.
+    bool finished() const { return m_done || m_failed; }
     bool failed() const { return m_failed; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -213,6 +214,166 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+bool EqualsLower(std::string_view value, std::string_view lower) {
+    return value.size() == lower.size() && HasScheme(value, lower);
+}
+
+template <std::size_t N>
+std::string_view OneOfLower(std::string_view value, const std::array<std::string_view, N>& words) {
+    for (const std::string_view word : words)
+        if (EqualsLower(value, word))
+            return word;
+    return {};
+}
+
+std::string_view TrimmedSpace(std::string_view text) {
+    while (!text.empty() && IsHtmlSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsHtmlSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (LowerAsciiChar(c) >= 'a' && LowerAsciiChar(c) <= 'f');
+}
+
+// A colour name or #rgb / #rrggbb, lower-cased; empty for anything else.
+std::string ColourValue(std::string_view value) {
+    value = TrimmedSpace(value);
+    constexpr std::size_t kLongestName = 20;
+    bool valid = false;
+    if (!value.empty() && value.front() == '#')
+        valid = (value.size() == 4 || value.size() == 7) && std::all_of(value.begin() + 1, value.end(), IsHexDigit);
+    else
+        valid = !value.empty() && value.size() <= kLongestName && std::all_of(value.begin(), value.end(), IsAsciiLetter);
+    if (!valid)
+        return {};
+    std::string colour(value);
+    std::transform(colour.begin(), colour.end(), colour.begin(), LowerAsciiChar);
+    return colour;
+}
+
+// A whole number of at most four digits within 0..max, written back plainly.
+std::string NumberValue(std::string_view value, int max, std::string_view unit = {}) {
+    value = TrimmedSpace(value);
+    if (!unit.empty() && value.size() > unit.size() && EqualsLower(value.substr(value.size() - unit.size()), unit))
+        value.remove_suffix(unit.size());
+    if (value.empty() || value.size() > 4 || !std::all_of(value.begin(), value.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return {};
+    const int number = std::stoi(std::string(value));
+    return number <= max ? std::to_string(number) : std::string();
+}
+
+// Pixels up to a bound, or a percentage up to 100.
+std::string WidthValue(std::string_view value) {
+    value = TrimmedSpace(value);
+    constexpr int kMaxWidthPixels = 2000;
+    if (value.ends_with('%')) {
+        const std::string percent = NumberValue(value.substr(0, value.size() - 1), 100);
+        return percent.empty() ? percent : percent + '%';
+    }
+    return NumberValue(value, kMaxWidthPixels, "px");
+}
+
+constexpr std::array<std::string_view, 4> kHorizontalAlignments = {"left", "center", "right", "justify"};
+constexpr std::array<std::string_view, 4> kVerticalAlignments = {"top", "middle", "bottom", "baseline"};
+
+// A font size of a few words or a number with its unit, within what a message needs.
+std::string FontSizeValue(std::string_view value) {
+    constexpr std::array<std::string_view, 9> kWords = {"xx-small", "x-small", "small",   "medium", "large",
+                                                      "x-large",  "xx-large", "smaller", "larger"};
+    if (const std::string_view word = OneOfLower(value, kWords); !word.empty())
+        return std::string(word);
+    struct Unit {
+        std::string_view name;
+        int max;
+    };
+    for (const Unit unit : {Unit{"px", 48}, Unit{"pt", 36}, Unit{"%", 300}})
+        if (std::string number = NumberValue(value, unit.max, unit.name); !number.empty() && number != "0")
+            return number + std::string(unit.name);
+    return {};
+}
+
+std::string TextDecorationValue(std::string_view value) {
+    constexpr std::array<std::string_view, 4> kWords = {"none", "underline", "overline", "line-through"};
+    std::string kept;
+    int words = 0;
+    while (!(value = TrimmedSpace(value)).empty()) {
+        const std::size_t end = std::min(value.size(), value.find(' '));
+        const std::string_view word = OneOfLower(value.substr(0, end), kWords);
+        if (word.empty() || ++words > 3)
+            return {};
+        kept += kept.empty() ? "" : " ";
+        kept += word;
+        value.remove_prefix(end);
+    }
+    return kept;
+}
+
+// One declaration of a style attribute, or empty when it is not on the list.
+std::string StyleDeclaration(std::string_view name, std::string_view value) {
+    if (EqualsLower(name, "color") || EqualsLower(name, "background-color")) {
+        const std::string colour = ColourValue(value);
+        return colour.empty() ? colour : std::string(EqualsLower(name, "color") ? "color:" : "background-color:") + colour;
+    }
+    if (EqualsLower(name, "font-weight")) {
+        constexpr std::array<std::string_view, 13> kWeights = {"normal", "bold", "bolder", "lighter", "100",
+                                                             "200",    "300",  "400",    "500",     "600",
+                                                             "700",    "800",  "900"};
+        const std::string_view weight = OneOfLower(value, kWeights);
+        return weight.empty() ? std::string() : "font-weight:" + std::string(weight);
+    }
+    if (EqualsLower(name, "font-style")) {
+        constexpr std::array<std::string_view, 3> kStyles = {"normal", "italic", "oblique"};
+        const std::string_view style = OneOfLower(value, kStyles);
+        return style.empty() ? std::string() : "font-style:" + std::string(style);
+    }
+    if (EqualsLower(name, "font-size")) {
+        const std::string size = FontSizeValue(value);
+        return size.empty() ? size : "font-size:" + size;
+    }
+    if (EqualsLower(name, "text-decoration")) {
+        const std::string decoration = TextDecorationValue(value);
+        return decoration.empty() ? decoration : "text-decoration:" + decoration;
+    }
+    if (EqualsLower(name, "text-align")) {
+        const std::string_view align = OneOfLower(value, kHorizontalAlignments);
+        return align.empty() ? std::string() : "text-align:" + std::string(align);
+    }
+    return {};
+}
+
+// The declarations of a style attribute that are on the list, with plain values only.
+// Escapes, comments, functions and at-rules are what CSS smuggles things in with: a
+// style holding any of them is dropped whole.
+std::string FilteredStyle(std::string_view style) {
+    for (const char c : style)
+        if (c == '\\' || c == '(' || c == ')' || c == '@' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+            c == '!' || c == '{' || c == '}' || (static_cast<unsigned char>(c) < ' ' && !IsHtmlSpace(c)))
+            return {};
+    if (style.find("/*") != kNone)
+        return {};
+    std::string kept;
+    while (!style.empty()) {
+        const std::size_t end = std::min(style.size(), style.find(';'));
+        const std::string_view declaration = style.substr(0, end);
+        style.remove_prefix(std::min(style.size(), end + 1));
+        const std::size_t colon = declaration.find(':');
+        if (colon == kNone)
+            continue;
+        const std::string one =
+            StyleDeclaration(TrimmedSpace(declaration.substr(0, colon)), TrimmedSpace(declaration.substr(colon + 1)));
+        if (one.empty())
+            continue;
+        kept += kept.empty() ? "" : ";";
+        kept += one;
+    }
+    return kept;
+}
+
 struct GumboOutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
@@ -236,7 +397,9 @@ ElementKind KindOf(GumboTag tag) {
     case GUMBO_TAG_STRONG: case GUMBO_TAG_SPAN: case GUMBO_TAG_P: case GUMBO_TAG_DIV:
     case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
     case GUMBO_TAG_LI: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5: case GUMBO_TAG_H6:
+    case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_CENTER: case GUMBO_TAG_BIG: case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SUB: case GUMBO_TAG_SUP: case GUMBO_TAG_TT: case GUMBO_TAG_CODE: case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_DEL: case GUMBO_TAG_INS:
         return ElementKind::Plain;
     case GUMBO_TAG_FONT: return ElementKind::Font;
     case GUMBO_TAG_A: return ElementKind::Link;
@@ -299,6 +462,8 @@ std::unordered_map<const GumboNode*, std::size_t> TableTextBytes(const GumboNode
 // Walks the parsed tree without recursion (its depth is the sender's choice) and
 // writes what the whitelist keeps, within the caps.
 class Writer final {
+    using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
+
 public:
     explicit Writer(const SanitizeOptions& options) : m_options(options) {}
 
@@ -374,13 +539,14 @@ private:
         case ElementKind::TableBody:
             break;
         case ElementKind::Plain:
-            Open(frame, gumbo_normalized_tagname(element.tag), {});
+            Open(frame, PlainTagName(element.tag), KeptAttributes(element));
             break;
         case ElementKind::Font: {
-            std::vector<std::pair<std::string_view, std::string_view>> kept;
+            Attributes kept;
             for (const char* name : {"color", "size", "face"})
                 if (const std::string_view value = Attribute(element, name); !value.empty())
                     kept.emplace_back(name, value);
+            AddStyle(element, kept);
             Open(frame, "font", kept);
             break;
         }
@@ -394,7 +560,8 @@ private:
         case ElementKind::Table:
             // Each level of a table is three elements deep: the table, its row and its cell.
             if (m_droppedTables == 0 && m_tables < kSanitizedMaxTableDepth &&
-                m_depth + 3 <= kSanitizedMaxDepth && FitsTableLayout(node) && Open(frame, "table", {})) {
+                m_depth + 3 <= kSanitizedMaxDepth && FitsTableLayout(node) &&
+                Open(frame, "table", KeptAttributes(element))) {
                 frame.table = true;
                 ++m_tables;
             } else {
@@ -405,7 +572,7 @@ private:
         case ElementKind::Row:
         case ElementKind::Cell:
             if (m_droppedTables == 0)
-                Open(frame, gumbo_normalized_tagname(element.tag), {});
+                Open(frame, gumbo_normalized_tagname(element.tag), KeptAttributes(element));
             else
                 frame.after = element.tag == GUMBO_TAG_TR ? "<br>" : " ";
             break;
@@ -429,8 +596,74 @@ private:
         return value.size() > kMaxAttributeBytes ? std::string_view() : value;
     }
 
-    static std::string WithAttributes(std::string_view tag,
-                                      const std::vector<std::pair<std::string_view, std::string_view>>& attributes) {
+    // Qt knows no strike, del or ins; the tags it knows for them look the same.
+    static std::string_view PlainTagName(GumboTag tag) {
+        switch (tag) {
+        case GUMBO_TAG_STRIKE: case GUMBO_TAG_DEL: return "s";
+        case GUMBO_TAG_INS: return "u";
+        default: return gumbo_normalized_tagname(tag);
+        }
+    }
+
+    // Each attribute kept for its element, its value checked and written back plainly;
+    // anything that does not fit the attribute's few forms is dropped.
+    Attributes KeptAttributes(const GumboElement& element) {
+        Attributes kept;
+        const auto keep = [&](const char* name, std::string value) {
+            if (!value.empty())
+                kept.emplace_back(name, Held(std::move(value)));
+        };
+        const auto alignment = [&](const char* name, const auto& words) {
+            keep(name, std::string(OneOfLower(TrimmedSpace(Attribute(element, name)), words)));
+        };
+        constexpr int kMaxSpacing = 20;
+        constexpr int kMaxSpan = 50;
+        switch (element.tag) {
+        case GUMBO_TAG_TABLE:
+            keep("border", NumberValue(Attribute(element, "border"), kMaxSpacing));
+            keep("bgcolor", ColourValue(Attribute(element, "bgcolor")));
+            alignment("align", kHorizontalAlignments);
+            keep("width", WidthValue(Attribute(element, "width")));
+            keep("cellpadding", NumberValue(Attribute(element, "cellpadding"), kMaxSpacing));
+            keep("cellspacing", NumberValue(Attribute(element, "cellspacing"), kMaxSpacing));
+            break;
+        case GUMBO_TAG_TR:
+            keep("bgcolor", ColourValue(Attribute(element, "bgcolor")));
+            alignment("align", kHorizontalAlignments);
+            alignment("valign", kVerticalAlignments);
+            break;
+        case GUMBO_TAG_TD:
+        case GUMBO_TAG_TH:
+            keep("colspan", NumberValue(Attribute(element, "colspan"), kMaxSpan));
+            keep("rowspan", NumberValue(Attribute(element, "rowspan"), kMaxSpan));
+            keep("bgcolor", ColourValue(Attribute(element, "bgcolor")));
+            alignment("align", kHorizontalAlignments);
+            alignment("valign", kVerticalAlignments);
+            keep("width", WidthValue(Attribute(element, "width")));
+            break;
+        case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
+            alignment("align", kHorizontalAlignments);
+            break;
+        default:
+            break;
+        }
+        AddStyle(element, kept);
+        return kept;
+    }
+
+    void AddStyle(const GumboElement& element, Attributes& kept) {
+        if (std::string style = FilteredStyle(Attribute(element, "style")); !style.empty())
+            kept.emplace_back("style", Held(std::move(style)));
+    }
+
+    // Checked values live until the element's tag is written.
+    std::string_view Held(std::string value) {
+        m_heldValues.push_back(std::move(value));
+        return m_heldValues.back();
+    }
+
+    static std::string WithAttributes(std::string_view tag, const Attributes& attributes) {
         std::string text = "<";
         text += tag;
         for (const auto& [name, value] : attributes) {
@@ -444,9 +677,10 @@ private:
         return text;
     }
 
-    bool Open(Frame& frame, std::string_view tag,
-              const std::vector<std::pair<std::string_view, std::string_view>>& attributes) {
-        if (m_depth >= kSanitizedMaxDepth || !Emit(WithAttributes(tag, attributes), true))
+    bool Open(Frame& frame, std::string_view tag, const Attributes& attributes) {
+        const bool opened = m_depth < kSanitizedMaxDepth && Emit(WithAttributes(tag, attributes), true);
+        m_heldValues.clear();
+        if (!opened)
             return false;
         frame.close = "</" + std::string(tag) + ">";
         frame.written = true;
@@ -518,6 +752,7 @@ private:
     }
 
     const SanitizeOptions& m_options;
+    std::deque<std::string> m_heldValues;
     std::unordered_map<const GumboNode*, std::size_t> m_tableTextBytes;
     std::vector<Frame> m_frames;
     std::string m_out;

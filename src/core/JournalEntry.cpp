@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <array>
 #include <utility>
 
@@ -79,7 +78,9 @@ const std::vector<JournalKind>& AllJournalKinds() {
     return kinds;
 }
 
-QString JournalKindKey(JournalKind kind) { return QString::fromLatin1(NameOf(kind).key); }
+QString JournalKindKey(JournalKind kind) {
+    return QString::fromLatin1(NameOf(kind).key);
+}
 
 std::optional<JournalKind> JournalKindFromKey(const QString& key) {
     for (const KindName& name : kKindNames)
@@ -131,8 +132,9 @@ JournalCondition BuildJournalCondition(const JournalFilter& filter) {
         text(ContainsPattern(filter.target));
     }
     if (!filter.text.isEmpty()) {
-        parts << QStringLiteral("(lower(summary) LIKE ? ESCAPE '\\' OR lower(target) LIKE ? ESCAPE '\\'"
-                                " OR lower(account) LIKE ? ESCAPE '\\' OR lower(nickname) LIKE ? ESCAPE '\\')");
+        parts << QStringLiteral(
+            "(lower(summary) LIKE ? ESCAPE '\\' OR lower(target) LIKE ? ESCAPE '\\'"
+            " OR lower(account) LIKE ? ESCAPE '\\' OR lower(nickname) LIKE ? ESCAPE '\\')");
         for (int i = 0; i < 4; ++i)
             text(ContainsPattern(filter.text));
     }

@@ -16,6 +16,8 @@ const QStringList& JournalFieldNames();
 // One CSV line (RFC 4180, ended by CR LF), UTF-8. A cell a spreadsheet would take for a
 // formula (beginning with =, +, -, @, a tab or a carriage return) gets a leading "'".
 QByteArray JournalCsvHeader();
+// Any cells as such a line: the same rules for every CSV the program writes.
+QByteArray CsvLine(const QStringList& cells);
 QByteArray JournalCsvRow(const JournalEntry& entry);
 
 // The time as ISO 8601 in UTC with milliseconds; a missing before or after is null.

@@ -1,9 +1,7 @@
 #include "core/JournalModel.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
-
 #include <algorithm>
 #include <atomic>
 
@@ -12,8 +10,6 @@ namespace {
 constexpr std::size_t kPage = 256;
 // Rows kept read; past this the cache starts again with the page the view needs.
 constexpr std::size_t kCacheLimit = 20'000;
-
-QString Tr(const char* text) { return QCoreApplication::translate("JournalModel", text); }
 
 } // namespace
 
@@ -55,7 +51,8 @@ JournalModel::JournalModel(JournalOpener opener, QObject* parent)
     m_worker->moveToThread(&m_thread);
     // The thread's connection closes on the thread that opened it.
     Worker* worker = m_worker;
-    connect(&m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
+    connect(
+        &m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
     m_thread.setObjectName(QStringLiteral("journal reader"));
     m_thread.start();
     startQuery();
@@ -75,7 +72,9 @@ void JournalModel::setFilter(const JournalFilter& filter) {
 }
 
 void JournalModel::reload() {
-    m_firstPageWanted = false;
+    // While an answer is still coming, its first screen is still wanted.
+    if (m_complete)
+        m_firstPageWanted = false;
     startQuery();
 }
 
@@ -89,7 +88,7 @@ void JournalModel::startQuery() {
         worker,
         [worker, filter, generation, model] {
             const auto answer = [model, generation](std::vector<std::int64_t> ids, bool complete,
-                                                     std::int64_t total) {
+                                                    std::int64_t total) {
                 if (model.isNull())
                     return;
                 QMetaObject::invokeMethod(
@@ -113,7 +112,8 @@ void JournalModel::startQuery() {
             std::vector<std::int64_t> all = store->ids(filter, 0);
             if (worker->latest != generation)
                 return;
-            const std::int64_t total = filter.isEmpty() ? static_cast<std::int64_t>(all.size()) : store->count({});
+            const std::int64_t total =
+                filter.isEmpty() ? static_cast<std::int64_t>(all.size()) : store->count({});
             answer(std::move(all), true, total);
         },
         Qt::QueuedConnection);
@@ -153,7 +153,9 @@ int JournalModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_ids.size());
 }
 
-int JournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int JournalModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 const JournalEntry* JournalModel::cached(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= m_ids.size())
@@ -214,17 +216,17 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case When:
-        return Tr("When");
+        return tr("When");
     case Who:
-        return Tr("Who");
+        return tr("Who");
     case Server:
-        return Tr("Server");
+        return tr("Server");
     case Kind:
-        return Tr("Kind");
+        return tr("Kind");
     case Target:
-        return Tr("Target");
+        return tr("Target");
     case Summary:
-        return Tr("Summary");
+        return tr("Summary");
     default:
         return {};
     }

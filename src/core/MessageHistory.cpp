@@ -2,6 +2,8 @@
 
 #include "core/HistoryTail.h"
 #include "core/Player.h"
+#include "core/ProgramFolder.h"
+#include "core/ServerFolderName.h"
 #include "core/WireText.h"
 #include "protocol/WireCodec.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kSeparator = "---";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxEntriesShown = 50;
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 bool KeptInName(unsigned char byte) {
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
@@ -64,8 +67,32 @@ std::string EscapeHistoryName(std::string_view account) {
     return escaped;
 }
 
-QString HistoryFilePath(const QString& programFolder, std::string_view account) {
-    return programFolder + QStringLiteral("pms/messages_") + QString::fromStdString(EscapeHistoryName(account)) +
+QString ServerHistoryFolder(const QString& programFolder, std::string_view serverName) {
+    return programFolder + QStringLiteral("pms/") + ServerFolderName(serverName) + u'/';
+}
+
+QString OpenServerHistoryFolder(const QString& programFolder, std::string_view serverName) {
+    const QString folder = ServerHistoryFolder(programFolder, serverName);
+    QDir pms(programFolder + QStringLiteral("pms"));
+    if (QFileInfo(folder).isDir())
+        return folder;
+    if (!pms.exists())
+        QDir().mkdir(pms.path(), kOwnerOnlyFolder);
+    const bool firstServer = pms.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    if (!pms.mkdir(ServerFolderName(serverName), kOwnerOnlyFolder))
+        return folder;
+    if (firstServer) {
+        // Before there was a folder per server, all histories were one server's.
+        const QStringList older =
+            pms.entryList({QStringLiteral("messages_*.txt")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+        for (const QString& name : older)
+            QFile::rename(pms.filePath(name), folder + name);
+    }
+    return folder;
+}
+
+QString HistoryFilePath(const QString& historyFolder, std::string_view account) {
+    return historyFolder + QStringLiteral("messages_") + QString::fromStdString(EscapeHistoryName(account)) +
            QStringLiteral(".txt");
 }
 
@@ -114,25 +141,28 @@ std::vector<std::string> NewestEntries(HistoryTail& tail) {
 } // namespace
 
 std::vector<std::string> ParseHistory(std::string_view contents) {
-    HistoryTail tail(static_cast<std::int64_t>(contents.size()),
-                     [contents](std::int64_t offset, std::int64_t size, std::string& into) {
-                         into.assign(contents.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
-                         return true;
-                     });
+    HistoryTail tail(
+        static_cast<std::int64_t>(contents.size()),
+        [contents](std::int64_t offset, std::int64_t size, std::string& into) {
+            into.assign(contents.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)));
+            return true;
+        });
     return NewestEntries(tail);
 }
 
-QString AppendHistory(const QString& programFolder, const Player& player, std::string_view who,
+QString AppendHistory(const QString& historyFolder, const Player& player, std::string_view who,
                       std::string_view text, std::int64_t utcMilliseconds) {
     if (TrimControl(text).empty())
         return {};
-    const QString path = HistoryFilePath(programFolder, player.account);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return QCoreApplication::translate("MessageHistory", "Cannot create the folder \"%1\".").arg(QFileInfo(path).path());
+    const QString path = HistoryFilePath(historyFolder, player.account);
+    if (!MakeOwnerOnlyFolder(QFileInfo(path).path()))
+        return QCoreApplication::translate("MessageHistory", "Cannot create the folder \"%1\".")
+            .arg(QFileInfo(path).path());
     const QDateTime localTime = QDateTime::fromMSecsSinceEpoch(utcMilliseconds).toLocalTime();
     const std::string entry = FormatHistoryEntry(who, HistoryTimeText(localTime), text);
     QFile file(path);
-    if (!file.open(QIODevice::Append))
+    // A new history is the owner's only from its first byte, whatever the umask.
+    if (!file.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString();
     if (file.write(entry.data(), static_cast<qint64>(entry.size())) != static_cast<qint64>(entry.size()) ||
         !file.flush())
@@ -141,12 +171,13 @@ QString AppendHistory(const QString& programFolder, const Player& player, std::s
 }
 
 QString HistoryWriteFailureText(std::string_view nickname, const QString& reason) {
-    return QCoreApplication::translate("MessageHistory", "The message with %1 could not be written to the history: %2")
+    return QCoreApplication::translate("MessageHistory",
+                                       "The message with %1 could not be written to the history: %2")
         .arg(TextFromWire(nickname), reason);
 }
 
-std::vector<std::string> LoadHistory(const QString& programFolder, const Player& player) {
-    std::optional<HistoryTail> tail = HistoryTail::OfFile(HistoryFilePath(programFolder, player.account));
+std::vector<std::string> LoadHistory(const QString& historyFolder, const Player& player) {
+    std::optional<HistoryTail> tail = HistoryTail::OfFile(HistoryFilePath(historyFolder, player.account));
     if (!tail)
         return {};
     return NewestEntries(*tail);

@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
+#include "core/ProgramFolder.h"
 #include "protocol/WireCodec.h"
 
 #include <QFile>
@@ -79,6 +80,7 @@ void LoadOptions(ClientSettings& settings, const QString& programFolder, Credent
     readFlag("notifications", settings.DesktopNotifications);
     readFlag("timestamps", settings.TimeStamps);
     readFlag("rememberpassword", settings.RememberPassword);
+    readFlag("reopenservers", settings.ReopenServers);
 
     if (credentials)
         credentials->Load(settings);
@@ -97,9 +99,10 @@ void SaveOptions(const ClientSettings& settings, const QString& programFolder, C
     addLine("notifications", BoolText(settings.DesktopNotifications));
     addLine("timestamps", BoolText(settings.TimeStamps));
     addLine("rememberpassword", BoolText(settings.RememberPassword));
+    addLine("reopenservers", BoolText(settings.ReopenServers));
 
     QSaveFile file(programFolder + kOptionsFileName);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (OpenOwnerOnly(file)) {
         file.write(content.data(), static_cast<qint64>(content.size()));
         file.commit();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The options file "controlconfig.txt": key=value lines (nickname, the four flags, notifications,
-// time stamps and whether the password is remembered) in the program folder.
+// time stamps, whether the password is remembered and whether the open servers are opened
+// again) in the program folder.
 
 #include <QString>
 #include <string>

@@ -406,5 +406,6 @@ std::string Player::EncodeAttribute(int index) const {
 
 void RequestPlayerLocation(const Player& player, PlayerEvents& events) {
     if (player.IsServerPlayer())
-        events.SendToGame(TO_GAME_GET_PLAYER_LOCATION, player.EncodeId() + "location");
+        // Asked for on the way in; a session that cannot take it is ending and asks again when it is back.
+        static_cast<void>(events.SendToGame(TO_GAME_GET_PLAYER_LOCATION, player.EncodeId() + "location"));
 }

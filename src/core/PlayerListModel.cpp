@@ -1,12 +1,13 @@
 #include "core/PlayerListModel.h"
 
-#include <QCoreApplication>
-
 #include "core/Player.h"
 #include "core/PlayerEvents.h"
 #include "core/WireText.h"
 #include "protocol/StatusNames.h"
 #include "protocol/TextOrder.h"
+
+#include <QCoreApplication>
+#include <iterator>
 
 namespace {
 
@@ -139,6 +140,8 @@ void PlayerListModel::AddPlayer(Player& player) {
     entry.slot.entry = &entry;
     m_order.insert(entry.slot);
     MarkStale(entry);
+    if (!player.pendingMessages.empty())
+        m_blinking.insert(&entry);
     endInsertRows();
     m_needsResort = true;
 }
@@ -148,6 +151,8 @@ void PlayerListModel::RefreshPlayer(const Player& player, int aspect) {
     if (found == m_entries.end())
         return;
     Entry& entry = found->second;
+    if (!player.pendingMessages.empty())
+        m_blinking.insert(&entry);
     if (aspect >= PlayerColumn::Nickname && aspect <= PlayerColumn::Level) {
         std::string& text = entry.row.texts[static_cast<std::size_t>(aspect - 1)];
         text = aspect == PlayerColumn::Nickname  ? NicknameText(player, m_statusNames)
@@ -177,6 +182,7 @@ void PlayerListModel::RemovePlayer(const Player& player) {
         last->staleAt = entry.staleAt;
         m_stale.pop_back();
     }
+    m_blinking.erase(&entry);
     m_entries.erase(found);
     endRemoveRows();
 }
@@ -186,6 +192,7 @@ void PlayerListModel::Clear() {
     m_order.clear();
     m_entries.clear();
     m_stale.clear();
+    m_blinking.clear();
     endResetModel();
     m_needsResort = false;
 }
@@ -240,25 +247,23 @@ void PlayerListModel::SetRowImage(int row, int image) {
     if (!entry || entry->row.image == image)
         return;
     Writable(*entry).row.image = image;
+    if (image != 0)
+        m_blinking.insert(entry);
     emit dataChanged(index(row, PlayerColumn::Image), index(row, PlayerColumn::Image), {RowImageRole});
 }
 
+// A tick twice a second must not visit every row of a full server: only the rows that
+// have messages waiting or still show the new-message image.
 void PlayerListModel::ShowBlink(bool blinkOn) {
-    int first = -1;
-    int last = -1;
-    int row = 0;
-    for (const Slot& slot : m_order) {
-        const Entry* entry = slot.entry;
-        const Player* player = entry->row.player;
-        const int image = !player->pendingMessages.empty() && blinkOn ? 1 : 0;
+    for (auto marked = m_blinking.begin(); marked != m_blinking.end();) {
+        const Entry* entry = *marked;
+        const bool waiting = !entry->row.player->pendingMessages.empty();
+        const int image = waiting && blinkOn ? 1 : 0;
         if (entry->row.image != image) {
             Writable(*entry).row.image = image;
-            if (first < 0)
-                first = row;
-            last = row;
+            const int row = RowOfEntry(*entry);
+            emit dataChanged(index(row, PlayerColumn::Image), index(row, PlayerColumn::Image), {RowImageRole});
         }
-        ++row;
+        marked = waiting || image != 0 ? std::next(marked) : m_blinking.erase(marked);
     }
-    if (first >= 0)
-        emit dataChanged(index(first, PlayerColumn::Image), index(last, PlayerColumn::Image), {RowImageRole});
 }

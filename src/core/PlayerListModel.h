@@ -19,6 +19,7 @@
 #include <ext/pb_ds/tree_policy.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Player;
@@ -106,6 +107,8 @@ private:
     // Rows whose key may no longer match them; the next sort takes their keys anew.
     // A departing row leaves it, so it never outgrows the rows.
     std::vector<Entry*> m_stale;
+    // Rows with messages waiting or with the new-message image shown: all the blink visits.
+    std::unordered_set<const Entry*> m_blinking;
     std::uint64_t m_nextSequence = 0;
     std::vector<std::string> m_statusNames;
     int m_sortColumn = PlayerColumn::Image;

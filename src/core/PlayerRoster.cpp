@@ -66,6 +66,7 @@ void PlayerRoster::RemovePlayer(int id) {
     const auto record = found->second;
     m_events.RemovePlayer(*record);
     m_members.erase(&*record);
+    m_waiting.erase(&*record);
     m_byId.erase(found);
     m_records.erase(record);
     m_events.UpdatePlayerCount();
@@ -75,12 +76,14 @@ void PlayerRoster::AddPendingMessage(Player& player, std::string_view message) {
     if (!player.pendingMessages.empty())
         player.pendingMessages.push_back('\n');
     player.pendingMessages.append(message);
+    m_waiting.insert(&player);
     player.lastActivity = m_clock.UtcMillisecondsNow();
     m_events.RefreshPlayer(player, PlayerAspect::None);
 }
 
 void PlayerRoster::MarkMessagesRead(Player& player) {
     player.pendingMessages.clear();
+    m_waiting.erase(&player);
     player.pendingNotInHistory = false;
     player.lastActivity = m_clock.UtcMillisecondsNow();
     m_events.RefreshPlayer(player, PlayerAspect::None);
@@ -99,5 +102,6 @@ void PlayerRoster::RequestServerPlayerLocations() {
 void PlayerRoster::Clear() {
     m_byId.clear();
     m_members.clear();
+    m_waiting.clear();
     m_records.clear();
 }

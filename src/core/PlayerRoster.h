@@ -47,6 +47,8 @@ public:
     void AddPendingMessage(Player& player, std::string_view message);
     // The messages have been shown: they no longer wait, and reading counts as activity.
     void MarkMessagesRead(Player& player);
+    // Whether any player has messages waiting; the blink asks twice a second.
+    bool AnyMessagesWaiting() const { return !m_waiting.empty(); }
     bool IsServerPlayer(int id) const;
     // After the NPC session was lost: asking again is how it is re-established.
     void RequestServerPlayerLocations();
@@ -60,4 +62,5 @@ private:
     Records m_records;
     std::unordered_map<int, Records::iterator> m_byId;
     std::unordered_set<const Player*> m_members;
+    std::unordered_set<const Player*> m_waiting;
 };

@@ -7,19 +7,19 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
-
 #include <type_traits>
 #include <unordered_map>
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Journal", text); }
-
-const QString kColumns = QStringLiteral("id, uid, at_ms, account, nickname, list_server, game_server, kind, target, "
-                                        "summary, before_text, after_text, written_by");
+const QString kColumns =
+    QStringLiteral("id, uid, at_ms, account, nickname, list_server, game_server, kind, target, "
+                   "summary, before_text, after_text, written_by");
 
 // Qt sends a null QString as NULL; a text column of the journal is never NULL.
-QString Text(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+QString Text(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 QVariant Optional(const std::optional<QString>& text) {
     return text ? QVariant(Text(*text)) : QVariant(QMetaType::fromType<QString>());
@@ -60,11 +60,15 @@ JournalEntry EntryOf(const QSqlQuery& query) {
 } // namespace
 
 QString SharedJournalName(const SharedJournalSettings& settings) {
-    return QStringLiteral("%1@%2:%3/%4").arg(settings.user, settings.host).arg(settings.port).arg(settings.database);
+    return QStringLiteral("%1@%2:%3/%4")
+        .arg(settings.user, settings.host)
+        .arg(settings.port)
+        .arg(settings.database);
 }
 
 PostgresJournalStore::PostgresJournalStore(const SharedJournalSettings& settings, JournalLog log)
-    : m_connectionName(QStringLiteral("admora-journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+    : m_connectionName(QStringLiteral("admora-journal-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_log(std::move(log)) {
     // Qt's connections are per thread and by name: each store has one of its own.
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -77,7 +81,8 @@ PostgresJournalStore::PostgresJournalStore(const SharedJournalSettings& settings
     if (!database.open()) {
         m_lastError = database.lastError().text();
         if (m_log)
-            m_log(Tr("The shared journal %1 cannot be reached (%2): rows wait here until it can.")
+            m_log(QCoreApplication::translate(
+                      "Journal", "The shared journal %1 cannot be reached (%2): rows wait here until it can.")
                       .arg(SharedJournalName(settings), m_lastError));
     }
 }
@@ -90,7 +95,9 @@ PostgresJournalStore::~PostgresJournalStore() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-bool PostgresJournalStore::isOpen() const { return QSqlDatabase::database(m_connectionName, false).isOpen(); }
+bool PostgresJournalStore::isOpen() const {
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
 
 bool PostgresJournalStore::append(JournalEntry& entry) {
     if (entry.uid.isEmpty())
@@ -183,8 +190,9 @@ std::vector<JournalEntry> PostgresJournalStore::rows(const std::vector<std::int6
         marks << QStringLiteral("?");
     QSqlQuery select(QSqlDatabase::database(m_connectionName, false));
     select.setForwardOnly(true);
-    select.prepare(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM journal_actions WHERE id IN (") +
-                   marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    select.prepare(QStringLiteral("SELECT ") + kColumns +
+                   QStringLiteral(" FROM journal_actions WHERE id IN (") + marks.join(QLatin1Char(',')) +
+                   QLatin1Char(')'));
     for (const std::int64_t id : ids)
         select.addBindValue(QVariant::fromValue<qlonglong>(id));
     if (!select.exec()) {
@@ -205,11 +213,13 @@ std::vector<JournalEntry> PostgresJournalStore::rows(const std::vector<std::int6
 bool PostgresJournalStore::visit(const JournalFilter& filter, JournalOrder order,
                                  const std::function<bool(const JournalEntry&)>& each) {
     const JournalCondition condition = BuildJournalCondition(filter);
-    const QString direction = order == JournalOrder::NewestFirst ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString direction =
+        order == JournalOrder::NewestFirst ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     QSqlQuery select(QSqlDatabase::database(m_connectionName, false));
     select.setForwardOnly(true);
     select.prepare(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM journal_actions WHERE ") +
-                   condition.sql + QStringLiteral(" ORDER BY at_ms") + direction + QStringLiteral(", id") + direction);
+                   condition.sql + QStringLiteral(" ORDER BY at_ms") + direction + QStringLiteral(", id") +
+                   direction);
     Bind(select, condition);
     if (!select.exec()) {
         m_lastError = select.lastError().text();

@@ -12,6 +12,7 @@ namespace {
 constexpr qsizetype kCredentialsKeyLength = 8;
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr char kLastServerKey[] = "Settings/lastserver";
+constexpr char kOpenServersKey[] = "OpenServers";
 
 void UseCredentialsKey(ClientSettings& settings, const QString& key) {
     const QByteArray bytes = key.toLatin1();
@@ -46,6 +47,44 @@ void SaveLastServer(const QString& programFolder, const std::string& caption) {
     QSettings file(path, QSettings::IniFormat);
     // Latin-1 keeps every byte of the caption as it is.
     file.setValue(kLastServerKey, QString::fromLatin1(caption));
+    file.sync();
+}
+
+void SaveListServer(const QString& programFolder, const std::string& address) {
+    const QString path = OwnerOnlySettingsFile(programFolder);
+    if (path.isEmpty())
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue("Settings/listserver", QString::fromLatin1(address));
+    file.sync();
+}
+
+std::vector<std::string> LoadOpenServers(const QString& programFolder) {
+    QSettings file(programFolder + kSettingsFileName, QSettings::IniFormat);
+    std::vector<std::string> captions;
+    const int count = file.beginReadArray(kOpenServersKey);
+    for (int i = 0; i < count; ++i) {
+        file.setArrayIndex(i);
+        const std::string caption = ReadSettingsText(file, QStringLiteral("name"));
+        if (!caption.empty())
+            captions.push_back(caption);
+    }
+    file.endArray();
+    return captions;
+}
+
+void SaveOpenServers(const QString& programFolder, const std::vector<std::string>& captions) {
+    const QString path = programFolder + kSettingsFileName;
+    if (!MakeOwnerOnly(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    file.remove(kOpenServersKey);
+    file.beginWriteArray(kOpenServersKey, static_cast<int>(captions.size()));
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        file.setArrayIndex(static_cast<int>(i));
+        file.setValue(QStringLiteral("name"), QString::fromLatin1(captions[i]));
+    }
+    file.endArray();
     file.sync();
 }
 

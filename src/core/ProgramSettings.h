@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 class QSettings;
 struct ClientSettings;
@@ -25,6 +26,14 @@ void LoadProgramSettings(ClientSettings& settings, const QString& programFolder)
 std::string LoadLastServer(const QString& programFolder);
 // File errors are ignored: the next start only selects the first row.
 void SaveLastServer(const QString& programFolder, const std::string& caption);
+// "listserver", as the login dialog took it; the next start begins with it.
+void SaveListServer(const QString& programFolder, const std::string& address);
+
+// "OpenServers": the captions of the servers open when the run ended, in the order of
+// their tabs, for "Reopen the open servers at the next start".
+std::vector<std::string> LoadOpenServers(const QString& programFolder);
+// File errors are ignored: the next start opens no server by itself.
+void SaveOpenServers(const QString& programFolder, const std::vector<std::string>& captions);
 
 // The settings file at path made when missing and narrowed to its owner's rights; false
 // when it cannot be made or opened. A settings write keeps those rights.

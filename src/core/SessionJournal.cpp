@@ -27,17 +27,23 @@ std::optional<JournalKind> JournalKindOfEditorText(EditorMode mode) {
     return std::nullopt;
 }
 
-SessionJournal::SessionJournal(JournalStore* store, const Clock& clock) : m_store(store), m_clock(clock) {}
+SessionJournal::SessionJournal(JournalStore* store, const Clock& clock,
+                               std::function<JournalProfile()> profile)
+    : m_store(store), m_clock(clock), m_profile(std::move(profile)) {}
+
+SessionJournal::SessionJournal(JournalStore* store, const Clock& clock)
+    : m_store(store), m_clock(clock), m_profile([this] { return m_fixedProfile; }) {}
 
 void SessionJournal::record(const JournalAction& action) {
     if (m_store == nullptr)
         return;
+    const JournalProfile profile = m_profile();
     JournalEntry entry;
     entry.utcMilliseconds = m_clock.UtcMillisecondsNow();
-    entry.account = m_profile.account;
-    entry.nickname = m_profile.nickname;
-    entry.listServer = m_profile.listServer;
-    entry.gameServer = m_profile.gameServer;
+    entry.account = profile.account;
+    entry.nickname = profile.nickname;
+    entry.listServer = profile.listServer;
+    entry.gameServer = profile.gameServer;
     entry.kind = action.kind;
     entry.target = action.target;
     entry.summary = action.summary;
@@ -54,6 +60,6 @@ std::vector<JournalEntry> SessionJournal::versions(JournalKind kind, const QStri
     filter.kinds = {kind};
     filter.target = target;
     filter.exactTarget = true;
-    filter.server = m_profile.gameServer;
+    filter.server = m_profile().gameServer;
     return QueryJournal(*m_store, filter, JournalOrder::NewestFirst);
 }

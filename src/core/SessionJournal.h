@@ -20,10 +20,13 @@ struct JournalProfile {
 class SessionJournal final : public ActionJournal {
 public:
     // store: used on the thread that records; null when there is no journal at all.
+    // profile: who is logged in where at the moment of a row.
+    SessionJournal(JournalStore* store, const Clock& clock, std::function<JournalProfile()> profile);
+    // With the profile set by setProfile, for a run of one login (admora-cli).
     SessionJournal(JournalStore* store, const Clock& clock);
-
-    void setProfile(const JournalProfile& profile) { m_profile = profile; }
-    const JournalProfile& profile() const { return m_profile; }
+    void setProfile(const JournalProfile& profile) { m_fixedProfile = profile; }
+    SessionJournal(const SessionJournal&) = delete;
+    SessionJournal& operator=(const SessionJournal&) = delete;
     // Called after each row that was written, so an open Journal window can show it.
     void setRecordedCallback(std::function<void()> recorded) { m_recorded = std::move(recorded); }
 
@@ -33,6 +36,7 @@ public:
 private:
     JournalStore* m_store;
     const Clock& m_clock;
-    JournalProfile m_profile;
+    std::function<JournalProfile()> m_profile;
+    JournalProfile m_fixedProfile;
     std::function<void()> m_recorded;
 };

@@ -3,12 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("Journal", text); }
-
-} // namespace
-
 int UploadPendingRows(SqliteJournalStore& local, PostgresJournalStore& shared, std::size_t batch) {
     int sent = 0;
     for (;;) {
@@ -51,18 +45,21 @@ public:
         if (sent < 0) {
             // Said once per outage, not at every retry.
             if (m_reachable && m_log)
-                m_log(Tr("The shared journal %1 cannot be reached (%2): rows wait here until it can.")
+                m_log(QCoreApplication::translate(
+                          "Journal",
+                          "The shared journal %1 cannot be reached (%2): rows wait here until it can.")
                           .arg(SharedJournalName(m_settings), m_shared->lastError()));
             m_reachable = false;
             m_retry.start();
             return;
         }
         if (!m_reachable && m_log)
-            m_log(Tr("The shared journal %1 can be reached again.").arg(SharedJournalName(m_settings)));
+            m_log(QCoreApplication::translate("Journal", "The shared journal %1 can be reached again.")
+                      .arg(SharedJournalName(m_settings)));
         m_reachable = true;
         if (sent > 0)
-            QMetaObject::invokeMethod(m_owner, [owner = m_owner, sent] { emit owner->rowsSent(sent); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_owner, [owner = m_owner, sent] { emit owner->rowsSent(sent); }, Qt::QueuedConnection);
     }
 
     void drop() {
@@ -82,13 +79,16 @@ private:
     std::unique_ptr<PostgresJournalStore> m_shared;
 };
 
-SharedJournalUploader::SharedJournalUploader(SqliteJournalOptions localOptions, SharedJournalSettings settings,
-                                             JournalLog log, int retryMilliseconds)
-    : m_worker(new Worker(std::move(localOptions), std::move(settings), std::move(log), retryMilliseconds, this)) {
+SharedJournalUploader::SharedJournalUploader(SqliteJournalOptions localOptions,
+                                             SharedJournalSettings settings, JournalLog log,
+                                             int retryMilliseconds)
+    : m_worker(
+          new Worker(std::move(localOptions), std::move(settings), std::move(log), retryMilliseconds, this)) {
     m_worker->moveToThread(&m_thread);
     Worker* worker = m_worker;
     // Both connections close on the thread that opened them.
-    connect(&m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
+    connect(
+        &m_thread, &QThread::finished, worker, [worker] { worker->drop(); }, Qt::DirectConnection);
     m_thread.setObjectName(QStringLiteral("shared journal"));
     m_thread.start();
     poke();
@@ -102,7 +102,8 @@ SharedJournalUploader::~SharedJournalUploader() {
 
 void SharedJournalUploader::poke() {
     Worker* worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->upload(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->upload(); }, Qt::QueuedConnection);
 }
 
 JournalOpener SharedJournalOpener(SharedJournalSettings settings, SqliteJournalOptions localOptions) {

@@ -5,22 +5,19 @@
 #include <QFile>
 #include <QStringList>
 #include <QUuid>
-
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Journal", text); }
-
-constexpr char kColumns[] = "id, uid, at_ms, account, nickname, list_server, game_server, kind, target, summary, "
-                            "before_text, after_text, written_by";
+constexpr char kColumns[] =
+    "id, uid, at_ms, account, nickname, list_server, game_server, kind, target, summary, "
+    "before_text, after_text, written_by";
 
 // Each step takes the file from the version before it to its own.
 const char* const kMigrations[] = {
@@ -53,7 +50,8 @@ bool IsDamage(int code) {
 class Statement {
 public:
     Statement(sqlite3* database, const QByteArray& sql) {
-        m_code = sqlite3_prepare_v2(database, sql.constData(), static_cast<int>(sql.size()), &m_statement, nullptr);
+        m_code = sqlite3_prepare_v2(database, sql.constData(), static_cast<int>(sql.size()), &m_statement,
+                                    nullptr);
     }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
@@ -129,7 +127,9 @@ private:
     int m_code = SQLITE_OK;
 };
 
-int Execute(sqlite3* database, const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr); }
+int Execute(sqlite3* database, const char* sql) {
+    return sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
+}
 
 // Made owner-only before SQLite writes a byte into it; the write-ahead log and its index
 // take the rights of this file.
@@ -149,12 +149,15 @@ void MakeOwnerOnlyFile(const QString& path) {
 }
 
 QString ErrorText(sqlite3* database) {
-    return database ? QString::fromUtf8(sqlite3_errmsg(database)) : Tr("the file cannot be opened");
+    return database ? QString::fromUtf8(sqlite3_errmsg(database))
+                    : QCoreApplication::translate("Journal", "the file cannot be opened");
 }
 
 } // namespace
 
-QString JournalPath(const QString& programFolder) { return programFolder + QLatin1String(kJournalFileName); }
+QString JournalPath(const QString& programFolder) {
+    return programFolder + QLatin1String(kJournalFileName);
+}
 
 SqliteJournalStore::SqliteJournalStore(SqliteJournalOptions options) : m_options(std::move(options)) {
     if (!open())
@@ -174,7 +177,9 @@ SqliteJournalStore::SqliteJournalStore(SqliteJournalOptions options) : m_options
     }
 }
 
-SqliteJournalStore::~SqliteJournalStore() { close(); }
+SqliteJournalStore::~SqliteJournalStore() {
+    close();
+}
 
 void SqliteJournalStore::close() {
     sqlite3_close_v2(m_database);
@@ -201,7 +206,9 @@ bool SqliteJournalStore::open() {
     }
     if (code == SQLITE_OK)
         return true;
-    reportFailure(code == kLaterSchema ? Tr("it was written by a later version of Admora") : ErrorText(m_database));
+    reportFailure(code == kLaterSchema
+                      ? QCoreApplication::translate("Journal", "it was written by a later version of Admora")
+                      : ErrorText(m_database));
     close();
     return false;
 }
@@ -242,7 +249,8 @@ int SqliteJournalStore::prepareSchema() {
         if (Execute(m_database, kMigrations[step]) != SQLITE_OK)
             return fail();
     const QByteArray setVersion = "PRAGMA user_version=" + QByteArray::number(kSchemaVersion);
-    if (Execute(m_database, setVersion.constData()) != SQLITE_OK || Execute(m_database, "COMMIT") != SQLITE_OK)
+    if (Execute(m_database, setVersion.constData()) != SQLITE_OK ||
+        Execute(m_database, "COMMIT") != SQLITE_OK)
         return fail();
     return SQLITE_OK;
 }
@@ -257,7 +265,8 @@ void SqliteJournalStore::moveAside() {
     QFile::remove(m_options.path + QStringLiteral("-shm"));
     m_movedAside = aside;
     if (m_options.log)
-        m_options.log(Tr("The journal %1 was damaged; it was moved to %2 and a new one started.")
+        m_options.log(QCoreApplication::translate(
+                          "Journal", "The journal %1 was damaged; it was moved to %2 and a new one started.")
                           .arg(m_options.path, aside));
 }
 
@@ -266,15 +275,18 @@ void SqliteJournalStore::reportFailure(const QString& reason) {
         return;
     m_failureReported = true;
     if (m_options.log)
-        m_options.log(Tr("The journal %1 cannot be written (%2): actions go ahead without being recorded.")
-                          .arg(m_options.path, reason));
+        m_options.log(
+            QCoreApplication::translate(
+                "Journal", "The journal %1 cannot be written (%2): actions go ahead without being recorded.")
+                .arg(m_options.path, reason));
 }
 
 bool SqliteJournalStore::appendOnce(JournalEntry& entry, int& code) {
     code = SQLITE_OK;
-    Statement insert(m_database, "INSERT INTO actions(uid, at_ms, account, nickname, list_server, game_server,"
-                                 " kind, target, summary, before_text, after_text, written_by)"
-                                 " VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement insert(m_database,
+                     "INSERT INTO actions(uid, at_ms, account, nickname, list_server, game_server,"
+                     " kind, target, summary, before_text, after_text, written_by)"
+                     " VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     if (!insert.ok()) {
         code = insert.code();
         return false;
@@ -338,7 +350,8 @@ bool SqliteJournalStore::append(JournalEntry& entry) {
             return true;
         }
     }
-    reportFailure(m_database ? ErrorText(m_database) : Tr("the file cannot be opened"));
+    reportFailure(m_database ? ErrorText(m_database)
+                             : QCoreApplication::translate("Journal", "the file cannot be opened"));
     return false;
 }
 
@@ -382,7 +395,8 @@ std::vector<JournalEntry> SqliteJournalStore::rows(const std::vector<std::int64_
         QByteArray marks;
         for (std::size_t i = 0; i < count; ++i)
             marks += i == 0 ? "?" : ",?";
-        Statement select(m_database, QByteArray("SELECT ") + kColumns + " FROM actions WHERE id IN (" + marks + ")");
+        Statement select(m_database,
+                         QByteArray("SELECT ") + kColumns + " FROM actions WHERE id IN (" + marks + ")");
         if (!select.ok())
             return found;
         for (std::size_t i = 0; i < count; ++i)
@@ -406,7 +420,8 @@ bool SqliteJournalStore::visit(const JournalFilter& filter, JournalOrder order,
     const JournalCondition condition = BuildJournalCondition(filter);
     const QByteArray direction = order == JournalOrder::NewestFirst ? " DESC" : " ASC";
     Statement select(m_database, QByteArray("SELECT ") + kColumns + " FROM actions WHERE " +
-                                     condition.sql.toUtf8() + " ORDER BY at_ms" + direction + ", id" + direction);
+                                     condition.sql.toUtf8() + " ORDER BY at_ms" + direction + ", id" +
+                                     direction);
     if (!select.ok())
         return false;
     select.bind(1, condition);

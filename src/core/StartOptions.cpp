@@ -150,3 +150,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     options.connectServer = parser.value(connectOption);
     return parsed;
 }
+
+std::string ListServerAddress(const ClientSettings& settings) {
+    const bool ipv6 = settings.ListServerHost.find(':') != std::string::npos;
+    return (ipv6 ? "[" + settings.ListServerHost + "]" : settings.ListServerHost) + ":" + settings.ListServerPort;
+}

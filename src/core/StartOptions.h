@@ -43,6 +43,8 @@ std::optional<HostAndPort> ParseHostAndPort(const QString& text);
 struct ClientSettings;
 // The list server's host, and its port when one is given.
 void UseListServer(ClientSettings& settings, const HostAndPort& listServer);
+// "HOST:PORT" as ParseHostAndPort reads it back, an IPv6 host in brackets.
+std::string ListServerAddress(const ClientSettings& settings);
 
 // A blank nickname logs in as the account name, as the login dialog has always done.
 void UseAccountWhenNicknameBlank(ClientSettings& settings);

@@ -1,10 +1,8 @@
 #include "core/TextDifference.h"
 
 #include <QStringList>
-
-#include <dtl/dtl.hpp>
-
 #include <algorithm>
+#include <dtl/dtl.hpp>
 
 std::vector<QString> DifferenceLines(const QString& text) {
     std::vector<QString> lines;

@@ -135,7 +135,7 @@ bool BlockWriter::QueueRawMessage(int id, std::string_view header, std::string_v
     // The announcement closes its block, so the raw block is the next thing the peer inflates.
     // A short line always frames, so the announcement is queued even when an earlier line
     // in the buffer is dropped, and the raw block must then follow it.
-    QueueMessage(m_rawAnnouncementId, EncodeNum3(static_cast<std::int64_t>(raw.size())));
+    static_cast<void>(QueueMessage(m_rawAnnouncementId, EncodeNum3(static_cast<std::int64_t>(raw.size()))));
     const bool flushed = FlushLines();
     m_queue += framed;
     CheckOverflow();

@@ -239,6 +239,7 @@ void FramedConnection::SendPending() {
 }
 
 void FramedConnection::ReceivePending() {
+    m_receiveCutShort = false;
     // A handler's modal box keeps the timers running; the poll that comes back here must
     // not walk the block that the handler is still in the middle of.
     if (m_receiving || (m_connecting && PollConnect() != ConnectState::Connected) || m_socket < 0) {
@@ -269,6 +270,7 @@ void FramedConnection::ReceivePending() {
             return;
         }
     }
+    m_receiveCutShort = m_socket >= 0;
 }
 
 void FramedConnection::HandleLine(std::string_view line) {

@@ -81,6 +81,11 @@ public:
     void SendPending();
     // Also a no-op when re-entered from one of this connection's own handlers.
     void ReceivePending();
+    // The last ReceivePending stopped at its time limit, not because the socket was empty:
+    // more may be waiting, and the owner should poll again at once.
+    bool receiveCutShort() const { return m_receiveCutShort; }
+    // The socket, for an owner that wants to hear when bytes arrive; -1 without one.
+    int descriptor() const { return m_socket; }
 
     bool closed() const { return m_closed; }
     // A handler of this connection is running: owners must not destroy it now.
@@ -110,6 +115,7 @@ private:
     bool m_connecting = false;
     bool m_connectFailed = false;
     bool m_receiving = false;
+    bool m_receiveCutShort = false;
     std::chrono::steady_clock::time_point m_connectDeadline;
     std::chrono::milliseconds m_addressTimeout{0};
     std::vector<ResolvedAddress> m_addresses;

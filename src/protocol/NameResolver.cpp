@@ -56,7 +56,8 @@ ThreadedNameResolver::ThreadedNameResolver(LookupFunction lookup) : m_shared(std
     m_shared->lookup = std::move(lookup);
 }
 
-std::shared_ptr<NameLookup> ThreadedNameResolver::Lookup(const std::string& host, const std::string& service) {
+std::shared_ptr<NameLookup> ThreadedNameResolver::Lookup(const std::string& host,
+                                                         const std::string& service) {
     // The service is part of the target: getaddrinfo answers for both together.
     const std::string key = host + '\n' + service;
     const std::lock_guard lock(m_shared->mutex);
@@ -84,6 +85,13 @@ void ThreadedNameResolver::Work(const std::shared_ptr<Shared>& shared) {
     while (!shared->waiting.empty()) {
         Job job = std::move(shared->waiting.front());
         shared->waiting.pop_front();
+        // Only this job and the table hold it: every connection that asked has given up,
+        // and no new one can join while the table is locked.
+        if (job.lookup.use_count() == 2) {
+            job.lookup->Finish(LookupOutcome{{}, kAbandoned});
+            shared->inFlight.erase(job.key);
+            continue;
+        }
         lock.unlock();
         LookupOutcome outcome = shared->lookup(job.host, job.service);
         job.lookup->Finish(std::move(outcome));

@@ -48,10 +48,13 @@ public:
 };
 
 // The system's getaddrinfo on at most kMaxThreads threads of its own; further targets wait
-// in turn. A lookup that never returns holds its thread, not the caller.
+// in turn, and one that nobody waits for any more by its turn is dropped. A lookup that
+// never returns holds its thread, not the caller.
 class ThreadedNameResolver final : public NameResolver {
 public:
     static constexpr std::size_t kMaxThreads = 4;
+    // What a dropped lookup finishes with.
+    static constexpr const char* kAbandoned = "nobody waits for it any more";
     using LookupFunction = std::function<LookupOutcome(const std::string& host, const std::string& service)>;
 
     explicit ThreadedNameResolver(LookupFunction lookup = SystemLookup);

@@ -1,8 +1,9 @@
 #pragma once
 
-// What became of a message handed to a connection. Only Queued means the peer will get it.
+// What became of a message handed to a connection. Only Queued means the peer will get it;
+// a result left unread is a send that could fail without a word, so the compiler refuses it.
 
-enum class SendResult {
+enum class [[nodiscard]] SendResult {
     Queued,
     // No connection to that server (never made, or already closed).
     NotConnected,

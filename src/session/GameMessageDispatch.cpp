@@ -38,8 +38,9 @@ public:
         Player* player = m_session.m_players.FindPlayerById(message.senderId);
         if (player == nullptr)
             return;
-        const QString unsaved = AppendHistory(m_session.m_programFolder, *player, kHistoryReceived, message.message,
-                                              m_session.m_clock.UtcMillisecondsNow());
+        const QString unsaved =
+            AppendHistory(OpenServerHistoryFolder(m_session.m_programFolder, m_session.m_profile.serverName), *player,
+                          kHistoryReceived, message.message, m_session.m_clock.UtcMillisecondsNow());
         if (!unsaved.isEmpty()) {
             m_session.addLogText(HistoryWriteFailureText(player->nickname, unsaved));
             player->pendingNotInHistory = true;

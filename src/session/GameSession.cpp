@@ -5,6 +5,7 @@
 #include "core/ConnectFailureText.h"
 #include "core/FileTransfer.h"
 #include "core/GatedConnection.h"
+#include "core/SentActionRecorder.h"
 #include "core/WireText.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -12,7 +13,9 @@
 #include "protocol/WireCodec.h"
 
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <utility>
 #include <algorithm>
 
 namespace {
@@ -59,9 +62,11 @@ GameSession::GameSession(int id, const ClientSettings& settings, const Clock& cl
     QDir().mkpath(m_fileBrowser.TempFolder);
 
     m_pollTimer->setInterval(kPollIntervalMs);
-    // Queued, so that the poll runs outside the timer's own event: Qt never fires a timer
-    // again from inside its handler, and a handler's modal box must not stop the polling.
-    connect(m_pollTimer, &QTimer::timeout, this, &GameSession::onPollTimeout, Qt::QueuedConnection);
+    // Single-shot, and armed again as each poll begins: a timer started anew fires inside a
+    // handler's modal box too, so the polling goes on, and an idle tick wakes the event loop
+    // once, with nothing posted.
+    m_pollTimer->setSingleShot(true);
+    connect(m_pollTimer, &QTimer::timeout, this, &GameSession::onPollTimeout);
     // The countdown reads the clock, so that tests move the time by hand.
     m_reconnectTimer->setInterval(kReconnectTickMs);
     connect(m_reconnectTimer, &QTimer::timeout, this, &GameSession::onReconnectTick);
@@ -102,6 +107,8 @@ void GameSession::open(const SessionProfile& profile, const std::string& passwor
 
 bool GameSession::startGameSession() {
     auto connection = std::make_unique<GatedConnection>(this);
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(m_profile.host, m_profile.port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -145,7 +152,7 @@ void GameSession::sendOwnAttributes() {
     attributes += 'U' + EncodeNum1(ownStatus());
     if (const SendResult result = SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, attributes);
         RefusedForItsContent(result))
-        emit sendRefused(result, TargetServer::Game, QStringLiteral("nickname"));
+        emit sendRefused(result, TargetServer::Game, tr("nickname"));
 }
 
 void GameSession::connectNpcServer(const std::string& host, const std::string& port) {
@@ -153,6 +160,8 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
         return;
     auto connection = std::make_unique<GatedConnection>(this);
     connection->client().npcServer = true;
+    if (m_resolver != nullptr)
+        connection->client().resolver = m_resolver;
     try {
         connection->client().Connect(host, port, m_settings.ConnectTimeoutMs);
     } catch (const SocketError&) {
@@ -162,7 +171,7 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
     const SendResult login = SendToNpc(TO_NPC_LOGIN, m_settings.NpcVersion + EncodeStr1(m_profile.account) +
                                                          EncodeStr1(m_password));
     if (RefusedForItsContent(login)) {
-        emit sendRefused(login, TargetServer::Npc, QStringLiteral("login"));
+        emit sendRefused(login, TargetServer::Npc, tr("login"));
         closeNpcSession();
         return;
     }
@@ -175,27 +184,104 @@ void GameSession::connectNpcServer(const std::string& host, const std::string& p
 SendResult GameSession::SendToGame(int id, std::string_view payload) {
     if (!m_gameConnection)
         return SendResult::NotConnected;
-    return m_gameConnection->client().QueueMessage(id, payload);
+    const SendResult result = m_gameConnection->client().QueueMessage(id, payload);
+    if (result == SendResult::Queued && m_recorder)
+        m_recorder->sent(false, id, payload);
+    return result;
 }
 
 SendResult GameSession::SendToNpc(int id, std::string_view payload) {
     if (!m_npcConnection)
         return SendResult::NotConnected;
-    return m_npcConnection->client().QueueMessage(id, payload);
+    const SendResult result = m_npcConnection->client().QueueMessage(id, payload);
+    if (result == SendResult::Queued && m_recorder)
+        m_recorder->sent(true, id, payload);
+    return result;
+}
+
+void GameSession::markNextSendAsRevert(const QString& summary) {
+    if (m_recorder)
+        m_recorder->markNextAsRevert(summary);
+}
+
+void GameSession::setJournal(ActionJournal* journal) {
+    m_recorder.reset();
+    if (journal == nullptr)
+        return;
+    m_recorder = std::make_unique<SentActionRecorder>(
+        *journal,
+        [this](int id) {
+            const Player* player = m_players.FindPlayerById(id);
+            return player ? TextFromWire(player->nickname) : QString();
+        },
+        [this](int number) {
+            const ServerNpc* npc = m_npcs.FindNpcById(number);
+            return npc ? TextFromWire(npc->NpcName) : QString();
+        });
+    if (m_recorderConnected)
+        return;
+    m_recorderConnected = true;
+    // What the server hands out for editing is the before of the next send of it.
+    connect(this, &GameSession::rightsReceived, this, [this](const FromGame::Rights& message) {
+        if (m_recorder)
+            m_recorder->loadedRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+    });
+    connect(this, &GameSession::commentsReceived, this, [this](const FromGame::Comments& message) {
+        if (m_recorder)
+            m_recorder->loadedComments(message.account, message.comments);
+    });
+    connect(this, &GameSession::banReceived, this, [this](const FromGame::Ban& message) {
+        if (m_recorder)
+            m_recorder->loadedBan(message.account, message.banned, message.reason);
+    });
 }
 
 void GameSession::onPollTimeout() {
-    // The log and the player list take everything one poll brings in a single update:
-    // nothing is painted before the poll ends, so an earlier sort would only be redone.
+    m_pollTimer->start(kPollIntervalMs);
+    // The log, the count and the player list take everything one poll brings in a single
+    // update: nothing is painted before the poll ends, so an earlier one would only be redone.
     m_inPoll = true;
-    pollConnections();
+    const bool cutShort = pollConnections();
     m_inPoll = false;
     flushLogLines();
+    if (std::exchange(m_playerCountChanged, false))
+        emit playerCountChanged(static_cast<int>(m_players.Count()));
     if (m_playerRows != nullptr)
         m_playerRows->sortIfMarked();
+    // Bytes still waiting are taken at once, after the events that came meanwhile, not a
+    // timer period later; a session that ended in the poll stays stopped.
+    if (cutShort && m_pollTimer->isActive())
+        m_pollTimer->start(0);
+    watchGameSocket();
 }
 
-void GameSession::pollConnections() {
+// A download's bytes come faster than a timer asks for them: waiting out the poll period
+// each time the socket runs dry would hold a fast link to a fraction of its speed.
+void GameSession::watchGameSocket() {
+    const bool connected =
+        m_gameConnection && m_gameConnection->client().PollConnect() == FramedConnection::ConnectState::Connected;
+    const int descriptor = connected ? m_gameConnection->client().descriptor() : -1;
+    if (m_gameReadable && m_gameReadable->socket() == descriptor) {
+        if (!m_gameReadable->isEnabled())
+            m_gameReadable->setEnabled(true);
+        return;
+    }
+    m_gameReadable.reset();
+    if (descriptor < 0)
+        return;
+    m_gameReadable = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    connect(m_gameReadable.get(), &QSocketNotifier::activated, this, [this] {
+        // Inside a handler's modal box the poll cannot read, and the socket would call
+        // again and again: it rests until that poll ends.
+        if (m_inPoll)
+            m_gameReadable->setEnabled(false);
+        else
+            onPollTimeout();
+    });
+}
+
+bool GameSession::pollConnections() {
+    bool cutShort = false;
     if (m_npcConnection) {
         GatedConnection* npc = m_npcConnection.get();
         if (!m_npcOpen && npc->client().PollConnect() == FramedConnection::ConnectState::Connected) {
@@ -203,8 +289,10 @@ void GameSession::pollConnections() {
             emit npcSessionOpened();
         }
         // A handler's modal box may have ended the session meanwhile.
-        if (m_npcConnection.get() == npc)
+        if (m_npcConnection.get() == npc) {
             npc->client().ReceivePending();
+            cutShort = npc->client().receiveCutShort();
+        }
         if (m_npcConnection.get() == npc) {
             npc->client().SendPending();
             if (npc->client().connectFailed()) {
@@ -219,25 +307,27 @@ void GameSession::pollConnections() {
     }
 
     if (!m_gameConnection)
-        return;
+        return cutShort;
     GatedConnection* game = m_gameConnection.get();
     const bool connecting = game->client().PollConnect() == FramedConnection::ConnectState::Connecting;
     if (m_state == SessionState::Connecting && !connecting)
         setState(SessionState::LoggingIn);
     game->client().ReceivePending();
     if (m_gameConnection.get() != game)
-        return;
+        return cutShort;
+    cutShort = cutShort || game->client().receiveCutShort();
     ClientLink link(game->client());
     m_fileTransfer.WatchStep();
     m_fileTransfer.UploadStep(&link);
     emit fileTransferTurn(link);
     // An unreadable upload's box keeps the poll running; the session may have ended meanwhile.
     if (m_gameConnection.get() != game)
-        return;
+        return cutShort;
     game->client().SendPending();
     // The connect may time out inside either call.
     if (game->client().closed())
         gameConnectionEnded();
+    return cutShort;
 }
 
 // A session that was logged in and lost without the server's word, or a reconnect that
@@ -365,6 +455,8 @@ void GameSession::closeNpcSession() {
 
 void GameSession::endSession() {
     closeNpcSession();
+    // Before its socket can close.
+    m_gameReadable.reset();
     retireConnection(std::move(m_gameConnection));
     m_pollTimer->stop();
     // Nothing of the connection is still on its way, so nothing waits for it.
@@ -376,7 +468,13 @@ void GameSession::endSession() {
     UpdatePlayerCount();
 }
 
+// A burst of arrivals changes the count thousands of times in one poll; its label is set
+// once, at the poll's end.
 void GameSession::UpdatePlayerCount() {
+    if (m_inPoll) {
+        m_playerCountChanged = true;
+        return;
+    }
     emit playerCountChanged(static_cast<int>(m_players.Count()));
 }
 

@@ -30,11 +30,15 @@
 #include <string_view>
 #include <vector>
 
+class ActionJournal;
 class Clock;
 class FramedConnection;
 class GameLink;
 class GatedConnection;
+class NameResolver;
+class QSocketNotifier;
 class QTimer;
+class SentActionRecorder;
 struct ClientSettings;
 
 // Where the rows of the session's players are shown. The per-player path stays a
@@ -112,6 +116,14 @@ public:
     void setNickname(const std::string& nickname) { m_profile.nickname = nickname; }
     const QString& programFolder() const { return m_programFolder; }
     const Clock& clock() const { return m_clock; }
+    // Who looks up the servers' host names; the system's when none is set. Tests give one
+    // that answers late or never.
+    void setNameResolver(NameResolver* resolver) { m_resolver = resolver; }
+
+    // Every staff action this session queues becomes a row of it; none, no rows.
+    void setJournal(ActionJournal* journal);
+    // The next staff action queued is a revert of an earlier one, with this summary.
+    void markNextSendAsRevert(const QString& summary);
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }
@@ -265,7 +277,10 @@ private:
 
     void setState(SessionState state);
     void onPollTimeout();
-    void pollConnections();
+    // Whether a receive stopped at its time limit with bytes perhaps still waiting.
+    bool pollConnections();
+    // Between polls, bytes arriving on the game connection start the next poll at once.
+    void watchGameSocket();
     void flushLogLines();
     // A lookup that failed or took too long says so; a refused connect has its own box.
     void logConnectFailure(const FramedConnection& connection);
@@ -298,12 +313,15 @@ private:
     const Clock& m_clock;
     const QString m_programFolder;
     SessionProfile m_profile;
+    std::unique_ptr<SentActionRecorder> m_recorder;
+    bool m_recorderConnected = false;
     // In memory only, for the logins of this session.
     std::string m_password;
     PlayerRows* m_playerRows = nullptr;
     NpcRows* m_npcRows = nullptr;
     PlayerRoster m_players;
     NpcRoster m_npcs;
+    NameResolver* m_resolver = nullptr;
     FileTransferQuestions* m_fileQuestions = nullptr;
     DownloadFolder m_downloadFolder;
     FileBrowserState m_fileBrowser;
@@ -315,6 +333,9 @@ private:
     QStringList m_pendingLogLines;
     // Inside a poll the log lines and the player list's sort wait for its end.
     bool m_inPoll = false;
+    // The player count changed inside the poll under way.
+    bool m_playerCountChanged = false;
+    std::unique_ptr<QSocketNotifier> m_gameReadable;
     SessionState m_state = SessionState::Idle;
     bool m_npcOpen = false;
     // Something other than a farewell came from the game server since the login went out.

@@ -14,9 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -28,11 +27,13 @@ QString SpokenName(QWidget& control) {
     if (face == nullptr)
         return {};
     const auto labels = face->relations(QAccessible::Label);
-    if (!labels.isEmpty() && labels.front().first != nullptr)
-        return labels.front().first->text(QAccessible::Name);
+    const QString label = !labels.isEmpty() && labels.front().first != nullptr
+                              ? labels.front().first->text(QAccessible::Name).trimmed()
+                              : QString();
     if (qobject_cast<QComboBox*>(&control) != nullptr)
-        return control.accessibleName();
-    return face->text(QAccessible::Name).trimmed();
+        return control.accessibleName().isEmpty() ? label : control.accessibleName();
+    const QString name = face->text(QAccessible::Name).trimmed();
+    return name.isEmpty() ? label : name;
 }
 
 bool TakesTabAsText(const QWidget& control) {
@@ -118,7 +119,8 @@ TEST_F(AccessibilityWalkTest, TabReachesEveryControlAndNeverSticks) {
         for (std::size_t press = 0; press < 2 * stops.size() + 2; ++press) {
             QWidget* before = QApplication::focusWidget();
             ASSERT_NE(before, nullptr);
-            const Qt::KeyboardModifiers modifiers = TakesTabAsText(*before) ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers modifiers =
+                TakesTabAsText(*before) ? Qt::ControlModifier : Qt::NoModifier;
             QTest::keyClick(before, Qt::Key_Tab, modifiers);
             QWidget* after = QApplication::focusWidget();
             ASSERT_NE(after, before) << "Tab stays on " << Describe(before).toStdString();

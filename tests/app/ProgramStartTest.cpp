@@ -1,13 +1,15 @@
 #include "app/ProgramStart.h"
 
 #include "app/ProgramParts.h"
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "core/StartOptions.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/FakeUiServices.h"
+#include "ui/accounts/AccountsListWindow.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/MainWindow.h"
@@ -17,8 +19,12 @@
 #include "ui/messages/ToallWindow.h"
 #include "ui/messages/WarpDialog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -189,6 +195,7 @@ const std::pair<const char*, const char*> kWindowOrder[] = {
     {"WeaponsWindow", "Weapons"},
     {"ServerListWindow", "Server List"},
     {"ProgressNote", "Short Message"},
+    {"JournalWindow", "Journal"},
 };
 
 class ProgramStartTest : public ::testing::Test {
@@ -218,6 +225,22 @@ TEST_F(ProgramStartTest, WindowsAreMadeOnceInTheFixedOrderAndOnlyTheLoginDialogI
         EXPECT_TRUE(window->isWindow()) << names[i];
     }
     EXPECT_EQ(created[1], context.loginDialog);
+}
+
+TEST_F(ProgramStartTest, TheJournalOpensFromTheMainWindowAndForAnAccountOfTheList) {
+    ProgramWindows windows;
+    StartProgram(context, windows, {});
+    ASSERT_NE(context.journalWindow, nullptr);
+    emit context.mainWindow->journalRequested();
+    EXPECT_TRUE(context.journalWindow->isVisible());
+    context.journalWindow->hide();
+    context.accountsListWindow->showAccountList({"boss"});
+    context.accountsListWindow->accountView()->setCurrentIndex(context.accountsListWindow->accountView()->model()->index(0, 0));
+    context.accountsListWindow->journalAction()->trigger();
+    EXPECT_TRUE(context.journalWindow->isVisible());
+    EXPECT_EQ(context.journalWindow->targetBox()->text(), QStringLiteral("boss"));
+    // The journal is the program folder's own, owner-only file.
+    EXPECT_TRUE(QFile::exists(home.path(QStringLiteral("journal.sqlite"))));
 }
 
 TEST_F(ProgramStartTest, EveryWindowCarriesTheApplicationIcon) {

@@ -8,6 +8,7 @@
 #include "ui/players/PlayerListWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -20,13 +21,18 @@ WindowWalk::WindowWalk() : m_context{settings, services, m_home.folder(), {}} {
     m_context.messageEditors->openWriter(EncodeNum2(1) + EncodeNum2(7), QStringLiteral("Bob"), m_context.playerListWindow);
     for (PrivateMessageWindow* writer : m_context.messageEditors->openWriters())
         m_windows.push_back(writer);
+    // The dialogs the windows own: the editor's find, go-to-line and versions dialogs.
+    const std::vector<QWidget*> tops = m_windows;
+    for (QWidget* window : tops)
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+            m_windows.push_back(dialog);
     for (QWidget* window : m_windows)
         window->hide();
 }
 
 QString WindowWalk::NameOf(const QWidget& window) {
-    return QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") + window.windowTitle() +
-           QLatin1Char('"');
+    return QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") +
+           window.windowTitle() + QLatin1Char('"');
 }
 
 void ShowActive(QWidget& window) {

@@ -3,7 +3,7 @@
 // Every window of a program start, as a keyboard or screen-reader user meets it: the
 // windows of the fixed table and one private-message writer, each shown in turn.
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
@@ -17,10 +17,12 @@ class WindowWalk final {
 public:
     WindowWalk();
 
-    // The table's windows in creation order, then the writer.
+    // The table's windows in creation order, then the writer, then the dialogs they own.
     const std::vector<QWidget*>& windows() const { return m_windows; }
     // Class name, and the caption when two windows share a class.
     static QString NameOf(const QWidget& window);
+    ProgramParts& parts() { return m_context; }
+    QString folder() const { return m_home.folder(); }
 
     ClientSettings settings;
     FakeUiServices services;

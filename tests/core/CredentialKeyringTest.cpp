@@ -1,4 +1,4 @@
-#include "app/AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
 #include "core/PasswordKeyring.h"

@@ -1,16 +1,19 @@
 #include "core/CredentialStore.h"
 
-#include "app/AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/ProgramSettings.h"
 #include "core/StoredCredentials.h"
 #include "support/FakeKeyring.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const QString kListServer = QStringLiteral("127.0.0.1:14922");
 const QString kAccount = QStringLiteral("boss");

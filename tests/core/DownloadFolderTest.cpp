@@ -64,6 +64,22 @@ TEST_F(DownloadFolderTest, EachRunHasAFolderNamedAfterItThatGoesWithIt) {
     EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("keep.txt")));
 }
 
+TEST_F(DownloadFolderTest, EachServerHasAFolderOfItsOwnInsideTheRunsThatNoLinkCanStandFor) {
+    DownloadFolder folder(temp.path());
+    const QString classic = folder.serverPath("Quarv Classic");
+    const QString sandbox = folder.serverPath("Quarv Sandbox");
+    ASSERT_FALSE(classic.isEmpty());
+    EXPECT_EQ(classic, folder.path() + "Quarv%032Classic/");
+    EXPECT_NE(classic, sandbox);
+    EXPECT_TRUE(QFileInfo(sandbox).isDir());
+    EXPECT_EQ(QFileInfo(QDir::cleanPath(classic)).permissions() & 0x0077, 0);
+    EXPECT_EQ(folder.serverPath("Quarv Classic"), classic) << "asked again";
+    EXPECT_EQ(folder.serverPath("../x"), folder.path() + "%046%046%047x/");
+
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.path() + "Trap"));
+    EXPECT_TRUE(folder.serverPath("Trap").isEmpty());
+}
+
 TEST_F(DownloadFolderTest, AStartClearsAwayOnlyTheFoldersOfThisUsersEndedRuns) {
     const pid_t ended = EndedPid();
     const QString endedRun = MakeFolder(RunFolderName(ended));

@@ -20,7 +20,9 @@ std::vector<std::string> Names(const FileListModel& model) {
 
 TEST(FileList, SizeTexts) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "0"}, {1023, "1023"}, {1024, "1k"}, {2047, "1k"}, {65536, "64k"}, {1048576, "1024k"}, {-5, "-5"},
+        {0, "0 B"},          {1023, "1023 B"},        {1024, "1.0 KB"},         {2047, "2.0 KB"},
+        {65536, "64.0 KB"},  {1048575, "1024.0 KB"},  {1048576, "1.0 MB"},      {59'999'232, "57.2 MB"},
+        {2147483647, "2.0 GB"}, {-5, "-5 B"},
     };
     for (const auto& [size, text] : cases)
         EXPECT_EQ(SizeText(size), text) << size;
@@ -92,7 +94,7 @@ TEST(FileList, RowsShowTheEntriesAndOnlyNamesAreEditable) {
     ASSERT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromLatin1("world\xe9.nw"));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "rw");
-    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "64k");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "64.0 KB");
     EXPECT_EQ(model.data(model.index(0, 0), FileListModel::IconRole).toInt(), 0);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Filename");
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Modified");
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RowsNamed,
     testing::Values(RowsNamedCase{"NoneSelected", {"a", "b"}, {}, {}},
                     RowsNamedCase{"AllSelected", {"a", "b", "c"}, {"a", "b", "c"}, {{0, 2}}},
-                    RowsNamedCase{"RunsAtBothEnds", {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}, {{0, 1}, {3, 4}}},
+                    RowsNamedCase{
+                        "RunsAtBothEnds", {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}, {{0, 1}, {3, 4}}},
                     RowsNamedCase{"Alternate", {"a", "b", "c", "d"}, {"b", "d"}, {{1, 1}, {3, 3}}},
                     RowsNamedCase{"GoneNamesIgnored", {"a", "b"}, {"x", "b"}, {{1, 1}}},
                     RowsNamedCase{"CaseCounts", {"A.nw", "a.nw"}, {"a.nw"}, {{1, 1}}},

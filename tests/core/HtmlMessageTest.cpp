@@ -1,8 +1,11 @@
 #include "core/HtmlMessage.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::string Converted(const std::vector<std::string>& lines, bool noImages = true) {
     return HtmlMessageDocument(lines, "Dialog", noImages).toStdString();

@@ -1,8 +1,11 @@
 #include "core/HtmlSanitizer.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::string Sanitized(std::string_view html, bool allowImages = false) {
     return SanitizeHtml(html, SanitizeOptions{.allowImages = allowImages});
@@ -42,8 +45,46 @@ INSTANTIATE_TEST_SUITE_P(
                      "<p>a</p><div>b</div><blockquote>c</blockquote><pre>d</pre><h1>e</h1><hr>"},
         SanitizeCase{"Lists", "<ul><li>a<li>b</ul><ol><li>c</ol>", false,
                      "<ul><li>a</li><li>b</li></ul><ol><li>c</li></ol>"},
-        SanitizeCase{"Table", "<table border=1><tr><td>a<th>b</table>", false,
-                     "<table><tr><td>a</td><th>b</th></tr></table>"},
+        SanitizeCase{"Table", "<table><tr><td>a<th>b</table>", false, "<table><tr><td>a</td><th>b</th></tr></table>"},
+        SanitizeCase{"TableKeepsItsLayout",
+                     "<table border=1 bgcolor=#FFee00 align=Center width=80% cellpadding=4 cellspacing=2 id=t>"
+                     "<tr bgcolor=navy valign=top><td colspan=2 rowspan=3 valign=middle bgcolor=#abc align=right "
+                     "width=120>a</table>",
+                     false,
+                     "<table border=\"1\" bgcolor=\"#ffee00\" align=\"center\" width=\"80%\" cellpadding=\"4\" "
+                     "cellspacing=\"2\"><tr bgcolor=\"navy\" valign=\"top\"><td colspan=\"2\" rowspan=\"3\" "
+                     "bgcolor=\"#abc\" align=\"right\" valign=\"middle\" width=\"120\">a</td></tr></table>"},
+        SanitizeCase{"TableValuesOutOfTheirFormsAreDropped",
+                     "<table border=99999 bgcolor=\"url(x)\" width=9999 cellpadding=-1><tr><td colspan=100000 "
+                     "bgcolor=#12 valign=\"top;x\">a</table>",
+                     false, "<table><tr><td>a</td></tr></table>"},
+        SanitizeCase{"MoreFormatting",
+                     "<center>a</center><big>b</big><small>c</small><sub>d</sub><sup>e</sup><tt>f</tt><code>g</code>"
+                     "<strike>h</strike><del>i</del><ins>j</ins>",
+                     false,
+                     "<center>a</center><big>b</big><small>c</small><sub>d</sub><sup>e</sup><tt>f</tt><code>g</code>"
+                     "<s>h</s><s>i</s><u>j</u>"},
+        SanitizeCase{"BlocksKeepTheirAlignment", "<p align=center>a</p><div align=RIGHT>b</div><h2 align=x>c</h2>",
+                     false, "<p align=\"center\">a</p><div align=\"right\">b</div><h2>c</h2>"},
+        SanitizeCase{"StyleKeepsThePlainDeclarations",
+                     "<span style=\"color: Red; background-color:#fff; font-weight:bold; font-style:italic; "
+                     "font-size:14px; text-decoration:underline line-through; text-align:center; position:fixed\">a"
+                     "</span>",
+                     false,
+                     "<span style=\"color:red;background-color:#fff;font-weight:bold;font-style:italic;"
+                     "font-size:14px;text-decoration:underline line-through;text-align:center\">a</span>"},
+        SanitizeCase{"StyleFontSizeIsBounded", "<p style=\"font-size:900px\">a</p><p style=\"font-size:larger\">b</p>",
+                     false, "<p>a</p><p style=\"font-size:larger\">b</p>"},
+        SanitizeCase{"StyleColoursAreNamesOrHex", "<b style=\"color:rgb(1,2,3)\">a</b><b style=\"color:#12345\">b</b>",
+                     false, "<b>a</b><b>b</b>"},
+        SanitizeCase{"StyleWithAnEscapeIsDroppedWhole", "<span style=\"color:red;background-color:\\72 ed\">a</span>",
+                     false, "<span>a</span>"},
+        SanitizeCase{"StyleWithAnExpression", "<span style=\"color:expression(alert(1))\">a</span>", false,
+                     "<span>a</span>"},
+        SanitizeCase{"StyleWithAnImport", "<span style=\"@import 'x'; color:red\">a</span>", false, "<span>a</span>"},
+        SanitizeCase{"StyleWithAComment", "<span style=\"color:/**/red\">a</span>", false, "<span>a</span>"},
+        SanitizeCase{"StyleCannotCloseTheAttribute", "<span style='color:red\" onclick=\"x'>a</span>", false,
+                     "<span>a</span>"},
         SanitizeCase{"WebAndMailLinks", "<a href=\"https://q\" target=_blank>a</a><a href=mailto:x@q>b</a>", false,
                      "<a href=\"https://q\">a</a><a href=\"mailto:x@q\">b</a>"},
         SanitizeCase{"JavascriptLink", "<a href=\"javascript:alert(1)\">a</a>", false, "a"},
@@ -65,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         SanitizeCase{"ObjectJoinedAfterAScript", "<obj<script>x</script>ect>1</object>2", false, "xect&gt;12"},
         SanitizeCase{"Iframe", "<iframe src=/dev/zero>a</iframe>b", false, "b"},
         SanitizeCase{"FormKeepsItsText", "<form action=x>a<input value=v><button>b</button></form>", false, "a"},
-        SanitizeCase{"UnknownElementKeepsItsText", "<blink>a</blink><center>b</center>", false, "ab"},
+        SanitizeCase{"UnknownElementKeepsItsText", "<blink>a</blink><marquee>b</marquee>", false, "ab"},
         SanitizeCase{"Comment", "a<!-- b -->c", false, "ac"},
         SanitizeCase{"ImageRefusedWhenNotAllowed", "<img src=http://q/a.gif>x", false, "x"},
         SanitizeCase{"WebImageWhenAllowed", "<img src=\"http://q/a.gif\" width=9999 onerror=x>", true,

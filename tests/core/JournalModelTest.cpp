@@ -2,12 +2,12 @@
 // pages, filters answered on the model's thread, new rows arriving at the top.
 
 #include "core/JournalModel.h"
+
 #include "core/SqliteJournalStore.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,7 +58,8 @@ TEST_F(JournalModelTest, EveryRowNewestFirstAcrossPages) {
                   QStringLiteral("t%1").arg(kRows - 1 - row));
     }
     EXPECT_FALSE(model.entryAt(kRows));
-    EXPECT_EQ(model.data(model.index(0, JournalModel::Kind)).toString(), JournalKindCaption(JournalKind::Toall));
+    EXPECT_EQ(model.data(model.index(0, JournalModel::Kind)).toString(),
+              JournalKindCaption(JournalKind::Toall));
 }
 
 TEST_F(JournalModelTest, AFilterNarrowsTheRowsAndKeepsTheTotal) {

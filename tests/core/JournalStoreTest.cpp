@@ -1,18 +1,17 @@
 // The journal's SQLite store: what a row keeps, what a filter finds, and what happens to
 // the staff action when the file cannot take the row.
 
+#include "core/JournalSettings.h"
 #include "core/SqliteJournalStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
-
-#include <set>
 #include <thread>
 
 namespace {
@@ -53,10 +52,12 @@ protected:
 TEST_F(JournalStoreTest, RowsComeBackWholeInEitherOrderAndByIds) {
     SqliteJournalStore store(options());
     ASSERT_TRUE(store.isOpen());
-    JournalEntry first = Row(JournalKind::BanEdit, QStringLiteral("Ünïcode"), QStringLiteral("ban set"), 1000);
+    JournalEntry first =
+        Row(JournalKind::BanEdit, QStringLiteral("Ünïcode"), QStringLiteral("ban set"), 1000);
     first.before = QStringLiteral("banned: no\nreason: \"a, b\"");
     first.after = QString();
-    JournalEntry second = Row(JournalKind::Toall, QStringLiteral(""), QStringLiteral("50% off, 'quoted'"), 2000);
+    JournalEntry second =
+        Row(JournalKind::Toall, QStringLiteral(""), QStringLiteral("50% off, 'quoted'"), 2000);
     ASSERT_TRUE(store.append(first));
     ASSERT_TRUE(store.append(second));
     EXPECT_GT(second.id, first.id);
@@ -86,7 +87,8 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
         Row(JournalKind::Toall, QString(), QStringLiteral("500 players online"), 2000),
         Row(JournalKind::Toall, QString(), QStringLiteral("50% off at the shop"), 3000),
         Row(JournalKind::NpcScript, QStringLiteral("Guard_1"), QStringLiteral("script sent"), 4000),
-        Row(JournalKind::RightsEdit, QStringLiteral("villain2"), QStringLiteral("x'; DROP TABLE actions; --"), 5000),
+        Row(JournalKind::RightsEdit, QStringLiteral("villain2"), QStringLiteral("x'; DROP TABLE actions; --"),
+            5000),
     };
     rows[3].gameServer = QStringLiteral("Test World");
     for (JournalEntry& row : rows)
@@ -95,7 +97,7 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
     struct Case {
         const char* name;
         JournalFilter filter;
-        std::vector<std::int64_t> times;  // newest first
+        std::vector<std::int64_t> times; // newest first
     };
     const auto withKinds = [](std::vector<JournalKind> kinds) {
         JournalFilter filter;
@@ -112,6 +114,9 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
     percent.text = QStringLiteral("50%");
     JournalFilter underscore;
     underscore.target = QStringLiteral("villain_");
+    JournalFilter exact;
+    exact.target = QStringLiteral("Villain");
+    exact.exactTarget = true;
     JournalFilter underscoreLiteral;
     underscoreLiteral.target = QStringLiteral("d_1");
     JournalFilter nickname;
@@ -132,6 +137,7 @@ TEST_F(JournalStoreTest, FiltersFindWhatTheySayAndOutsideTextStaysAValue) {
         {"a percent sign is a percent sign", percent, {3000}},
         {"an underscore is no wildcard", underscore, {}},
         {"an underscore matches itself", underscoreLiteral, {4000}},
+        {"the whole target, letter case too", exact, {1000}},
         {"text finds the nickname", nickname, {5000, 4000, 3000, 2000, 1000}},
         {"quotes and SQL in a filter are only text", quote, {5000}},
         {"a date range holds both ends", range, {4000, 3000, 2000}},
@@ -154,7 +160,8 @@ TEST_F(JournalStoreTest, FilesAreOwnerOnlyWhateverTheUmask) {
         SqliteJournalStore store(options());
         JournalEntry row = Row(JournalKind::Warp, QStringLiteral("7"), QStringLiteral("warped"), 1);
         ASSERT_TRUE(store.append(row));
-        for (const QString& name : {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
+        for (const QString& name :
+             {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
             struct stat status {};
             ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0) << name.toStdString();
             EXPECT_EQ(status.st_mode & 0777, 0600u) << name.toStdString();
@@ -194,8 +201,9 @@ TEST_F(JournalStoreTest, AnOlderSchemaIsBroughtUpKeepingItsRows) {
 TEST_F(JournalStoreTest, AFileOfALaterVersionIsLeftAloneAndNotWritten) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE future(x); PRAGMA user_version=99;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(database, "CREATE TABLE future(x); PRAGMA user_version=99;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(database);
     SqliteJournalStore store(options());
     EXPECT_FALSE(store.isOpen());
@@ -324,6 +332,48 @@ TEST_F(JournalStoreTest, TheOutboxHoldsWhatTheSharedJournalHasNotConfirmed) {
     const auto left = store.pendingShared(10);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, ids[2]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JournalSettingsTest, RetentionAndTheSharedJournalFromTheSettingsFile) {
+    struct Case {
+        const char* name;
+        const char* ini;
+        int days;
+        bool shared;
+        int port;
+    };
+    const Case cases[] = {
+        {"nothing set", "", kDefaultJournalRetentionDays, false, 5432},
+        {"a year and a half", "[Journal]\nretentiondays=540\n", 540, false, 5432},
+        {"no days is no retention at all: the default", "[Journal]\nretentiondays=0\n",
+         kDefaultJournalRetentionDays, false, 5432},
+        {"not a number", "[Journal]\nretentiondays=forever\n", kDefaultJournalRetentionDays, false, 5432},
+        {"a shared journal",
+         "[Journal]\nsharedhost=db.example\nshareddatabase=journal\nshareduser=alice\nsharedport=6543\n",
+         kDefaultJournalRetentionDays, true, 6543},
+        {"a shared journal without a user is none",
+         "[Journal]\nsharedhost=db.example\nshareddatabase=journal\n", kDefaultJournalRetentionDays, false,
+         5432},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        QFile ini(home.path() + QStringLiteral("/admora.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(c.ini);
+        ini.close();
+        const JournalConfiguration configuration = LoadJournalConfiguration(home.path() + QLatin1Char('/'));
+        EXPECT_EQ(configuration.retentionDays, c.days) << c.name;
+        EXPECT_EQ(configuration.shared.isSet(), c.shared) << c.name;
+        EXPECT_EQ(configuration.shared.port, c.port) << c.name;
+        const SqliteJournalOptions options =
+            LocalJournalOptions(home.path() + QLatin1Char('/'), configuration, 10 * 86'400'000LL, {});
+        EXPECT_EQ(options.queueForShared, c.shared) << c.name;
+        EXPECT_EQ(*options.removeBeforeUtcMilliseconds, (10 - c.days) * 86'400'000LL) << c.name;
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-#include "core/HistoryTail.h"
 #include "core/MessageHistory.h"
 
 #include "core/ClientSettings.h"
+#include "core/HistoryTail.h"
 #include "core/Player.h"
 #include "protocol/Recipients.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,8 +14,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct EscapeCase {
     const char* name;
@@ -41,12 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class HistoryPath : public testing::TestWithParam<const char*> {};
 
-// However the server names an account, its history is one file directly in "pms".
-TEST_P(HistoryPath, StaysInThePmsFolder) {
+// However the servers name an account or themselves, a history is one file in its
+// server's folder, directly in "pms".
+TEST_P(HistoryPath, StaysInItsServersFolderInThePmsFolder) {
     const QTemporaryDir home;
     const QString folder = home.path() + '/';
-    const QFileInfo file(HistoryFilePath(folder, GetParam()));
-    EXPECT_EQ(file.absolutePath(), QDir(folder + "pms").absolutePath());
+    const QFileInfo serverFolder(QDir::cleanPath(ServerHistoryFolder(folder, GetParam())));
+    EXPECT_EQ(serverFolder.absolutePath(), QDir(folder + "pms").absolutePath());
+    EXPECT_FALSE(serverFolder.fileName().startsWith('.'));
+    const QFileInfo file(HistoryFilePath(ServerHistoryFolder(folder, "Classic"), GetParam()));
+    EXPECT_EQ(file.absolutePath(), QDir(folder + "pms/Classic").absolutePath());
     EXPECT_TRUE(file.fileName().startsWith("messages_"));
     EXPECT_TRUE(file.fileName().endsWith(".txt"));
 }
@@ -55,8 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Names, HistoryPath,
                          testing::Values("../x", "a/b", "..", ".", "", "/etc/passwd", "a\\..\\b", "~",
                                          "x.y"));
 
-TEST(HistoryPath, NamesTheFileAfterTheEscapedAccount) {
-    EXPECT_EQ(HistoryFilePath("/home/u/", "x.y"), "/home/u/pms/messages_x%046y.txt");
+TEST(HistoryPath, NamesTheFolderAfterTheEscapedServerAndTheFileAfterTheEscapedAccount) {
+    EXPECT_EQ(HistoryFilePath(ServerHistoryFolder("/home/u/", "Quarv Classic"), "x.y"),
+              "/home/u/pms/Quarv%032Classic/messages_x%046y.txt");
+    EXPECT_EQ(ServerHistoryFolder("/home/u/", ""), "/home/u/pms/%/") << "apart from every named server";
 }
 
 struct TimeCase {
@@ -134,12 +144,13 @@ TEST_P(HistoryParsing, TakesWhatIsComplete) {
 TEST_P(HistoryParsing, GivesTheSameInPiecesOfAnySize) {
     const std::string& file = GetParam().file;
     for (std::int64_t piece = 1; piece <= 13; ++piece) {
-        HistoryTail tail(static_cast<std::int64_t>(file.size()),
-                         [&file](std::int64_t offset, std::int64_t size, std::string& into) {
-                             into = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
-                             return true;
-                         },
-                         piece);
+        HistoryTail tail(
+            static_cast<std::int64_t>(file.size()),
+            [&file](std::int64_t offset, std::int64_t size, std::string& into) {
+                into = file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+                return true;
+            },
+            piece);
         std::vector<std::string> entries;
         while (const std::optional<HistoryEntry> entry = tail.OlderEntry()) {
             entries.push_back(entry->header);
@@ -160,14 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EarlySeparatorSkipped", "h\r\n---\r\n" + Entries(1), {"You (0):", "line0"}},
         ParseCase{"ShortTailIgnored", Entries(1) + "You (x):\r\n\r\nhalf\r\n", {"You (0):", "line0"}},
         ParseCase{"EscapedSeparatorStays", FormatHistoryEntry("You", "t", "---"), {"You (t):", "----"}},
-        ParseCase{"UnendedTailOfFiveLines", Entries(1) + "You (x):\r\n\r\na\r\nb\r\n\r\n", {"You (x):", "a,b", "You (0):", "line0"}},
+        ParseCase{"UnendedTailOfFiveLines",
+                  Entries(1) + "You (x):\r\n\r\na\r\nb\r\n\r\n",
+                  {"You (x):", "a,b", "You (0):", "line0"}},
         ParseCase{"EmptyLinesBetweenBreaks", "You (t):\r\n\n\ra\r\r\n---", {"You (t):", ",a"}},
         ParseCase{"NoFinalLineEnd", "You (t):\r\n\r\nx\r\n\r\n---", {"You (t):", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
     const QTemporaryDir home;
-    const QString folder = home.path() + '/';
+    const QString folder = ServerHistoryFolder(home.path() + '/', "Classic");
     const ClientSettings settings;
     Player player(7, 0, settings);
     player.account = "../x";
@@ -178,7 +191,7 @@ TEST(HistoryFile, AppendsEntriesAndReadsThemBack) {
     EXPECT_EQ(AppendHistory(folder, player, kHistoryReceived, " \t ", noon), QString());
     EXPECT_EQ(AppendHistory(folder, player, kHistoryReceived, "reply", noon + 1000), QString());
 
-    QFile file(folder + "pms/messages_%046%046%047x.txt");
+    QFile file(home.path() + "/pms/Classic/messages_%046%046%047x.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(EscapeBytes(file.readAll().toStdString()),
               EscapeBytes("You (24.12.2002 12:00:05):\r\n\r\nfirst\r\nsecond\r\n\r\n---\r\n"
@@ -197,8 +210,60 @@ TEST(HistoryFile, AnUnwritableFolderSaysWhy) {
     const ClientSettings settings;
     Player player(7, 0, settings);
     player.account = "bob";
-    EXPECT_FALSE(AppendHistory(home.path() + '/', player, kHistorySent, "text", 0).isEmpty());
-    EXPECT_TRUE(LoadHistory(home.path() + '/', player).empty());
+    const QString folder = OpenServerHistoryFolder(home.path() + '/', "Classic");
+    EXPECT_FALSE(AppendHistory(folder, player, kHistorySent, "text", 0).isEmpty());
+    EXPECT_TRUE(LoadHistory(folder, player).empty());
+}
+
+class ServerHistories : public testing::Test {
+protected:
+    ServerHistories() : bob(4, 0, settings) { bob.account = "bob"; }
+
+    void WriteFile(const QString& path, const QByteArray& contents) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    const QTemporaryDir home;
+    const QString program = home.path() + '/';
+    const ClientSettings settings;
+    Player bob;
+};
+
+TEST_F(ServerHistories, TwoServersPlayersOfOneAccountNeverShareAHistory) {
+    const mode_t oldMask = umask(022);
+    const QString classic = OpenServerHistoryFolder(program, "Classic");
+    const QString sandbox = OpenServerHistoryFolder(program, "Quarv Sandbox");
+    umask(oldMask);
+    EXPECT_EQ(AppendHistory(classic, bob, kHistoryReceived, "classic", 0), QString());
+    EXPECT_EQ(AppendHistory(sandbox, bob, kHistoryReceived, "sandbox", 0), QString());
+    ASSERT_EQ(LoadHistory(classic, bob).size(), 2u);
+    EXPECT_EQ(LoadHistory(classic, bob)[1], "classic");
+    ASSERT_EQ(LoadHistory(sandbox, bob).size(), 2u);
+    EXPECT_EQ(LoadHistory(sandbox, bob)[1], "sandbox");
+    for (const QString& folder : {classic, sandbox})
+        EXPECT_EQ(QFileInfo(QDir::cleanPath(folder)).permissions() & 0x0077, 0)
+            << folder.toStdString() << " is the owner's only";
+}
+
+// A user who had one server before keeps its conversations; a server added later starts empty.
+TEST_F(ServerHistories, TheFirstServerTakesOverTheHistoriesKeptForAllAndNoLaterOneDoes) {
+    ASSERT_TRUE(QDir().mkpath(program + "pms"));
+    const QByteArray entry = "Opposite (24.12.2002 12:00:06):\r\n\r\nold\r\n\r\n---\r\n";
+    WriteFile(program + "pms/messages_bob.txt", entry);
+    WriteFile(program + "pms/notes.txt", "not a history");
+
+    const QString first = OpenServerHistoryFolder(program, "Quarv Sandbox");
+    EXPECT_EQ(LoadHistory(first, bob), (std::vector<std::string>{"Opposite (24.12.2002 12:00:06):", "old"}));
+    EXPECT_FALSE(QFileInfo::exists(program + "pms/messages_bob.txt"));
+    EXPECT_TRUE(QFileInfo::exists(program + "pms/notes.txt")) << "only histories move";
+    EXPECT_EQ(OpenServerHistoryFolder(program, "Quarv Sandbox"), first);
+
+    WriteFile(program + "pms/messages_bob.txt", entry);
+    const QString second = OpenServerHistoryFolder(program, "Classic");
+    EXPECT_TRUE(LoadHistory(second, bob).empty());
+    EXPECT_EQ(LoadHistory(first, bob).size(), 2u);
 }
 
 struct SentCase {

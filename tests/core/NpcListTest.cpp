@@ -5,6 +5,7 @@
 #include "core/RowRanks.h"
 #include "core/ServerNpc.h"
 #include "protocol/WireCodec.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 // Every column holds the text, so only the column compared decides.
 NpcRow RowWith(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "core/PlayerListLayout.h"
+#include "support/RowPrinting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,6 +7,8 @@
 #include <optional>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct StoredLayoutCase {
     const char* name;

@@ -10,6 +10,7 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/PlayerTestSupport.h"
+#include "support/RowPrinting.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const ClientSettings kSettings;
 const std::vector<std::string> kStatusNames = {"Online", "Away", "DND"};
@@ -495,6 +498,41 @@ TEST_F(PlayerListModelTest, BlinkShowsWaitingRowsOnly) {
     EXPECT_EQ(model.data(model.index(1, 0), PlayerListModel::RowImageRole).toInt(), 1);
     model.ShowBlink(false);
     EXPECT_EQ(model.data(model.index(1, 0), PlayerListModel::RowImageRole).toInt(), 0);
+}
+
+// The blink keeps only the rows it has to visit: a message that arrives, is read, or
+// leaves with its player changes what blinks, and a row read while lit goes dark.
+TEST_F(PlayerListModelTest, BlinkFollowsMessagesThatComeAndGo) {
+    Player& first = Make(1, "a", 0);
+    Player& second = Make(2, "b", 0);
+    model.AddPlayer(first);
+    model.AddPlayer(second);
+    const auto images = [this] {
+        std::vector<int> shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.push_back(model.data(model.index(row, 0), PlayerListModel::RowImageRole).toInt());
+        return shown;
+    };
+    first.pendingMessages = "hi";
+    model.RefreshPlayer(first, PlayerAspect::None);
+    second.pendingMessages = "hi";
+    model.RefreshPlayer(second, PlayerAspect::None);
+    model.ShowBlink(true);
+    EXPECT_EQ(images(), (std::vector<int>{1, 1}));
+
+    first.pendingMessages.clear();
+    model.RefreshPlayer(first, PlayerAspect::None);
+    model.ShowBlink(false);
+    model.ShowBlink(true);
+    EXPECT_EQ(images(), (std::vector<int>{0, 1}));
+    model.RemovePlayer(second);
+    model.ShowBlink(false);
+    model.ShowBlink(true);
+    EXPECT_EQ(images(), (std::vector<int>{0}));
+    first.pendingMessages = "again";
+    model.RefreshPlayer(first, PlayerAspect::None);
+    model.ShowBlink(true);
+    EXPECT_EQ(images(), (std::vector<int>{1}));
 }
 
 } // namespace

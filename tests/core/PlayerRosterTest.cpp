@@ -127,6 +127,23 @@ TEST_F(PlayerRosterTest, PendingMessagesJoinedByALineFeed) {
     EXPECT_EQ(player.lastActivity, 8000);
 }
 
+// The blink asks whether anybody's messages wait; the answer follows arrivals of
+// messages, reading, departures and the end of the session.
+TEST_F(PlayerRosterTest, WhetherMessagesWaitFollowsEveryWayTheyCanGo) {
+    players.AddOrUpdatePlayer(1, "a", "");
+    players.AddOrUpdatePlayer(2, "b", "");
+    EXPECT_FALSE(players.AnyMessagesWaiting());
+    players.AddPendingMessage(*players.FindPlayerById(1), "hi");
+    players.AddPendingMessage(*players.FindPlayerById(2), "hi");
+    players.MarkMessagesRead(*players.FindPlayerById(1));
+    EXPECT_TRUE(players.AnyMessagesWaiting());
+    players.RemovePlayer(2);
+    EXPECT_FALSE(players.AnyMessagesWaiting()) << "a departed player's messages wait for nobody";
+    players.AddPendingMessage(*players.FindPlayerById(1), "again");
+    players.Clear();
+    EXPECT_FALSE(players.AnyMessagesWaiting());
+}
+
 TEST_F(PlayerRosterTest, LocationsAskedOnlyForServerPlayers) {
     players.AddOrUpdatePlayer(1, "a", std::string(" ") + EncodeStr1("bob"));
     players.AddOrUpdatePlayer(130, "b", std::string(" ") + EncodeStr1("(Server) east"));

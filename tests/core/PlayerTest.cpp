@@ -2,12 +2,15 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/PlayerTestSupport.h"
+#include "support/RowPrinting.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const ClientSettings kSettings;
 

@@ -2,10 +2,13 @@
 
 #include "core/HistoryLines.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct RtfEscapeCase {
     const char* name;

@@ -3,11 +3,14 @@
 #include "core/Player.h"
 #include "core/PlayerFilterModel.h"
 #include "core/PlayerListModel.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <list>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 // Times in seconds after the start, what arrives, and whether it shows (S), is held (-),
 // or is the summary (Σ) a flush at that time gives.

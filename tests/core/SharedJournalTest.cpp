@@ -14,19 +14,18 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <unistd.h>
-
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 QString PostgresBinaries() {
     const QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    for (const QString& version : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
+    for (const QString& version :
+         versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
         if (QFile::exists(versions.filePath(version + QStringLiteral("/bin/initdb"))))
             return versions.filePath(version + QStringLiteral("/bin/"));
     return {};
@@ -41,12 +40,9 @@ int FreePort() {
 // PostgreSQL refuses to run as root: as root, the cluster belongs to the postgres user.
 class ThrowawayCluster {
 public:
+    // Without the binaries the test is skipped; any other reason it cannot start fails it.
+    bool installed() { return !(m_binaries = PostgresBinaries()).isEmpty(); }
     bool start(QString& why) {
-        m_binaries = PostgresBinaries();
-        if (m_binaries.isEmpty()) {
-            why = QStringLiteral("PostgreSQL's programs are not installed (Debian's postgresql)");
-            return false;
-        }
         if (::geteuid() == 0) {
             const passwd* user = ::getpwnam("postgres");
             if (user == nullptr) {
@@ -60,34 +56,35 @@ public:
             }
         }
         port = FreePort();
-        if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-U"), QStringLiteral("admin"),
-                                            QStringLiteral("--auth-local=trust"),
-                                            QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"),
-                                            QStringLiteral("UTF8")},
+        if (!run(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), data(), QStringLiteral("-U"), QStringLiteral("admin"),
+                  QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                  QStringLiteral("-E"), QStringLiteral("UTF8")},
                  why))
             return false;
         if (!serve(why))
             return false;
         return psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE journal;"), why) &&
-               psqlFile(QStringLiteral("journal"),
-                        qEnvironmentVariable("ADMORA_SOURCE_DIR") + QStringLiteral("/dist/shared-journal.sql"), why) &&
+               psqlFile(QStringLiteral("journal"), QStringLiteral(ADMORA_SHARED_JOURNAL_SQL), why) &&
                psql(QStringLiteral("journal"),
                     QStringLiteral("CREATE ROLE alice LOGIN PASSWORD 'alice-secret' IN ROLE admora_staff;"
                                    "CREATE ROLE bob LOGIN PASSWORD 'bob-secret' IN ROLE admora_staff;"),
                     why);
     }
     bool serve(QString& why) {
-        return run(QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), data(), QStringLiteral("-l"), m_folder.path() + QStringLiteral("/log"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-o"),
-                    QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(port).arg(m_folder.path()),
-                    QStringLiteral("start")},
-                   why);
+        return run(
+            QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), data(), QStringLiteral("-l"), m_folder.path() + QStringLiteral("/log"),
+             QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-o"),
+             QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(port).arg(m_folder.path()),
+             QStringLiteral("start")},
+            why);
     }
     bool stop() {
         QString why;
-        return run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-m"),
-                                              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+        return run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), data(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                    QStringLiteral("-w"), QStringLiteral("stop")},
                    why);
     }
     ~ThrowawayCluster() {
@@ -109,11 +106,11 @@ public:
 private:
     QString data() const { return m_folder.path() + QStringLiteral("/data"); }
     bool psql(const QString& database, const QString& sql, QString& why) {
-        return run(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                                            QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_folder.path(),
-                                            QStringLiteral("-p"), QString::number(port), QStringLiteral("-U"),
-                                            QStringLiteral("admin"), QStringLiteral("-d"), database,
-                                            QStringLiteral("-c"), sql},
+        return run(QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_folder.path(),
+                    QStringLiteral("-p"), QString::number(port), QStringLiteral("-U"),
+                    QStringLiteral("admin"), QStringLiteral("-d"), database, QStringLiteral("-c"), sql},
                    why);
     }
     bool psqlFile(const QString& database, const QString& file, QString& why) {
@@ -162,9 +159,11 @@ JournalEntry Row(const QString& summary, std::int64_t at) {
 class SharedJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!m_cluster.installed())
+            GTEST_SKIP() << "PostgreSQL's programs are not installed (Debian's postgresql, in make deps)";
         QString why;
-        if (!m_cluster.start(why))
-            GTEST_SKIP() << "No throwaway PostgreSQL server: " << why.toStdString();
+        ASSERT_TRUE(m_cluster.start(why))
+            << "The throwaway PostgreSQL server did not start: " << why.toStdString();
     }
     SqliteJournalOptions localOptions(const QString& who) const {
         SqliteJournalOptions options;
@@ -290,8 +289,8 @@ TEST_F(SharedJournalTest, TheUploaderSendsWhatIsQueuedAndReadersFallBackToTheOwn
     JournalEntry row = Row(QStringLiteral("bob 0"), 0);
     ASSERT_TRUE(local.append(row));
     {
-        SharedJournalUploader uploader(localOptions(QStringLiteral("bob")), m_cluster.settingsFor(QStringLiteral("bob")),
-                                       {}, 100);
+        SharedJournalUploader uploader(localOptions(QStringLiteral("bob")),
+                                       m_cluster.settingsFor(QStringLiteral("bob")), {}, 100);
         QSignalSpy sent(&uploader, &SharedJournalUploader::rowsSent);
         ASSERT_TRUE(sent.wait(30'000));
         EXPECT_EQ(sent[0][0].toInt(), 1);

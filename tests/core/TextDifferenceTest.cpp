@@ -12,9 +12,10 @@ using Change = DifferenceRow::Change;
 std::string Shape(const std::vector<DifferenceRow>& rows) {
     std::string shape;
     for (const DifferenceRow& row : rows) {
-        shape += row.change == Change::Same ? '=' : row.change == Change::Removed ? '-'
-                                                : row.change == Change::Added     ? '+'
-                                                                                  : '~';
+        shape += row.change == Change::Same      ? '='
+                 : row.change == Change::Removed ? '-'
+                 : row.change == Change::Added   ? '+'
+                                                 : '~';
         shape += row.left.toStdString() + "|" + row.right.toStdString() + " ";
     }
     return shape;

@@ -1,6 +1,9 @@
 #include "core/WireText.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
+
+using RowPrinting::PrintTo;
 
 TEST(WireText, EveryByteReadsBackAsItCame) {
     std::string all;

@@ -4,11 +4,14 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::string Line(int id, std::string_view payload) {
     return MakeMessageLine(id, payload);

@@ -6,11 +6,14 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 std::vector<std::size_t> Sizes(const std::vector<std::string>& blocks) {
     std::vector<std::size_t> sizes;
@@ -33,7 +36,7 @@ TEST_P(WriterBatching, PacksTheLineBufferByTheSizeRule) {
     const BatchCase& c = GetParam();
     BlockWriter writer;
     for (std::size_t size : c.lineSizes) {
-        writer.QueueMessage(74, std::string(size - 2, 'x'));
+        EXPECT_EQ(writer.QueueMessage(74, std::string(size - 2, 'x')), SendResult::Queued);
     }
     EXPECT_EQ(Sizes(InflateStream(writer.pendingBytes())), c.packedBlocks);
     EXPECT_EQ(writer.lineBufferSize(), c.leftInLineBuffer);
@@ -119,7 +122,7 @@ TEST(BlockWriter, BlockTooBigForTheLengthFieldIsSplitBetweenLines) {
 
 TEST(BlockWriter, SingleLineTooBigToFrameIsRefusedAndQueuesNothing) {
     BlockWriter writer;
-    writer.QueueMessage(74, "earlier");
+    EXPECT_EQ(writer.QueueMessage(74, "earlier"), SendResult::Queued);
     EXPECT_EQ(writer.QueueMessage(74, Incompressible(70000, 3)), SendResult::TooLarge);
     EXPECT_EQ(Sizes(InflateStream(writer.pendingBytes())), (std::vector<std::size_t>{9}));
     EXPECT_EQ(writer.lineBufferSize(), 0u);
@@ -137,7 +140,7 @@ TEST(BlockWriter, PayloadWithALineFeedIsRefusedAndQueuesNothing) {
 
 TEST(BlockWriter, RawMessageIsAnnouncedInABlockOfItsOwnAndThenFollows) {
     BlockWriter writer;
-    writer.QueueMessage(79, "queued before");
+    EXPECT_EQ(writer.QueueMessage(79, "queued before"), SendResult::Queued);
     const std::string data("file\nbytes\0", 11);
     ASSERT_TRUE(writer.QueueRawMessage(TO_GAME_UPLOAD_FILE, EncodeStr1("name.txt"), data));
     const std::string raw =
@@ -166,7 +169,7 @@ TEST(BlockWriter, RoundTripThroughTheReader) {
     for (int i = 0; i < 300; ++i) {
         const std::string payload =
             "message " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), 'p');
-        writer.QueueMessage(74, payload);
+        EXPECT_EQ(writer.QueueMessage(74, payload), SendResult::Queued);
         expected.push_back("game 74 " + payload);
         if (i % 50 == 0) {
             const std::string data =

@@ -5,10 +5,13 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/PlayerTestSupport.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 using Lines = std::vector<std::string>;
 

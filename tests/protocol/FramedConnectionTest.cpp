@@ -6,6 +6,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 using namespace std::chrono_literals;
 
@@ -61,8 +64,8 @@ struct Connection {
 
 TEST(FramedConnection, ExchangesBlocksBothWays) {
     Connection connection;
-    connection.client.QueueMessage(TO_GAME_GET_RIGHTS, "account");
-    connection.client.QueueMessage(TO_GAME_CHAT_LINE, "hi");
+    EXPECT_EQ(connection.client.QueueMessage(TO_GAME_GET_RIGHTS, "account"), SendResult::Queued);
+    EXPECT_EQ(connection.client.QueueMessage(TO_GAME_CHAT_LINE, "hi"), SendResult::Queued);
     EXPECT_EQ(connection.client.sendQueueSize(), 0u) << "queueing writes nothing";
     connection.client.SendPending();
     const std::string expected = FrameBlock(MakeMessageLine(83, "account") + MakeMessageLine(79, "hi"));
@@ -85,7 +88,7 @@ TEST_P(IPv6Host, ConnectsOverTheIPv6Loopback) {
     ASSERT_EQ(client.PollConnect(), FramedConnection::ConnectState::Connected);
     LoopbackPeer peer(listener.Accept());
     ASSERT_TRUE(peer.valid());
-    client.QueueMessage(TO_GAME_CHAT_LINE, "hi");
+    EXPECT_EQ(client.QueueMessage(TO_GAME_CHAT_LINE, "hi"), SendResult::Queued);
     client.SendPending();
     const std::string expected = FrameBlock(MakeMessageLine(TO_GAME_CHAT_LINE, "hi"));
     EXPECT_EQ(EscapeBytes(peer.Receive(expected.size())), EscapeBytes(expected));
@@ -115,7 +118,7 @@ TEST(FramedConnection, EverySocketProbesASilentLinkAfterAMinute) {
 TEST(FramedConnection, LargeBlockArrivesThroughManyReadsAndSends) {
     Connection connection;
     const std::string payload = Incompressible(20000, 1);
-    connection.client.QueueMessage(74, payload);
+    EXPECT_EQ(connection.client.QueueMessage(74, payload), SendResult::Queued);
     ASSERT_TRUE(PollUntil([&] {
         connection.client.SendPending();
         return connection.client.sendQueueSize() == 0;
@@ -173,7 +176,7 @@ TEST(FramedConnection, RawMessageGoesOutAnnouncedAndInOneBlock) {
 
 TEST(FramedConnection, ReadThatWouldBlockChangesNothing) {
     Connection connection;
-    connection.client.QueueMessage(74, "waiting");
+    EXPECT_EQ(connection.client.QueueMessage(74, "waiting"), SendResult::Queued);
     connection.client.ReceivePending();
     connection.client.ReceivePending();
     EXPECT_FALSE(connection.client.closed());
@@ -198,7 +201,8 @@ TEST(FramedConnection, SendingToAResetPeerNeverKillsTheProcess) {
     Connection connection;
     connection.peer->Reset();
     ASSERT_TRUE(PollUntil([&] {
-        connection.client.QueueMessage(74, "into the void");
+        // Refused once the reset is seen; only the process staying up counts here.
+        static_cast<void>(connection.client.QueueMessage(74, "into the void"));
         connection.client.SendPending();
         connection.client.ReceivePending();
         return connection.client.closed();
@@ -325,7 +329,7 @@ TEST(FramedConnection, EmptyHostRaisesSocketNotEstablished) {
 TEST(FramedConnection, WithoutASocketPollsDoNothing) {
     RecordingReceiver receiver;
     FramedConnection client(&receiver);
-    client.QueueMessage(74, "kept");
+    EXPECT_EQ(client.QueueMessage(74, "kept"), SendResult::Queued);
     client.SendPending();
     client.ReceivePending();
     EXPECT_FALSE(client.closed());

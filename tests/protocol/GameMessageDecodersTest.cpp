@@ -4,11 +4,14 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
 #include "support/PlayerTestSupport.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 template <typename Record> Record Decoded(int id, const std::string& payload) {
     const std::optional<FromGame::Message> message = DecodeGameMessage(id, payload);

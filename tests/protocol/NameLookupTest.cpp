@@ -1,11 +1,11 @@
-#include "protocol/FramedConnection.h"
-#include "protocol/NameResolver.h"
-
 #include "FramingTestSupport.h"
 #include "LoopbackPeer.h"
+#include "protocol/FramedConnection.h"
+#include "protocol/NameResolver.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/ScriptedResolver.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,18 +28,6 @@ bool PollUntil(const std::function<bool()>& done) {
     }
     return true;
 }
-
-// A resolver whose lookups answer only when the test says so, or never.
-class ScriptedResolver final : public NameResolver {
-public:
-    std::shared_ptr<NameLookup> Lookup(const std::string& host, const std::string& service) override {
-        hosts.push_back(host + ":" + service);
-        lookups.push_back(std::make_shared<NameLookup>());
-        return lookups.back();
-    }
-    std::vector<std::string> hosts;
-    std::vector<std::shared_ptr<NameLookup>> lookups;
-};
 
 // A connection whose clock the test moves, so a lookup's time limit passes without waiting.
 struct NamedConnection {
@@ -148,13 +136,13 @@ private:
 
 TEST(ThreadedNameResolver, OneLookupPerTargetAndBoundedThreads) {
     const auto held = std::make_shared<HeldLookups>();
-    ThreadedNameResolver resolver([held](const std::string& host, const std::string& service) {
-        return (*held)(host, service);
-    });
+    ThreadedNameResolver resolver(
+        [held](const std::string& host, const std::string& service) { return (*held)(host, service); });
     const std::shared_ptr<NameLookup> first = resolver.Lookup("npc.example", "14900");
     const std::shared_ptr<NameLookup> again = resolver.Lookup("npc.example", "14900");
     EXPECT_EQ(first, again) << "a second request for the same target waits for the first lookup";
-    EXPECT_NE(resolver.Lookup("npc.example", "14901"), first) << "another port is another target";
+    const std::shared_ptr<NameLookup> otherPort = resolver.Lookup("npc.example", "14901");
+    EXPECT_NE(otherPort, first) << "another port is another target";
 
     std::vector<std::shared_ptr<NameLookup>> others;
     for (int i = 0; i < 6; ++i)
@@ -173,6 +161,25 @@ TEST(ThreadedNameResolver, OneLookupPerTargetAndBoundedThreads) {
     // Finished lookups are not kept: the next request asks again.
     EXPECT_NE(resolver.Lookup("npc.example", "14900"), first);
     ASSERT_TRUE(PollUntil([&] { return resolver.threadCount() == 0; }));
+}
+
+// Names that never resolve hold their threads; the targets queued behind them that every
+// connection has given up on by then are not looked up at all.
+TEST(ThreadedNameResolver, AQueuedTargetNobodyWaitsForIsDropped) {
+    const auto held = std::make_shared<HeldLookups>();
+    ThreadedNameResolver resolver(
+        [held](const std::string& host, const std::string& service) { return (*held)(host, service); });
+    std::vector<std::shared_ptr<NameLookup>> stuck;
+    for (std::size_t i = 0; i < ThreadedNameResolver::kMaxThreads; ++i)
+        stuck.push_back(resolver.Lookup("stuck" + std::to_string(i) + ".example", "1"));
+    ASSERT_TRUE(held->WaitForCalls(ThreadedNameResolver::kMaxThreads));
+    const std::weak_ptr<NameLookup> abandoned = resolver.Lookup("abandoned.example", "1");
+    const std::shared_ptr<NameLookup> wanted = resolver.Lookup("wanted.example", "1");
+    held->Release();
+    ASSERT_TRUE(PollUntil([&] { return resolver.threadCount() == 0; }));
+    EXPECT_EQ(held->Calls(), ThreadedNameResolver::kMaxThreads + 1) << "only the wanted one was looked up";
+    EXPECT_TRUE(abandoned.expired());
+    EXPECT_FALSE(wanted->outcome().addresses.empty());
 }
 
 TEST(ThreadedNameResolver, TheSystemResolverFindsLocalhost) {

@@ -1,6 +1,7 @@
 #include "protocol/FromListIds.h"
 #include "protocol/ListServerConnection.h"
 #include "protocol/WireCodec.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 

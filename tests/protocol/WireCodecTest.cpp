@@ -1,9 +1,12 @@
 #include "protocol/WireCodec.h"
 #include "support/BytePrinting.h"
+#include "support/RowPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const std::string kSection(1, kSectionSign);
 

@@ -15,22 +15,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-std::vector<std::vector<std::string>> DecodeServerList(const std::string& payload) {
-    std::vector<std::vector<std::string>> records;
-    std::size_t position = 1;
-    for (int record = 0; record < DecodeNum1(payload, 0) && position < payload.size(); ++record) {
-        const int fields = DecodeNum1(payload, position++);
-        std::vector<std::string> values;
-        for (int field = 0; field < fields && position < payload.size(); ++field) {
-            const auto length = static_cast<std::size_t>(DecodeNum1(payload, position));
-            values.push_back(payload.substr(position + 1, length));
-            position += 1 + length;
-        }
-        records.push_back(values);
-    }
-    return records;
-}
-
 struct Credentials {
     const char* name;
     std::string version;

@@ -19,7 +19,8 @@ SandboxClient::SandboxClient(int port, bool npcServer) : m_connection(this) {
 }
 
 void SandboxClient::Send(int id, std::string_view payload) {
-    m_connection.QueueMessage(id, payload);
+    if (m_connection.QueueMessage(id, payload) != SendResult::Queued)
+        throw SocketError("The message could not be queued!");
     m_connection.SendPending();
 }
 

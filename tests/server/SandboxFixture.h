@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 class SandboxTest : public ::testing::Test {
 protected:
@@ -16,10 +18,13 @@ protected:
     static void TearDownTestSuite();
     static SandboxProcess& sandbox() { return *s_sandbox; }
 
-    // A game client past its login, with the status list and the player list taken.
-    static std::unique_ptr<SandboxClient> LoggedInGameClient();
-    static std::unique_ptr<SandboxClient> LoggedInNpcClient();
+    // A game client of world k (from 1) past its login, with the status list and the player list taken.
+    static std::unique_ptr<SandboxClient> LoggedInGameClient(int world = 1);
+    static std::unique_ptr<SandboxClient> LoggedInNpcClient(int world = 1);
 
 private:
     static std::unique_ptr<SandboxProcess> s_sandbox;
 };
+
+// The records of FROM_LIST_SERVER_LIST, each a list of fields.
+std::vector<std::vector<std::string>> DecodeServerList(const std::string& payload);

@@ -19,7 +19,8 @@ FakeServerPeer::FakeServerPeer() : m_reader(*this) {
 
 void FakeServerPeer::Send(const std::vector<std::pair<int, std::string>>& lines) {
     for (const auto& [id, payload] : lines)
-        m_writer.QueueMessage(id, payload);
+        // A test may hand over a line on purpose that the writer refuses; what arrives is what it checks.
+        static_cast<void>(m_writer.QueueMessage(id, payload));
     m_writer.FlushLines();
     const std::string_view framed = m_writer.pendingBytes();
     m_peer->write(framed.data(), static_cast<qint64>(framed.size()));

@@ -45,7 +45,8 @@ int FakeUiServices::AskChoice(QWidget*, const QString& title, const QString& tex
     return answer;
 }
 
-QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QString&, const QString&) {
+QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QString& folder, const QString&) {
+    dialogStarts << folder;
     if (openFileAnswers.empty())
         return {};
     QStringList answer = openFileAnswers.front();
@@ -53,8 +54,9 @@ QStringList FakeUiServices::GetOpenFileNames(QWidget*, const QString&, const QSt
     return answer;
 }
 
-QString FakeUiServices::GetSaveFileName(QWidget*, const QString&, const QString&, const QString&,
+QString FakeUiServices::GetSaveFileName(QWidget*, const QString&, const QString& suggestedPath, const QString&,
                                         QString* selectedFilter) {
+    dialogStarts << suggestedPath;
     if (selectedFilter)
         *selectedFilter = saveFileFilterAnswer;
     if (saveFileAnswers.empty())
@@ -66,7 +68,11 @@ QString FakeUiServices::GetSaveFileName(QWidget*, const QString&, const QString&
 
 bool FakeUiServices::OpenWithDesktop(const QString& path) {
     openedWithDesktop << path;
-    return true;
+    if (desktopAnswers.empty())
+        return true;
+    const bool opened = desktopAnswers.front();
+    desktopAnswers.pop_front();
+    return opened;
 }
 
 void FakeUiServices::ExitApplication(int code) { exitCodes.push_back(code); }

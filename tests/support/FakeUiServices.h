@@ -61,7 +61,11 @@ public:
     std::deque<QStringList> openFileAnswers;
     std::deque<QString> saveFileAnswers;
     QString saveFileFilterAnswer;
+    // Where each file dialog opened: its folder or suggested path.
+    QStringList dialogStarts;
     QStringList openedWithDesktop;
+    // Whether the desktop can open each path asked for, front first; it can when empty.
+    std::deque<bool> desktopAnswers;
     std::vector<int> exitCodes;
     bool trayAvailable = true;
 };

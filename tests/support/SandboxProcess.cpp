@@ -64,10 +64,20 @@ void SandboxProcess::Restart() {
 void SandboxProcess::Start() {
     std::vector<std::string> arguments = {
         QUARV_SANDBOX_PATH,
-        "--data", m_dataDir.string(),
-        "--list-port", "0", "--game-port", "0", "--npc-port", "0",
-        "--bots", std::to_string(m_settings.bots),
-        "--bot-interval", std::to_string(m_settings.botIntervalMilliseconds),
+        "--data",
+        m_dataDir.string(),
+        "--list-port",
+        "0",
+        "--game-port",
+        "0",
+        "--npc-port",
+        "0",
+        "--bots",
+        std::to_string(m_settings.bots),
+        "--bot-interval",
+        std::to_string(m_settings.botIntervalMilliseconds),
+        "--worlds",
+        std::to_string(m_settings.worlds),
     };
     if (m_settings.giveStaffPassword) {
         arguments.push_back("--staff-password-file");
@@ -143,9 +153,45 @@ void SandboxProcess::ReadListeningLine() {
             throw std::runtime_error("quarv-sandbox ended before it listened: " + received);
         received.append(buffer, static_cast<std::size_t>(count));
     }
-    if (std::sscanf(received.c_str(), "listening list=%d game=%d npc=%d", &m_listPort, &m_gamePort,
-                    &m_npcPort) != 3)
+    int game = 0;
+    int npc = 0;
+    int used = 0;
+    if (std::sscanf(received.c_str(), "listening list=%d game=%d npc=%d%n", &m_listPort, &game, &npc,
+                    &used) != 3)
         throw std::runtime_error("quarv-sandbox printed an unexpected line: " + received);
+    m_gamePorts = {game};
+    m_npcPorts = {npc};
+    for (int world = 2; world <= m_settings.worlds; ++world) {
+        const std::string format =
+            " game" + std::to_string(world) + "=%d npc" + std::to_string(world) + "=%d%n";
+        int more = 0;
+        if (std::sscanf(received.c_str() + used, format.c_str(), &game, &npc, &more) != 2)
+            throw std::runtime_error("quarv-sandbox did not report world " + std::to_string(world) + ": " +
+                                     received);
+        used += more;
+        m_gamePorts.push_back(game);
+        m_npcPorts.push_back(npc);
+    }
+}
+
+void SandboxProcess::Control(const std::string& line) const {
+    const std::filesystem::path path = m_dataDir / "control";
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "open " + path.string());
+    const std::string text = line + "\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write to " + path.string());
+}
+
+void SandboxProcess::DropStaffConnectionsOf(int world) const {
+    Control("drop " + std::to_string(world));
+}
+
+void SandboxProcess::KickStaffOf(int world) const {
+    Control("kick " + std::to_string(world));
 }
 
 void SandboxProcess::DropStaffConnections() const {

@@ -14,6 +14,8 @@ struct SandboxSettings {
     int botIntervalMilliseconds = 200;
     // False: the server makes the staff password up on its first start; it is read from its file.
     bool giveStaffPassword = true;
+    // Game servers, each with a world of its own.
+    int worlds = 1;
     std::vector<std::string> extraArguments;
     std::chrono::milliseconds startTimeout{15000};
 };
@@ -33,10 +35,15 @@ public:
     bool running() const { return m_pid > 0; }
     // SIGUSR1: the server drops every game and NPC connection without a disconnect text.
     void DropStaffConnections() const;
+    // World k (from 1) alone, through the control pipe: its connections dropped without a
+    // word, or its staff told they were kicked.
+    void DropStaffConnectionsOf(int world) const;
+    void KickStaffOf(int world) const;
 
     int listPort() const { return m_listPort; }
-    int gamePort() const { return m_gamePort; }
-    int npcPort() const { return m_npcPort; }
+    // world: from 1.
+    int gamePort(int world = 1) const { return m_gamePorts.at(static_cast<std::size_t>(world - 1)); }
+    int npcPort(int world = 1) const { return m_npcPorts.at(static_cast<std::size_t>(world - 1)); }
     const std::string& staffAccount() const { return m_staffAccount; }
     const std::string& staffPassword() const { return m_staffPassword; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
@@ -47,6 +54,7 @@ private:
     void Start();
     void ReadListeningLine();
     void ReadStaffPasswordFile();
+    void Control(const std::string& line) const;
     // The known password goes in through a file, never on the command line.
     std::filesystem::path WriteGivenPasswordFile() const;
 
@@ -57,6 +65,6 @@ private:
     pid_t m_pid = -1;
     int m_stdoutFd = -1;
     int m_listPort = 0;
-    int m_gamePort = 0;
-    int m_npcPort = 0;
+    std::vector<int> m_gamePorts;
+    std::vector<int> m_npcPorts;
 };

@@ -5,6 +5,7 @@
 #include "core/WireText.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <array>
 #include <utility>
 
@@ -29,7 +30,20 @@ constexpr std::array kCommands = {
     CommandShape{"get-script", CliCommand::GetScript, 1, 2, "get-script NPC [FILE]"},
     CommandShape{"put-script", CliCommand::PutScript, 2, 2, "put-script NPC FILE"},
     CommandShape{"watch", CliCommand::Watch, 0, 0, "watch [--json]"},
+    CommandShape{"journal", CliCommand::Journal, 0, 0,
+                 "journal [--json | --csv] [--server NAME] [--target NAME] [--kind KIND] [--since DATE]"},
 };
+
+// --since: a day (from its start) or a moment, in local time unless it names its zone.
+std::optional<std::int64_t> SinceMilliseconds(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid())
+        return day.startOfDay().toMSecsSinceEpoch();
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    if (moment.isValid())
+        return moment.toMSecsSinceEpoch();
+    return std::nullopt;
+}
 
 // The longest quiet wait a players list may ask for: a day.
 constexpr int kMaxWaitSeconds = 86400;
@@ -146,12 +160,14 @@ ParsedCliLine ParseCliCommandLine(const QStringList& arguments) {
         return fail(Cli::tr("Unknown command: %1").arg(commandName));
     request.command = shape->command;
 
-    if (!parser.isSet(serverOption))
+    if (!parser.isSet(serverOption) && request.command != CliCommand::Journal)
         return fail(Cli::tr("No game server given: --server NAME names it as the server list does."));
-    CheckedText server = OneLine(Cli::tr("server name"), parser.value(serverOption), LineCheck::AsGiven);
-    if (!server.refusal.isEmpty())
-        return fail(server.refusal);
-    request.server = std::move(server.bytes);
+    if (parser.isSet(serverOption)) {
+        CheckedText server = OneLine(Cli::tr("server name"), parser.value(serverOption), LineCheck::AsGiven);
+        if (!server.refusal.isEmpty())
+            return fail(server.refusal);
+        request.server = std::move(server.bytes);
+    }
 
     QCommandLineParser commandParser;
     const QCommandLineOption jsonOption("json", Cli::tr("One JSON value."));
@@ -159,6 +175,10 @@ ParsedCliLine ParseCliCommandLine(const QStringList& arguments) {
     const QCommandLineOption waitOption("wait", Cli::tr("Seconds without an arrival before the list is done."),
                                         "SECONDS");
     const QCommandLineOption toOption("to", Cli::tr("The player's nickname."), "NICKNAME");
+    const QCommandLineOption journalServerOption("server", Cli::tr("Rows of this game or list server."), "NAME");
+    const QCommandLineOption targetOption("target", Cli::tr("Rows whose target holds NAME."), "NAME");
+    const QCommandLineOption kindOption("kind", Cli::tr("Rows of this kind."), "KIND");
+    const QCommandLineOption sinceOption("since", Cli::tr("Rows from this day or moment on."), "DATE");
     switch (request.command) {
     case CliCommand::Players:
         commandParser.addOptions({jsonOption, csvOption, waitOption});
@@ -168,6 +188,9 @@ ParsedCliLine ParseCliCommandLine(const QStringList& arguments) {
         break;
     case CliCommand::AdminMessage:
         commandParser.addOption(toOption);
+        break;
+    case CliCommand::Journal:
+        commandParser.addOptions({jsonOption, csvOption, journalServerOption, targetOption, kindOption, sinceOption});
         break;
     default:
         break;
@@ -211,6 +234,30 @@ ParsedCliLine ParseCliCommandLine(const QStringList& arguments) {
     case CliCommand::Players:
     case CliCommand::Watch:
         break;
+    case CliCommand::Journal: {
+        JournalFilter& filter = request.journalFilter;
+        // The journal keeps its texts as the client shows them, not as wire bytes.
+        filter.server = isSet(journalServerOption) ? commandParser.value(journalServerOption)
+                                                   : TextFromWire(request.server);
+        filter.target = isSet(targetOption) ? commandParser.value(targetOption) : QString();
+        if (isSet(kindOption)) {
+            const std::optional<JournalKind> kind = JournalKindFromKey(commandParser.value(kindOption));
+            if (!kind) {
+                QStringList keys;
+                for (const JournalKind known : AllJournalKinds())
+                    keys.append(JournalKindKey(known));
+                return fail(Cli::tr("Unknown kind: %1. The kinds: %2.")
+                                .arg(commandParser.value(kindOption), keys.join(QStringLiteral(", "))));
+            }
+            filter.kinds = {*kind};
+        }
+        if (isSet(sinceOption)) {
+            filter.fromUtcMilliseconds = SinceMilliseconds(commandParser.value(sinceOption));
+            if (!filter.fromUtcMilliseconds)
+                return fail(Cli::tr("--since takes a day (2027-01-31) or a moment (2027-01-31T20:00)."));
+        }
+        break;
+    }
     case CliCommand::Toall: {
         // The toall line is trimmed as the window trims it, and its limit refuses instead of cutting.
         CheckedText text = OneLine(Cli::tr("toall line"), values[0], LineCheck::Trimmed);

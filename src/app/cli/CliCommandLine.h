@@ -4,6 +4,7 @@
 // server is judged here: a text or a name that cannot go out as it is ends the run
 // before anything is connected, so nothing of it ever reaches the wire.
 
+#include "core/JournalEntry.h"
 #include "core/StartOptions.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ enum class CliCommand {
     GetScript,
     PutScript,
     Watch,
+    // The journal of the program folder; the one command that needs no server.
+    Journal,
 };
 
 enum class OutputFormat { Columns, Json, Csv };
@@ -33,7 +36,7 @@ struct CliRequest final {
     std::optional<std::string> nickname;
     // Empty when no --password-file was given.
     QString passwordFile;
-    // The game server as the server list captions it, in wire bytes.
+    // The game server as the server list captions it, in wire bytes; for journal a filter, maybe empty.
     std::string server;
 
     CliCommand command = CliCommand::Players;
@@ -49,6 +52,8 @@ struct CliRequest final {
     std::string remotePath;
     // get-file, get-script: empty for the default; put-file, put-script: the file to send.
     QString localFile;
+    // journal: which rows.
+    JournalFilter journalFilter;
 };
 
 enum class CliOutcome { Run, Help, Version, UsageError };

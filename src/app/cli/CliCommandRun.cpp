@@ -1,10 +1,12 @@
 #include "app/cli/CliCommandRun.h"
 
 #include "app/cli/CliOutput.h"
+#include "app/cli/CliTargets.h"
 #include "app/cli/CliTr.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/PlayerListRules.h"
+#include "core/SqliteJournalStore.h"
 #include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
@@ -38,41 +40,6 @@ PasswordSource SourceOf(CliPasswordSource source) {
 void WriteOut(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
-}
-
-enum class TargetBy { NicknameOrAccount, Nickname, NicknameOrId };
-
-// The player a name means: the one of that nickname, else, as the command allows, of that
-// account or that id. Two players of one nickname are no answer: the name says too little.
-const Player* FindTarget(const PlayerRoster& players, const std::string& name, TargetBy by, QString& refusal) {
-    const Player* found = nullptr;
-    int nicknames = 0;
-    for (const Player& player : players) {
-        if (player.nickname == name) {
-            found = found ? found : &player;
-            ++nicknames;
-        }
-    }
-    if (nicknames > 1) {
-        refusal = by == TargetBy::NicknameOrAccount
-                      ? Cli::tr("%1 players are called \"%2\"; name the account instead.").arg(nicknames)
-                      : Cli::tr("%1 players are called \"%2\"; name the id instead.").arg(nicknames);
-        refusal = refusal.arg(TextFromWire(name));
-        return nullptr;
-    }
-    if (found == nullptr && by == TargetBy::NicknameOrAccount)
-        found = players.FindPlayerByAccount(name);
-    if (found == nullptr && by == TargetBy::NicknameOrId && AllDigits(name))
-        found = players.FindPlayerById(std::stoi(name));
-    if (found == nullptr)
-        refusal = Cli::tr("No player \"%1\" is online.").arg(TextFromWire(name));
-    return found;
 }
 
 std::string WithFolderEnd(std::string folder) {
@@ -131,6 +98,13 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
                              const QString& programFolder, const Clock& clock, QObject* parent)
     : QObject(parent), m_request(request), m_login(login), m_server(server), m_programFolder(programFolder),
       m_session(std::make_unique<GameSession>(1, login.settings, clock, programFolder)),
+      m_journalStore([&programFolder] {
+          SqliteJournalOptions options;
+          options.path = JournalPath(programFolder);
+          options.log = [](const QString& line) { std::fprintf(stderr, "admora-cli: %s\n", line.toLocal8Bit().constData()); };
+          return std::make_unique<SqliteJournalStore>(std::move(options));
+      }()),
+      m_journal(m_journalStore.get(), clock),
       m_quietTimer(new QTimer(this)), m_npcQuietTimer(new QTimer(this)), m_answerTimer(new QTimer(this)),
       m_files(m_session->fileBrowser()), m_transfer(m_session->fileTransfer()) {
     m_session->setPlayerRows(this);
@@ -145,7 +119,8 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer, &QTimer::timeout, this, [this] {
         fail(m_loggedIn ? ExitStatus::Refused : ExitStatus::NoLogin,
-             m_loggedIn ? Cli::tr("The server did not answer.") : Cli::tr("The game server did not answer the login."));
+             m_loggedIn ? Cli::tr("The server did not answer.")
+                        : Cli::tr("The game server did not answer the login."));
     });
 
     GameSession* session = m_session.get();
@@ -168,12 +143,13 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
     connect(session, &GameSession::largeFileEnded, this, &CliCommandRun::onDownloadEvent);
     // The client leaves an empty file for a drag-out that waits; here the failure is the answer.
     connect(session, &GameSession::downloadFailed, this, [this](const std::string& name) {
-        if (m_request.command == CliCommand::GetFile && m_requested && LowerAscii(name) == LowerAscii(m_remoteName))
+        if (m_request.command == CliCommand::GetFile && m_requested &&
+            LowerAscii(name) == LowerAscii(m_remoteName))
             fail(ExitStatus::Refused, Cli::tr("Download of %1 failed").arg(TextFromWire(name)));
     });
     connect(session, &GameSession::textReceived, this,
-            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc, const std::string&,
-                   const std::string&) { onText(mode, lines, npc); });
+            [this](EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc,
+                   const std::string&, const std::string&) { onText(mode, lines, npc); });
     connect(session, &GameSession::npcSessionOpened, this, [this] {
         if (NeedsNpcServer(m_request.command))
             m_npcQuietTimer->start();
@@ -186,10 +162,12 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
         printEvent(WatchKind::PrivateMessage, player, joined);
     });
     connect(session, &GameSession::toallReceived, this, [this](const std::string& sender, const std::string& text) {
-        // The sender's name is its account and nickname; the account holds no colon.
-        const Player* player = m_session->FindPlayerByAccount(sender.substr(0, sender.find(':')));
-        if (player != nullptr)
-            printEvent(WatchKind::Toall, *player, text);
+        // The sender is named by account and nickname: several players may share an account.
+        for (const Player& player : m_session->players())
+            if (player.account + ':' + player.nickname == sender) {
+                printEvent(WatchKind::Toall, player, text);
+                return;
+            }
     });
 }
 
@@ -210,6 +188,9 @@ void CliCommandRun::start() {
     profile.account = m_login.settings.AccountName;
     profile.nickname = m_login.settings.Nickname;
     profile.passwordSource = SourceOf(m_login.passwordSource);
+    m_journal.setProfile({TextFromWire(profile.account), TextFromWire(profile.nickname),
+                          TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
+                          TextFromWire(profile.serverName)});
     m_answerTimer->start(kLoginTimeoutMs);
     m_session->open(profile, m_login.settings.Password);
 }
@@ -238,7 +219,8 @@ void CliCommandRun::onEnded(SessionEnd how) {
         fail(ExitStatus::NoLogin, Cli::tr("Cannot connect to the server!"));
         return;
     case SessionEnd::LoginNotSent:
-        fail(ExitStatus::NoLogin, SendFailureText(m_session->refusedLogin(), TargetServer::Game, Cli::tr("login")));
+        fail(ExitStatus::NoLogin,
+             SendFailureText(m_session->refusedLogin(), TargetServer::Game, Cli::tr("login")));
         return;
     case SessionEnd::ServerSaidWhy:
     case SessionEnd::Disconnected:
@@ -261,11 +243,14 @@ void CliCommandRun::onLoggedIn() {
     }
     switch (m_request.command) {
     case CliCommand::Toall:
-        sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)), Cli::tr("toall line"));
+        if (sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)),
+                          Cli::tr("toall line")))
+            record(JournalKind::Toall, {}, TextFromWire(m_request.text));
         break;
     case CliCommand::AdminMessage:
-        if (m_request.target.empty())
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message"));
+        if (m_request.target.empty() &&
+            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message")))
+            record(JournalKind::AdminMessage, {}, TextFromWire(m_request.text));
         break;
     case CliCommand::GetFile:
     case CliCommand::PutFile:
@@ -282,6 +267,7 @@ void CliCommandRun::onLoggedIn() {
     case CliCommand::GetScript:
     case CliCommand::PutScript:
     case CliCommand::Watch:
+    case CliCommand::Journal:
         break;
     }
 }
@@ -333,17 +319,24 @@ void CliCommandRun::onRosterSettled() {
         for (const Player& player : players)
             lines.push_back({player.id, player.account, player.nickname, LevelText(player),
                              StatusText(player, m_session->statusNames())});
-        std::sort(lines.begin(), lines.end(), [](const PlayerLine& a, const PlayerLine& b) { return a.id < b.id; });
+        std::sort(lines.begin(), lines.end(),
+                  [](const PlayerLine& a, const PlayerLine& b) { return a.id < b.id; });
         WriteOut(FormatPlayers(lines, m_request.format));
         succeed();
         return;
     }
     case CliCommand::PrivateMessage:
-        if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
+        if (const Player* player =
+                FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
             const std::string payload = MakeRecipients({player->id}) + ToCommaList({m_request.text});
-            sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
-                                             payload, m_session->clock().UtcMillisecondsNow()),
-                          Cli::tr("message"));
+            // The history keeps the text; the journal only says that one went.
+            if (sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
+                                                 payload, m_session->clock().UtcMillisecondsNow()),
+                              Cli::tr("message")))
+                record(JournalKind::PrivateMessage, TextFromWire(player->nickname),
+                       Cli::tr("Private message to %1, %2 bytes")
+                           .arg(TextFromWire(player->nickname))
+                           .arg(m_request.text.size()));
             return;
         }
         break;
@@ -351,14 +344,17 @@ void CliCommandRun::onRosterSettled() {
         if (m_request.target.empty())
             return;
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::Nickname, refusal)) {
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
-                          Cli::tr("message"));
+            if (sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
+                              Cli::tr("message")))
+                record(JournalKind::AdminMessage, TextFromWire(player->nickname), TextFromWire(m_request.text));
             return;
         }
         break;
     case CliCommand::Disconnect:
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrId, refusal)) {
-            sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request"));
+            if (sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request")))
+                record(JournalKind::Disconnect, TextFromWire(player->nickname),
+                       Cli::tr("Disconnected %1 (id %2)").arg(TextFromWire(player->nickname)).arg(player->id));
             return;
         }
         break;
@@ -374,7 +370,7 @@ void CliCommandRun::onRosterSettled() {
     fail(ExitStatus::Refused, refusal);
 }
 
-void CliCommandRun::AddNpcRow(ServerNpc& npc) {
+void CliCommandRun::noticeNpc(const ServerNpc& npc) {
     if (!NeedsNpcServer(m_request.command) || m_npcId)
         return;
     m_npcQuietTimer->start();
@@ -386,23 +382,22 @@ void CliCommandRun::AddNpcRow(ServerNpc& npc) {
     }
 }
 
-void CliCommandRun::UpdateNpcRow(const ServerNpc& npc, int) {
-    AddNpcRow(const_cast<ServerNpc&>(npc));
-}
-
 void CliCommandRun::onNpcsSettled() {
     if (!m_npcId)
-        fail(ExitStatus::Refused, Cli::tr("The NPC server has no NPC \"%1\".").arg(TextFromWire(m_request.target)));
+        fail(ExitStatus::Refused,
+             Cli::tr("The NPC server has no NPC \"%1\".").arg(TextFromWire(m_request.target)));
 }
 
 void CliCommandRun::sendNpcScript() {
     if (m_ended || !m_npcId)
         return;
     const std::string number = EncodeNum3(*m_npcId);
-    if (m_request.command == CliCommand::PutScript && !m_scriptSent) {
+    // put-script asks for the script first: the journal keeps what it replaced.
+    if (m_request.command == CliCommand::PutScript && m_scriptBefore && !m_scriptSent) {
         QFile file(m_request.localFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            fail(ExitStatus::Usage, Cli::tr("Cannot read the file \"%1\": %2").arg(m_request.localFile, file.errorString()));
+            fail(ExitStatus::Usage,
+                 Cli::tr("Cannot read the file \"%1\": %2").arg(m_request.localFile, file.errorString()));
             return;
         }
         std::vector<std::string> lines = ScriptLines(file.readAll());
@@ -411,6 +406,9 @@ void CliCommandRun::sendNpcScript() {
             fail(ExitStatus::Refused, SendFailureText(result, TargetServer::Npc, Cli::tr("script")));
             return;
         }
+        record(JournalKind::NpcScript, TextFromWire(m_request.target),
+               Cli::tr("Script from NPC %1 sent").arg(TextFromWire(m_request.target)),
+               TextFromWire(ScriptBytes(*m_scriptBefore).toStdString()), TextFromWire(ScriptBytes(lines).toStdString()));
         m_scriptSent = std::move(lines);
     }
     // put-script reads the script back: what the NPC server holds now is the proof it arrived whole.
@@ -426,6 +424,11 @@ void CliCommandRun::onText(EditorMode mode, const std::vector<std::string>& line
     if (mode != EditorMode::NpcScript || npc == nullptr || !m_npcId || npc->NpcId != *m_npcId || m_ended)
         return;
     if (m_request.command == CliCommand::PutScript) {
+        if (!m_scriptBefore) {
+            m_scriptBefore = lines;
+            sendNpcScript();
+            return;
+        }
         if (m_scriptSent && ScriptBytes(*m_scriptSent) == ScriptBytes(lines))
             succeed();
         else
@@ -445,20 +448,37 @@ void CliCommandRun::onText(EditorMode mode, const std::vector<std::string>& line
 }
 
 void CliCommandRun::onFolderRights(const std::vector<std::string>&) {
-    if (!NeedsFileBrowser(m_request.command) || m_requested)
+    if (!NeedsFileBrowser(m_request.command) || m_rightsSeen)
         return;
+    m_rightsSeen = true;
+    // The browser's opening list follows its rights; ours is the one after it.
+    m_listsToSkip = m_openingListSeen ? 0 : 1;
     armAnswerTimeout();
     queued(m_session->SendToGame(TO_GAME_GET_FILE_LIST, m_remoteFolder), Cli::tr("request"));
 }
 
 void CliCommandRun::onFileList(const FromGame::FileList& message) {
-    if (!NeedsFileBrowser(m_request.command) || m_ended || LowerAscii(message.folder) != LowerAscii(m_remoteFolder))
+    if (!NeedsFileBrowser(m_request.command) || m_ended)
         return;
+    if (!m_rightsSeen) {
+        m_openingListSeen = true;
+        return;
+    }
+    if (m_listsToSkip > 0) {
+        --m_listsToSkip;
+        return;
+    }
+    if (LowerAscii(message.folder) != LowerAscii(m_remoteFolder)) {
+        fail(ExitStatus::Refused, m_lastStatus.isEmpty()
+                                      ? Cli::tr("The server lists no folder %1.").arg(TextFromWire(m_remoteFolder))
+                                      : m_lastStatus);
+        return;
+    }
     m_files.CurrentFolder = message.folder;
     m_listed = message.files;
     m_transfer.FileListShown();
     const auto entry = std::find_if(m_listed.begin(), m_listed.end(),
-                                    [this](const FileListEntry& file) { return file.Name == m_remoteName; });
+                                    [this](const FromGame::FileListEntry& file) { return file.Name == m_remoteName; });
     if (m_request.command == CliCommand::PutFile) {
         if (m_uploaded) {
             // The list after the upload: the file is there, as large as the one sent.
@@ -476,6 +496,10 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
             fail(ExitStatus::Refused, m_lastStatus);
             return;
         }
+        record(JournalKind::FileUpload, TextFromWire(m_files.CurrentFolder + m_remoteName),
+               Cli::tr("Uploaded %1, %2 bytes")
+                   .arg(TextFromWire(m_files.CurrentFolder + m_remoteName))
+                   .arg(QFileInfo(m_request.localFile).size()));
         armAnswerTimeout();
         return;
     }
@@ -492,7 +516,9 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
         return;
     }
     armAnswerTimeout();
-    queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request"));
+    if (queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request")))
+        record(JournalKind::FileDownload, TextFromWire(m_files.CurrentFolder + m_remoteName),
+               Cli::tr("Downloaded %1").arg(TextFromWire(m_files.CurrentFolder + m_remoteName)));
 }
 
 void CliCommandRun::onDownloadEvent() {
@@ -543,11 +569,17 @@ bool CliCommandRun::queued(SendResult result, const QString& what) {
     return false;
 }
 
-void CliCommandRun::sendAndFinish(SendResult result, const QString& what) {
+bool CliCommandRun::sendAndFinish(SendResult result, const QString& what) {
     if (!queued(result, what))
-        return;
+        return false;
     m_awaitingFlush = true;
     m_turnsSinceSend = 0;
+    return true;
+}
+
+void CliCommandRun::record(JournalKind kind, const QString& target, const QString& summary,
+                           std::optional<QString> before, std::optional<QString> after) {
+    m_journal.record({kind, target, summary, std::move(before), std::move(after)});
 }
 
 void CliCommandRun::armAnswerTimeout() {
@@ -557,12 +589,13 @@ void CliCommandRun::armAnswerTimeout() {
 void CliCommandRun::printEvent(WatchKind kind, const Player& player, const std::string& text) {
     if (m_request.command != CliCommand::Watch || m_ended)
         return;
-    const WatchEvent event{kind, QDateTime::currentDateTimeUtc(), player.id, player.account, player.nickname, text};
+    const WatchEvent event{kind, QDateTime::currentDateTimeUtc(), player.id, player.account, player.nickname,
+                           text};
     WriteOut(FormatWatchEvent(event, m_request.format));
 }
 
 std::optional<std::uint32_t> CliCommandRun::ListedTime(std::string_view name) const {
-    for (const FileListEntry& entry : m_listed)
+    for (const FromGame::FileListEntry& entry : m_listed)
         if (entry.Name == name)
             return entry.Modified;
     return std::nullopt;

@@ -7,9 +7,12 @@
 
 #include "app/cli/CliCommandLine.h"
 #include "app/cli/CliLogin.h"
+#include "app/cli/CliOutput.h"
 #include "app/cli/CliRun.h"
 #include "app/cli/ServerLookup.h"
+#include "core/DownloadFolder.h"
 #include "core/FileTransfer.h"
+#include "core/SessionJournal.h"
 #include "session/GameSession.h"
 
 #include <QObject>
@@ -19,6 +22,7 @@
 #include <string>
 
 class Clock;
+class JournalStore;
 class QTimer;
 
 class CliCommandRun final : public QObject, private PlayerRows, private NpcRows, private FileTransferQuestions {
@@ -49,8 +53,9 @@ private:
     void clearRows() override {}
     void sortIfMarked() override {}
     // NpcRows.
-    void AddNpcRow(ServerNpc& npc) override;
-    void UpdateNpcRow(const ServerNpc& npc, int column) override;
+    void AddNpcRow(ServerNpc& npc) override { noticeNpc(npc); }
+    // A name may come after the NPC's number.
+    void UpdateNpcRow(const ServerNpc& npc, int) override { noticeNpc(npc); }
     void RemoveNpcRow(const ServerNpc&) override {}
     // FileTransferQuestions.
     std::optional<std::uint32_t> ListedTime(std::string_view name) const override;
@@ -61,6 +66,7 @@ private:
     void onLoggedIn();
     // No arrival for the quiet time: the roster is what the server has.
     void onRosterSettled();
+    void noticeNpc(const ServerNpc& npc);
     void onNpcsSettled();
     void onFileTransferTurn(GameLink& link);
     void onFolderRights(const std::vector<std::string>& entries);
@@ -70,11 +76,14 @@ private:
 
     // False, and the run ends, when the message cannot go.
     bool queued(SendResult result, const QString& what);
-    // The command is done once the message has been written out.
-    void sendAndFinish(SendResult result, const QString& what);
+    // The command is done once the message has been written out; false when it cannot go.
+    bool sendAndFinish(SendResult result, const QString& what);
     void sendNpcScript();
     void writeDownload(const QString& downloaded);
     void printEvent(WatchKind kind, const Player& player, const std::string& text);
+    // A staff action whose send is queued goes into the journal, as the client's do.
+    void record(JournalKind kind, const QString& target, const QString& summary,
+                std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
     void armAnswerTimeout();
 
     void succeed();
@@ -86,6 +95,8 @@ private:
     const FoundServer m_server;
     const QString m_programFolder;
     std::unique_ptr<GameSession> m_session;
+    std::unique_ptr<JournalStore> m_journalStore;
+    SessionJournal m_journal;
     QTimer* m_quietTimer;
     QTimer* m_npcQuietTimer;
     QTimer* m_answerTimer;
@@ -105,12 +116,16 @@ private:
     FileTransfer& m_transfer;
     std::string m_remoteFolder;
     std::string m_remoteName;
-    std::vector<FileListEntry> m_listed;
+    std::vector<FromGame::FileListEntry> m_listed;
+    bool m_rightsSeen = false;
+    bool m_openingListSeen = false;
+    int m_listsToSkip = 0;
     bool m_requested = false;
     bool m_uploaded = false;
     QString m_lastStatus;
 
-    // The script commands' NPC and, for put-script, the lines sent.
+    // The script commands' NPC and, for put-script, the script before and the lines sent.
     std::optional<int> m_npcId;
+    std::optional<std::vector<std::string>> m_scriptBefore;
     std::optional<std::vector<std::string>> m_scriptSent;
 };

@@ -1,5 +1,7 @@
 #include "app/cli/CliOutput.h"
 
+#include "app/cli/CliTr.h"
+#include "core/JournalFormats.h"
 #include "core/WireText.h"
 
 #include <QJsonArray>
@@ -17,20 +19,9 @@ QStringList Cells(const PlayerLine& player) {
             TextFromWire(player.level), TextFromWire(player.status)};
 }
 
-QString CsvField(const QString& field) {
-    const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-                        field.contains(u'\r') || field.startsWith(u' ') || field.endsWith(u' ');
-    if (!quoted)
-        return field;
-    QString escaped = field;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
-
 QByteArray Columns(const std::vector<PlayerLine>& players) {
     std::vector<QStringList> rows;
-    rows.push_back({QStringLiteral("ID"), QStringLiteral("Account"), QStringLiteral("Nickname"),
-                    QStringLiteral("Level"), QStringLiteral("Status")});
+    rows.push_back({Cli::tr("ID"), Cli::tr("Account"), Cli::tr("Nickname"), Cli::tr("Level"), Cli::tr("Status")});
     for (const PlayerLine& player : players) {
         QStringList cells = Cells(player);
         for (QString& cell : cells)
@@ -78,14 +69,10 @@ QByteArray Csv(const std::vector<PlayerLine>& players) {
     QStringList header;
     for (const char* key : kPlayerKeys)
         header.append(QLatin1String(key));
-    QString text = header.join(u',') + u'\n';
-    for (const PlayerLine& player : players) {
-        QStringList cells = Cells(player);
-        for (QString& cell : cells)
-            cell = CsvField(cell);
-        text += cells.join(u',') + u'\n';
-    }
-    return text.toUtf8();
+    QByteArray text = CsvLine(header);
+    for (const PlayerLine& player : players)
+        text += CsvLine(Cells(player));
+    return text;
 }
 
 const char* KindName(WatchKind kind) {

@@ -2,7 +2,8 @@
 
 // What admora-cli prints on standard output, and nothing else goes there: the online
 // list as aligned columns, one JSON array or CSV, and the watch's one line an event.
-// Names and texts come from the server in Windows-1252 and leave as UTF-8.
+// Names and texts come from the server in Windows-1252 and leave as UTF-8; CSV follows
+// the rules of the journal's export (RFC 4180, a formula-like cell defused with a "'").
 
 #include "app/cli/CliCommandLine.h"
 

@@ -1,9 +1,12 @@
 #include "app/cli/CliRun.h"
 
 #include "app/cli/CliCommandLine.h"
+#include "app/cli/CliJournal.h"
+#include "app/cli/CliCommandRun.h"
 #include "app/cli/CliLogin.h"
 #include "app/cli/CliTr.h"
 #include "app/cli/ServerLookup.h"
+#include "core/Clock.h"
 #include "core/FileTransfer.h"
 #include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
@@ -66,8 +69,7 @@ LocalFileCheck CheckLocalFile(const CliRequest& request) {
     if (request.command == CliCommand::PutScript)
         return {};
     if (file.size() > kMaxUploadSize)
-        return {ExitStatus::Refused,
-                QStringLiteral("File ") + request.localFile + QStringLiteral(" is too big to upload (max 64k)")};
+        return {ExitStatus::Refused, TooBigText(request.localFile)};
     if (const UploadName name = UploadNameOf(request.localFile); !name.refusal.isEmpty())
         return {ExitStatus::Refused, name.refusal};
     return {};
@@ -102,10 +104,14 @@ int RunCli(int argc, char** argv) {
     }
 
     const QString programFolder = ProgramFolder(request.home);
+    if (request.command == CliCommand::Journal)
+        return Exit(PrintJournal(request, programFolder));
     // A keyring that does not answer in time counts as none.
     const PasswordKeyring keyring(kKeyringTimeoutMs);
+    const SystemClock clock;
     CliLogin login;
     std::unique_ptr<ServerLookup> lookup;
+    std::unique_ptr<CliCommandRun> run;
 
     LoginResolver resolver(request, programFolder, qEnvironmentVariable("ADMORA_PASSWORD"), &keyring);
     QObject::connect(&resolver, &LoginResolver::resolved, &application, [&](const CliLoginResult& resolved) {
@@ -121,8 +127,10 @@ int RunCli(int argc, char** argv) {
             QCoreApplication::exit(Exit(ExitStatus::NoLogin));
         });
         QObject::connect(lookup.get(), &ServerLookup::found, &application, [&](const FoundServer& server) {
-            static_cast<void>(server);
-            QCoreApplication::exit(Exit(ExitStatus::Done));
+            run = std::make_unique<CliCommandRun>(request, login, server, programFolder, clock);
+            QObject::connect(run.get(), &CliCommandRun::finished, &application,
+                             [](ExitStatus status) { QCoreApplication::exit(Exit(status)); });
+            run->start();
         });
         lookup->start();
     });
@@ -130,11 +138,14 @@ int RunCli(int argc, char** argv) {
     std::unique_ptr<QSocketNotifier> stopNotifier;
     if (CatchStopSignals()) {
         stopNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &application, [] {
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &application, [&run] {
             char byte = 0;
             while (read(g_signalPipe[0], &byte, 1) > 0) {
             }
-            QCoreApplication::exit(Exit(ExitStatus::Refused));
+            if (run)
+                run->interrupt();
+            else
+                QCoreApplication::exit(Exit(ExitStatus::Refused));
         });
     }
     // From the event loop: exit() before exec() would be lost.

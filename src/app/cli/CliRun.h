@@ -3,6 +3,8 @@
 // One run of admora-cli: the command line, the login, the list server, the command.
 // Standard output carries the result alone; every reason goes to standard error.
 
+#include "app/cli/CliCommandLine.h"
+
 enum class ExitStatus {
     Done = 0,
     // The server refused, or a send could not go.

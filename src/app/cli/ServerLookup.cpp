@@ -2,6 +2,7 @@
 
 #include "app/cli/CliTr.h"
 #include "core/ClientSettings.h"
+#include "core/ConnectFailureText.h"
 #include "core/SendFailureText.h"
 #include "core/WireText.h"
 #include "protocol/ToListIds.h"
@@ -37,9 +38,14 @@ void ServerLookup::onPollTimeout() {
         switch (m_connection->PollConnect()) {
         case FramedConnection::ConnectState::Connecting:
             return;
-        case FramedConnection::ConnectState::Failed:
-            finishWith(Cli::tr("The connection could not be established!"));
+        case FramedConnection::ConnectState::Failed: {
+            QString text = Cli::tr("The connection could not be established!");
+            // A name that could not be looked up says so: the address is what to fix.
+            if (const QString why = ConnectFailureText(*m_connection); !why.isEmpty())
+                text += ' ' + why;
+            finishWith(text);
             return;
+        }
         case FramedConnection::ConnectState::Connected: {
             m_connecting = false;
             SendResult result = m_connection->QueueMessage(TO_LIST_SET_CLIENT_KIND, "zc");

@@ -4,7 +4,7 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/AccountRecord.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -77,8 +77,8 @@ AccountEditor::AccountEditor(GameSender& sender, UiServices& services, QWidget* 
     groupLayout->addWidget(reasonCaption);
     groupLayout->addWidget(m_banReasonView, 1);
 
-    const EditorButtons buttons =
-        AddEditorButtons(*this, group, tr("&Close"), tr("&Apply"), ButtonRow::Centred);
+    const DialogButtons buttons =
+        AddDialogButtons(*this, group, tr("&Close"), tr("&Apply"), ButtonRow::Centred);
     m_applyButton = buttons.apply;
     m_closeButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &AccountEditor::applyAccount);
@@ -133,7 +133,7 @@ void AccountEditor::applyAccount() {
         *text = std::move(*typed);
     }
     std::optional<std::vector<std::string>> reasons =
-        LinesForSending(m_services, this, m_banReasonView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_banReasonView->document()));
     if (!reasons)
         return;
     form.banReasonLines = std::move(*reasons);

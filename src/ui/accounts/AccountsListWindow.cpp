@@ -102,7 +102,8 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
 
     m_filterBox = new QLineEdit(this);
     m_filterBox->setAccessibleName(tr("Filter accounts"));
-    m_filterBox->setAccessibleDescription(tr("Shows only the accounts whose name contains the text; Down moves into the list"));
+    m_filterBox->setAccessibleDescription(
+        tr("Shows only the accounts whose name contains the text; Down moves into the list"));
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setClearButtonEnabled(true);
     m_filterBox->installEventFilter(this);
@@ -158,6 +159,10 @@ AccountsListWindow::AccountsListWindow(GameSender& sender, UiServices& services,
     m_editCommentsAction = add(QT_TR_NOOP("Edit &Comments"), [this] { sendForSelected(TO_GAME_GET_COMMENTS); });
     m_editBanAction = add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN); });
     m_resetAction = add(QT_TR_NOOP("Re&set"), [this] { onResetTriggered(); });
+    m_journalAction = add(QT_TR_NOOP("&Journal for this account"), [this] {
+        if (const std::optional<std::string> account = selectedAccount())
+            emit journalRequested(TextFromWire(*account));
+    });
 
     updateDeleteButton();
     updateCount();

@@ -53,6 +53,7 @@ public:
     QAction* editCommentsAction() const { return m_editCommentsAction; }
     QAction* editBanAction() const { return m_editBanAction; }
     QAction* resetAction() const { return m_resetAction; }
+    QAction* journalAction() const { return m_journalAction; }
     // The list's image 3: every row is an account.
     const QIcon& accountImage() const { return m_accountImage; }
 
@@ -63,6 +64,8 @@ signals:
     void newAccountRequested();
     // "Re&set": the player list asks its question and sends the reset.
     void resetRequested(const std::string& account);
+    // "Journal for this account": the Journal window, filtered to the account.
+    void journalRequested(const QString& account);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,4 +102,5 @@ private:
     QAction* m_editCommentsAction;
     QAction* m_editBanAction;
     QAction* m_resetAction;
+    QAction* m_journalAction;
 };

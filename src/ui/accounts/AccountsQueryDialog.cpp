@@ -3,7 +3,7 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 
@@ -62,8 +62,8 @@ AccountsQueryDialog::AccountsQueryDialog(GameSender& sender, UiServices& service
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);
 
-    const EditorButtons buttons =
-        AddEditorButtons(*this, group, tr("&Close"), tr("&Get List"));
+    const DialogButtons buttons =
+        AddDialogButtons(*this, group, tr("&Close"), tr("&Get List"));
     m_getListButton = buttons.apply;
     m_closeButton = buttons.cancel;
     connect(m_getListButton, &QPushButton::clicked, this, &AccountsQueryDialog::requestAccountList);

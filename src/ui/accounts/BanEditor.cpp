@@ -3,7 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/LinesView.h"
 
@@ -38,7 +38,7 @@ BanEditor::BanEditor(GameSender& sender, UiServices& services, QWidget* parent)
     groupLayout->addWidget(reasonsCaption);
     groupLayout->addWidget(m_reasonsView, 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, group, tr("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_bannedBox, m_reasonsView);
@@ -61,7 +61,7 @@ void BanEditor::showBan(const std::string& account, bool banned, std::string_vie
 
 void BanEditor::applyBan() {
     const std::optional<std::vector<std::string>> reasons =
-        LinesForSending(m_services, this, m_reasonsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_reasonsView));
     if (reasons && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_BAN,
                                        EncodeSetBan(m_editedAccount, m_bannedBox->isChecked(), *reasons),
                                        tr("ban text")))

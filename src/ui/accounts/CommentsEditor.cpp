@@ -3,7 +3,7 @@
 #include "core/WireText.h"
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/LinesView.h"
 
@@ -28,7 +28,7 @@ CommentsEditor::CommentsEditor(GameSender& sender, UiServices& services, QWidget
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_commentsView);
 
-    const EditorButtons buttons = AddEditorButtons(*this, group, tr("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, group, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     setTabOrder(m_commentsView, m_applyButton);
@@ -49,7 +49,7 @@ void CommentsEditor::showComments(const std::string& account, std::string_view c
 
 void CommentsEditor::applyComments() {
     const std::optional<std::vector<std::string>> lines =
-        LinesForSending(m_services, this, m_commentsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_commentsView));
     if (lines && SendToGameConfirmed(m_sender, m_services, this, TO_GAME_SET_COMMENTS,
                                      EncodeSetComments(m_editedAccount, *lines), tr("comments text")))
         hide();

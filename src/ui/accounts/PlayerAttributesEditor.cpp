@@ -7,7 +7,7 @@
 #include "protocol/AccountAttributes.h"
 #include "protocol/TextOrder.h"
 #include "protocol/ToGameIds.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -100,7 +100,7 @@ QString JoinedLines(const std::vector<std::string>& lines) {
 }
 
 std::optional<std::vector<std::string>> SortedLines(UiServices& services, QWidget* parent, const QPlainTextEdit* text) {
-    std::optional<std::vector<std::string>> lines = LinesForSending(services, parent, text->toPlainText());
+    std::optional<std::vector<std::string>> lines = LinesForSending(services, parent, RawLines(*text));
     if (lines)
         SortWithoutCase(*lines);
     return lines;
@@ -121,7 +121,7 @@ PlayerAttributesEditor::PlayerAttributesEditor(GameSender& sender, UiServices& s
     columns->addLayout(left);
     columns->addWidget(createProperties(), 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, content, tr("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, tr("&Cancel"));
     connect(buttons.apply, &QPushButton::clicked, this, &PlayerAttributesEditor::sendAccountAttributes);
     resize(kWidth, kHeight);
 }

@@ -3,7 +3,7 @@
 #include "protocol/AccountEditorMessages.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/accounts/EditorButtons.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
 #include "ui/common/LinesView.h"
@@ -64,7 +64,9 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     auto* boxes = new QGridLayout;
     boxes->setVerticalSpacing(kRowSpacing);
     for (int bit = 0; bit < kRightBitCount; ++bit) {
-        auto* box = new QCheckBox(QString::fromUtf8(kRightBits[static_cast<std::size_t>(bit)].caption), rightsGroup);
+        auto* box = new QCheckBox(
+            QCoreApplication::translate("RightBits", kRightBits[static_cast<std::size_t>(bit)].caption),
+            rightsGroup);
         box->setObjectName(QStringLiteral("rightBit") + QString::number(bit));
         m_rightBoxes[static_cast<std::size_t>(bit)] = box;
     }
@@ -110,7 +112,7 @@ RightsEditor::RightsEditor(GameSender& sender, UiServices& services, QWidget* pa
     contentLayout->addWidget(rightsGroup);
     contentLayout->addWidget(foldersGroup, 1);
 
-    const EditorButtons buttons = AddEditorButtons(*this, content, tr("&Cancel"));
+    const DialogButtons buttons = AddDialogButtons(*this, content, tr("&Cancel"));
     m_applyButton = buttons.apply;
     m_cancelButton = buttons.cancel;
     connect(m_applyButton, &QPushButton::clicked, this, &RightsEditor::applyRights);
@@ -150,7 +152,7 @@ void RightsEditor::applyRights() {
     if (!ipRange)
         return;
     const std::optional<std::vector<std::string>> folderRights =
-        LinesForSending(m_services, this, m_folderRightsView->toPlainText());
+        LinesForSending(m_services, this, RawLines(*m_folderRightsView));
     if (!folderRights)
         return;
     const std::optional<std::string> payload =

@@ -1,6 +1,7 @@
 #include "ui/classes/AddClassDialog.h"
 
 #include "ui/common/InputFeedback.h"
+#include "ui/common/DialogButtons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,27 +48,14 @@ AddClassDialog::AddClassDialog(UiServices& services, QWidget* parent) : QDialog(
     fields->addWidget(nameLabel);
     fields->addWidget(m_nameEdit, 1);
 
-    auto* addButton = new QPushButton(tr("&Add"), this);
-    addButton->setObjectName(QStringLiteral("addButton"));
-    addButton->setDefault(true);
-    auto* cancelButton = new QPushButton(tr("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    connect(addButton, &QPushButton::clicked, this, &AddClassDialog::onAddClicked);
-    // Escape rejects too, and so hides the dialog like Cancel.
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(14);
-    buttons->addStretch();
-    for (QPushButton* button : {addButton, cancelButton}) {
+    const DialogButtons buttons = AddDialogButtons(*this, m_attributesGroup, tr("&Cancel"),
+                                                   tr("&Add"), ButtonRow::Right, ContentHeight::Top);
+    buttons.apply->setObjectName(QStringLiteral("addButton"));
+    buttons.row->setSpacing(14);
+    layout()->setContentsMargins(8, 8, 8, 13);
+    for (QPushButton* button : {buttons.apply, buttons.cancel})
         button->setMinimumWidth(kButtonWidth);
-        buttons->addWidget(button);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 13);
-    layout->addWidget(m_attributesGroup);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    connect(buttons.apply, &QPushButton::clicked, this, &AddClassDialog::onAddClicked);
 
     showKindTexts();
     resize(kInitialWidth, kInitialHeight);

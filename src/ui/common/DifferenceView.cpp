@@ -1,6 +1,7 @@
 #include "ui/common/DifferenceView.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -49,7 +50,9 @@ int DifferenceModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int DifferenceModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int DifferenceModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant DifferenceModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_rows.size())
@@ -59,9 +62,11 @@ QVariant DifferenceModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case LeftLine:
-            return row.leftLine ? QStringLiteral("%1 %2").arg(Mark(row.change)).arg(*row.leftLine) : QString();
+            return row.leftLine ? QStringLiteral("%1 %2").arg(Mark(row.change)).arg(*row.leftLine)
+                                : QString();
         case RightLine:
-            return row.rightLine ? QStringLiteral("%1 %2").arg(Mark(row.change)).arg(*row.rightLine) : QString();
+            return row.rightLine ? QStringLiteral("%1 %2").arg(Mark(row.change)).arg(*row.rightLine)
+                                 : QString();
         case LeftText:
             return row.left;
         case RightText:
@@ -112,8 +117,11 @@ DifferenceView::DifferenceView(QWidget* parent) : QWidget(parent) {
     m_table->setShowGrid(false);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::LeftLine, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::RightLine, QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 4);
+    m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::LeftLine,
+                                                      QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::RightLine,
+                                                      QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::LeftText, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(DifferenceModel::RightText, QHeaderView::Stretch);
     auto* layout = new QVBoxLayout(this);
@@ -130,5 +138,6 @@ void DifferenceView::showDifference(const QString& left, const QString& right, c
         changed += row.change != DifferenceRow::Change::Same ? 1 : 0;
     m_model.setTitles(leftTitle, rightTitle);
     m_model.setRows(std::move(rows));
-    m_summary->setText(changed == 0 ? tr("The two texts are the same.") : tr("%n line(s) differ.", nullptr, changed));
+    m_summary->setText(changed == 0 ? tr("The two texts are the same.")
+                                    : tr("%n line(s) differ.", nullptr, changed));
 }

@@ -13,3 +13,6 @@ class UiServices;
 // what names the message in the user's words ("comments", "request").
 bool SendToGameConfirmed(GameSender& sender, UiServices& services, QWidget* window, int id,
                          std::string_view payload, const QString& what);
+// "&Update Level" of every list: TO_GAME_UPDATE_LEVELS for the level, trimmed; a blank
+// level asks for nothing and counts as done.
+bool UpdateLevelConfirmed(GameSender& sender, UiServices& services, QWidget* window, std::string_view level);

@@ -19,7 +19,7 @@ bool ConfirmSent(UiServices& services, QWidget* parent, SendResult result, Targe
 
 // The bytes of a typed text, or nothing after a "Warning" box naming the first character
 // that cannot be sent.
-std::optional<std::string> TextForSending(UiServices& services, QWidget* parent, const QString& text);
+[[nodiscard]] std::optional<std::string> TextForSending(UiServices& services, QWidget* parent, const QString& text);
 // The same for a single-line field: only its first line, trimmed unless told otherwise.
-std::optional<std::string> SingleLineForSending(UiServices& services, QWidget* parent, const QString& text,
+[[nodiscard]] std::optional<std::string> SingleLineForSending(UiServices& services, QWidget* parent, const QString& text,
                                                 Trim trim = Trim::Yes);

@@ -34,13 +34,15 @@ void MoveFocus(QWidget& from, bool forward) {
 }
 
 void SelectRow(QAbstractItemView& view, const QModelIndex& row) {
-    const auto rows = view.selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
-                                                                                : QItemSelectionModel::NoUpdate;
+    const auto rows = view.selectionBehavior() == QAbstractItemView::SelectRows
+                          ? QItemSelectionModel::Rows
+                          : QItemSelectionModel::NoUpdate;
     view.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | rows);
 }
 
 bool HasSelection(const QAbstractItemView& view) {
-    return view.selectionModel() == nullptr || view.model() == nullptr || view.selectionModel()->hasSelection();
+    return view.selectionModel() == nullptr || view.model() == nullptr ||
+           view.selectionModel()->hasSelection();
 }
 
 class KeyboardConventions final : public QObject {

@@ -5,6 +5,7 @@
 #include "ui/common/TextWrapping.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 QPlainTextEdit* MakeLinesView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
@@ -16,6 +17,17 @@ QPlainTextEdit* MakeLinesView(QWidget* parent) {
 
 void ShowCommaList(QPlainTextEdit& view, std::string_view commaList) {
     view.setPlainText(TextFromWire(CommaListAsLines(commaList)));
+}
+
+QString RawLines(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+QString RawLines(const QPlainTextEdit& view) {
+    return RawLines(*view.document());
 }
 
 std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QWidget* parent, const QString& text) {

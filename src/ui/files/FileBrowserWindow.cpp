@@ -1,5 +1,7 @@
 #include "ui/files/FileBrowserWindow.h"
 
+#include "core/DialogFolders.h"
+#include "core/ProgramFolder.h"
 #include "core/ServerSenders.h"
 #include "session/GameSession.h"
 #include "protocol/TextOrder.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -273,15 +277,14 @@ FileBrowserWindow::FileBrowserWindow(GameSession& session, UiServices& services,
     setWindowTitle(tr("File Browser"));
     m_session.setFileTransferQuestions(this);
     connect(&m_session, &GameSession::fileStatusText, this, &FileBrowserWindow::AddStatusText);
-    connect(&m_session, &GameSession::fileOpenRequested, this,
-            [this](const QString& path) { m_services.OpenWithDesktop(path); });
+    connect(&m_session, &GameSession::fileOpenRequested, this, &FileBrowserWindow::OpenWithDesktop);
     connect(&m_session, &GameSession::uploadUnreadable, this, &FileBrowserWindow::UploadUnreadable);
     connect(&m_session, &GameSession::uploadRefused, this, &FileBrowserWindow::UploadRefused);
     connect(&m_session, &GameSession::uploadNotSent, this, &FileBrowserWindow::UploadNotSent);
     // Open over a reconnect: asked again, the server fills it as it did at first.
     connect(&m_session, &GameSession::reconnected, this, [this] {
         if (isVisible())
-            m_game.SendToGame(TO_GAME_OPEN_FILE_BROWSER, {});
+            static_cast<void>(m_game.SendToGame(TO_GAME_OPEN_FILE_BROWSER, {}));
     });
 
     QStyle* style = this->style();
@@ -459,7 +462,7 @@ void FileBrowserWindow::showFileList(const std::string& folder, std::vector<File
     m_model.SetFiles(std::move(files));
     // The server's answer, not a user's request: a lost connection has said so already.
     if (empty && folder.empty() && !m_state.Folders.empty()) {
-        m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front());
+        static_cast<void>(m_game.SendToGame(TO_GAME_GET_FILE_LIST, m_state.Folders.front()));
         return;
     }
     showFolder(folder);
@@ -650,16 +653,35 @@ void FileBrowserWindow::onEscapePressed() {
 void FileBrowserWindow::dropOnList(const QStringList& paths, Qt::DropAction action) {
     if (action != Qt::CopyAction || paths.isEmpty())
         return;
+    // The program folder holds the settings and the enciphered password: none of it goes to a server.
+    QStringList uploads;
+    for (const QString& path : paths) {
+        if (IsInsideFolder(path, m_session.programFolder()))
+            m_services.ShowMessageBox(this, tr("Warning"),
+                                      tr("%1 is in Admora's own folder, which holds your settings and password; "
+                                         "it is not uploaded.")
+                                          .arg(QDir::toNativeSeparators(path)),
+                                      BoxIcon::Warning);
+        else
+            uploads.append(path);
+    }
     // The next poll sends them, in the same block as an upload step run now would.
-    m_transfer.QueueDroppedFiles(paths);
+    if (!uploads.isEmpty())
+        m_transfer.QueueDroppedFiles(uploads);
 }
 
 void FileBrowserWindow::onUploadClicked() {
-    const QStringList paths =
-        m_services.GetOpenFileNames(this, tr("Upload"), QString(), tr("All files (*)"));
+    const QStringList paths = m_services.GetOpenFileNames(
+        this, tr("Upload"), DialogStartFolder(m_session.programFolder(), DialogPurpose::Upload), tr("All files (*)"));
+    if (paths.isEmpty())
+        return;
+    for (const QString& path : paths)
+        if (!IsInsideFolder(path, m_session.programFolder())) {
+            RememberDialogFolder(m_session.programFolder(), DialogPurpose::Upload, path);
+            break;
+        }
     // The same checks as a drop of the same files.
-    if (!paths.isEmpty())
-        dropOnList(paths, Qt::CopyAction);
+    dropOnList(paths, Qt::CopyAction);
 }
 
 void FileBrowserWindow::dropOnTree(const QStringList& paths, int node) {
@@ -752,6 +774,39 @@ void FileBrowserWindow::findTypedText(const QString& typed) {
     m_fileList->scrollTo(found);
 }
 
+void FileBrowserWindow::OpenWithDesktop(const QString& path) {
+    if (m_services.OpenWithDesktop(path))
+        return;
+    // No program for its type, or none at all: the download is there all the same.
+    const QString shown = QDir::toNativeSeparators(path);
+    const int choice = m_services.AskChoice(
+        this, tr("Warning"), tr("No program could open %1. The file stays there until Admora ends.").arg(shown),
+        {tr("Save a &copy..."), tr("Open &folder"), tr("&Close")});
+    if (choice == 0)
+        saveCopyOf(path);
+    else if (choice == 1 && !m_services.OpenWithDesktop(QFileInfo(path).absolutePath()))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot open the folder \"%1\".").arg(QDir::toNativeSeparators(
+                                      QFileInfo(path).absolutePath())),
+                                  BoxIcon::Error);
+}
+
+void FileBrowserWindow::saveCopyOf(const QString& path) {
+    const QString suggested = DialogStartFolder(m_session.programFolder(), DialogPurpose::SaveCopy) + '/' +
+                              QFileInfo(path).fileName();
+    const QString target = m_services.GetSaveFileName(this, tr("Save a copy"), suggested, tr("All files (*)"), nullptr);
+    if (target.isEmpty())
+        return;
+    RememberDialogFolder(m_session.programFolder(), DialogPurpose::SaveCopy, target);
+    // The dialog asked before overwriting; a copy replaces what the user chose to replace.
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+        QFile::remove(target);
+    if (!QFile::copy(path, target))
+        m_services.ShowMessageBox(this, tr("Error"),
+                                  tr("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(target)),
+                                  BoxIcon::Error);
+}
+
 void FileBrowserWindow::UploadUnreadable(const QString& path) {
     m_services.ShowMessageBox(this, tr("Error"), tr("Cannot open file %1").arg(path),
                               BoxIcon::Error);
@@ -787,15 +842,22 @@ void FileBrowserWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous())
         return;
     // Also when the session has ended and hides the window: no box for a close that cannot go.
-    m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {});
+    static_cast<void>(m_game.SendToGame(TO_GAME_CLOSE_FILE_BROWSER, {}));
     m_state.WatchedFile.clear();
 }
 
 bool FileBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && (widget == this || isAncestorOf(widget)))
-            onEscapePressed();
+        // Escape ends a drag-out's wait; otherwise it only hides the window, and the
+        // transfers go on and show again when it is opened.
+        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+            if (m_state.DragOutBusy)
+                onEscapePressed();
+            // A rename's editor takes Escape for itself.
+            else if (!(qobject_cast<QLineEdit*>(widget) != nullptr && m_fileList->isAncestorOf(widget)))
+                hide();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

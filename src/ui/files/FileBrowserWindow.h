@@ -110,6 +110,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OpenWithDesktop(const QString& path);
+    // "Save a copy...": the download kept where the user wants it, beyond this run.
+    void saveCopyOf(const QString& path);
     void UploadUnreadable(const QString& path);
     void UploadRefused(const QString& text);
     void UploadNotSent(SendResult result);

@@ -12,6 +12,8 @@ GoToLineDialog::GoToLineDialog(QWidget* parent) : QDialog(parent) {
     m_label = new QLabel(this);
     m_lineBox = new QSpinBox(this);
     m_label->setBuddy(m_lineBox);
+    // The label gets its text only with the line count.
+    m_lineBox->setAccessibleName(tr("Line number"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     auto* layout = new QVBoxLayout(this);

@@ -15,15 +15,12 @@
 #include "ui/files/GoToLineDialog.h"
 #include "ui/files/TextVersionsDialog.h"
 
-#include <QCoreApplication>
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
-
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +30,8 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 
 namespace {
@@ -231,12 +229,16 @@ void TextEditorWindow::applyPaletteColours() {
     const QColor text = colours.color(QPalette::Text);
     m_editor->setPaper(base);
     m_editor->setColor(text);
+    // Scintilla's default style, which setColor leaves black, shows past the ends of the lines.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, text);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, base);
     m_editor->setCaretForegroundColor(text);
     m_editor->setCaretLineBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.15));
     m_editor->setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
     m_editor->setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
     m_editor->setMarginsBackgroundColor(colours.color(QPalette::Window));
-    m_editor->setMarginsForegroundColor(ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
+    m_editor->setMarginsForegroundColor(
+        ReadableOn(colours.color(QPalette::WindowText), colours.color(QPalette::Window)));
     m_editor->setMatchedBraceBackgroundColor(Blended(base, colours.color(QPalette::Highlight), 0.3));
     m_editor->setMatchedBraceForegroundColor(ReadableOn(QColor(0, 0, 255), base));
     m_editor->setUnmatchedBraceBackgroundColor(base);
@@ -248,7 +250,8 @@ void TextEditorWindow::applyPaletteColours() {
     for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
         if (m_scriptLexer->description(style).isEmpty())
             continue;
-        const QColor own = style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
+        const QColor own =
+            style == QsciLexerCPP::Keyword ? kKeywordColour : m_scriptLexer->defaultColor(style);
         m_scriptLexer->setColor(own == QColor(Qt::black) ? text : ReadableOn(own, base), style);
     }
 }
@@ -274,6 +277,8 @@ void TextEditorWindow::showText(EditorMode mode, const std::vector<std::string>*
     } else {
         m_editor->setLexer(nullptr);
         m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // Without a lexer the editor's own default style is back, in Scintilla's colours.
+        applyPaletteColours();
     }
     const bool readOnly = IsReadOnlyMode(mode);
     loadText(lines != nullptr ? TextFromWire(EditorText(*lines)) : QString(), readOnly);
@@ -451,7 +456,7 @@ void TextEditorWindow::onSendClicked() {
     if (IsReadOnlyMode(m_mode)) {
         QString selectedFilter = RtfFilter();
         const QString path =
-            m_services.GetSaveFileName(this, tr("Save text"), QStringLiteral("*.rtf"),
+            m_services.GetSaveFileName(this, tr("Save text"), QDir::home().filePath(QStringLiteral("*.rtf")),
                                                RtfFilter() + ";;" + TextFilter() + ";;" + AllFilesFilter(),
                                                &selectedFilter);
         if (!path.isEmpty() && !saveToFile(WithChosenExtension(path, selectedFilter)))

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 TextVersionsDialog::TextVersionsDialog(QWidget* parent) : QDialog(parent) {
@@ -53,7 +52,8 @@ void TextVersionsDialog::showVersions(std::vector<JournalEntry> versions, const 
     m_list->clear();
     m_list->addItem(tr("The text being edited"));
     for (const JournalEntry& version : m_versions)
-        m_list->addItem(tr("%1, sent by %2").arg(JournalTimeText(version.utcMilliseconds), JournalWhoText(version)));
+        m_list->addItem(
+            tr("%1, sent by %2").arg(JournalTimeText(version.utcMilliseconds), JournalWhoText(version)));
     choose(m_versions.empty() ? std::vector<int>{} : std::vector<int>{1});
     show();
     raise();

@@ -23,12 +23,19 @@ JournalDetailsDialog::JournalDetailsDialog(QWidget* parent) : QDialog(parent) {
     m_closeButton = buttons->button(QDialogButtonBox::Close);
     m_closeButton->setText(tr("&Close"));
     m_closeButton->setDefault(true);
+    m_revertButton = buttons->addButton(tr("&Revert…"), QDialogButtonBox::ActionRole);
+    m_revertButton->hide();
+    connect(m_revertButton, &QPushButton::clicked, this, [this] { emit revertRequested(m_entry); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_facts);
     layout->addWidget(m_difference, 1);
     layout->addWidget(m_noDifference);
     layout->addWidget(buttons);
+}
+
+void JournalDetailsDialog::setRevertible(bool revertible) {
+    m_revertButton->setVisible(revertible);
 }
 
 void JournalDetailsDialog::showEntry(const JournalEntry& entry) {
@@ -48,8 +55,8 @@ void JournalDetailsDialog::showEntry(const JournalEntry& entry) {
     m_difference->setVisible(known);
     m_noDifference->setVisible(!known);
     if (known)
-        m_difference->showDifference(entry.before.value_or(QString()), entry.after.value_or(QString()), tr("Before"),
-                                     tr("After"));
+        m_difference->showDifference(entry.before.value_or(QString()), entry.after.value_or(QString()),
+                                     tr("Before"), tr("After"));
     show();
     raise();
     activateWindow();

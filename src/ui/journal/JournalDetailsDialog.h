@@ -24,6 +24,12 @@ public:
     DifferenceView* differenceView() const { return m_difference; }
     QLabel* noDifferenceLabel() const { return m_noDifference; }
     QPushButton* closeButton() const { return m_closeButton; }
+    QPushButton* revertButton() const { return m_revertButton; }
+    // Whether "Revert…" is offered for the row shown.
+    void setRevertible(bool revertible);
+
+signals:
+    void revertRequested(const JournalEntry& entry);
 
 private:
     JournalEntry m_entry;
@@ -31,4 +37,5 @@ private:
     DifferenceView* m_difference;
     QLabel* m_noDifference;
     QPushButton* m_closeButton;
+    QPushButton* m_revertButton;
 };

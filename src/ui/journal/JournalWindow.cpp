@@ -5,6 +5,7 @@
 #include "core/ListCountText.h"
 #include "ui/common/UiServices.h"
 #include "ui/journal/JournalDetailsDialog.h"
+#include "ui/journal/JournalReverter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,9 @@ namespace {
 
 constexpr int kFilterDelayMilliseconds = 250;
 
-std::int64_t LocalDayStart(const QDate& day) { return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(); }
+std::int64_t LocalDayStart(const QDate& day) {
+    return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -55,7 +58,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     m_textBox->setAccessibleName(tr("Text filter"));
     m_textBox->setPlaceholderText(tr("Any text"));
     m_textBox->setClearButtonEnabled(true);
-    const QDate today = QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime().date();
+    const QDate today =
+        QDateTime::fromMSecsSinceEpoch(services.clock().UtcMillisecondsNow()).toLocalTime().date();
     m_fromCheck = new QCheckBox(tr("&From:"), this);
     m_fromDate = new QDateEdit(today.addDays(-7), this);
     m_fromDate->setAccessibleName(tr("From date"));
@@ -78,8 +82,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     targetLabel->setBuddy(m_targetBox);
     auto* textLabel = new QLabel(tr("Te&xt:"), this);
     textLabel->setBuddy(m_textBox);
-    for (QWidget* widget : std::initializer_list<QWidget*>{serverLabel, m_serverBox, kindLabel, m_kindBox, targetLabel,
-                                                           m_targetBox, textLabel, m_textBox})
+    for (QWidget* widget : std::initializer_list<QWidget*>{serverLabel, m_serverBox, kindLabel, m_kindBox,
+                                                           targetLabel, m_targetBox, textLabel, m_textBox})
         filters->addWidget(widget);
     auto* dates = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{m_fromCheck, m_fromDate, m_toCheck, m_toDate})
@@ -108,13 +112,14 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
     const int character = m_table->fontMetrics().averageCharWidth();
-    header->resizeSection(JournalModel::When, character * 21);
+    header->resizeSection(JournalModel::When, character * 24);
     header->resizeSection(JournalModel::Who, character * 24);
     header->resizeSection(JournalModel::Server, character * 16);
     header->resizeSection(JournalModel::Kind, character * 20);
     header->resizeSection(JournalModel::Target, character * 18);
     m_table->installEventFilter(this);
-    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { showDetails(index.row()); });
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { showDetails(index.row()); });
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setTextFormat(Qt::PlainText);
@@ -142,6 +147,10 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     layout->addLayout(buttons);
 
     m_details = new JournalDetailsDialog(this);
+    connect(m_details, &JournalDetailsDialog::revertRequested, this, [this](const JournalEntry& entry) {
+        if (m_reverter && m_reverter->revert(entry))
+            m_details->hide();
+    });
 
     m_filterDelay = new QTimer(this);
     m_filterDelay->setSingleShot(true);
@@ -187,7 +196,9 @@ void JournalWindow::applyFilters() {
         m_model.setFilter(filter);
 }
 
-void JournalWindow::reload() { m_model.reload(); }
+void JournalWindow::reload() {
+    m_model.reload();
+}
 
 void JournalWindow::showForTarget(const QString& target) {
     m_targetBox->setText(target);
@@ -204,13 +215,15 @@ void JournalWindow::updateCount() {
     }
     const auto shown = static_cast<int>(m_model.rowCount());
     const auto all = static_cast<int>(std::max<std::int64_t>(m_model.totalCount(), shown));
-    m_countLabel->setText(ListCountText(shown, all, !m_model.filter().isEmpty(), tr("action"), tr("actions")));
+    m_countLabel->setText(
+        ListCountText(shown, all, !m_model.filter().isEmpty(), tr("action"), tr("actions")));
 }
 
 void JournalWindow::showDetails(int row) {
     const auto entry = m_model.entryAt(row);
     if (!entry)
         return;
+    m_details->setRevertible(m_reverter != nullptr && JournalReverter::canRevert(*entry));
     m_details->showEntry(*entry);
 }
 
@@ -225,6 +238,11 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void JournalWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_model.reload();
 }
 
 void JournalWindow::exportRows() {
@@ -253,10 +271,11 @@ void JournalWindow::exportRows() {
             error = file.errorString();
         else {
             file.write(JournalCsvHeader());
-            const bool read = store->visit(filter, JournalOrder::NewestFirst, [&file, &rows](const JournalEntry& e) {
-                ++rows;
-                return file.write(JournalCsvRow(e)) >= 0;
-            });
+            const bool read =
+                store->visit(filter, JournalOrder::NewestFirst, [&file, &rows](const JournalEntry& e) {
+                    ++rows;
+                    return file.write(JournalCsvRow(e)) >= 0;
+                });
             if (!read)
                 error = tr("the journal cannot be read");
             else if (!file.commit())
@@ -283,10 +302,10 @@ void JournalWindow::onExportDone(bool written, const QString& path, qint64 rows,
                                         QDir::toNativeSeparators(path)));
     } else {
         m_statusLabel->clear();
-        m_services.ShowMessageBox(this, tr("Warning"),
-                                  tr("The journal could not be exported to %1: %2")
-                                      .arg(QDir::toNativeSeparators(path), error),
-                                  BoxIcon::Warning);
+        m_services.ShowMessageBox(
+            this, tr("Warning"),
+            tr("The journal could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), error),
+            BoxIcon::Warning);
     }
     emit exportFinished(written, path);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class JournalDetailsDialog;
+class JournalReverter;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -30,6 +31,8 @@ public:
 
     // "Journal for this account": the window with its target filter set to the name.
     void showForTarget(const QString& target);
+    // The way back for the rows whose before is known; none, no "Revert…".
+    void setReverter(JournalReverter* reverter) { m_reverter = reverter; }
     // Rows were written; those the filter lets through appear at the top.
     void reload();
     // The filters as the boxes say now (they apply by themselves shortly after typing).
@@ -63,6 +66,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Rows written while the window was hidden are there when it shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateCount();
@@ -88,4 +93,5 @@ private:
     QTimer* m_filterDelay;
     JournalDetailsDialog* m_details;
     QThread* m_exportThread = nullptr;
+    JournalReverter* m_reverter = nullptr;
 };

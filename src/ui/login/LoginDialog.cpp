@@ -3,6 +3,8 @@
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
 #include "core/OptionsFile.h"
+#include "core/ProgramSettings.h"
+#include "core/StartOptions.h"
 #include "core/StoredCredentials.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
@@ -53,6 +55,9 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_passwordEdit = addField(QT_TR_NOOP("Password:"), "passwordEdit");
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    // The installed program starts from the menu, where no command line can name it.
+    m_listServerEdit = addField(QT_TR_NOOP("List server:"), "listServerEdit");
+    m_listServerEdit->setPlaceholderText(tr("host:port"));
     m_rememberPasswordBox = new QCheckBox(tr("Remember password"), optionsBox);
     m_rememberPasswordBox->setObjectName(QStringLiteral("rememberPasswordBox"));
     fields->addRow(m_rememberPasswordBox);
@@ -100,6 +105,7 @@ LoginDialog::LoginDialog(ClientSettings& settings, UiServices& services, const Q
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_accountEdit->setText(TextFromWire(m_settings.AccountName));
     m_passwordEdit->setText(TextFromWire(m_settings.Password));
+    m_listServerEdit->setText(TextFromWire(ListServerAddress(m_settings)));
     m_rememberPasswordBox->setChecked(m_settings.RememberPassword);
     showPasswordPlace();
     connect(m_rememberPasswordBox, &QCheckBox::toggled, this, &LoginDialog::showPasswordPlace);
@@ -137,6 +143,17 @@ void LoginDialog::onOkClicked() {
         SingleLineForSending(m_services, this, m_passwordEdit->text(), Trim::No);
     if (!password)
         return;
+    const std::optional<HostAndPort> listServer = ParseHostAndPort(m_listServerEdit->text().trimmed());
+    if (!listServer) {
+        m_services.ShowMessageBox(this, tr("Warning"),
+                                  tr("The list server is a host name or address, and after a \":\" its port "
+                                     "(1 to 65535) when it is not the one used so far."),
+                                  BoxIcon::Warning);
+        m_listServerEdit->setFocus();
+        return;
+    }
+    UseListServer(m_settings, *listServer);
+    SaveListServer(m_programFolder, ListServerAddress(m_settings));
     m_settings.Nickname = std::move(*nickname);
     m_settings.AccountName = std::move(*account);
     UseAccountWhenNicknameBlank(m_settings);

@@ -64,6 +64,7 @@ private:
     QLineEdit* m_nicknameEdit;
     QLineEdit* m_accountEdit;
     QLineEdit* m_passwordEdit;
+    QLineEdit* m_listServerEdit;
     QCheckBox* m_rememberPasswordBox;
     QLabel* m_passwordPlaceLabel;
     // The keyring's answer fills the password unless the user or the command line gave one.

@@ -2,6 +2,7 @@
 
 #include "core/ClientSettings.h"
 #include "core/ConnectFailureText.h"
+#include "core/StartOptions.h"
 #include "protocol/ToListIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
@@ -198,7 +199,7 @@ void ServerListWindow::onConnectionEstablished() {
         result = m_connection->QueueMessage(TO_LIST_LOGIN, EncodeStr1(m_settings.AccountName) +
                                                                EncodeStr1(m_settings.Password));
     // Without its login the list server would never answer.
-    if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("login"))) {
+    if (!ConfirmSent(m_services, this, result, TargetServer::List, tr("login"))) {
         onConnectionFailed();
         return;
     }
@@ -212,9 +213,13 @@ void ServerListWindow::onConnectionFailed() {
     emit progressEnded();
     if (m_hasGameSession())
         return;
+    // Named, so a wrong address can be told from a server that is down; the login dialog
+    // is where the address is put right.
     m_services.ShowMessageBox(this, tr("Error"),
-                              tr("The connection could not be established!"), BoxIcon::Error);
-    m_services.ExitApplication(1);
+                              tr("The connection to the list server %1 could not be established!")
+                                  .arg(TextFromWire(ListServerAddress(m_settings))),
+                              BoxIcon::Error);
+    logOut();
 }
 
 void ServerListWindow::onPollTimeout() {
@@ -234,6 +239,9 @@ void ServerListWindow::onPollTimeout() {
             return;
         case FramedConnection::ConnectState::Connected:
             onConnectionEstablished();
+            // A login that could not be queued has ended the connection already.
+            if (!m_connection)
+                return;
             break;
         }
     }

@@ -34,14 +34,15 @@ DesktopNotifier::DesktopNotifier(const ClientSettings& settings, const Clock& cl
 void DesktopNotifier::onPrivateMessage(const Player& player, const std::string& text) {
     // The message's lines come as a comma list.
     const std::vector<std::string> lines = FromCommaList(text);
-    offer(Source::PrivateMessage, player.account, QStringLiteral("Private message from ") + TextFromWire(player.nickname),
+    offer(Source::PrivateMessage, player.account,
+          tr("Private message from %1").arg(TextFromWire(player.nickname)),
           lines.empty() ? QString() : TextFromWire(lines.front()));
 }
 
 void DesktopNotifier::onToallLine(const std::string& sender, const std::string& text) {
     const QString line = TextFromWire(text);
     if (MentionsNickname(line, TextFromWire(m_settings.Nickname)))
-        offer(Source::Toall, sender, QStringLiteral("Toall from ") + TextFromWire(ChatLineName(sender)), line);
+        offer(Source::Toall, sender, tr("Toall from %1").arg(TextFromWire(ChatLineName(sender))), line);
 }
 
 void DesktopNotifier::offer(Source source, const std::string& sender, const QString& title, const QString& text) {

@@ -3,17 +3,23 @@
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/LogLineRule.h"
+#include "core/DialogFolders.h"
+#include "core/ProgramFolder.h"
+#include "ui/common/LinesView.h"
 #include "core/WireText.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
 #include "ui/main/MainWindowArt.h"
 #include "ui/main/PaintedToolButton.h"
+#include "ui/main/ToolsMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,8 +50,12 @@ const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 const QColor kLogHead(0, 192, 0);
 const QColor kReconnectBar(0, 80, 0);
+// Lime on the window's green, lightened until it reads at 4.5:1 there.
+const QColor kLimeOnGreen = ReadableOn(kLime, kGreen);
 
-const QString kQuestion = QStringLiteral("Question");
+QString QuestionTitle() {
+    return QCoreApplication::translate("MainWindow", "Question");
+}
 
 // The lines of a typed or pasted command line that hold more than bytes 0..32, trimmed.
 QStringList ChatLines(const QString& text) {
@@ -71,7 +81,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kLime);
+    palette.setColor(QPalette::WindowText, kLimeOnGreen);
     label->setPalette(palette);
     label->move(left, top);
     label->adjustSize();
@@ -82,7 +92,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
 
 MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiServices& services, QWidget* parent)
     : QWidget(parent), m_session(session), m_settings(settings), m_services(services) {
-    setWindowTitle(QStringLiteral("QServer2 Admora 2002/05/02"));
+    setWindowTitle(tr("QServer2 Admora 2002/05/02"));
     setFont(WindowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kGreen);
@@ -101,11 +111,16 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_commandLine->setObjectName(QStringLiteral("commandLine"));
     m_commandLine->setFixedHeight(kCommandLineHeight);
     m_commandLine->setMaxLength(32767);
-    m_commandLine->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0,128,0); color: rgb(0,255,0); }"));
+    m_commandLine->setAccessibleName(tr("Command line"));
+    m_commandLine->setAccessibleDescription(
+        tr("Enter sends the line to the servers; Up and Down bring back the lines sent before"));
+    m_commandLine->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; }").arg(kGreen.name(), kLimeOnGreen.name()));
     m_commandLine->installEventFilter(this);
 
     m_logView = new QTextEdit(this);
     m_logView->setObjectName(QStringLiteral("logView"));
+    m_logView->setAccessibleName(tr("Log"));
     m_logView->setReadOnly(true);
     // Nothing to undo in a read-only log; undo would only keep every line ever shown.
     m_logView->setUndoRedoEnabled(false);
@@ -125,7 +140,19 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     auto* saveLogShortcut = new QShortcut(QKeySequence::Save, this);
     saveLogShortcut->setObjectName(QStringLiteral("saveLogShortcut"));
     connect(saveLogShortcut, &QShortcut::activated, this, &MainWindow::onSaveLogTriggered);
+    auto* journalShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    connect(journalShortcut, &QShortcut::activated, this, &MainWindow::journalRequested);
     setTabOrder(m_commandLine, m_logView);
+
+    // The tools by keyboard: their shortcuts, and the menu that lists them on F10.
+    m_toolsMenu = new ToolsMenu(*this);
+    m_toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
+    auto* toolsMenuShortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(toolsMenuShortcut, &QShortcut::activated, this,
+            [this] { m_toolsMenu->popup(m_commandLine->mapToGlobal(QPoint(0, 0))); });
+    createToolShortcuts();
+    // The tool buttons, made before it, take Tab focus too; the window opens on the command line.
+    m_commandLine->setFocus();
 
     createReconnectBar();
 
@@ -140,10 +167,9 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    connect(m_trayMenu->addAction(QStringLiteral("Show Admora")), &QAction::triggered, this,
-            &MainWindow::bringToFront);
-    connect(m_trayMenu->addAction(QStringLiteral("Log out")), &QAction::triggered, this,
-            &MainWindow::onLogOutTriggered);
+    connect(m_trayMenu->addAction(tr("Show Admora")), &QAction::triggered, this, &MainWindow::bringToFront);
+    connect(m_trayMenu->addAction(tr("&Journal")), &QAction::triggered, this, &MainWindow::journalRequested);
+    connect(m_trayMenu->addAction(tr("Log out")), &QAction::triggered, this, &MainWindow::onLogOutTriggered);
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setContextMenu(m_trayMenu);
@@ -167,7 +193,7 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     connect(&m_session, &GameSession::playerCountChanged, this, &MainWindow::onPlayerCountChanged);
     connect(&m_session, &GameSession::trayImageChanged, this, &MainWindow::showTrayImage);
     connect(&m_session, &GameSession::npcSessionOpened, this, [this] {
-        m_npcServerLabel->setText(QStringLiteral("Connected to NPC-Server"));
+        m_npcServerLabel->setText(tr("Connected to NPC-Server"));
         showNpcButtons(true);
     });
     connect(&m_session, &GameSession::npcSessionClosed, this, [this] {
@@ -175,8 +201,7 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
         showNpcButtons(false);
     });
     connect(&m_session, &GameSession::decompressionFailed, this, [this] {
-        m_services.ShowMessageBox(this, QStringLiteral("Error"), QStringLiteral("Decompression error!"),
-                                  BoxIcon::Error);
+        m_services.ShowMessageBox(this, tr("Error"), tr("Decompression error!"), BoxIcon::Error);
     });
     connect(&m_session, &GameSession::sendRefused, this,
             [this](SendResult result, TargetServer server, const QString& what) {
@@ -198,9 +223,9 @@ void MainWindow::createHeader() {
     m_headerPicture->setFixedHeight(kHeaderHeight);
     m_headerPicture->installEventFilter(this);
 
-    m_serverLabel = MakeLabel(m_headerPicture, QStringLiteral("Server: "), 16, 98);
+    m_serverLabel = MakeLabel(m_headerPicture, tr("Server: "), 16, 98);
     m_serverLabel->setObjectName(QStringLiteral("serverLabel"));
-    m_playerCountLabel = MakeLabel(m_headerPicture, QStringLiteral("Players:"), 16, 121);
+    m_playerCountLabel = MakeLabel(m_headerPicture, tr("Players:"), 16, 121);
     m_playerCountLabel->setObjectName(QStringLiteral("playerCountLabel"));
     m_npcServerLabel = MakeLabel(m_headerPicture, QString(), 160, 121);
     m_npcServerLabel->setObjectName(QStringLiteral("npcServerLabel"));
@@ -222,9 +247,9 @@ void MainWindow::createReconnectBar() {
     m_reconnectLabel = new QLabel(m_reconnectBar);
     m_reconnectLabel->setObjectName(QStringLiteral("reconnectLabel"));
     m_reconnectLabel->setTextFormat(Qt::PlainText);
-    m_reconnectNowButton = new QPushButton(QStringLiteral("Reconnect now"), m_reconnectBar);
+    m_reconnectNowButton = new QPushButton(tr("Reconnect now"), m_reconnectBar);
     m_reconnectNowButton->setObjectName(QStringLiteral("reconnectNowButton"));
-    m_cancelReconnectButton = new QPushButton(QStringLiteral("Cancel"), m_reconnectBar);
+    m_cancelReconnectButton = new QPushButton(tr("Cancel"), m_reconnectBar);
     m_cancelReconnectButton->setObjectName(QStringLiteral("cancelReconnectButton"));
     auto* layout = new QHBoxLayout(m_reconnectBar);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -251,31 +276,32 @@ void MainWindow::createButtons() {
         int request;
     };
     static constexpr Place kPlaces[] = {
-        {&MainWindow::m_playerListButton, "playerListButton", 8, 16, "Player List", ToolGlyph::PlayerList,
-         Action::Open, ToolWindow::PlayerList, 0},
-        {&MainWindow::m_accountsListButton, "accountsListButton", 40, 16, "Accounts List", ToolGlyph::AccountsList,
-         Action::Open, ToolWindow::AccountsList, 0},
-        {&MainWindow::m_toallButton, "toallButton", 72, 16, "toall:'s", ToolGlyph::ToallChat, Action::Open,
-         ToolWindow::Toall, 0},
-        {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, "File Manager", ToolGlyph::FileManager,
-         Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
-        {&MainWindow::m_optionsButton, "optionsButton", 424, 16, "Options", ToolGlyph::Options, Action::Open,
-         ToolWindow::Options, 0},
-        {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16, "Server. Scripting Flags",
-         ToolGlyph::ServerFlags, Action::Game, std::nullopt, TO_GAME_GET_SERVER_FLAGS},
-        {&MainWindow::m_serverOptionsButton, "serverOptionsButton", 488, 48, "Server Options",
+        {&MainWindow::m_playerListButton, "playerListButton", 8, 16, QT_TR_NOOP("Player List"),
+         ToolGlyph::PlayerList, Action::Open, ToolWindow::PlayerList, 0},
+        {&MainWindow::m_accountsListButton, "accountsListButton", 40, 16, QT_TR_NOOP("Accounts List"),
+         ToolGlyph::AccountsList, Action::Open, ToolWindow::AccountsList, 0},
+        {&MainWindow::m_toallButton, "toallButton", 72, 16, QT_TR_NOOP("toall:'s"), ToolGlyph::ToallChat,
+         Action::Open, ToolWindow::Toall, 0},
+        {&MainWindow::m_fileManagerButton, "fileManagerButton", 8, 48, QT_TR_NOOP("File Manager"),
+         ToolGlyph::FileManager, Action::Game, std::nullopt, TO_GAME_OPEN_FILE_BROWSER},
+        {&MainWindow::m_optionsButton, "optionsButton", 424, 16, QT_TR_NOOP("Options"), ToolGlyph::Options,
+         Action::Open, ToolWindow::Options, 0},
+        {&MainWindow::m_serverFlagsButton, "serverFlagsButton", 456, 16,
+         QT_TR_NOOP("Server. Scripting Flags"), ToolGlyph::ServerFlags, Action::Game, std::nullopt,
+         TO_GAME_GET_SERVER_FLAGS},
+        {&MainWindow::m_serverOptionsButton, "serverOptionsButton", 488, 48, QT_TR_NOOP("Server Options"),
          ToolGlyph::ServerOptions, Action::Game, std::nullopt, TO_GAME_GET_SERVER_OPTIONS},
-        {&MainWindow::m_folderConfigButton, "folderConfigButton", 488, 16, "Folder Configuration",
+        {&MainWindow::m_folderConfigButton, "folderConfigButton", 488, 16, QT_TR_NOOP("Folder Configuration"),
          ToolGlyph::FolderConfiguration, Action::Game, std::nullopt, TO_GAME_GET_FOLDER_CONFIG},
-        {&MainWindow::m_npcListButton, "npcListButton", 392, 112, "NPC List", ToolGlyph::NpcList, Action::Open,
-         ToolWindow::NpcList, 0},
-        {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, "Weapons", ToolGlyph::Weapons, Action::Npc,
-         std::nullopt, TO_NPC_GET_WEAPON_LIST},
-        {&MainWindow::m_classesButton, "classesButton", 456, 112, "Classes", ToolGlyph::Classes, Action::Open,
-         ToolWindow::Classes, 0},
-        {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, "Local NPCs", ToolGlyph::LocalNpcs,
-         Action::Open, ToolWindow::LocalNpcs, 0},
-        {&MainWindow::m_npcLevelListButton, "npcLevelListButton", 488, 112, "NPC Level List",
+        {&MainWindow::m_npcListButton, "npcListButton", 392, 112, QT_TR_NOOP("NPC List"), ToolGlyph::NpcList,
+         Action::Open, ToolWindow::NpcList, 0},
+        {&MainWindow::m_weaponsButton, "weaponsButton", 424, 112, QT_TR_NOOP("Weapons"), ToolGlyph::Weapons,
+         Action::Npc, std::nullopt, TO_NPC_GET_WEAPON_LIST},
+        {&MainWindow::m_classesButton, "classesButton", 456, 112, QT_TR_NOOP("Classes"), ToolGlyph::Classes,
+         Action::Open, ToolWindow::Classes, 0},
+        {&MainWindow::m_localNpcsButton, "localNpcsButton", 488, 80, QT_TR_NOOP("Local NPCs"),
+         ToolGlyph::LocalNpcs, Action::Open, ToolWindow::LocalNpcs, 0},
+        {&MainWindow::m_npcLevelListButton, "npcLevelListButton", 488, 112, QT_TR_NOOP("NPC Level List"),
          ToolGlyph::NpcLevelList, Action::Npc, std::nullopt, TO_NPC_GET_LEVEL_LIST},
     };
     for (const Place& place : kPlaces) {
@@ -284,7 +310,7 @@ void MainWindow::createButtons() {
         button->setGeometry(place.left, place.top, kToolButtonSize, kToolButtonSize);
         button->setGlyph(DrawToolGlyph(place.glyph));
         button->setColor(kGreen);
-        button->setToolTip(QString::fromUtf8(place.hint));
+        button->setToolTip(tr(place.hint));
         const int request = place.request;
         const std::optional<ToolWindow> window = place.window;
         switch (place.action) {
@@ -294,19 +320,48 @@ void MainWindow::createButtons() {
         case Action::Game:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
                 ConfirmSent(m_services, this, m_session.SendToGame(request, {}), TargetServer::Game,
-                            QStringLiteral("request"));
+                            tr("request"));
             });
             break;
         case Action::Npc:
             connect(button, &PaintedToolButton::clicked, this, [this, request] {
                 ConfirmSent(m_services, this, m_session.SendToNpc(request, {}), TargetServer::Npc,
-                            QStringLiteral("request"));
+                            tr("request"));
             });
             break;
         }
         this->*place.button = button;
     }
     showNpcButtons(false);
+}
+
+void MainWindow::createToolShortcuts() {
+    // Ctrl and a digit for the game server's tools, Alt and a digit for the NPC server's,
+    // each in the order of their buttons.
+    const std::pair<PaintedToolButton*, QKeySequence> tools[] = {
+        {m_playerListButton, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {m_accountsListButton, QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {m_toallButton, QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {m_fileManagerButton, QKeySequence(Qt::CTRL | Qt::Key_4)},
+        {m_optionsButton, QKeySequence(Qt::CTRL | Qt::Key_5)},
+        {m_serverFlagsButton, QKeySequence(Qt::CTRL | Qt::Key_6)},
+        {m_serverOptionsButton, QKeySequence(Qt::CTRL | Qt::Key_7)},
+        {m_folderConfigButton, QKeySequence(Qt::CTRL | Qt::Key_8)},
+        {m_npcListButton, QKeySequence(Qt::ALT | Qt::Key_1)},
+        {m_weaponsButton, QKeySequence(Qt::ALT | Qt::Key_2)},
+        {m_classesButton, QKeySequence(Qt::ALT | Qt::Key_3)},
+        {m_localNpcsButton, QKeySequence(Qt::ALT | Qt::Key_4)},
+        {m_npcLevelListButton, QKeySequence(Qt::ALT | Qt::Key_5)},
+    };
+    // Tab goes from the command line to the log and then through the tools in this order.
+    QWidget* previous = m_logView;
+    for (const auto& [button, keys] : tools) {
+        if (button == m_npcListButton)
+            m_toolsMenu->addSeparator();
+        m_toolsMenu->addTool(*button, button->toolTip(), keys);
+        setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 // The header's right-hand buttons and the NPC-server label keep their distance to
@@ -324,9 +379,10 @@ void MainWindow::placeRightHandButtons() {
 }
 
 void MainWindow::showServerLabel() {
-    QString text = QStringLiteral("Server: ") + TextFromWire(m_session.profile().serverName);
+    // The caption's words are the label's own, the name is the server's.
+    QString text = tr("Server: ") + TextFromWire(m_session.profile().serverName);
     if (m_session.state() == SessionState::Connecting)
-        text += QStringLiteral(" (connecting ...)");
+        text += tr(" (connecting ...)");
     if (m_serverLabel->text() != text) {
         m_serverLabel->setText(text);
         m_serverLabel->adjustSize();
@@ -341,13 +397,13 @@ void MainWindow::showNpcButtons(bool visible) {
 
 void MainWindow::onLoginStarted() {
     m_trayIcon->setIcon(m_trayIcons[0]);
-    m_trayIcon->setToolTip(QStringLiteral("Quarv: 0 player(s)"));
+    m_trayIcon->setToolTip(tr("Quarv: %1 player(s)").arg(0));
     m_trayIcon->show();
     showServerLabel();
     if (m_session.reconnecting()) {
         // A reconnect leaves the window where the user put it, in the tray too.
         m_reconnectNowButton->setEnabled(false);
-        m_reconnectLabel->setText(QStringLiteral("Connection lost, reconnecting ..."));
+        m_reconnectLabel->setText(tr("Connection lost, reconnecting ..."));
         return;
     }
     emit loginDialogDismissed();
@@ -357,7 +413,7 @@ void MainWindow::onLoginStarted() {
 void MainWindow::onReconnectCountdown(std::int64_t millisecondsLeft, int attempt) {
     const std::int64_t seconds = (millisecondsLeft + 999) / 1000;
     m_reconnectLabel->setText(
-        QStringLiteral("Connection lost, reconnecting in %1 s (attempt %2)").arg(seconds).arg(attempt));
+        tr("Connection lost, reconnecting in %1 s (attempt %2)").arg(seconds).arg(attempt));
     m_reconnectNowButton->setEnabled(true);
     m_reconnectBar->show();
 }
@@ -370,12 +426,12 @@ void MainWindow::onSessionEnded(SessionEnd how) {
         return;
     case SessionEnd::NeverCameUp:
         hide();
-        m_services.ShowMessageBox(nullptr, QStringLiteral("Warning"),
-                                  QStringLiteral("Cannot connect to the server!"), BoxIcon::Warning);
+        m_services.ShowMessageBox(nullptr, tr("Warning"), tr("Cannot connect to the server!"),
+                                  BoxIcon::Warning);
         emit loginDialogRequested();
         return;
     case SessionEnd::LoginNotSent:
-        ConfirmSent(m_services, this, m_session.refusedLogin(), TargetServer::Game, QStringLiteral("login"));
+        ConfirmSent(m_services, this, m_session.refusedLogin(), TargetServer::Game, tr("login"));
         hide();
         emit loginDialogRequested();
         return;
@@ -390,17 +446,17 @@ void MainWindow::onSessionEnded(SessionEnd how) {
 void MainWindow::showDisconnection() {
     hide();
     const std::string& reason = m_session.disconnectText();
-    const QString text = reason.empty() ? QStringLiteral("You have been disconnected!") : TextFromWire(reason);
+    const QString text = reason.empty() ? tr("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
-    m_services.ShowMessageBoxOnTop(nullptr, QStringLiteral("Quarv Admora"), text, BoxIcon::Error);
+    m_services.ShowMessageBoxOnTop(nullptr, tr("Quarv Admora"), text, BoxIcon::Error);
     emit loginDialogRequested();
 }
 
 void MainWindow::onPlayerCountChanged(int count) {
     const QString number = QString::number(count);
-    m_playerCountLabel->setText(QStringLiteral("Players: ") + number);
+    m_playerCountLabel->setText(tr("Players: %1").arg(number));
     m_playerCountLabel->adjustSize();
-    m_trayIcon->setToolTip(QStringLiteral("Quarv: ") + number + QStringLiteral(" player(s)"));
+    m_trayIcon->setToolTip(tr("Quarv: %1 player(s)").arg(number));
     showTrayImage(m_session.trayImage());
 }
 
@@ -435,11 +491,13 @@ void MainWindow::addLogLines(const QStringList& lines) {
                             endRect.y() < viewport->height() + 32;
     const int oldScroll = m_logView->verticalScrollBar()->value();
 
+    // The palette's text, and the head in green as deep or as light as reads on the log.
+    const QPalette& colours = m_logView->palette();
     QTextCharFormat plain;
-    plain.setForeground(Qt::black);
+    plain.setForeground(colours.color(QPalette::Text));
     plain.setFontWeight(QFont::Normal);
     QTextCharFormat bold = plain;
-    bold.setForeground(kLogHead);
+    bold.setForeground(ReadableOn(kLogHead, colours.color(QPalette::Base)));
     bold.setFontWeight(QFont::Bold);
 
     // The lines of one poll arrived together; they share its stamp.
@@ -494,35 +552,36 @@ void MainWindow::showLogMenu(const QPoint& position) {
     QMenu* menu = m_logView->createStandardContextMenu(position);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
-    QAction* save = menu->addAction(QStringLiteral("Save log..."));
+    QAction* save = menu->addAction(tr("Save log..."));
     save->setObjectName(QStringLiteral("saveLogAction"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &MainWindow::onSaveLogTriggered);
+    menu->addSeparator();
+    menu->addMenu(m_toolsMenu);
     menu->popup(m_logView->viewport()->mapToGlobal(position));
 }
 
 void MainWindow::onSaveLogTriggered() {
-    QString path = m_services.GetSaveFileName(this, QStringLiteral("Save log"),
-                                              m_session.programFolder() + QStringLiteral("log.txt"),
-                                              QStringLiteral("Text file (*.txt);;All files (*)"), nullptr);
+    QString path = m_services.GetSaveFileName(
+        this, tr("Save log"),
+        DialogStartFolder(m_session.programFolder(), DialogPurpose::SaveLog) + QStringLiteral("/log.txt"),
+        tr("Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
+    RememberDialogFolder(m_session.programFolder(), DialogPurpose::SaveLog, path);
     saveLog(path);
 }
 
 bool MainWindow::saveLog(const QString& path) {
-    QString text = m_logView->toPlainText();
-    // A text editor of any desktop reads the file as it was shown.
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
+    // A text editor of any desktop reads the file as it was shown, no-break spaces included.
+    QString text = RawLines(*m_logView->document());
     if (!text.isEmpty())
         text.append(u'\n');
     const QByteArray contents = text.toUtf8();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+    if (OpenOwnerOnly(file) && file.write(contents) == contents.size() && file.commit())
         return true;
-    m_services.ShowMessageBox(this, QStringLiteral("Error"),
-                              QStringLiteral("Cannot write the file \"") + path + QStringLiteral("\"."),
+    m_services.ShowMessageBox(this, tr("Error"), tr("Cannot write the file \"%1\".").arg(path),
                               BoxIcon::Error);
     return false;
 }
@@ -534,7 +593,7 @@ void MainWindow::sendCommandLine() {
     // A paste of several lines goes out as that many chat lines, never as one payload
     // whose line breaks the server would read as other messages.
     if (lines.size() > 1 &&
-        !services.AskOkCancel(this, kQuestion, QStringLiteral("Send %1 lines?").arg(lines.size())))
+        !services.AskOkCancel(this, QuestionTitle(), tr("Send %1 lines?").arg(lines.size())))
         return;
     std::vector<std::string> payloads;
     for (const QString& line : lines) {
@@ -546,12 +605,12 @@ void MainWindow::sendCommandLine() {
     m_history.Enter(text);
     for (const std::string& payload : payloads) {
         if (!ConfirmSent(services, this, m_session.SendToGame(TO_GAME_CHAT_LINE, payload), TargetServer::Game,
-                         QStringLiteral("line")))
+                         tr("line")))
             return;
         // Without an NPC session the line is for the game server alone.
         if (m_session.hasNpcConnection() &&
             !ConfirmSent(services, this, m_session.SendToNpc(TO_NPC_CHAT_LINE, payload), TargetServer::Npc,
-                         QStringLiteral("line")))
+                         tr("line")))
             return;
     }
     m_commandLine->clear();
@@ -563,8 +622,8 @@ void MainWindow::hideOrAskToLogOut() {
         return;
     }
     // Hidden without a tray icon, the window could never be shown again.
-    if (m_services.AskOkCancel(this, kQuestion,
-                                       QStringLiteral("There is no system tray to keep Admora in. Log out?")))
+    if (m_services.AskOkCancel(this, QuestionTitle(),
+                               tr("There is no system tray to keep Admora in. Log out?")))
         onLogOutTriggered();
 }
 

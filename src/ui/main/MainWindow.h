@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTextEdit;
+class ToolsMenu;
 class UiServices;
 
 // The windows the main window's buttons open by themselves; the other buttons send
@@ -57,6 +58,8 @@ signals:
     void loginDialogDismissed();
     void serverListRequested();
     void toolWindowRequested(ToolWindow window);
+    // Ctrl+J or the tray menu's "Journal".
+    void journalRequested();
     void notificationClicked();
     // The tray icon's double click: the first waiting private messages, if any.
     void pendingMessagesRequested();
@@ -70,6 +73,7 @@ private:
     void createHeader();
     void createReconnectBar();
     void createButtons();
+    void createToolShortcuts();
     void placeRightHandButtons();
     void onCommandLineKey(QKeyEvent* event);
     // Escape and F8, wherever the focus is; the key is accepted when it was one of them.
@@ -119,5 +123,6 @@ private:
     QTextEdit* m_logView = nullptr;
     QLineEdit* m_commandLine = nullptr;
     QMenu* m_trayMenu = nullptr;
+    ToolsMenu* m_toolsMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
 };

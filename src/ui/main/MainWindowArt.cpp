@@ -1,5 +1,6 @@
 #include "ui/main/MainWindowArt.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -302,7 +303,8 @@ QImage DrawHeaderPicture() {
     subtitle.setPixelSize(13);
     p.setFont(subtitle);
     p.setPen(QColor(200, 255, 200));
-    p.drawText(QRect(112, 62, 306, 20), Qt::AlignCenter, QStringLiteral("remote administration"));
+    p.drawText(QRect(112, 62, 306, 20), Qt::AlignCenter,
+               QCoreApplication::translate("MainWindowArt", "remote administration"));
     p.end();
     return image;
 }

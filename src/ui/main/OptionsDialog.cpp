@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kClientWidth = 353;
 // Taller than the first form by the group of the client's own options.
-constexpr int kClientHeight = 310;
+constexpr int kClientHeight = 340;
 // Code bytes of the own attributes: attribute index + 32.
 constexpr char kNicknameCode = ' ';
 constexpr char kNoMassMessagesCode = 'A';
@@ -66,9 +66,11 @@ OptionsDialog::OptionsDialog(ClientSettings& settings, UiServices& services, Gam
     clientGroup->setObjectName(QStringLiteral("clientOptionsGroup"));
     m_notificationsBox = MakeBox(tr("Desktop notifications for messages"), "notificationsBox");
     m_timeStampsBox = MakeBox(tr("Time stamps in the toall window and the log"), "timeStampsBox");
+    m_reopenServersBox = MakeBox(tr("Reopen the open servers at the next start"), "reopenServersBox");
     auto* clientLayout = new QVBoxLayout(clientGroup);
     clientLayout->addWidget(m_notificationsBox);
     clientLayout->addWidget(m_timeStampsBox);
+    clientLayout->addWidget(m_reopenServersBox);
 
     m_closeButton = new QPushButton(tr("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -99,6 +101,7 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     m_awayOnCloseBox->setChecked(m_settings.AttachAway);
     m_notificationsBox->setChecked(m_settings.DesktopNotifications);
     m_timeStampsBox->setChecked(m_settings.TimeStamps);
+    m_reopenServersBox->setChecked(m_settings.ReopenServers);
     m_nicknameEdit->setText(TextFromWire(m_settings.Nickname));
     m_ignoreMassMessagesBox->setFocus();
 }
@@ -119,12 +122,20 @@ void OptionsDialog::onCloseClicked() {
         return;
     }
 
-    // The server hears of the changes first: what it has not been told is not kept
-    // either, so the next Close tells it again.
+    // The server hears of the changes first: what it refused is not kept either, so
+    // the next Close tells it again. Without a connection there is nobody to tell:
+    // the login sends the own attributes whole.
     const bool noMassMessages = m_ignoreMassMessagesBox->isChecked();
     const bool attachAway = m_awayOnCloseBox->isChecked();
+    bool offline = false;
     const auto sent = [&](std::string_view payload) {
+        if (offline)
+            return true;
         const SendResult result = m_session.SendToGame(TO_GAME_SET_OWN_ATTRIBUTES, payload);
+        if (result == SendResult::NotConnected) {
+            offline = true;
+            return true;
+        }
         return ConfirmSent(m_services, this, result, TargetServer::Game, tr("option"));
     };
     if (noMassMessages != settings.NoMassMessages && !sent(kNoMassMessagesCode + EncodeNum1(noMassMessages ? 1 : 0)))
@@ -140,10 +151,15 @@ void OptionsDialog::onCloseClicked() {
     settings.AttachAway = attachAway;
     settings.DesktopNotifications = m_notificationsBox->isChecked();
     settings.TimeStamps = m_timeStampsBox->isChecked();
+    settings.ReopenServers = m_reopenServersBox->isChecked();
     settings.Nickname = *nickname;
     m_session.setNickname(*nickname);
     emit optionsSaveRequested();
     hide();
+}
+
+void OptionsDialog::reject() {
+    onCloseClicked();
 }
 
 int OptionsDialog::statusAfterAway(bool attachAway) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The options dialog: the four client options, the own nickname, and the desktop
-// notifications and line stamps of this client. Close saves
-// them and tells the game server what changed of the own attributes; Escape and
-// the title bar leave everything as it was.
+// notifications and line stamps of this client. Close, Escape and the title bar
+// all save them and tell the game server what changed of the own attributes; a
+// change made while no game server is connected goes out with the next login.
 
 #include <QDialog>
 #include <functional>
@@ -30,6 +30,10 @@ signals:
     // The settings hold the new options; the options file is to be written.
     void optionsSaveRequested();
 
+public slots:
+    // Escape and the title bar: what was changed is kept, as Close keeps it.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -49,5 +53,6 @@ private:
     QCheckBox* m_awayOnCloseBox;
     QCheckBox* m_notificationsBox;
     QCheckBox* m_timeStampsBox;
+    QCheckBox* m_reopenServersBox;
     QPushButton* m_closeButton;
 };

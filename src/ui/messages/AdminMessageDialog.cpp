@@ -5,6 +5,7 @@
 #include "core/ServerSenders.h"
 #include "protocol/ToGameIds.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/DialogButtons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,23 +40,13 @@ AdminMessageDialog::AdminMessageDialog(UiServices& services, GameSender& game, c
     boxLayout->addStretch();
     boxLayout->addWidget(m_messageLine);
 
-    m_sendButton = new QPushButton(tr("Send"), this);
-    m_cancelButton = new QPushButton(tr("Cancel"), this);
+    const DialogButtons buttons =
+        AddDialogButtons(*this, m_messageBox, tr("Cancel"), tr("Send"), ButtonRow::Apart);
+    m_sendButton = buttons.apply;
+    m_cancelButton = buttons.cancel;
     for (QPushButton* button : {m_sendButton, m_cancelButton})
         button->setMinimumSize(kButtonWidth, kButtonHeight);
-    m_sendButton->setDefault(true);
     connect(m_sendButton, &QPushButton::clicked, this, &AdminMessageDialog::onSendClicked);
-    // Escape and the title bar's close cancel as this button does.
-    connect(m_cancelButton, &QPushButton::clicked, this, &AdminMessageDialog::reject);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(m_sendButton);
-    buttonRow->addStretch();
-    buttonRow->addWidget(m_cancelButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_messageBox, 1);
-    layout->addLayout(buttonRow);
 
     resize(kClientWidth, kClientHeight);
 }

@@ -1,17 +1,21 @@
 #include "ui/messages/HistoryViewer.h"
 
 #include "core/ClientSettings.h"
+#include "core/DialogFolders.h"
 #include "core/HistoryLines.h"
 #include "core/MessageHistory.h"
+#include "core/ProgramFolder.h"
 #include "core/Player.h"
 #include "core/WireText.h"
 #include "ui/common/ReadableColours.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -29,6 +33,8 @@ constexpr qreal kTabStopPixels = 40;
 const RichTextLook kLook{"MS Sans Serif", 11, 30};
 
 const QColor kHitBackground(255, 255, 0);
+// The line edit's frame, text margins and clear button around its text.
+constexpr int kSearchEditChrome = 40;
 constexpr std::size_t kEntriesShown = 50;
 constexpr std::int64_t kSearchStepBytes = 1024 * 1024;
 
@@ -59,8 +65,15 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setAccessibleName(tr("Search the history"));
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    m_searchEdit->setPlaceholderText(tr("Search the history (F3: next)"));
+    m_searchEdit->setPlaceholderText(tr("Search (F3: next)"));
+    m_searchEdit->setAccessibleName(tr("Search the history"));
     m_searchEdit->setClearButtonEnabled(true);
+    // Room for the whole placeholder beside the clear button, in whatever font the desktop gives.
+    m_searchEdit->setMinimumWidth(m_searchEdit->fontMetrics().horizontalAdvance(m_searchEdit->placeholderText()) +
+                                  kSearchEditChrome);
+    m_searchResult = new QLabel(this);
+    m_searchResult->setObjectName(QStringLiteral("searchResultLabel"));
+    m_searchResult->setTextFormat(Qt::PlainText);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &HistoryViewer::findText);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &HistoryViewer::findNext);
 
@@ -74,6 +87,7 @@ HistoryViewer::HistoryViewer(const ClientSettings& settings, UiServices& service
     // Its own spacing: the window's layout, which it sits in, has none.
     buttonLayout->setSpacing(6);
     buttonLayout->addWidget(m_searchEdit, 1);
+    buttonLayout->addWidget(m_searchResult);
     buttonLayout->addWidget(m_openFolderButton);
     buttonLayout->addWidget(m_saveButton);
     buttonLayout->addWidget(m_closeButton);
@@ -106,7 +120,8 @@ void HistoryViewer::showHistory(const Player& player) {
 }
 
 void HistoryViewer::showNewestPage() {
-    m_older = HistoryTail::OfFile(HistoryFilePath(m_programFolder, m_account));
+    m_older = HistoryTail::OfFile(
+        HistoryFilePath(ServerHistoryFolder(m_programFolder, m_settings.ServerName), m_account));
     m_newestPage = true;
     showPage(std::nullopt);
 }
@@ -146,7 +161,11 @@ void HistoryViewer::appendLine(const RichLine& line) {
     format.setForeground(line.color == kMessageLineColor
                              ? colours.color(QPalette::Text)
                              : ReadableOn(ToQColor(line.color), colours.color(QPalette::Base)));
-    cursor.insertText(TextFromWire(line.text), format);
+    // The header of an entry nobody is named in is the client's own word.
+    const QString shown = line.text == kUnknownHeader
+                              ? QCoreApplication::translate("HistoryLines", kUnknownHeader)
+                              : TextFromWire(line.text);
+    cursor.insertText(shown, format);
     m_lines.push_back(line);
 }
 
@@ -162,6 +181,7 @@ void HistoryViewer::markHits(const QString& text) {
             hits.append({hit, marked});
     }
     m_historyView->setExtraSelections(hits);
+    m_searchResult->setText(!text.isEmpty() && hits.isEmpty() ? tr("No match") : QString());
     QTextCursor start(m_historyView->document());
     m_historyView->setTextCursor(hits.isEmpty() ? start : hits.first().cursor);
     m_historyView->ensureCursorVisible();
@@ -192,7 +212,7 @@ void HistoryViewer::findNext() {
 }
 
 void HistoryViewer::startOlderSearch() {
-    if (m_older && m_older->unread() > 0) {
+    if (m_older && !m_older->finished()) {
         m_searching = true;
         const unsigned generation = ++m_searchGeneration;
         QTimer::singleShot(0, this, [this, generation] { searchOlderStep(generation); });
@@ -237,9 +257,8 @@ void HistoryViewer::searchOlderStep(unsigned generation) {
 }
 
 void HistoryViewer::onOpenFolderClicked() {
-    const QString folder = QFileInfo(HistoryFilePath(m_programFolder, {})).path();
     // Before the first message there is no folder yet for the desktop to open.
-    QDir().mkpath(folder);
+    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
     if (!m_services.OpenWithDesktop(folder))
         m_services.ShowMessageBox(this, tr("Error"),
                                   tr("Cannot open the folder \"%1\".").arg(folder),
@@ -248,10 +267,11 @@ void HistoryViewer::onOpenFolderClicked() {
 
 void HistoryViewer::onSaveClicked() {
     QString path = m_services.GetSaveFileName(
-        this, tr("Save text"), QStringLiteral("*.rtf"),
+        this, tr("Save text"), DialogStartFolder(m_programFolder, DialogPurpose::SaveHistory) + QStringLiteral("/*.rtf"),
         tr("RTF file (*.rtf);;Text file (*.txt);;All files (*)"), nullptr);
     if (path.isEmpty())
         return;
+    RememberDialogFolder(m_programFolder, DialogPurpose::SaveHistory, path);
     // The dialog's default extension, for a name typed without one.
     if (!QFileInfo(path).fileName().contains('.'))
         path += QStringLiteral(".rtf");
@@ -262,7 +282,7 @@ bool HistoryViewer::saveToFile(const QString& path) {
     const bool rtf = QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
     const std::string contents = rtf ? WriteRtf(m_lines, kLook) : WritePlainText(m_lines);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
+    if (OpenOwnerOnly(file) &&
         file.write(contents.data(), static_cast<qint64>(contents.size())) ==
             static_cast<qint64>(contents.size()) &&
         file.commit())

@@ -16,6 +16,7 @@
 
 class Player;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -44,6 +45,8 @@ public:
 
     const std::vector<RichLine>& shownLines() const { return m_lines; }
     QLineEdit* searchEdit() const { return m_searchEdit; }
+    // "No match" beside the search line when the text is nowhere in the history.
+    QLabel* searchResult() const { return m_searchResult; }
     QPushButton* openFolderButton() const { return m_openFolderButton; }
     QTextEdit* historyView() const { return m_historyView; }
     QPushButton* saveButton() const { return m_saveButton; }
@@ -71,6 +74,7 @@ private:
     const QString m_programFolder;
     QTextEdit* m_historyView;
     QLineEdit* m_searchEdit;
+    QLabel* m_searchResult;
     QPushButton* m_openFolderButton;
     QPushButton* m_saveButton;
     QPushButton* m_closeButton;

@@ -63,7 +63,8 @@ void MessageDocument::AbortFetches() {
 }
 
 QVariant MessageDocument::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::ImageResource && m_imagesAllowed && IsWebAddress(name) && !m_requested.contains(name)) {
+    if (type == QTextDocument::ImageResource && m_imagesAllowed && IsWebAddress(name) &&
+        !m_requested.contains(name)) {
         m_requested.insert(name);
         if (m_requested.size() > kMaxImagesPerMessage) {
             NotShown(name);
@@ -94,7 +95,8 @@ void MessageDocument::StartWaitingFetches() {
 void MessageDocument::Fetch(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(fetchDeadlineMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     // An idle kept-alive connection would hold its socket long after the image came.
     request.setRawHeader("Connection", "close");
@@ -138,18 +140,25 @@ QImage MessageDocument::Decode(const QByteArray& data) const {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
         return {};
+    // A format the header does not name may be the deepest there is.
+    const int bitsPerPixel = reader.imageFormat() == QImage::Format_Invalid
+                                 ? 128
+                                 : QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const qint64 decodedBytes = qint64(size.width()) * size.height() * bitsPerPixel / 8;
     const QSize shown = ShownSize(size);
-    // Checked before decoding: an image that does not fit costs no memory at all.
-    if (m_imageBytes + qint64(shown.width()) * shown.height() * 4 > kImageBudgetBytes)
+    // Both checked before decoding: an image that does not fit costs no memory at all.
+    if (decodedBytes > kMaxDecodeBytes ||
+        m_imageBytes + qint64(shown.width()) * shown.height() * 4 > kImageBudgetBytes)
         return {};
-    if (shown != size)
-        reader.setScaledSize(shown);
+    // Read whole and scaled afterwards: the readers' own scaling keeps more in memory at once.
     QImage image = reader.read();
-    if (image.isNull() || image.width() > kMaxShownSide || image.height() > kMaxShownSide)
+    if (image.isNull() || image.size() != size)
         return {};
     // A 16-bit or float image would hold two to four times what it shows.
     if (image.depth() != 32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (shown != size)
+        image = image.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

@@ -27,6 +27,9 @@ public:
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
     // Decoded pixels of one message's images together.
     static constexpr qint64 kImageBudgetBytes = 64 * 1024 * 1024;
+    // One image as its format decodes it, before it is converted and scaled: decoding
+    // happens one image at a time, so this is all it adds to the budget.
+    static constexpr qint64 kMaxDecodeBytes = 64 * 1024 * 1024;
     static constexpr int kMaxImagesPerMessage = 16;
     static constexpr int kMaxFetchesPerMessage = 4;
 

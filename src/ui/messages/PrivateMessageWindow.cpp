@@ -2,8 +2,8 @@
 
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
-#include "core/GameRequests.h"
 #include "core/HtmlMessage.h"
+#include "core/MessageHistory.h"
 #include "core/Player.h"
 #include "core/PlayerRoster.h"
 #include "protocol/Recipients.h"
@@ -14,6 +14,7 @@
 #include "ui/messages/MessageDocument.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +64,26 @@ std::optional<std::vector<std::string>> LinesForSending(UiServices& services, QW
         }
     }
     return lines;
+}
+
+// Who did not get the message, by name; a long list of those who left ends in a count.
+QString LeftText(const std::vector<std::string>& left, bool nobodyReached) {
+    constexpr std::size_t kNamesShown = 10;
+    QStringList names;
+    for (std::size_t i = 0; i < left.size() && i < kNamesShown; ++i)
+        names.append(TextFromWire(left[i]));
+    QString who = names.join(QStringLiteral(", "));
+    if (left.size() > kNamesShown)
+        who = QCoreApplication::translate("PrivateMessageWindow", "%1 and %n more", nullptr,
+                                          static_cast<int>(left.size() - kNamesShown))
+                  .arg(who);
+    if (nobodyReached && left.size() == 1)
+        return QCoreApplication::translate("PrivateMessageWindow", "%1 has left; the message was not sent.").arg(who);
+    if (nobodyReached)
+        return QCoreApplication::translate("PrivateMessageWindow", "%1 have left; the message was not sent.").arg(who);
+    return QCoreApplication::translate("PrivateMessageWindow",
+                                       "The message was sent, but not to %1: they have left.")
+        .arg(who);
 }
 
 template <typename T> void Remove(std::vector<QPointer<T>>& list, const T* window) {
@@ -231,6 +252,7 @@ void PrivateMessageWindow::showCaptions() {
 
 void PrivateMessageWindow::setRecipients(const std::string& recipients, const QString& label) {
     m_recipients = recipients;
+    m_parties = PartiesOf(recipients, m_players);
     m_partyLabel->setText(label);
 }
 
@@ -311,8 +333,10 @@ void PrivateMessageWindow::writeHtmlMessage(const std::vector<std::string>& line
 }
 
 void PrivateMessageWindow::openLink(const QUrl& url) {
-    // Only web addresses; a message must not get the desktop to open a local file.
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+    // Web and mail addresses only, which the desktop hands to the browser or the mail
+    // program; a message must not get the desktop to open a local file.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         m_services.OpenWithDesktop(url.toString());
 }
 
@@ -333,20 +357,34 @@ void PrivateMessageWindow::onSendClicked() {
     const std::optional<std::vector<std::string>> lines = LinesForSending(m_services, this, *m_messageEdit);
     if (!lines)
         return;
-    if (!lines->empty()) {
-        QStringList unsaved;
-        const SendResult result =
-            SendPrivateMessage(m_game, m_players, m_programFolder, m_settings.IgnoredReply,
-                               m_recipients + ToCommaList(*lines), m_services.clock().UtcMillisecondsNow(), &unsaved);
-        if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
-            return;
-        // Sent, but the history misses it: the user must not find out only when looking for it.
-        for (const QString& line : unsaved)
-            emit m_editors.historyWriteFailed(line);
-        if (!unsaved.isEmpty())
-            m_services.ShowMessageBox(this, tr("Warning"), tr("The message was sent.") + '\n' + unsaved.join('\n'),
-                                      BoxIcon::Warning);
+    if (lines->empty()) {
+        close();
+        return;
     }
+    const ReachedRecipients reached = ReachRecipients(m_parties, m_players);
+    if (reached.recipients.empty()) {
+        // Nobody to send to: the text stays here for when they come back.
+        m_services.ShowMessageBox(this, tr("Warning"), LeftText(reached.left, true), BoxIcon::Warning);
+        return;
+    }
+    QStringList unsaved;
+    const SendResult result =
+        SendPrivateMessage(m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
+                           m_settings.IgnoredReply, reached.recipients + ToCommaList(*lines),
+                           m_services.clock().UtcMillisecondsNow(), &unsaved);
+    if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))
+        return;
+    // Sent, but not to everyone, or the history misses it: the user must not find out only
+    // when looking for it.
+    for (const QString& line : unsaved)
+        emit m_editors.historyWriteFailed(line);
+    QStringList news;
+    if (!reached.left.empty())
+        news.append(LeftText(reached.left, false));
+    if (!unsaved.isEmpty())
+        news.append((reached.left.empty() ? tr("The message was sent.") + '\n' : QString()) + unsaved.join('\n'));
+    if (!news.isEmpty())
+        m_services.ShowMessageBox(this, tr("Warning"), news.join('\n'), BoxIcon::Warning);
     close();
 }
 

@@ -5,6 +5,8 @@
 // windows: a window whose HTML view was used is hidden, not destroyed, and handed
 // out again for the next received message.
 
+#include "core/GameRequests.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -131,6 +133,8 @@ private:
     MessageEditors& m_editors;
 
     std::string m_recipients;
+    // Who the recipients were when the window was given them, to find them again after a reconnect.
+    std::vector<RecipientParty> m_parties;
     bool m_writing = true;
     bool m_browserReady = false;
 

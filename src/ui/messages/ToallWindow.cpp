@@ -10,8 +10,9 @@
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
-#include "ui/common/ReadableColours.h"
+#include "ui/common/GameSends.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/common/TextWrapping.h"
 #include "ui/common/UiServices.h"
 #include "ui/messages/PrivateMessageWindow.h"
@@ -249,12 +250,12 @@ void ToallWindow::onHistoryTriggered() {
 
 void ToallWindow::onEditAttributesTriggered() {
     if (const Player* player = pickedPlayer())
-        m_game.SendToGame(TO_GAME_GET_PLAYER_ATTRIBUTES, player->EncodeId());
+        SendToGameConfirmed(m_game, m_services, this, TO_GAME_GET_PLAYER_ATTRIBUTES, player->EncodeId(), tr("request"));
 }
 
 void ToallWindow::onEditAccountTriggered() {
     if (const Player* player = pickedPlayer())
-        m_game.SendToGame(TO_GAME_GET_ACCOUNT, player->account);
+        SendToGameConfirmed(m_game, m_services, this, TO_GAME_GET_ACCOUNT, player->account, tr("request"));
 }
 
 void ToallWindow::onAdminMessageTriggered() {
@@ -268,17 +269,13 @@ void ToallWindow::onWarpTriggered() {
 }
 
 void ToallWindow::onUpdateLevelTriggered() {
-    const Player* player = pickedPlayer();
-    if (player == nullptr)
-        return;
-    const std::string_view level = TrimControl(player->level);
-    if (!level.empty())
-        SendUpdateLevels(m_game, {std::string(level)});
+    if (const Player* player = pickedPlayer())
+        UpdateLevelConfirmed(m_game, m_services, this, player->level);
 }
 
 void ToallWindow::onDisconnectTriggered() {
     if (const Player* player = pickedPlayer())
-        m_game.SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId());
+        SendToGameConfirmed(m_game, m_services, this, TO_GAME_DISCONNECT_PLAYER, player->EncodeId(), tr("request"));
 }
 
 bool ToallWindow::eventFilter(QObject* watched, QEvent* event) {

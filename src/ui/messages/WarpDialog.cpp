@@ -10,6 +10,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/DialogButtons.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,23 +49,13 @@ WarpDialog::WarpDialog(UiServices& services, GameSender& game, NpcSender& npcSer
     m_xLine = addField(tr("x:"), QStringLiteral("30.5"), &m_xLabel);
     m_yLine = addField(tr("y:"), QStringLiteral("30"), &m_yLabel);
 
-    m_warpButton = new QPushButton(tr("&Warp"), this);
-    m_cancelButton = new QPushButton(tr("&Cancel"), this);
+    const DialogButtons buttons = AddDialogButtons(*this, m_destinationBox, tr("&Cancel"),
+                                                   tr("&Warp"), ButtonRow::Apart);
+    m_warpButton = buttons.apply;
+    m_cancelButton = buttons.cancel;
     for (QPushButton* button : {m_warpButton, m_cancelButton})
         button->setMinimumSize(kButtonWidth, kButtonHeight);
-    m_warpButton->setDefault(true);
     connect(m_warpButton, &QPushButton::clicked, this, &WarpDialog::onWarpClicked);
-    // Escape and the title bar's close cancel as this button does.
-    connect(m_cancelButton, &QPushButton::clicked, this, &WarpDialog::reject);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(m_warpButton);
-    buttonRow->addStretch();
-    buttonRow->addWidget(m_cancelButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_destinationBox, 1);
-    layout->addLayout(buttonRow);
 
     resize(kClientWidth, kClientHeight);
 }

@@ -5,6 +5,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/DialogButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -64,27 +65,13 @@ AddNpcDialog::AddNpcDialog(NpcSender& npcSender, const NpcRoster& npcs, UiServic
     fields->addRow(tr("x:"), m_xEdit);
     fields->addRow(tr("y:"), m_yEdit);
 
-    auto* addButton = new QPushButton(tr("&Add"), this);
-    addButton->setObjectName(QStringLiteral("addButton"));
-    addButton->setDefault(true);
-    auto* cancelButton = new QPushButton(tr("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    connect(addButton, &QPushButton::clicked, this, &AddNpcDialog::onAddClicked);
-    // Escape rejects too, and so hides the dialog like Cancel.
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(11);
-    buttons->addStretch();
-    for (QPushButton* button : {addButton, cancelButton}) {
+    const DialogButtons buttons = AddDialogButtons(*this, attributesGroup, tr("&Cancel"),
+                                                   tr("&Add"), ButtonRow::Right, ContentHeight::Top);
+    buttons.apply->setObjectName(QStringLiteral("addButton"));
+    buttons.row->setSpacing(11);
+    for (QPushButton* button : {buttons.apply, buttons.cancel})
         button->setMinimumWidth(kButtonWidth);
-        buttons->addWidget(button);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(attributesGroup);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    connect(buttons.apply, &QPushButton::clicked, this, &AddNpcDialog::onAddClicked);
 
     resize(kInitialWidth, kInitialHeight);
 }

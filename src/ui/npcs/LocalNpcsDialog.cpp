@@ -4,6 +4,7 @@
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
 #include "ui/common/InputFeedback.h"
+#include "ui/common/DialogButtons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,25 +35,13 @@ LocalNpcsDialog::LocalNpcsDialog(NpcSender& npcSender, UiServices& services, QWi
     fields->addWidget(nameLabel);
     fields->addWidget(m_levelEdit, 1);
 
-    auto* getButton = new QPushButton(tr("&Get NPC attributes"), this);
-    getButton->setObjectName(QStringLiteral("getAttributesButton"));
-    getButton->setDefault(true);
-    auto* closeButton = new QPushButton(tr("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setMinimumWidth(kButtonWidth);
-    connect(getButton, &QPushButton::clicked, this, &LocalNpcsDialog::onGetAttributesClicked);
-    // Escape rejects too, and so hides the dialog like Close.
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(getButton);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(levelGroup);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    const DialogButtons buttons = AddDialogButtons(*this, levelGroup, tr("&Close"),
+                                                   tr("&Get NPC attributes"), ButtonRow::Apart,
+                                                   ContentHeight::Top);
+    buttons.apply->setObjectName(QStringLiteral("getAttributesButton"));
+    buttons.cancel->setObjectName(QStringLiteral("closeButton"));
+    buttons.cancel->setMinimumWidth(kButtonWidth);
+    connect(buttons.apply, &QPushButton::clicked, this, &LocalNpcsDialog::onGetAttributesClicked);
 
     resize(kInitialWidth, kInitialHeight);
 }

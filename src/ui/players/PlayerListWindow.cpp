@@ -5,6 +5,7 @@
 #include "core/Player.h"
 #include "core/PlayerListLayout.h"
 #include "core/PlayerRoster.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/StatusNames.h"
 #include "protocol/ToGameIds.h"
@@ -17,10 +18,10 @@
 #include "ui/common/SelectionColours.h"
 #include "ui/common/UiServices.h"
 
-#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -152,7 +153,8 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_filterBox = new QLineEdit(this);
     m_filterBox->setPlaceholderText(tr("Filter"));
     m_filterBox->setAccessibleName(tr("Filter players"));
-    m_filterBox->setAccessibleDescription(tr("Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
+    m_filterBox->setAccessibleDescription(tr(
+        "Shows only the players whose nickname, account or ID contains the text; Down moves into the list"));
     m_filterBox->setClearButtonEnabled(true);
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
@@ -203,6 +205,10 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_privateMessageToAllButton->setMinimumWidth(kAllPlayersButtonWidth);
     m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setMinimumWidth(kCloseButtonWidth);
+    // A larger desktop font widens the window rather than cut the captions: a minimum
+    // width set by hand would hold even below what the caption needs.
+    for (QPushButton* button : {m_adminMessageToAllButton, m_privateMessageToAllButton, m_closeButton})
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
     connect(m_closeButton, &QPushButton::clicked, this, &PlayerListWindow::onCloseClicked);
     connect(m_adminMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::onAdminMessageToAllClicked);
     connect(m_privateMessageToAllButton, &QPushButton::clicked, this, &PlayerListWindow::writeToAll);
@@ -278,7 +284,6 @@ PlayerListWindow::PlayerListWindow(GameSession& session, ClientSettings& setting
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(kBlinkMilliseconds);
     connect(m_blinkTimer, &QTimer::timeout, this, &PlayerListWindow::onBlinkTimeout);
-    m_blinkTimer->start();
 
     resize(kClientWidth, kClientHeight);
 }
@@ -302,6 +307,10 @@ void PlayerListWindow::createPlayerMenu() {
     add(QT_TR_NOOP("Edit &Ban"), [this] { sendForSelected(TO_GAME_GET_BAN, AccountOf); });
     add(QT_TR_NOOP("Re&set"), &PlayerListWindow::onResetTriggered);
     add(QT_TR_NOOP("Edit &Account"), [this] { sendForSelected(TO_GAME_GET_ACCOUNT, AccountOf); });
+    add(QT_TR_NOOP("&Journal for this account"), [this] {
+        if (const Player* player = selectedPlayer())
+            emit journalRequested(TextFromWire(AccountOf(*player)));
+    });
     m_playerMenu->addSeparator();
     add(QT_TR_NOOP("&Warp"), &PlayerListWindow::onWarpTriggered);
     add(QT_TR_NOOP("&Update Level"), &PlayerListWindow::onUpdateLevelTriggered);
@@ -415,6 +424,8 @@ void PlayerListWindow::AddPlayer(Player& player) {
 
 void PlayerListWindow::RefreshPlayer(Player& player, int aspect) {
     m_model.RefreshPlayer(player, aspect);
+    if (!player.pendingMessages.empty() && !m_blinkTimer->isActive())
+        m_blinkTimer->start();
 }
 
 void PlayerListWindow::RemovePlayer(Player& player) {
@@ -545,13 +556,8 @@ void PlayerListWindow::onWarpTriggered() {
 }
 
 void PlayerListWindow::onUpdateLevelTriggered() {
-    const Player* player = selectedPlayer();
-    if (player == nullptr)
-        return;
-    const std::string_view level = TrimControl(player->level);
-    if (!level.empty())
-        ConfirmSent(m_services, this, SendUpdateLevels(m_game, {std::string(level)}), TargetServer::Game,
-                    tr("request"));
+    if (const Player* player = selectedPlayer())
+        UpdateLevelConfirmed(m_game, m_services, this, player->level);
 }
 
 void PlayerListWindow::onAdminMessageTriggered() {
@@ -559,13 +565,24 @@ void PlayerListWindow::onAdminMessageTriggered() {
         emit adminMessageRequested(*player);
 }
 
+bool PlayerListWindow::blinkRunning() const {
+    return m_blinkTimer->isActive();
+}
+
 void PlayerListWindow::onBlinkTimeout() {
     m_blink = !m_blink;
     if (isVisible())
         m_model.ShowBlink(m_blink);
-    const bool waiting = std::any_of(m_roster.begin(), m_roster.end(),
-                                     [](const Player& player) { return !player.pendingMessages.empty(); });
-    m_session.setTrayImage(waiting && m_blink ? 1 : 0);
+    const bool waiting = m_roster.AnyMessagesWaiting();
+    const int trayImage = waiting && m_blink ? 1 : 0;
+    m_session.setTrayImage(trayImage);
+    // An idle client wakes for nothing: with no message waiting and nothing lit, the
+    // blink rests until the next message comes.
+    if (!waiting && trayImage == 0) {
+        m_model.ShowBlink(false);
+        m_blinkTimer->stop();
+        m_blink = false;
+    }
 }
 
 void PlayerListWindow::onCloseClicked() {
@@ -699,9 +716,10 @@ void PlayerListWindow::showEvent(QShowEvent* event) {
         return;
     if (NeedsResort())
         SortPlayers();
+    // The status follows the window; with no session to tell, the next login sends it.
     if (m_settings.AttachAway) {
         SetAway(false);
-        sendOwnStatus();
+        static_cast<void>(sendOwnStatus());
     }
     updateAllPlayersButtons();
 }
@@ -713,5 +731,5 @@ void PlayerListWindow::hideEvent(QHideEvent* event) {
     if (event->spontaneous() || !m_settings.AttachAway)
         return;
     SetAway(true);
-    sendOwnStatus();
+    static_cast<void>(sendOwnStatus());
 }

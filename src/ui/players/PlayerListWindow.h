@@ -85,6 +85,8 @@ public:
     QLineEdit* filterBox() const { return m_filterBox; }
     QLabel* countLabel() const { return m_countLabel; }
     bool blink() const { return m_blink; }
+    // Whether the blink's timer runs: only while messages wait or something is lit.
+    bool blinkRunning() const;
     // 0 the plain row image, 1 the new-message image.
     const std::array<QIcon, 2>& rowImages() const { return m_rowImages; }
     QTreeView* playerView() const { return m_playerView; }
@@ -95,13 +97,15 @@ public:
     QPushButton* closeButton() const { return m_closeButton; }
 
 public slots:
-    // Every 500 ms: rows with unread messages and the tray blink.
+    // Every 500 ms while messages wait: rows with unread messages and the tray blink.
     void onBlinkTimeout();
     // The list is no longer in use: a sort that waited happens now.
     void onHoldEnded();
 
 signals:
     void historyRequested(const Player& player);
+    // "Journal for this account": the Journal window, filtered to the account.
+    void journalRequested(const QString& account);
     void adminMessageRequested(Player& player);
     void adminMessageToAllRequested();
     void warpRequested(Player& player);

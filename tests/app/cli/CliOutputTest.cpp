@@ -46,13 +46,16 @@ TEST(CliOutput, JsonIsOneArrayOfObjectsWithTheNamedKeys) {
     EXPECT_EQ(FormatPlayers({}, OutputFormat::Json), "[]\n");
 }
 
-TEST(CliOutput, CsvQuotesWhatWouldSplitOrLoseAField) {
-    const QByteArray text = FormatPlayers(kPlayers, OutputFormat::Csv);
-    EXPECT_EQ(text, QByteArray("id,account,nickname,level,status\n"
-                               "3,boss,Keeper,start.quarv,Online\n"
-                               "12,\"x,\"\"y\"\"\",\" Lady \xE2\x82\xAC \",cave,5\n"
-                               "140,esc,a\x1b]0;owned\x07,,Away\n"));
-    EXPECT_EQ(FormatPlayers({}, OutputFormat::Csv), "id,account,nickname,level,status\n");
+TEST(CliOutput, CsvQuotesWhatWouldSplitAFieldAndDefusesFormulas) {
+    std::vector<PlayerLine> players = kPlayers;
+    players.push_back({200, "=HYPERLINK(\"x\")", "-1", "lvl", "Online"});
+    const QByteArray text = FormatPlayers(players, OutputFormat::Csv);
+    EXPECT_EQ(text, QByteArray("id,account,nickname,level,status\r\n"
+                               "3,boss,Keeper,start.quarv,Online\r\n"
+                               "12,\"x,\"\"y\"\"\", Lady \xE2\x82\xAC ,cave,5\r\n"
+                               "140,esc,a\x1b]0;owned\x07,,Away\r\n"
+                               "200,\"'=HYPERLINK(\"\"x\"\")\",'-1,lvl,Online\r\n"));
+    EXPECT_EQ(FormatPlayers({}, OutputFormat::Csv), "id,account,nickname,level,status\r\n");
 }
 
 TEST(CliOutput, AWatchEventIsOneLineWhateverItsTextHolds) {

@@ -16,7 +16,8 @@ CliProcess::CliProcess() : m_environment(QProcessEnvironment::systemEnvironment(
     m_environment.remove(QStringLiteral("ADMORA_PASSWORD"));
     m_environment.remove(QStringLiteral("ADMORA_HOME"));
     // No desktop keyring here, and none is waited for.
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=/nonexistent/bus"));
 }
 
 void CliProcess::Start(const QStringList& arguments) {
@@ -29,7 +30,15 @@ void CliProcess::Start(const QStringList& arguments) {
 }
 
 bool CliProcess::WaitForOutput(const QByteArray& part, const std::function<void()>& tick) {
-    const QDeadlineTimer deadline(kRunLimitMs);
+    return waitForOutput(part, kRunLimitMs, tick);
+}
+
+bool CliProcess::WaitForOutputFor(const QByteArray& part, int limitMs) {
+    return waitForOutput(part, limitMs, {});
+}
+
+bool CliProcess::waitForOutput(const QByteArray& part, int limitMs, const std::function<void()>& tick) {
+    const QDeadlineTimer deadline(limitMs);
     while (!deadline.hasExpired()) {
         m_out += m_process->readAllStandardOutput();
         if (m_out.contains(part))

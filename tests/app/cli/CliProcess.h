@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 struct CliResult {
     int status = -1;
@@ -28,10 +29,14 @@ public:
     CliResult Run(const QStringList& arguments, const std::function<void()>& tick = {});
     // Starts it and returns at once; Finish waits for its end, after sending signal if not 0.
     void Start(const QStringList& arguments);
+    // Whether standard output has come to hold part, within the run's limit or limitMs.
     bool WaitForOutput(const QByteArray& part, const std::function<void()>& tick = {});
+    bool WaitForOutputFor(const QByteArray& part, int limitMs);
     CliResult Finish(int signal = 0, const std::function<void()>& tick = {});
 
 private:
+    bool waitForOutput(const QByteArray& part, int limitMs, const std::function<void()>& tick);
+
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
     std::unique_ptr<class QProcess> m_process;

@@ -49,7 +49,7 @@ protected:
         if (!QTest::qWaitFor([&] { return session().players().Count() > 0; }, kWaitMs))
             return false;
         editor.hide();
-        session().SendToGame(id, payload);
+        EXPECT_EQ(session().SendToGame(id, payload), SendResult::Queued);
         return QTest::qWaitFor([&] { return editor.isVisible(); }, kWaitMs);
     }
 
@@ -84,7 +84,7 @@ TEST_F(EditorsWithSandbox, StoredAttributesEditedInTheWindowComeBackAsSaved) {
     record += EncodeNum1(1) + EncodeStr1("Bow") + EncodeStr1("tail");
     // Stored first through the session, as another staff client would have left them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().hasGameConnection(); }, kWaitMs));
-    session().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record);
+    EXPECT_EQ(session().SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, record), SendResult::Queued);
 
     const std::string request = EncodeStr1("Mirelle") + EncodeStr1("");
     ASSERT_TRUE(Fetch(attributeEditor(), TO_GAME_GET_ACCOUNT_ATTRIBUTES, request));

@@ -113,7 +113,7 @@ void AccountEditorsTest::StartSession() {
 
 std::vector<std::string> AccountEditorsTest::SentSoFar(int id) {
     const std::string marker = "marker " + std::to_string(++m_markers);
-    session.SendToGame(kMarkerId, marker);
+    EXPECT_EQ(session.SendToGame(kMarkerId, marker), SendResult::Queued);
     const bool arrived = QTest::qWaitFor(
         [&] {
             for (const ReceivedLine& line : game.received)

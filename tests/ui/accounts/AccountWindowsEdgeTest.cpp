@@ -22,6 +22,7 @@
 #include "ui/accounts/PlayerAttributesEditor.h"
 #include "ui/accounts/RightsEditor.h"
 #include "ui/players/PlayerListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QAction>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 // The windows of the accounts, open to the rows of the tables below.
 class AccountWindows : public AccountEditorsTest {
@@ -293,6 +296,95 @@ TEST_F(AccountWindows, WesternTextsTravelAsTheirWindows1252Bytes) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(EncodeSetComments("Brask", {"\x80 \x96 \x93ok\x94", "\x91\x8A\x92"})));
 }
+
+// ---- Texts of several lines go back byte for byte: what the server sent and nobody
+// edited is what Apply sends.
+
+// The bytes from..to, sixteen to a line.
+std::vector<std::string> ByteLines(int from, int to) {
+    std::vector<std::string> lines(1);
+    for (int byte = from; byte <= to; ++byte) {
+        if (lines.back().size() == 16)
+            lines.emplace_back();
+        lines.back().push_back(static_cast<char>(byte));
+    }
+    return lines;
+}
+
+struct ByteRow {
+    const char* name;
+    int id;
+    int from;
+    int to;
+    // Shows the lines as the server would send them into the window's text.
+    void (*show)(AccountWindows&, const std::vector<std::string>& lines);
+    QPushButton* (*apply)(AccountWindows&);
+    // The items go out as one comma list; otherwise each line on its own.
+    bool asCommaList;
+};
+
+class ByteForByteTest : public AccountWindows, public testing::WithParamInterface<ByteRow> {};
+
+TEST_P(ByteForByteTest, ATextComesBackAsItCame) {
+    const ByteRow& row = GetParam();
+    StartSession();
+    const std::vector<std::string> lines = ByteLines(row.from, row.to);
+    row.show(*this, lines);
+    row.apply(*this)->click();
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes.front().text.toStdString();
+    const std::vector<std::string> sent = SentSoFar(row.id);
+    ASSERT_EQ(sent.size(), 1u);
+    if (row.asCommaList) {
+        EXPECT_NE(sent[0].find(ToCommaList(lines)), std::string::npos)
+            << EscapeBytes(sent[0]) << "\nholds no\n" << EscapeBytes(ToCommaList(lines));
+    } else {
+        for (const std::string& line : lines)
+            EXPECT_NE(sent[0].find(line), std::string::npos) << EscapeBytes(line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEditor, ByteForByteTest,
+    testing::Values(
+        ByteRow{"Comments", TO_GAME_SET_COMMENTS, 0x20, 0xFF,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    w.comments.showComments("Brask", ToCommaList(lines));
+                },
+                CommentsButton, true},
+        ByteRow{"BanReasons", TO_GAME_SET_BAN, 0x20, 0xFF,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    w.ban.showBan("Brask", true, ToCommaList(lines));
+                },
+                BanButton, true},
+        ByteRow{"FolderRights", TO_GAME_SET_RIGHTS, 0x20, 0xFF,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    w.rights.showRights("Brask", 0, "*.*.*.*", ToCommaList(lines));
+                },
+                [](AccountWindows& w) { return w.rights.applyButton(); }, true},
+        // An account's ban reason holds at most 220 bytes: the bytes in two halves.
+        ByteRow{"AccountBanReasonLowHalf", TO_GAME_ADD_ACCOUNT, 0x20, 0x8F,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    auto record = std::make_unique<AccountRecord>(NewAccount());
+                    record->banReason = ToCommaList(lines);
+                    w.account.showAccount(std::move(record), true);
+                },
+                AccountButton, true},
+        ByteRow{"AccountBanReasonHighHalf", TO_GAME_ADD_ACCOUNT, 0x90, 0xFF,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    auto record = std::make_unique<AccountRecord>(NewAccount());
+                    record->banReason = ToCommaList(lines);
+                    w.account.showAccount(std::move(record), true);
+                },
+                AccountButton, true},
+        ByteRow{"AttributeScriptFlags", TO_GAME_SET_ACCOUNT_ATTRIBUTES, 0x20, 0xFF,
+                [](AccountWindows& w, const std::vector<std::string>& lines) {
+                    auto record = std::make_unique<AccountAttributes>();
+                    record->account = "Brask";
+                    record->scriptFlags = lines;
+                    w.attributes.showAccountAttributes(std::move(record));
+                },
+                AttributesButton, false}),
+    [](const testing::TestParamInfo<ByteRow>& info) { return std::string(info.param.name); });
 
 // ---- Names from the server show as they are.
 

@@ -87,7 +87,7 @@ TEST_F(AccountsListWindowTest, TheWindowsAreMadeAsTheirFormsSay) {
     for (const QAction* action : list.accountMenu()->actions())
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items, QStringList({"&Edit Account", "-", "Edit &Attributes", "Edit &Rights", "Edit &Comments",
-                                  "Edit &Ban", "Re&set"}));
+                                  "Edit &Ban", "Re&set", "&Journal for this account"}));
     EXPECT_EQ(list.accountMenu()->defaultAction(), list.editAccountAction());
     EXPECT_EQ(list.accountImage().pixmap(16, 16).size(), QSize(16, 16));
 

@@ -7,6 +7,7 @@
 #include "ui/classes/ClassesWindow.h"
 #include "ui/files/TextEditorWindow.h"
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class ClassesTest : public NpcSessionTest {
 protected:

@@ -7,6 +7,7 @@
 #include "ui/classes/AddClassDialog.h"
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
 #include <QApplication>
 #include <QListView>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class WeaponsTest : public NpcSessionTest {
 protected:

@@ -130,7 +130,9 @@ TEST_F(FileBrowserWithSandbox, BrowseDownloadEditUploadAndARefusedWrite) {
 
     // A dropped file is uploaded into the folder shown.
     Open("uploads/");
-    const QString upload = home.path() + "/notes.txt";
+    // From outside the program folder: nothing of that folder is ever uploaded.
+    const QTemporaryDir elsewhere;
+    const QString upload = elsewhere.path() + "/notes.txt";
     {
         QFile file(upload);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 #include "protocol/FromGameIds.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
+#include "core/ProgramFolder.h"
 #include "support/BytePrinting.h"
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
@@ -128,7 +129,7 @@ TEST_F(FileBrowserWindowTest, RightsAndAListOpenTheWindowOnTheFolder) {
     EXPECT_EQ(browser.folderLabel()->text(), "Current folder: a/b/");
     EXPECT_EQ(browser.folderTree()->currentItem(), a->child(0));
     ASSERT_EQ(browser.model().rowCount(), 2);
-    EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2k");
+    EXPECT_EQ(browser.model().data(browser.model().index(0, 2)).toString(), "2.0 KB");
 
     session.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "Deleted a/b/x.nw");
     session.HandleGameMessage(FROM_GAME_FILE_BROWSER_MESSAGE, "second");
@@ -312,7 +313,8 @@ TEST_F(FileBrowserWindowTest, ADragFreedWhileItsDropWaitsStillGetsItsFiles) {
 TEST_F(FileBrowserWindowTest, AFileOfferedAsAMoveIsTakenAsACopy) {
     StartSession();
     OpenFolder("uploads/", {});
-    QFile local(home.filePath("up.nw"));
+    const QTemporaryDir elsewhere;
+    QFile local(elsewhere.filePath("up.nw"));
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write("up");
     local.close();
@@ -436,6 +438,34 @@ TEST_F(FileBrowserWindowTest, EscapeOrTheEndOfTheSessionEndsTheDragOutWait) {
     EXPECT_FALSE(browser.state().DragOutBusy);
 }
 
+TEST_F(FileBrowserWindowTest, EscapeHidesTheWindowAndTheDownloadGoesOn) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    browser.onViewClicked();
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    QTest::keyClick(browser.fileList(), Qt::Key_Escape);
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(browser.state().PendingDownloads, std::vector<std::string>{"a.nw"});
+    EXPECT_FALSE(StatusLines().join('\n').contains("cancelled"));
+    session.HandleRawData(FileData(1000, "a.nw", kLevel));
+    EXPECT_EQ(services.openedWithDesktop, QStringList{browser.state().TempFolder + "a.nw"}) << "it arrived";
+}
+
+TEST_F(FileBrowserWindowTest, EscapeDuringADragOutSaysWhichDownloadsItCancelled) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    browser.show();
+    SelectRows({0});
+    std::unique_ptr<QMimeData> data = browser.beginDragOut();
+    QTimer::singleShot(100, &browser, [&] { QTest::keyClick(browser.statusPane(), Qt::Key_Escape); });
+    (void)data->urls();
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_TRUE(StatusLines().contains("Download of a.nw cancelled")) << StatusLines().join('\n').toStdString();
+    EXPECT_EQ(browser.transfers().rowCount(), 0);
+}
+
 TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
     StartSession();
     OpenFolder("levels/", {"a.nw"});
@@ -517,8 +547,9 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     ASSERT_EQ(browser.uploadAction()->text(), "Upload...");
     EXPECT_TRUE(browser.toolBar()->actions().contains(browser.uploadAction()));
     EXPECT_TRUE(browser.fileMenu()->actions().contains(browser.uploadAction()));
+    const QTemporaryDir elsewhere;
     const auto write = [&](const char* name, std::size_t size) {
-        QFile file(home.filePath(name));
+        QFile file(elsewhere.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
         return file.fileName();
@@ -526,7 +557,7 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     const QString level = write("up.nw", 10);
     const QString text = write("up.txt", 10);
     const QString big = write("big.nw", 64001);
-    services.openFileAnswers = {{level, text, big}, {}, {level, home.filePath("missing.nw")}};
+    services.openFileAnswers = {{level, text, big}, {}, {level, elsewhere.filePath("missing.nw")}};
     browser.uploadAction()->trigger();
     EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{level});
     EXPECT_EQ(StatusLines(), (QStringList{"No write rights for levels/up.txt",
@@ -541,6 +572,82 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_GET_FILE_LIST) != nullptr; }, kWaitMs));
     EXPECT_EQ(browser.transfers().rowCount(), 0);
     EXPECT_FALSE(browser.transfersPanel()->isVisibleTo(&browser));
+}
+
+TEST_F(FileBrowserWindowTest, UploadNeverStartsInTheProgramFolderAndRefusesItsFiles) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw"});
+    QDir(home.path()).mkpath("pms");
+    QFile secret(home.filePath("admora.ini"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("[Settings]\n");
+    secret.close();
+    const QTemporaryDir elsewhere;
+    QFile level(elsewhere.filePath("ok.nw"));
+    ASSERT_TRUE(level.open(QIODevice::WriteOnly));
+    level.write("x");
+    level.close();
+
+    services.openFileAnswers = {{secret.fileName(), level.fileName()}, {}};
+    browser.uploadAction()->trigger();
+    ASSERT_EQ(services.dialogStarts.size(), 1);
+    EXPECT_FALSE(IsInsideFolder(services.dialogStarts[0], context.programFolder)) << services.dialogStarts[0].toStdString();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_TRUE(services.boxes[0].text.contains(secret.fileName())) << services.boxes[0].text.toStdString();
+    EXPECT_EQ(browser.state().UploadQueue, std::deque<QString>{level.fileName()}) << "the other file goes";
+
+    // A drop from the program folder is refused the same way; the next dialog opens where the last file was.
+    services.boxes.clear();
+    browser.dropOnList({home.filePath("pms")}, Qt::CopyAction);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    browser.uploadAction()->trigger();
+    ASSERT_EQ(services.dialogStarts.size(), 2);
+    EXPECT_EQ(QFileInfo(services.dialogStarts[1]).canonicalFilePath(), QFileInfo(elsewhere.path()).canonicalFilePath());
+}
+
+TEST_F(FileBrowserWindowTest, AFileNoProgramOpensIsAWarningThatOffersItsFolderOrACopy) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw", "c.nw"});
+    const QTemporaryDir elsewhere;
+    struct Case {
+        const char* name;
+        int row;
+        const char* file;
+        int choice;
+        bool folderOpened;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"close", 0, "a.nw", 2, false, false},
+        {"open the folder", 1, "b.nw", 1, true, false},
+        {"save a copy", 2, "c.nw", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = browser.state().TempFolder + c.file;
+        services.openedWithDesktop.clear();
+        services.questions.clear();
+        services.desktopAnswers = {false};
+        services.choiceAnswers = {c.choice};
+        services.saveFileAnswers = {elsewhere.filePath("kept.nw")};
+        QFile::remove(elsewhere.filePath("kept.nw"));
+        SelectRows({c.row});
+        browser.onViewClicked();
+        session.HandleRawData(FileData(1000, c.file, kLevel));
+        QStringList opened{local};
+        if (c.folderOpened)
+            opened.append(QFileInfo(local).absolutePath());
+        EXPECT_EQ(services.openedWithDesktop, opened);
+        ASSERT_EQ(services.questions.size(), 1u);
+        EXPECT_EQ(services.questions[0].title, "Warning");
+        EXPECT_TRUE(services.questions[0].text.contains(local)) << services.questions[0].text.toStdString();
+        EXPECT_EQ(services.questions[0].buttons.size(), 3);
+        EXPECT_EQ(QFile::exists(elsewhere.filePath("kept.nw")), c.copied);
+    }
+    QFile kept(elsewhere.filePath("kept.nw"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), kLevel);
 }
 
 TEST_F(FileBrowserWindowTest, ARefreshKeepsTheSelectionAndTheFocus) {
@@ -585,7 +692,8 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
     session.HandleGameMessage(FROM_GAME_FILE_LIST, payload);
     ASSERT_EQ(browser.model().rowCount(), kFiles);
     browser.fileList()->selectAll();
-    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0), QItemSelectionModel::NoUpdate);
+    browser.fileList()->selectionModel()->setCurrentIndex(browser.model().index(5, 0),
+                                                          QItemSelectionModel::NoUpdate);
     const std::string current = browser.model().Files()[5].Name;
     // The same folder again, with one new file.
     session.HandleGameMessage(FROM_GAME_FILE_LIST, payload + Entry("new.nw", "rw", 1, 1));
@@ -597,7 +705,9 @@ TEST_F(FileBrowserWindowTest, ARefreshOfABigFolderAllSelectedKeepsItAsOneRange) 
             EXPECT_FALSE(selection->isRowSelected(row, QModelIndex()));
         }
     }
-    EXPECT_EQ(browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name, current);
+    EXPECT_EQ(
+        browser.model().Files()[static_cast<std::size_t>(browser.fileList()->currentIndex().row())].Name,
+        current);
 }
 
 TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {

@@ -10,9 +10,9 @@
 #include "ui/files/TextEditorWindow.h"
 #include "ui/files/TextVersionsDialog.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QListWidget>
 #include <QPushButton>
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -22,8 +22,6 @@ class TextEditorHistoryTest : public NpcSessionTest {
 protected:
     TextEditorHistoryTest() {
         context.textEditorWindow = &editor;
-        journal.setProfile({QStringLiteral("staffer"), QStringLiteral("Staff"), QStringLiteral("list"),
-                            QStringLiteral("Main World")});
         editor.setJournal(&journal);
     }
     void send(const QString& text) {
@@ -31,9 +29,12 @@ protected:
         editor.onSendClicked();
         services.fakeClock.now += 60'000;
     }
-    SqliteJournalStore store{SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000,
-                                                  std::nullopt, false}};
-    SessionJournal journal{&store, services.fakeClock};
+    SqliteJournalStore store{
+        SqliteJournalOptions{home.path() + QStringLiteral("/journal.sqlite"), {}, 1000, std::nullopt, false}};
+    SessionJournal journal{&store, services.fakeClock, [] {
+                               return JournalProfile{QStringLiteral("staffer"), QStringLiteral("Staff"),
+                                                     QStringLiteral("list"), QStringLiteral("Main World")};
+                           }};
     TextEditorWindow editor{session, session, services, session.npcs()};
 };
 

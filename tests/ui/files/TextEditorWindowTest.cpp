@@ -1,3 +1,5 @@
+#include "ui/files/TextEditorWindow.h"
+
 #include "core/ScriptKeywords.h"
 #include "core/WireText.h"
 #include "protocol/FromGameIds.h"
@@ -13,12 +15,9 @@
 #include "ui/classes/WeaponsWindow.h"
 #include "ui/files/FindDialog.h"
 #include "ui/files/GoToLineDialog.h"
-#include "ui/files/TextEditorWindow.h"
 #include "ui/npcs/NpcListWindow.h"
+#include "support/RowPrinting.h"
 
-#include <QApplication>
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -31,8 +30,12 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 using Lines = std::vector<std::string>;
 
@@ -439,7 +442,8 @@ TEST_F(TextEditorWindowTest, AFailedSearchGivesTheFocusToTheFindDialogNotToTheHi
     editor.findDialog()->findEdit()->setText("zzz");
     editor.findNext();
     ASSERT_EQ(services.boxes.size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == editor.findDialog()->findEdit(); }, 5000));
     QTest::keyClicks(QApplication::focusWidget(), "Bye");
     EXPECT_TRUE(editor.text().startsWith("Hello world")) << "the typed word went into the script";
     EXPECT_EQ(editor.findDialog()->findText(), "Bye");
@@ -536,14 +540,19 @@ TEST_F(TextEditorSaves, AFileThatCannotBeWrittenIsReportedAndTheWindowStays) {
 
 // Every kind of text comes back from the editor byte for byte: tabs, CR LF, NUL and
 // every byte from 0x80 up, whichever colouring the mode uses.
-class TextEditorRoundTrip : public TextEditorWindowTest, public testing::WithParamInterface<EditorMode> {};
+struct RoundTripRow {
+    const char* name;
+    EditorMode mode;
+};
+
+class TextEditorRoundTrip : public TextEditorWindowTest, public testing::WithParamInterface<RoundTripRow> {};
 
 TEST_P(TextEditorRoundTrip, EveryByteComesBackUnchanged) {
     std::string high;
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         high += static_cast<char>(byte);
     const Lines lines{"\tif (playerenters) {\r", "  message H\xE9llo;\r", high, std::string("nul\0end", 7), "}  "};
-    editor.showText(GetParam(), &lines, nullptr, "bow.png", "door");
+    editor.showText(GetParam().mode, &lines, nullptr, "bow.png", "door");
     const WireTextResult back = TextToWire(editor.text());
     EXPECT_TRUE(back.ok());
     EXPECT_EQ(EscapeBytes(back.bytes), EscapeBytes(::EditorText(lines)));
@@ -552,11 +561,16 @@ TEST_P(TextEditorRoundTrip, EveryByteComesBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, TextEditorRoundTrip,
-    testing::Values(EditorMode::ServerFlags, EditorMode::ServerOptions, EditorMode::FolderConfiguration,
-                    EditorMode::ClassScript, EditorMode::WeaponScript, EditorMode::NpcAttributes,
-                    EditorMode::NpcScript, EditorMode::NpcFlags, EditorMode::LevelAttributes,
-                    EditorMode::NpcLevelList),
-    [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+    testing::Values(RoundTripRow{"ServerFlags", EditorMode::ServerFlags},
+                    RoundTripRow{"ServerOptions", EditorMode::ServerOptions},
+                    RoundTripRow{"FolderConfiguration", EditorMode::FolderConfiguration},
+                    RoundTripRow{"ClassScript", EditorMode::ClassScript},
+                    RoundTripRow{"WeaponScript", EditorMode::WeaponScript},
+                    RoundTripRow{"NpcAttributes", EditorMode::NpcAttributes},
+                    RoundTripRow{"NpcScript", EditorMode::NpcScript}, RoundTripRow{"NpcFlags", EditorMode::NpcFlags},
+                    RoundTripRow{"LevelAttributes", EditorMode::LevelAttributes},
+                    RoundTripRow{"NpcLevelList", EditorMode::NpcLevelList}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextEditorWindowTest, ScriptsAreColouredAndOtherTextsArePlain) {
     const Lines script{"if (playerenters) {", "  message Hello;", "}"};

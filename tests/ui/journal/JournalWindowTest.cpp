@@ -1,12 +1,13 @@
 // The Journal window over a real store: what it shows and counts, what its filters let
 // through, a row's details with its difference, and the export.
 
+#include "ui/journal/JournalWindow.h"
+
 #include "core/JournalFormats.h"
 #include "core/SqliteJournalStore.h"
 #include "support/FakeUiServices.h"
 #include "ui/common/DifferenceView.h"
 #include "ui/journal/JournalDetailsDialog.h"
-#include "ui/journal/JournalWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +31,8 @@ protected:
         SqliteJournalStore store(options());
         add(store, JournalKind::BanEdit, QStringLiteral("Villain"), QStringLiteral("banned"),
             QStringLiteral("banned: no\nreason:"), QStringLiteral("banned: yes\nreason: spam"));
-        add(store, JournalKind::Toall, QString(), QStringLiteral("=1+1, \"hello\""), std::nullopt, std::nullopt);
+        add(store, JournalKind::Toall, QString(), QStringLiteral("=1+1, \"hello\""), std::nullopt,
+            std::nullopt);
         add(store, JournalKind::RightsEdit, QStringLiteral("Helper"), QStringLiteral("rights"), QString(),
             QStringLiteral("Warp players"));
     }
@@ -43,8 +44,8 @@ protected:
     JournalOpener opener() const {
         return [options = options()] { return std::make_unique<SqliteJournalStore>(options); };
     }
-    void add(JournalStore& store, JournalKind kind, QString target, QString summary, std::optional<QString> before,
-             std::optional<QString> after) {
+    void add(JournalStore& store, JournalKind kind, QString target, QString summary,
+             std::optional<QString> before, std::optional<QString> after) {
         JournalEntry row;
         row.utcMilliseconds = m_services.fakeClock.now - 3'600'000 + ++m_added;
         row.account = QStringLiteral("staffer");
@@ -58,8 +59,9 @@ protected:
         ASSERT_TRUE(store.append(row));
     }
     static bool settled(JournalWindow& window, int rows) {
-        return QTest::qWaitFor([&] { return window.model().isComplete() && window.model().rowCount() == rows; },
-                               kWaitMilliseconds);
+        return QTest::qWaitFor(
+            [&] { return window.model().isComplete() && window.model().rowCount() == rows; },
+            kWaitMilliseconds);
     }
     QTemporaryDir m_home;
     FakeUiServices m_services;
@@ -71,7 +73,8 @@ TEST_F(JournalWindowTest, ShowsNewestFirstAndCountsWhatTheFiltersLetThrough) {
     window.show();
     ASSERT_TRUE(settled(window, 3));
     EXPECT_EQ(window.countLabel()->text(), QStringLiteral("3 actions"));
-    EXPECT_EQ(window.table()->model()->index(0, JournalModel::Target).data().toString(), QStringLiteral("Helper"));
+    EXPECT_EQ(window.table()->model()->index(0, JournalModel::Target).data().toString(),
+              QStringLiteral("Helper"));
 
     struct Case {
         const char* name;
@@ -80,22 +83,26 @@ TEST_F(JournalWindowTest, ShowsNewestFirstAndCountsWhatTheFiltersLetThrough) {
         const char* count;
     };
     const std::vector<Case> cases = {
-        {"kind", [&] { window.kindBox()->setCurrentIndex(window.kindBox()->findData(QStringLiteral("ban"))); }, 1,
+        {"kind",
+         [&] { window.kindBox()->setCurrentIndex(window.kindBox()->findData(QStringLiteral("ban"))); }, 1,
          "1 of 3 actions"},
         {"kind and a target it lacks", [&] { window.targetBox()->setText(QStringLiteral("helper")); }, 0,
          "0 of 3 actions"},
         {"target alone", [&] { window.kindBox()->setCurrentIndex(0); }, 1, "1 of 3 actions"},
-        {"text", [&] {
+        {"text",
+         [&] {
              window.targetBox()->clear();
              window.textBox()->setText(QStringLiteral("hello"));
          },
          1, "1 of 3 actions"},
-        {"server", [&] {
+        {"server",
+         [&] {
              window.textBox()->clear();
              window.serverBox()->setText(QStringLiteral("main world"));
          },
          3, "3 of 3 actions"},
-        {"a day before all rows", [&] {
+        {"a day before all rows",
+         [&] {
              window.serverBox()->clear();
              window.toCheck()->setChecked(true);
              window.toDate()->setDate(window.toDate()->date().addDays(-2));

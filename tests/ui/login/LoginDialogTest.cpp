@@ -1,6 +1,6 @@
 #include "ui/login/LoginDialog.h"
 
-#include "app/AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/OptionsFile.h"
 #include "core/ProgramSettings.h"
@@ -8,6 +8,7 @@
 #include "LoginTestSupport.h"
 #include "support/FakeKeyring.h"
 #include "support/FakeUiServices.h"
+#include "support/RowPrinting.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <utility>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 template <typename Control> Control* Find(const QWidget& dialog, const char* name) {
     auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
@@ -128,13 +131,54 @@ TEST_F(LoginDialogTest, OkSavesWhatWasTypedAndHandsOverToTheServerList) {
     EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
               "nickname= Nick "
               "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\n"
-              "notifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
+              "notifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\nreopenservers=false\r\n");
     EXPECT_FALSE(home.Read(kSettingsFileName).contains("pa ss"));
 
     ClientSettings stored;
     home.LoadCredentials(stored);
     EXPECT_EQ(stored.AccountName, "boss");
     EXPECT_EQ(stored.Password, "pa ss\xe9");
+}
+
+TEST_F(LoginDialogTest, TheListServerIsTypedInTheDialogAndKeptForTheNextStart) {
+    struct Case {
+        const char* name;
+        QString typed;
+        bool taken;
+        std::string host;
+        std::string port;
+    };
+    const Case cases[] = {
+        {"host and port", "list.example:15000", true, "list.example", "15000"},
+        {"a host keeps the port", " other.example ", true, "other.example", "15000"},
+        {"IPv6 in brackets", "[::1]:14922", true, "::1", "14922"},
+        {"no port after the colon", "list.example:", false, "::1", "14922"},
+        {"a port out of range", "list.example:70000", false, "::1", "14922"},
+        {"nothing", "", false, "::1", "14922"},
+    };
+    const auto frame = MakeFrame();
+    QLineEdit* edit = Find<QLineEdit>(*frame, "listServerEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "127.0.0.1:14922") << "today's default";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->show();
+        services.boxes.clear();
+        edit->setText(c.typed);
+        QTest::mouseClick(OkButton(*frame), Qt::LeftButton);
+        EXPECT_EQ(frame->isVisible(), !c.taken);
+        EXPECT_EQ(services.boxes.size(), c.taken ? 0u : 1u);
+        EXPECT_EQ(settings.ListServerHost, c.host);
+        EXPECT_EQ(settings.ListServerPort, c.port);
+    }
+    ClientSettings nextStart;
+    LoadProgramSettings(nextStart, home.folder());
+    EXPECT_EQ(nextStart.ListServerHost, "::1");
+    EXPECT_EQ(nextStart.ListServerPort, "14922");
+    ClientSettings shown;
+    shown.ListServerHost = "::1";
+    EXPECT_EQ(LoginDialog(shown, services, home.folder(), {}, nullptr).findChild<QLineEdit*>("listServerEdit")->text(),
+              "[::1]:14922");
 }
 
 TEST_F(LoginDialogTest, ASecondStartShowsTheStoredValues) {
@@ -349,7 +393,7 @@ TEST_F(LoginDialogTest, UntickedTheNextStartHasNoPasswordAndTheBoxStaysUnticked)
         EXPECT_FALSE(settings.RememberPassword);
         EXPECT_EQ(settings.Password, "old") << "the session still logs in with it";
     }
-    EXPECT_TRUE(home.Read(kOptionsFileName).endsWith("\r\nrememberpassword=false\r\n"));
+    EXPECT_TRUE(home.Read(kOptionsFileName).contains("\r\nrememberpassword=false\r\n"));
     EXPECT_TRUE(keyring.passwords.empty());
     EXPECT_FALSE(StoredCredentials::Open(home.folder())->HoldsPassword());
 

@@ -13,6 +13,7 @@
 #include "support/FakeUiServices.h"
 #include "support/SessionOpening.h"
 #include "ui/login/ProgressNote.h"
+#include "support/RowPrinting.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
@@ -84,7 +87,7 @@ public:
 
     std::string port() const { return std::to_string(m_server.serverPort()); }
 
-    void Reply(int id, const std::string& payload) { m_writer.QueueMessage(id, payload); }
+    void Reply(int id, const std::string& payload) { EXPECT_EQ(m_writer.QueueMessage(id, payload), SendResult::Queued); }
     // Sent after the framed replies, unframed.
     std::string rawReply;
     bool hangUpAfterReplies = false;
@@ -473,6 +476,15 @@ TEST_F(ServerListWindowTest, AnErrorFromTheListServerIsShownAndLeadsBackToTheLog
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
+TEST_F(ServerListWindowTest, ALoginThatCannotBeQueuedIsAWarningAboutTheListServer) {
+    settings.AccountName = "two\nlines";
+    Fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_TRUE(services.boxes[0].text.contains("list server")) << services.boxes[0].text.toStdString();
+    EXPECT_FALSE(services.boxes[0].text.contains("game server")) << services.boxes[0].text.toStdString();
+}
+
 TEST_F(ServerListWindowTest, AnUndecodableBlockIsReportedAndTheFetchGoesOn) {
     server.rawReply = std::string("\x00\x04junk", 6);
     ServerListWindow& window = Fetch();
@@ -557,7 +569,8 @@ struct UnreachableCase {
 class ServerListUnreachable : public ServerListWindowTest,
                               public testing::WithParamInterface<UnreachableCase> {};
 
-TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds) {
+// The login dialog holds the list server's address: the user puts it right there.
+TEST_P(ServerListUnreachable, WithoutASessionTheBoxNamesTheAddressAndTheLoginDialogComesBack) {
     const UnreachableCase& c = GetParam();
     settings.ListServerHost = c.host;
     settings.ListServerPort = c.port.empty() ? UnusedPort() : c.port;
@@ -565,9 +578,12 @@ TEST_P(ServerListUnreachable, WithoutASessionTheBoxIsShownAndTheApplicationEnds)
     ASSERT_TRUE(WaitForFetchToEnd());
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].title, "Error");
-    EXPECT_EQ(services.boxes[0].text, "The connection could not be established!");
+    EXPECT_EQ(services.boxes[0].text, QString::fromStdString("The connection to the list server " + c.host + ":" +
+                                                             settings.ListServerPort + " could not be established!"));
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Error);
-    EXPECT_EQ(services.exitCodes, std::vector<int>{1});
+    EXPECT_TRUE(services.exitCodes.empty());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(requests.loginDialog.isVisible());
     EXPECT_FALSE(note.isVisible());
     EXPECT_FALSE(PollTimer(window)->isActive());
 }

@@ -4,6 +4,7 @@
 #include "app/ProgramStart.h"
 #include "core/ClientSettings.h"
 #include "core/GameRequests.h"
+#include "core/MessageHistory.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -13,11 +14,15 @@
 #include "support/FakeServerPeer.h"
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
+#include "support/ScriptedResolver.h"
 #include "support/SessionOpening.h"
+#include "ui/common/ReadableColours.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -44,6 +49,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
@@ -88,6 +95,7 @@ bool EndInView(const QTextEdit* log) {
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
+        settings.ServerName = "Sandbox";
         settings.Nickname = "Keeper";
         settings.AccountName = "super";
         settings.Password = "pa\"ss";
@@ -125,14 +133,19 @@ TEST_F(MainWindowTest, LogHeadUpToAnEarlyColonIsBoldGreen) {
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Server:");
     EXPECT_TRUE(runs[0].bold);
-    EXPECT_EQ(runs[0].colour, QColor(0, 192, 0));
+    // Green, as deep as it must be to read at 4.5:1 on the log (192 does not on white).
+    const QColor base = LogViewOf(frame)->palette().color(QPalette::Base);
+    EXPECT_TRUE(runs[0].colour.red() == 0 && runs[0].colour.blue() == 0 && runs[0].colour.green() >= 96)
+        << runs[0].colour.name().toStdString();
+    EXPECT_GE(ContrastRatio(runs[0].colour, base), kReadableContrast);
     EXPECT_EQ(runs[1].text, " restarting");
     EXPECT_FALSE(runs[1].bold);
-    EXPECT_EQ(runs[1].colour, QColor(Qt::black));
+    const QColor text = LogViewOf(frame)->palette().color(QPalette::Text);
+    EXPECT_EQ(runs[1].colour, text);
     // Position 30 and later, the line break of a non-empty log counted: all black.
     for (std::size_t i = 2; i < runs.size(); ++i) {
         EXPECT_FALSE(runs[i].bold) << runs[i].text.toStdString();
-        EXPECT_EQ(runs[i].colour, QColor(Qt::black));
+        EXPECT_EQ(runs[i].colour, text);
     }
     EXPECT_EQ(LogViewOf(frame)->toPlainText(), "Server: restarting\n" + QString(29, 'x') + ": late colon\n" +
                                                 QString(27, 'y') + ": after the line break\nplain line");
@@ -210,6 +223,52 @@ TEST_F(MainWindowTest, TheToolButtonsAskForTheirWindows) {
     }
 }
 
+TEST_F(MainWindowTest, EveryToolOpensFromTheKeyboardAndItsShortcutIsInTheToolsMenu) {
+    const struct {
+        const char* button;
+        QKeySequence keys;
+    } tools[] = {
+        {"playerListButton", Qt::CTRL | Qt::Key_1},    {"accountsListButton", Qt::CTRL | Qt::Key_2},
+        {"toallButton", Qt::CTRL | Qt::Key_3},         {"fileManagerButton", Qt::CTRL | Qt::Key_4},
+        {"optionsButton", Qt::CTRL | Qt::Key_5},       {"serverFlagsButton", Qt::CTRL | Qt::Key_6},
+        {"serverOptionsButton", Qt::CTRL | Qt::Key_7}, {"folderConfigButton", Qt::CTRL | Qt::Key_8},
+        {"npcListButton", Qt::ALT | Qt::Key_1},        {"weaponsButton", Qt::ALT | Qt::Key_2},
+        {"classesButton", Qt::ALT | Qt::Key_3},        {"localNpcsButton", Qt::ALT | Qt::Key_4},
+        {"npcLevelListButton", Qt::ALT | Qt::Key_5},
+    };
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(QApplication::focusWidget(), CommandLineOf(frame)) << "the window opens on the command line";
+    QMenu* menu = frame.findChild<QMenu*>(QStringLiteral("toolsMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.button);
+        PaintedToolButton* button = ToolButtonOf(frame, tool.button);
+        const bool npcTool = tool.keys[0].keyboardModifiers() & Qt::AltModifier;
+        EXPECT_EQ(button->isHidden(), npcTool) << "no NPC session yet";
+        QSignalSpy clicked(button, &PaintedToolButton::clicked);
+        const auto press = [&] {
+            QTest::keyClick(CommandLineOf(frame), tool.keys[0].key(), tool.keys[0].keyboardModifiers());
+        };
+        press();
+        EXPECT_EQ(clicked.count(), npcTool ? 0 : 1);
+        if (npcTool) {
+            button->show();
+            press();
+            EXPECT_EQ(clicked.count(), 1) << "once the NPC server is there";
+        }
+        EXPECT_TRUE(button->toolTip().contains(tool.keys.toString(QKeySequence::NativeText)));
+        const QList<QAction*> items = menu->actions();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+            return item->shortcut() == tool.keys && item->isVisible();
+        }));
+    }
+    QTest::keyClick(CommandLineOf(frame), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 2000));
+    menu->close();
+}
+
 TEST_F(MainWindowTest, EscapeAndTheTitleBarOnlyHideTheWindow) {
     frame.show();
     QTest::keyClick(CommandLineOf(frame), Qt::Key_Escape);
@@ -246,8 +305,12 @@ TEST_F(MainWindowTest, TheTrayMenuShowsTheWindowOrEndsTheRun) {
     TrayMenuOf(frame)->actions().at(0)->trigger();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(TrayMenuOf(frame)->actions().at(0)->text(), "Show Admora");
-    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "Log out");
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(1)->text(), "&Journal");
+    QSignalSpy journal(&frame, &MainWindow::journalRequested);
     TrayMenuOf(frame)->actions().at(1)->trigger();
+    EXPECT_EQ(journal.count(), 1);
+    EXPECT_EQ(TrayMenuOf(frame)->actions().at(2)->text(), "Log out");
+    TrayMenuOf(frame)->actions().at(2)->trigger();
     EXPECT_FALSE(TrayIconOf(frame)->isVisible());
     EXPECT_EQ(services.exitCodes, std::vector<int>{0});
 }
@@ -423,6 +486,50 @@ TEST_F(MainWindowTest, TheNpcButtonsShowWhileAnNpcSessionIsOpenAndTheCommandLine
     ASSERT_TRUE(WaitFor([&] { return !session.hasNpcConnection(); }));
     EXPECT_FALSE(ToolButtonOf(frame, "npcListButton")->isVisible());
     EXPECT_TRUE(NpcServerLabelOf(frame)->text().isEmpty());
+    EXPECT_TRUE(services.boxes.empty());
+}
+
+// A game server that names an NPC server whose name never resolves: the session goes on
+// meanwhile, the location messages that follow start no lookup of their own, and the
+// failed lookup says so in the log. A later answer for the name opens the NPC session.
+TEST_F(MainWindowTest, AnNpcServerNameThatDoesNotResolveFreezesNothing) {
+    ScriptedResolver resolver;
+    session.setNameResolver(&resolver);
+    StartSession();
+    const std::string serverId = EncodeNum2(7);
+    game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", "14900"})}});
+    ASSERT_TRUE(WaitFor([&] { return resolver.hosts.size() == 1; }));
+    EXPECT_EQ(resolver.hosts.front(), "npc.example:14900");
+    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", "14900"})},
+               {FROM_GAME_LOG_LINE, "Server: still here"}});
+    ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->toPlainText().contains("still here"); }));
+    EXPECT_EQ(resolver.hosts.size(), 1u);
+    EXPECT_TRUE(session.hasNpcConnection());
+
+    resolver.lookups.front()->Finish(LookupOutcome{{}, "Name or service not known"});
+    ASSERT_TRUE(WaitFor([&] { return !session.hasNpcConnection(); }));
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains(
+        "The name npc.example could not be looked up (Name or service not known)."))
+        << LogViewOf(frame)->toPlainText().toStdString();
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(session.hasGameConnection());
+
+    FakeServerPeer npc;
+    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"npc.example", npc.port()})}});
+    ASSERT_TRUE(WaitFor([&] { return resolver.hosts.size() == 2; }));
+    resolver.lookups.back()->Finish(LookupOutcome{NumericAddress("127.0.0.1", npc.port()), {}});
+    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
+}
+
+TEST_F(MainWindowTest, AnUnreachableNpcServerIsNotAskedForAgainAndAgain) {
+    StartSession();
+    const std::string serverId = EncodeNum2(7);
+    game.Send({{FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
+               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", ClosedPort()})}});
+    QTest::qWait(500);
+    EXPECT_FALSE(session.hasNpcConnection());
+    EXPECT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1) << "only the arrival's own request";
     EXPECT_TRUE(services.boxes.empty());
 }
 
@@ -711,15 +818,18 @@ TEST_F(MainWindowTest, SaveLogWritesTheVisibleLinesFromTheMenuAndFromCtrlS) {
     EXPECT_EQ(save->text(), "Save log...");
     save->trigger();
     EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\n"));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0)
+        << "a saved log is the owner's only";
     menu->close();
 
-    Log("third");
+    // A no-break space stays one: the file holds the log as it was shown.
+    Log("third\xA0line");
     services.saveFileAnswers.push_back(path);
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\n"));
+    EXPECT_EQ(saved(), QString::fromUtf8("Server: café open\nsecond line\nthird\u00A0line\n"));
 
     // Cancelled: nothing is written.
     QFile::remove(path);

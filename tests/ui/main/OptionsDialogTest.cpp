@@ -3,7 +3,9 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -76,7 +78,7 @@ TEST_F(OptionsDialogTest, TheDialogIsMadeAsItsFormSays) {
     // The layout places the controls once the dialog is shown.
     optionsFrame.show();
     EXPECT_EQ(optionsFrame.windowTitle(), "Options");
-    EXPECT_EQ(optionsFrame.size(), QSize(353, 310));
+    EXPECT_EQ(optionsFrame.size(), QSize(353, 340));
     EXPECT_EQ(Part<QGroupBox>("playerListOptionsGroup")->title(), " Player list options");
     EXPECT_EQ(Part<QCheckBox>("ignoreMassMessagesBox")->text(), "Ignore mass messages");
     EXPECT_EQ(Part<QCheckBox>("noHtmlBox")->text(), "Don't use HTML for PMs");
@@ -180,23 +182,62 @@ TEST_F(OptionsDialogTest, AnOptionsFileThatCannotBeWrittenStillLetsTheChangesGoO
     EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), (std::vector<std::string>{"A!", Nickname("Boss")}));
 }
 
-TEST_F(OptionsDialogTest, EnterClosesAsCloseDoesAndEscapeLeavesEverythingAsItWas) {
+TEST_F(OptionsDialogTest, EnterEscapeAndTheTitleBarEachSaveAsCloseDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(OptionsDialog&)> leave;
+    };
+    const Case cases[] = {
+        {"Enter", [](OptionsDialog& dialog) {
+             QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("nicknameEdit")), Qt::Key_Return);
+         }},
+        {"Escape", [](OptionsDialog& dialog) {
+             QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("ignoreMassMessagesBox")), Qt::Key_Escape);
+         }},
+        {"the title bar", [](OptionsDialog& dialog) { dialog.close(); }},
+    };
     StartSession();
-    const Options before{false, false, true, true, "Keeper"};
-    Store(before);
-    optionsFrame.show();
-    Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(true);
-    QTest::keyClick(Part<QCheckBox>("ignoreMassMessagesBox"), Qt::Key_Escape);
-    EXPECT_FALSE(optionsFrame.isVisible());
-    EXPECT_EQ(Held(), before);
-    EXPECT_TRUE(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES).empty());
+    for (const Case& c : cases) {
+        Store({false, false, true, true, "Keeper"});
+        optionsFrame.show();
+        Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(true);
+        Part<QCheckBox>("noHtmlBox")->setChecked(true);
+        c.leave(optionsFrame);
+        EXPECT_FALSE(optionsFrame.isVisible()) << c.what;
+        EXPECT_EQ(Held(), (Options{true, true, true, true, "Keeper"})) << c.what;
+        EXPECT_EQ(Saved(), Held()) << c.what;
+        EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"A!"}) << c.what;
+        QFile::remove(context.programFolder + kOptionsFileName);
+    }
+}
 
+TEST_F(OptionsDialogTest, ANicknameThatCannotGoKeepsTheDialogOpenWhicheverWayItIsLeft) {
+    StartSession();
+    Store({false, false, true, true, "Keeper"});
     optionsFrame.show();
-    Part<QCheckBox>("ignoreMassMessagesBox")->setChecked(true);
-    QTest::keyClick(Part<QLineEdit>("nicknameEdit"), Qt::Key_Return);
+    Part<QLineEdit>("nicknameEdit")->setText(QString(300, QLatin1Char('n')));
+    services.boxes.clear();
+    optionsFrame.close();
+    EXPECT_TRUE(optionsFrame.isVisible());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    EXPECT_EQ(Held().nickname, "Keeper");
+    optionsFrame.hide();
+}
+
+TEST_F(OptionsDialogTest, WithoutAConnectionTheOptionsAreSavedAndGoOutWithTheNextLogin) {
+    Store({false, false, true, true, "Keeper"});
+    optionsFrame.show();
+    Leave({true, false, true, true, "Boss"});
     EXPECT_FALSE(optionsFrame.isVisible());
-    EXPECT_TRUE(Held().noMassMessages);
-    EXPECT_EQ(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES), std::vector<std::string>{"A!"});
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes.front().text.toStdString();
+    EXPECT_EQ(Held(), (Options{true, false, true, true, "Boss"}));
+    EXPECT_EQ(Saved(), Held());
+
+    StartSession();
+    const ReceivedLine* login = game.Find(TO_GAME_SET_OWN_ATTRIBUTES);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->payload.starts_with("A!" + Nickname("Boss"))) << login->payload;
 }
 
 // The captions of the three small dialogs are read whole, in the font the desktop gives them.
@@ -216,7 +257,7 @@ TEST_F(OptionsDialogTest, NoCaptionOfTheSmallDialogsIsCut) {
 
 } // namespace
 
-TEST_F(OptionsDialogTest, NotificationsAndTimeStampsAreTheClientsOwnAndOnlySaved) {
+TEST_F(OptionsDialogTest, NotificationsTimeStampsAndReopeningAreTheClientsOwnAndOnlySaved) {
     StartSession();
     Store({false, false, true, true, "Keeper"});
     settings.DesktopNotifications = true;
@@ -225,17 +266,25 @@ TEST_F(OptionsDialogTest, NotificationsAndTimeStampsAreTheClientsOwnAndOnlySaved
     EXPECT_EQ(Part<QGroupBox>("clientOptionsGroup")->title(), " Client options");
     QCheckBox* notifications = Part<QCheckBox>("notificationsBox");
     QCheckBox* timeStamps = Part<QCheckBox>("timeStampsBox");
+    QCheckBox* reopen = Part<QCheckBox>("reopenServersBox");
     EXPECT_TRUE(notifications->isChecked());
     EXPECT_FALSE(timeStamps->isChecked());
+    EXPECT_FALSE(reopen->isChecked()) << "off until the user ticks it";
+    const QAccessibleInterface* reopenAccess = QAccessible::queryAccessibleInterface(reopen);
+    ASSERT_NE(reopenAccess, nullptr);
+    EXPECT_FALSE(reopenAccess->text(QAccessible::Name).isEmpty());
     notifications->setChecked(false);
     timeStamps->setChecked(true);
+    reopen->setChecked(true);
     Leave({false, false, true, true, "Keeper"});
 
     EXPECT_FALSE(settings.DesktopNotifications);
     EXPECT_TRUE(settings.TimeStamps);
+    EXPECT_TRUE(settings.ReopenServers);
     ClientSettings saved;
     LoadOptions(saved, context.programFolder, nullptr);
     EXPECT_FALSE(saved.DesktopNotifications);
     EXPECT_TRUE(saved.TimeStamps);
+    EXPECT_TRUE(saved.ReopenServers);
     EXPECT_TRUE(SentToGame(TO_GAME_SET_OWN_ATTRIBUTES).empty()) << "the server has no part in them";
 }

@@ -1,17 +1,21 @@
 #include "ui/main/PaintedToolButton.h"
+#include "support/RowPrinting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
@@ -162,11 +166,48 @@ TEST(PaintButtonGlyph, ShowsTheStatePictureOnTheButtonsColour) {
     EXPECT_EQ(pressed.pixelColor(12, 12), QColor(255, 255, 0));
 }
 
-TEST(PaintButtonGlyph, DefaultsToTheWindowColourAndTakesNoFocus) {
+TEST(PaintButtonGlyph, DefaultsToTheWindowColourAndTakesTheFocusByTabOnly) {
     PaintedToolButton button;
     EXPECT_EQ(button.color(), button.palette().color(QPalette::Base));
-    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    // A click leaves the focus where it was, on the command line.
+    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
     EXPECT_FALSE(button.isPressed());
+}
+
+TEST(PaintButtonKeyboard, SpaceAndEnterPressItOtherKeysDoNot) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {
+        {"space", Qt::Key_Space, Qt::NoModifier, 1},
+        {"return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"ctrl+space", Qt::Key_Space, Qt::ControlModifier, 0},
+        {"a letter", Qt::Key_A, Qt::NoModifier, 0},
+    };
+    for (const auto& c : cases) {
+        PaintedToolButton button;
+        QSignalSpy clicked(&button, &PaintedToolButton::clicked);
+        QTest::keyClick(&button, c.key, c.modifiers);
+        EXPECT_EQ(clicked.count(), c.clicks) << c.name;
+    }
+}
+
+TEST(PaintButtonKeyboard, AScreenReaderSeesAButtonNamedByItsToolThatItCanPress) {
+    PaintedToolButton button;
+    button.setToolTip(QStringLiteral("Player List\nF2"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->text(QAccessible::Name), "Player List") << "the first line of the tooltip";
+    button.setAccessibleName(QStringLiteral("Players"));
+    EXPECT_EQ(face->text(QAccessible::Name), "Players");
+    QSignalSpy clicked(&button, &PaintedToolButton::clicked);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 enum class Step { PressLeft, PressRight, ReleaseLeft, ReleaseRight, ReleaseLeftOutside, MoveIn, MoveOut, DoubleLeft };

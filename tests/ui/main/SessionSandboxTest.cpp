@@ -130,7 +130,7 @@ TEST_F(SessionWithSandbox, FromTheLoginDialogToASessionThatTheServerEnds) {
     // Disconnecting ourselves makes the server end the session with its own words.
     Player* self = session().FindPlayerByAccount(sandbox.staffAccount());
     ASSERT_NE(self, nullptr);
-    session().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId());
+    EXPECT_EQ(session().SendToGame(TO_GAME_DISCONNECT_PLAYER, self->EncodeId()), SendResult::Queued);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes.front().title, "Quarv Admora");
     EXPECT_EQ(services.boxes.front().text, "You have been disconnected by super.");

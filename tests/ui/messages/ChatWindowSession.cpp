@@ -94,10 +94,11 @@ std::vector<std::string> ChatWindowSession::SentSince(FakeServerPeer& peer, Star
                                                       int id) {
     const bool toNpc = &peer == &npc;
     const int markerId = toNpc ? TO_NPC_CHAT_LINE : TO_GAME_CHAT_LINE;
+    // Without a connection the marker never arrives, and the wait below says so.
     if (toNpc)
-        session.SendToNpc(markerId, kMarker);
+        static_cast<void>(session.SendToNpc(markerId, kMarker));
     else
-        session.SendToGame(markerId, kMarker);
+        static_cast<void>(session.SendToGame(markerId, kMarker));
     const std::size_t markerIndex = peer.received.size();
     const bool arrived = QTest::qWaitFor(
         [&] {

@@ -3,6 +3,7 @@
 #include "MessagingSession.h"
 #include "protocol/Recipients.h"
 #include "ui/messages/PrivateMessageWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QLabel>
 #include <QTextBlock>
@@ -10,6 +11,8 @@
 #include <QTextEdit>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct Hostile {
     const char* name;

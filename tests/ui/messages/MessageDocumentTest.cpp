@@ -1,10 +1,12 @@
+#include "ui/messages/MessageDocument.h"
+
+#include "core/ClientSettings.h"
 #include "core/FileLimit.h"
 #include "core/HtmlMessage.h"
 #include "core/MessageHistory.h"
-#include "core/ClientSettings.h"
 #include "core/Player.h"
 #include "ui/messages/ImageFetchPool.h"
-#include "ui/messages/MessageDocument.h"
+#include "support/RowPrinting.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,6 +23,8 @@
 #include <sys/resource.h>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 struct RefusedCase {
     const char* name;
@@ -43,14 +47,14 @@ TEST_P(RefusedResource, IsEmptyButNeverNull) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedResource,
-    testing::Values(RefusedCase{"DevZero", "/dev/zero", true}, RefusedCase{"FileDevZero", "file:///dev/zero", true},
-                    RefusedCase{"ThisSourceFile", "file://" __FILE__, true},
-                    RefusedCase{"Data", "data:image/png;base64,iVBORw0KGgo=", true},
-                    RefusedCase{"WebImageNotAllowed", "http://127.0.0.1:1/a.png", false},
-                    RefusedCase{"Qrc", "qrc:/a.png", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RefusedResource,
+                         testing::Values(RefusedCase{"DevZero", "/dev/zero", true},
+                                         RefusedCase{"FileDevZero", "file:///dev/zero", true},
+                                         RefusedCase{"ThisSourceFile", "file://" __FILE__, true},
+                                         RefusedCase{"Data", "data:image/png;base64,iVBORw0KGgo=", true},
+                                         RefusedCase{"WebImageNotAllowed", "http://127.0.0.1:1/a.png", false},
+                                         RefusedCase{"Qrc", "qrc:/a.png", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 QByteArray Png(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -111,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ImageFetch,
     testing::Values(FetchCase{"SmallImage", Png(4, 3), true},
                     FetchCase{"TooWide", Png(MessageDocument::kMaxImageSide + 1, 1), false},
-                    FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'), false},
+                    FetchCase{"TooManyBytes", Png(4, 3) + QByteArray(MessageDocument::kMaxImageBytes, 'x'),
+                              false},
                     FetchCase{"NotAnImage", QByteArray("<html>"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,11 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HostileMessage,
     testing::Values(HostileCase{"DeepTables", Repeated("<table><tr><td>cell", 300), "cell"},
                     HostileCase{"TableBackground", "<table background=/dev/zero><tr><td>in</table>", "in"},
-                    HostileCase{"CssBackground", "<p style=\"background-image:url(/dev/zero)\">css</p>", "css"},
+                    HostileCase{"CssBackground", "<p style=\"background-image:url(/dev/zero)\">css</p>",
+                                "css"},
                     HostileCase{"StyleImport", "<style>@import url(file:///dev/zero);</style>after", "after"},
                     HostileCase{"DeepSpans", Repeated("<span>s", 50'000), "sss"},
                     HostileCase{"LongLine", std::string(1024 * 1024, 'w'), "[message shortened]"},
-                    HostileCase{"Normal", "<b>bold</b> <font color=red>red</font> www.quarv.net", "bold red www.quarv.net"}),
+                    HostileCase{"Normal", "<b>bold</b> <font color=red>red</font> www.quarv.net",
+                                "bold red www.quarv.net"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A web server on loopback that misbehaves in one way for every request.
@@ -191,9 +198,7 @@ private:
         });
     }
 
-    void Write(QTcpSocket* socket, const QByteArray& bytes) {
-        bytesSent += socket->write(bytes);
-    }
+    void Write(QTcpSocket* socket, const QByteArray& bytes) { bytesSent += socket->write(bytes); }
 
     void Answer(QTcpSocket* socket) {
         switch (m_kind) {
@@ -208,9 +213,11 @@ private:
         }
         case Kind::EndlessChunks: {
             Write(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n");
-            const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, 'x') + "\r\n";
+            const QByteArray chunk =
+                QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, 'x') + "\r\n";
             const auto more = [this, socket, chunk] {
-                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+                while (socket->state() == QAbstractSocket::ConnectedState &&
+                       socket->bytesToWrite() < 256 * 1024)
                     Write(socket, chunk);
             };
             QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
@@ -222,8 +229,9 @@ private:
             Write(socket, QByteArray(1000, 'x'));
             return;
         case Kind::Image:
-            Write(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-                              QByteArray::number(m_image.size()) + "\r\n\r\n");
+            Write(socket,
+                  "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(m_image.size()) + "\r\n\r\n");
             Write(socket, m_image);
             socket->disconnectFromHost();
             return;
@@ -270,16 +278,16 @@ TEST_P(FetchThatNeverEnds, EndsByItsDeadlineOrSizeAndShowsNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.toPlainText().contains("[image not shown]"); }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FetchThatNeverEnds,
-                         testing::Values(DeadlineCase{"OneByteEvery50Ms", HostileServer::Kind::Slow},
-                                         DeadlineCase{"Silent", HostileServer::Kind::Silent},
-                                         DeadlineCase{"ChunkedWithoutEnd", HostileServer::Kind::EndlessChunks},
-                                         DeadlineCase{"AnnouncesThreeMegabytes", HostileServer::Kind::AnnouncesTooMuch}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FetchThatNeverEnds,
+    testing::Values(DeadlineCase{"OneByteEvery50Ms", HostileServer::Kind::Slow},
+                    DeadlineCase{"Silent", HostileServer::Kind::Silent},
+                    DeadlineCase{"ChunkedWithoutEnd", HostileServer::Kind::EndlessChunks},
+                    DeadlineCase{"AnnouncesThreeMegabytes", HostileServer::Kind::AnnouncesTooMuch}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-QByteArray DeepPng(int side) {
-    // 16 bits a channel: decoded as it is, one would hold 128 MB.
-    QImage image(side, side, QImage::Format_RGBA64);
+QByteArray SolidPng(int side, QImage::Format format) {
+    QImage image(side, side, format);
     image.fill(Qt::blue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -289,7 +297,7 @@ QByteArray DeepPng(int side) {
 }
 
 TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
-    const QByteArray png = DeepPng(MessageDocument::kMaxImageSide);
+    const QByteArray png = SolidPng(MessageDocument::kMaxImageSide, QImage::Format_ARGB32);
     ASSERT_LE(png.size(), MessageDocument::kMaxImageBytes);
     HostileServer server(HostileServer::Kind::Image, png);
     ImageFetchPool pool;
@@ -313,8 +321,25 @@ TEST(ImageBudget, ManyLargeImagesStayWithinTheMessagesBudget) {
     ASSERT_TRUE(first.canConvert<QImage>());
     EXPECT_EQ(first.value<QImage>().depth(), 32);
     EXPECT_EQ(first.value<QImage>().width(), MessageDocument::kMaxShownSide);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document.toPlainText().count("[image not shown]") == 16; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return document.toPlainText().count("[image not shown]") == 16; }, 5000))
         << document.toPlainText().toStdString();
+    // 16 bits a channel: decoded as it is, one would hold 128 MB before it could be scaled.
+    HostileServer deep(HostileServer::Kind::Image,
+                       SolidPng(MessageDocument::kMaxImageSide, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy deepFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {deep.Url()});
+    ASSERT_TRUE(deepFinished.wait(20'000));
+    EXPECT_FALSE(deepFinished.at(0).at(1).toBool());
+    // A small one of 16 bits is shown in 32.
+    HostileServer small(HostileServer::Kind::Image, SolidPng(100, QImage::Format_RGBA64));
+    document.BeginMessage(true);
+    QSignalSpy smallFinished(&document, &MessageDocument::imageFetchFinished);
+    AskFor(document, {small.Url()});
+    ASSERT_TRUE(smallFinished.wait(20'000));
+    EXPECT_TRUE(smallFinished.at(0).at(1).toBool());
+    EXPECT_EQ(document.resource(QTextDocument::ImageResource, small.Url()).value<QImage>().depth(), 32);
     // The next message starts with an empty budget and none of these images.
     document.BeginMessage(true);
     EXPECT_EQ(document.imageBytesHeld(), 0);
@@ -375,7 +400,8 @@ TEST(ImageFetchPool, WithoutRoomForASocketTheImageIsRefusedUnfetched) {
 // would take the last descriptors.
 TEST(FetchStorm, UnderALowFileLimitHistoryWritesStillSucceed) {
     QProcess peers;
-    peers.start(QCoreApplication::applicationDirPath() + QStringLiteral("/silent_peers"), {QStringLiteral("300")});
+    peers.start(QCoreApplication::applicationDirPath() + QStringLiteral("/silent_peers"),
+                {QStringLiteral("300")});
     ASSERT_TRUE(peers.waitForStarted(5000));
     std::vector<int> ports;
     while (ports.size() < 300 && (peers.canReadLine() || peers.waitForReadyRead(5000)))
@@ -412,8 +438,8 @@ TEST(FetchStorm, UnderALowFileLimitHistoryWritesStillSucceed) {
         }
         AskFor(*documents.back(), urls);
         QCoreApplication::processEvents();
-        const QString unsaved =
-            AppendHistory(home.path() + '/', player, kHistoryReceived, "message " + std::to_string(message), message);
+        const QString unsaved = AppendHistory(home.path() + '/', player, kHistoryReceived,
+                                              "message " + std::to_string(message), message);
         if (unsaved.isEmpty())
             ++written;
         else

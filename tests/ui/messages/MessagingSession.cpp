@@ -23,7 +23,7 @@ MessagingSession::MessagingSession() {
 }
 
 std::string MessagingSession::HistoryFileOf(const std::string& account) const {
-    QFile file(HistoryFilePath(context.programFolder, account));
+    QFile file(HistoryFilePath(ServerHistoryFolder(context.programFolder, settings.ServerName), account));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();

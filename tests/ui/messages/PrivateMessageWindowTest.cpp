@@ -1,6 +1,9 @@
-#include "core/GameRequests.h"
-#include "core/WireText.h"
+#include "ui/messages/PrivateMessageWindow.h"
+
 #include "MessagingSession.h"
+#include "core/GameRequests.h"
+#include "core/MessageHistory.h"
+#include "core/WireText.h"
 #include "protocol/Recipients.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/WireCodec.h"
@@ -11,15 +14,19 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextEdit>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -32,7 +39,7 @@ protected:
         return nullptr;
     }
 
-    void SelectRowsOf(std::initializer_list<int> ids) {
+    void SelectRowsOf(const std::vector<int>& ids) {
         playerStats.playerView()->clearSelection();
         for (int id : ids)
             playerStats.playerView()->selectionModel()->select(
@@ -41,7 +48,7 @@ protected:
     }
 
     // "&Private Message" of the player list for these players; the writer when it is the only one.
-    PrivateMessageWindow* OpenWriterTo(std::initializer_list<int> ids) {
+    PrivateMessageWindow* OpenWriterTo(const std::vector<int>& ids) {
         SelectRowsOf(ids);
         MenuItem("&Private Message")->trigger();
         return OnlyWriter();
@@ -194,6 +201,63 @@ TEST_F(MessageEditorTest, AMessageThatCannotGoWarnsAndKeepsTheWriterWithItsText)
     }
 }
 
+TEST_F(MessageEditorTest, ARecipientWhoLeftIsFoundAgainByAccountOrTheWriterSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<int> to;
+        // What happens between opening the writer and Send.
+        std::function<void()> meanwhile;
+        std::vector<int> sentTo;
+        QString warning;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"back under a new id", {3}, [this] { Leave(3); Arrive(13, "alice", "alice"); }, {13}, {},
+         false},
+        {"gone", {3}, [this] { Leave(3); }, {}, "alice has left; the message was not sent.", true},
+        {"the id taken by another account", {3},
+         [this] { Leave(3); Arrive(3, "mallory", "mallory"); }, {},
+         "alice has left; the message was not sent.", true},
+        {"all gone", {3, 4}, [this] { Leave(3); Leave(4); }, {},
+         "alice, bob have left; the message was not sent.", true},
+        {"one of two gone", {3, 4}, [this] { Leave(4); }, {3},
+         "The message was sent, but not to bob: they have left.", false},
+    };
+    StartSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int id : {3, 4, 13})
+            Leave(id);
+        Arrive(3, "alice", "alice");
+        Arrive(4, "bob", "bob");
+        PrivateMessageWindow* writer = OpenWriterTo(c.to);
+        ASSERT_NE(writer, nullptr);
+        writer->messageEdit()->setPlainText("are you there");
+        c.meanwhile();
+        services.boxes.clear();
+        writer->sendButton()->click();
+        const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
+        if (c.sentTo.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(EscapeBytes(sent[0]), EscapeBytes(MakeRecipients(c.sentTo) + "\"are you there\""));
+        }
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(services.boxes.empty());
+        } else {
+            ASSERT_EQ(services.boxes.size(), 1u);
+            EXPECT_EQ(services.boxes[0].title, "Warning");
+            EXPECT_EQ(services.boxes[0].text, c.warning);
+        }
+        EXPECT_EQ(writer->isVisible(), c.stays);
+        if (c.stays) {
+            EXPECT_EQ(writer->messageEdit()->toPlainText(), "are you there") << "what was written stays";
+            writer->close();
+        }
+    }
+}
+
 TEST_F(MessageEditorTest, LinesGoOutAsWindows1252AndALineBreakInsideAParagraphSplitsIt) {
     StartSession();
     Arrive(3, "alice", "alice");
@@ -244,10 +308,14 @@ TEST_F(MessageEditorTest, ManyRecipientsOrTheIgnoredReplyGetNoHistory) {
                std::string("acc").append(std::to_string(id)));
         ids.push_back(id);
     }
-    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
-                       MakeRecipients(ids) + "hi all", 0);
-    SendPrivateMessage(session, session.players(), context.programFolder, settings.IgnoredReply,
-                       MakeRecipients({1}) + settings.IgnoredReply, 0);
+    EXPECT_EQ(SendPrivateMessage(session, session.players(),
+                                 ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                                 settings.IgnoredReply, MakeRecipients(ids) + "hi all", 0),
+              SendResult::Queued);
+    EXPECT_EQ(SendPrivateMessage(session, session.players(),
+                                 ServerHistoryFolder(context.programFolder, session.profile().serverName),
+                                 settings.IgnoredReply, MakeRecipients({1}) + settings.IgnoredReply, 0),
+              SendResult::Queued);
     const std::vector<std::string> sent = SentToGame(TO_GAME_PRIVATE_MESSAGE);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(DecodeNum2(sent[0]), 51);
@@ -296,7 +364,8 @@ TEST_F(MessageEditorTest, AHistoryThatCannotBeWrittenIsReportedForBothDirections
     Player& bob = Arrive(4, "bob", "bob");
     Receive(4, "hello");
     QApplication::processEvents();
-    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains("The message with bob could not be written to the history"))
+    EXPECT_TRUE(
+        LogViewOf(frame)->toPlainText().contains("The message with bob could not be written to the history"))
         << LogViewOf(frame)->toPlainText().toStdString();
     SelectRowsOf({4});
     playerStats.playerView()->setFocus();
@@ -425,7 +494,52 @@ TEST_F(MessageEditorTest, OnlyWebLinksOpenAndNothingIsLoaded) {
     EXPECT_FALSE(html.contains("file:")) << html.toStdString();
     reader->browser()->anchorClicked(QUrl("file:///etc/passwd"));
     reader->browser()->anchorClicked(QUrl("http://www.q"));
-    EXPECT_EQ(services.openedWithDesktop, QStringList{"http://www.q"});
+    reader->browser()->anchorClicked(QUrl("mailto:staff@q.example"));
+    EXPECT_EQ(services.openedWithDesktop, (QStringList{"http://www.q", "mailto:staff@q.example"}))
+        << "a mail address goes to the desktop's mail program";
+}
+
+// What a staff member formats on purpose shows as it was meant.
+TEST_F(MessageEditorTest, ABenignFormattedMessageShowsBoldColouredCentredAndAsATable) {
+    settings.NoHtmlInPms = false;
+    StartSession();
+    Player& bob = Arrive(4, "bob", "bob");
+    // A first line that needs no quotes: a quoted first one would be read as the server's heading.
+    Receive(4, ToCommaList({"Hi!", "<center><b>Event tonight</b></center>",
+                            "<span style=\"color:#c00000;font-weight:bold\">red</span>",
+                            "<table bgcolor=#ffff80 border=1 cellpadding=3><tr><td bgcolor=#80ff80>cell</td></tr></table>"}));
+    playerStats.openPendingMessages(&bob);
+    PrivateMessageWindow* reader = playerStats.findChildren<PrivateMessageWindow*>().front();
+    ASSERT_NE(reader->browser(), nullptr);
+    const QTextDocument* document = reader->browser()->document();
+
+    const auto blockWith = [&](const QString& text) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            if (block.text().contains(text))
+                return block;
+        return QTextBlock();
+    };
+    const auto formatOf = [&](const QString& text) {
+        const QTextBlock block = blockWith(text);
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().text().contains(text))
+                return fragment.fragment().charFormat();
+        return QTextCharFormat();
+    };
+
+    const QTextBlock heading = blockWith("Event tonight");
+    ASSERT_TRUE(heading.isValid()) << document->toHtml().toStdString();
+    EXPECT_TRUE(heading.blockFormat().alignment().testFlag(Qt::AlignHCenter));
+    EXPECT_EQ(formatOf("Event tonight").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf("red").foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_EQ(formatOf("red").fontWeight(), QFont::Bold);
+
+    QTextCursor cell(blockWith("cell"));
+    const QTextTable* table = cell.currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->format().background().color(), QColor(0xff, 0xff, 0x80));
+    EXPECT_EQ(table->cellAt(cell).format().background().color(), QColor(0x80, 0xff, 0x80));
+    EXPECT_GT(table->format().border(), 0);
 }
 
 // Each of these froze the view or made it read /dev/zero until memory ran out.

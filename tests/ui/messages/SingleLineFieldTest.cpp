@@ -3,6 +3,7 @@
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
+#include "support/RowPrinting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <functional>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 class SingleLineFieldTest;
 
@@ -136,6 +139,8 @@ TEST_P(SingleLineFieldTest, APastedSecondLineIsNotSent) {
 }
 
 TEST_P(SingleLineFieldTest, ASendThatCannotGoWarnsAndKeepsTheWindowAndTheText) {
+    if (std::string_view(GetParam().name) == "OptionsNickname")
+        GTEST_SKIP() << "the options are kept without a server and go out with the next login";
     // No session: neither server is connected.
     const QWidget* window = TypeAndSend(GetParam().firstLine);
     ASSERT_EQ(services.boxes.size(), 1u);

@@ -8,8 +8,6 @@
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/PrivateMessageWindow.h"
 
-#include "ui/common/ReadableColours.h"
-
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +326,22 @@ TEST_F(ChatWindowTest, TheMenuItemsActOnThePlayerWithThePickedAccount) {
     for (const Case& c : cases) {
         MenuAction(c.action)->trigger();
         EXPECT_TRUE(SentToGame(c.id).empty()) << c.what << " after the player left";
+    }
+}
+
+TEST_F(ChatWindowTest, AMenuRequestThatCannotGoIsAWarningAsInThePlayerList) {
+    // No game session: the requests cannot be queued.
+    Arrive(300, "Annie", "ann", "cave.quarv");
+    ShowWindow();
+    chatWindow.addChatLine("ann:Annie", "hello");
+    PickText("ann");
+    chatWindow.playerMenu()->hide();
+    for (const char* action : {"editAttributesAction", "editAccountAction", "updateLevelAction", "disconnectAction"}) {
+        services.boxes.clear();
+        MenuAction(action)->trigger();
+        ASSERT_EQ(services.boxes.size(), 1u) << action;
+        EXPECT_EQ(services.boxes[0].title, "Warning") << action;
+        EXPECT_EQ(services.boxes[0].text, "The game server is not connected.") << action;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/npcs/AddNpcDialog.h"
 #include "ui/npcs/LocalNpcsDialog.h"
 #include "ui/npcs/NpcListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +24,8 @@
 
 namespace {
 
+using RowPrinting::PrintTo;
+
 class NpcListWindowTest : public NpcSessionTest {
 public:
     NpcListWindowTest() {
@@ -34,7 +37,7 @@ public:
         QObject::connect(&list, &NpcListWindow::addNpcRequested, &addNpc, &AddNpcDialog::showAndActivate);
         QObject::connect(&list, &NpcListWindow::warpRequested, &warp, &WarpDialog::openForNpc);
         QObject::connect(&list, &NpcListWindow::levelUpdateRequested, &frame,
-                         [this](const std::string& level) { SendUpdateLevels(session, {level}); });
+                         [this](const std::string& level) { static_cast<void>(SendUpdateLevels(session, {level})); });
     }
 
     QTreeView& view() const { return Child<QTreeView>(list, "npcView"); }

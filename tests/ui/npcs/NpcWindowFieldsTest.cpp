@@ -16,6 +16,7 @@
 #include "ui/npcs/AddNpcDialog.h"
 #include "ui/npcs/LocalNpcsDialog.h"
 #include "ui/npcs/NpcListWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <random>
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 const QString kPasted = QStringLiteral("first\nsecond");

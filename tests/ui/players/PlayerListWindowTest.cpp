@@ -16,6 +16,7 @@
 #include "ui/main/PaintedToolButton.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
+#include "support/RowPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
+
+using RowPrinting::PrintTo;
 
 constexpr int kWaitMs = 5000;
 
@@ -146,7 +149,7 @@ TEST_F(PlayerListWindowTest, TheWindowIsMadeAsItsFormSays) {
         if (!action->isSeparator())
             items.append(action->text());
     EXPECT_EQ(items, QStringList({"&Private Message", "&History", "&Edit Attributes", "Edit &Rights",
-                                  "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Warp",
+                                  "Edit &Comments", "Edit &Ban", "Re&set", "Edit &Account", "&Journal for this account", "&Warp",
                                   "&Update Level", "Admin &Message", "&Disconnect", "C&opy"}));
 }
 
@@ -230,6 +233,25 @@ TEST_F(PlayerListWindowTest, UnreadMessagesBlinkUntilEnterOpensThem) {
         EXPECT_EQ(image(playerList.model().RowOf(*writer)), 0);
         EXPECT_EQ(session.trayImage(), 0);
     }
+    EXPECT_FALSE(playerList.blinkRunning()) << "nothing waits: the blink rests";
+}
+
+// An idle client wakes for nothing: the blink runs from the first message that waits
+// until the last is read and nothing shows lit.
+TEST_F(PlayerListWindowTest, TheBlinkRunsOnlyWhileMessagesWait) {
+    StartSession();
+    Arrive(4, "writer");
+    EXPECT_FALSE(playerList.blinkRunning());
+    session.HandleGameMessage(FROM_GAME_PRIVATE_MESSAGE, EncodeNum2(4) + "hello");
+    EXPECT_TRUE(playerList.blinkRunning());
+    playerList.onBlinkTimeout();
+    EXPECT_EQ(session.trayImage(), 1);
+    emit TrayIconOf(frame)->activated(QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(session.FindPlayerById(4)->pendingMessages.empty());
+    EXPECT_TRUE(playerList.blinkRunning()) << "the tray still shows the new-message image";
+    playerList.onBlinkTimeout();
+    EXPECT_EQ(session.trayImage(), 0);
+    EXPECT_FALSE(playerList.blinkRunning());
 }
 
 TEST_F(PlayerListWindowTest, WhatOnePollBringsIsSortedWhenThePollEnds) {
@@ -243,6 +265,22 @@ TEST_F(PlayerListWindowTest, WhatOnePollBringsIsSortedWhenThePollEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return playerList.model().rowCount() == 2 && !playerList.NeedsResort(); },
                                 kWaitMs));
     EXPECT_EQ(RowIds(), (std::vector<int>{4, 3})) << "the writer with unread messages heads the list";
+}
+
+// A burst in one block is handled in one poll: the count (and its label, whose layout
+// cost thousands of arrivals paid once each) is told once, at the poll's end.
+TEST_F(PlayerListWindowTest, APollsArrivalsChangeTheCountOnce) {
+    StartSession();
+    QSignalSpy counts(&session, &GameSession::playerCountChanged);
+    std::vector<std::pair<int, std::string>> arrivals;
+    for (int id = 1; id <= 200; ++id)
+        arrivals.emplace_back(FROM_GAME_ADD_PLAYER, EncodeNum2(id) + EncodeStr1("acc") + Attribute(0, EncodeStr1("p")));
+    game.Send(arrivals);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.players().Count() == 200; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !counts.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_EQ(counts.back().front().toInt(), 200);
+    EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 200");
 }
 
 TEST_F(PlayerListWindowTest, DoubleClickAddsTheRowToTheSelectionAndOpensItsMessages) {
@@ -706,7 +744,8 @@ TEST_F(HoldingPlayerListTest, AKeyInTheListHoldsTheRowsForTwoSeconds) {
     MessageFrom(other);
     EXPECT_EQ(HeadId(), head);
     EXPECT_TRUE(playerList.holdsStill());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HeadId() == other; }, PlayerListWindow::kHoldMilliseconds + kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return HeadId() == other; }, PlayerListWindow::kHoldMilliseconds + kWaitMs))
         << "sorted once the list is left alone";
 }
 

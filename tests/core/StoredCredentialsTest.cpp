@@ -1,6 +1,6 @@
 #include "core/StoredCredentials.h"
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/DesCipher.h"
 #include "core/ProgramSettings.h"
@@ -69,6 +69,31 @@ TEST(StoredCredentials, TheLastServerLivesBesideThemOwnerOnlyWithEveryByteKept) 
     // A folder that is not there costs nothing.
     SaveLastServer(fresh.path("missing/"), "Alpha");
     EXPECT_EQ(LoadLastServer(fresh.path("missing/")), "");
+}
+
+TEST(StoredCredentials, TheOpenServersLiveBesideThemInTheirOrderWithEveryByteKept) {
+    const TestHome home;
+    EXPECT_TRUE(LoadOpenServers(home.folder()).empty());
+    ClientSettings settings;
+    settings.Password = "pw";
+    home.SaveCredentials(settings);
+    SaveLastServer(home.folder(), "Alpha");
+    const std::vector<std::string> open = {"Quarv Classic", "Ren\xe9's \"best\", [new] server", "Alpha"};
+    const mode_t oldMask = umask(0);
+    SaveOpenServers(home.folder(), open);
+    umask(oldMask);
+    EXPECT_EQ(LoadOpenServers(home.folder()), open);
+    EXPECT_EQ(UnixPermissionsOf(home.path(kSettingsFileName)), kOwnerOnly);
+    EXPECT_EQ(LoadLastServer(home.folder()), "Alpha");
+    ClientSettings loaded;
+    home.LoadCredentials(loaded);
+    EXPECT_EQ(loaded.Password, "pw");
+
+    // A shorter list leaves nothing of the longer one behind.
+    SaveOpenServers(home.folder(), {"Beta"});
+    EXPECT_EQ(LoadOpenServers(home.folder()), std::vector<std::string>{"Beta"});
+    SaveOpenServers(home.folder(), {});
+    EXPECT_TRUE(LoadOpenServers(home.folder()).empty());
 }
 
 TEST(StoredCredentials, SavesTheAccountAndTheEncipheredPasswordUnderTheAdmoraGroup) {

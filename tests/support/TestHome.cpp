@@ -1,4 +1,4 @@
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 
 #include "core/ProgramSettings.h"
 #include "core/StoredCredentials.h"

@@ -1,6 +1,6 @@
 #include "core/OptionsFile.h"
 
-#include "AppTestFiles.h"
+#include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/CredentialStore.h"
 #include "core/StoredCredentials.h"
@@ -96,9 +96,11 @@ TEST(SaveOptions, WritesCrLfLinesInOrderReplacingTheOldFile) {
     settings.Nickname = "Bob \xe9";
     settings.NoMassMessages = true;
     SaveOptions(settings, home.folder(), nullptr);
-    EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
-              "nickname=Bob "
-              "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
+    EXPECT_EQ(
+        home.Read(kOptionsFileName).toStdString(),
+        "nickname=Bob "
+        "\xe9\r\nnomassmessages=true\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway="
+        "true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\nreopenservers=false\r\n");
 
     ClientSettings reloaded;
     reloaded.NoHtmlImages = false;
@@ -149,10 +151,11 @@ TEST(SaveOptions, ANicknameWithLineBreaksStaysOneLineAndAddsNoKey) {
         ClientSettings settings;
         settings.Nickname = row.nickname;
         SaveOptions(settings, home.folder(), nullptr);
-        EXPECT_EQ(
-            home.Read(kOptionsFileName).toStdString(),
-            std::string("nickname=") + row.writtenNickname +
-                "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway=true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword=true\r\n");
+        EXPECT_EQ(home.Read(kOptionsFileName).toStdString(),
+                  std::string("nickname=") + row.writtenNickname +
+                      "\r\nnomassmessages=false\r\nnohtmlinpms=false\r\nnohtmlimages=true\r\nattachaway="
+                      "true\r\nnotifications=true\r\ntimestamps=false\r\nrememberpassword="
+                      "true\r\nreopenservers=false\r\n");
         EXPECT_EQ(settings.Nickname, row.nickname) << "the session keeps what was typed";
 
         ClientSettings reloaded;
@@ -190,7 +193,7 @@ TEST(RememberPasswordOption, IsKeptInTheOptionsFileAndTickedWhereAnOldFileLacksI
         SaveOptions(settings, home.folder(), nullptr);
         EXPECT_TRUE(
             home.Read(kOptionsFileName)
-                .endsWith(remember ? "\r\nrememberpassword=true\r\n" : "\r\nrememberpassword=false\r\n"));
+                .contains(remember ? "\r\nrememberpassword=true\r\n" : "\r\nrememberpassword=false\r\n"));
         ClientSettings reloaded;
         reloaded.RememberPassword = !remember;
         LoadOptions(reloaded, home.folder(), nullptr);
@@ -241,6 +244,36 @@ TEST_F(OptionsAndCredentials, SaveOptionsStoresTheCredentialsToo) {
     LoadOptions(loaded, home.folder(), store.get());
     EXPECT_EQ(loaded.AccountName, "admin");
     EXPECT_EQ(loaded.Password, "pw");
+}
+
+// "Reopen the open servers at the next start": off unless a file says otherwise.
+TEST(ReopenServersOption, IsKeptInTheOptionsFileAndOffWhereAFileLacksIt) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a file from before the check box", "nickname=Bob\r\n", false},
+        {"ticked", "reopenservers=true\r\n", true},
+        {"unticked", "reopenservers=false\r\n", false},
+        {"not a truth", "reopenservers=yes\r\n", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TestHome home;
+        home.Write(kOptionsFileName, row.content);
+        ClientSettings settings;
+        LoadOptions(settings, home.folder(), nullptr);
+        EXPECT_EQ(settings.ReopenServers, row.expected);
+    }
+    const TestHome home;
+    ClientSettings settings;
+    settings.ReopenServers = true;
+    SaveOptions(settings, home.folder(), nullptr);
+    ClientSettings reloaded;
+    LoadOptions(reloaded, home.folder(), nullptr);
+    EXPECT_TRUE(reloaded.ReopenServers);
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+#include "core/SentActionRecorder.h"
+
+#include "core/JournalValues.h"
+#include "core/WireText.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/ToNpcIds.h"
+#include "protocol/WireCodec.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+// What the wire's readers do with a length: a byte below 32 counts as 0, a length past
+// the end takes what is there.
+std::string_view Str1At(std::string_view payload, std::size_t& pos) {
+    if (pos >= payload.size())
+        return {};
+    const int length = std::max(0, static_cast<unsigned char>(payload[pos]) - 32);
+    ++pos;
+    const std::string_view text = payload.substr(pos, std::min<std::size_t>(length, payload.size() - pos));
+    pos += text.size();
+    return text;
+}
+
+std::string_view Rest(std::string_view payload, std::size_t pos) {
+    return pos < payload.size() ? payload.substr(pos) : std::string_view();
+}
+
+QString Wire(std::string_view bytes) {
+    return TextFromWire(bytes);
+}
+
+// One line, and not a screenful.
+QString Summarised(const QString& text) {
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.size() > 200 ? line.left(199) + QChar(0x2026) : line;
+}
+
+} // namespace
+
+SentActionRecorder::SentActionRecorder(ActionJournal& journal, std::function<QString(int)> nameOfPlayer,
+                                       std::function<QString(int)> nameOfNpc)
+    : m_journal(journal), m_nameOfPlayer(std::move(nameOfPlayer)), m_nameOfNpc(std::move(nameOfNpc)) {}
+
+void SentActionRecorder::loadedRights(std::string_view account, std::uint32_t bits, std::string_view ipRange,
+                                      std::string_view folderRights) {
+    m_loaded[{JournalKind::RightsEdit, Wire(account)}] =
+        RightsText({bits & 0xFFFFF, Wire(ipRange), CommaListLines(folderRights)});
+}
+
+void SentActionRecorder::loadedComments(std::string_view account, std::string_view comments) {
+    m_loaded[{JournalKind::CommentsEdit, Wire(account)}] = LinesText(CommaListLines(comments));
+}
+
+void SentActionRecorder::loadedBan(std::string_view account, bool banned, std::string_view reasons) {
+    m_loaded[{JournalKind::BanEdit, Wire(account)}] = BanText({banned, CommaListLines(reasons)});
+}
+
+std::optional<QString> SentActionRecorder::takeLoaded(JournalKind kind, const QString& account) {
+    const auto it = m_loaded.find({kind, account});
+    if (it == m_loaded.end())
+        return std::nullopt;
+    QString value = it->second;
+    m_loaded.erase(it);
+    return value;
+}
+
+QString SentActionRecorder::playerName(std::string_view encodedId) const {
+    const int id = DecodeNum2(encodedId);
+    const QString name = m_nameOfPlayer ? m_nameOfPlayer(id) : QString();
+    return name.isEmpty() ? QString::number(id) : name;
+}
+
+void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
+                                std::optional<QString> before, std::optional<QString> after) {
+    if (m_revertSummary) {
+        kind = JournalKind::Revert;
+        summary = *m_revertSummary;
+        m_revertSummary.reset();
+    }
+    m_journal.record({kind, std::move(target), Summarised(summary), std::move(before), std::move(after)});
+}
+
+void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
+    std::size_t pos = 0;
+    if (toNpc) {
+        switch (id) {
+        case TO_NPC_ADD_NPC: {
+            const std::vector<std::string> fields = FromCommaList(payload);
+            const QString name = fields.empty() ? QString() : Wire(fields[0]);
+            record(JournalKind::NpcAdded, name,
+                   QCoreApplication::translate("SentActionRecorder", "NPC %1 added").arg(name), std::nullopt,
+                   LinesText(CommaListLines(payload)));
+            return;
+        }
+        case TO_NPC_DELETE_NPC:
+        case TO_NPC_WARP_NPC:
+        case TO_NPC_RESET_NPC: {
+            const int number = DecodeNum3(payload);
+            const QString name = m_nameOfNpc ? m_nameOfNpc(number) : QString();
+            const QString target = name.isEmpty() ? QString::number(number) : name;
+            if (id == TO_NPC_DELETE_NPC)
+                record(JournalKind::NpcRemoved, target,
+                       QCoreApplication::translate("SentActionRecorder", "NPC %1 deleted").arg(target));
+            else if (id == TO_NPC_WARP_NPC)
+                record(JournalKind::NpcWarped, target,
+                       QCoreApplication::translate("SentActionRecorder", "NPC %1 warped").arg(target));
+            else
+                record(JournalKind::Reset, target,
+                       QCoreApplication::translate("SentActionRecorder", "NPC %1 reset").arg(target));
+            return;
+        }
+        case TO_NPC_DELETE_WEAPON: {
+            const QString name = Wire(payload);
+            record(JournalKind::WeaponChanged, name,
+                   QCoreApplication::translate("SentActionRecorder", "Weapon %1 deleted").arg(name));
+            return;
+        }
+        default:
+            // The texts are the text editor's to record; the rest only ask.
+            return;
+        }
+    }
+    switch (id) {
+    case TO_GAME_TOALL_MESSAGE:
+        record(JournalKind::Toall, QString(), Wire(Str1At(payload, pos)));
+        return;
+    case TO_GAME_PRIVATE_MESSAGE: {
+        const int count = std::max(0, DecodeNum2(payload));
+        QStringList names;
+        for (int i = 0; i < count && 2 + 2 * static_cast<std::size_t>(i) + 2 <= payload.size(); ++i)
+            names << playerName(payload.substr(2 + 2 * static_cast<std::size_t>(i), 2));
+        const std::size_t textStart = std::min(payload.size(), 2 + 2 * static_cast<std::size_t>(count));
+        record(JournalKind::PrivateMessage, names.join(QStringLiteral(", ")),
+               QCoreApplication::translate("SentActionRecorder", "Private message of %n character(s)",
+                                           nullptr, static_cast<int>(payload.size() - textStart)));
+        return;
+    }
+    case TO_GAME_ADMIN_MESSAGE_ALL:
+        record(JournalKind::AdminMessage, QString(), Wire(payload));
+        return;
+    case TO_GAME_ADMIN_MESSAGE:
+        record(JournalKind::AdminMessage, playerName(payload.substr(0, 2)), Wire(Rest(payload, 2)));
+        return;
+    case TO_GAME_WARP_PLAYER: {
+        const QString target = playerName(payload.substr(0, 2));
+        record(JournalKind::Warp, target,
+               QCoreApplication::translate("SentActionRecorder", "%1 warped").arg(target));
+        return;
+    }
+    case TO_GAME_DISCONNECT_PLAYER: {
+        const QString target = playerName(payload);
+        record(JournalKind::Disconnect, target,
+               QCoreApplication::translate("SentActionRecorder", "%1 disconnected").arg(target));
+        return;
+    }
+    case TO_GAME_RESET_ATTRIBUTES: {
+        const QString account = Wire(payload);
+        record(JournalKind::Reset, account,
+               QCoreApplication::translate("SentActionRecorder", "Attributes of %1 reset").arg(account));
+        return;
+    }
+    case TO_GAME_SET_OWN_ATTRIBUTES:
+        // The status alone; the nickname and options a login sends are no staff action.
+        if (payload.size() == 2 && payload[0] == 'U')
+            record(JournalKind::Status, QString(),
+                   QCoreApplication::translate("SentActionRecorder", "Own status set to %1")
+                       .arg(DecodeNum1(payload, 1)));
+        return;
+    case TO_GAME_ADD_ACCOUNT:
+    case TO_GAME_SET_ACCOUNT: {
+        const QString account = Wire(Str1At(payload, pos));
+        // The password is never kept: only whether one was sent.
+        const bool password = !Str1At(payload, pos).empty();
+        const QString email = Wire(Str1At(payload, pos));
+        const bool banned = pos < payload.size() && DecodeNum1(payload, pos) == 1;
+        const bool loadOnly = pos + 1 < payload.size() && DecodeNum1(payload, pos + 1) == 1;
+        const int level = pos + 2 < payload.size() ? DecodeNum1(payload, pos + 2) : 0;
+        pos += 3;
+        const QString worlds = Wire(Str1At(payload, pos));
+        const std::vector<QString> reason = CommaListLines(Str1At(payload, pos));
+        const QString after = QStringLiteral("E-mail: %1\nBanned: %2\nLoad only: %3\nAdmin level: %4\n"
+                                             "Admin worlds: %5\nBan reason:\n")
+                                  .arg(email, banned ? QStringLiteral("yes") : QStringLiteral("no"),
+                                       loadOnly ? QStringLiteral("yes") : QStringLiteral("no"))
+                                  .arg(level)
+                                  .arg(worlds) +
+                              LinesText(reason);
+        const bool added = id == TO_GAME_ADD_ACCOUNT;
+        QString summary =
+            added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
+                  : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
+        if (password)
+            summary += QCoreApplication::translate("SentActionRecorder", ", with a new password");
+        record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary, std::nullopt,
+               after);
+        return;
+    }
+    case TO_GAME_DELETE_ACCOUNT: {
+        const QString account = Wire(payload);
+        record(JournalKind::AccountDeleted, account,
+               QCoreApplication::translate("SentActionRecorder", "Account %1 deleted").arg(account));
+        return;
+    }
+    case TO_GAME_SET_ACCOUNT_ATTRIBUTES:
+        record(JournalKind::AttributesEdit, Wire(Str1At(payload, pos)),
+               QCoreApplication::translate("SentActionRecorder", "Stored attributes set"));
+        return;
+    case TO_GAME_SET_RIGHTS: {
+        const QString account = Wire(Str1At(payload, pos));
+        const std::uint32_t bits = pos + 5 <= payload.size() ? DecodeNum5(payload.substr(pos, 5)) : 0;
+        pos += 5;
+        const QString ipRange = Wire(Str1At(payload, pos));
+        const int length = std::max(0, pos + 2 <= payload.size() ? DecodeNum2(payload, pos) : 0);
+        const std::string_view folders = Rest(payload, pos + 2).substr(0, static_cast<std::size_t>(length));
+        record(JournalKind::RightsEdit, account,
+               QCoreApplication::translate("SentActionRecorder", "Rights of %1 set").arg(account),
+               takeLoaded(JournalKind::RightsEdit, account),
+               RightsText({bits, ipRange, CommaListLines(folders)}));
+        return;
+    }
+    case TO_GAME_SET_COMMENTS: {
+        const QString account = Wire(Str1At(payload, pos));
+        record(JournalKind::CommentsEdit, account,
+               QCoreApplication::translate("SentActionRecorder", "Comments of %1 set").arg(account),
+               takeLoaded(JournalKind::CommentsEdit, account), LinesText(CommaListLines(Rest(payload, pos))));
+        return;
+    }
+    case TO_GAME_SET_BAN: {
+        const QString account = Wire(Str1At(payload, pos));
+        const bool banned = pos < payload.size() && DecodeNum1(payload, pos) == 1;
+        const BanValue after{banned, CommaListLines(Rest(payload, pos + 1))};
+        record(JournalKind::BanEdit, account,
+               banned ? QCoreApplication::translate("SentActionRecorder", "%1 banned").arg(account)
+                      : QCoreApplication::translate("SentActionRecorder", "Ban of %1 lifted or kept off")
+                            .arg(account),
+               takeLoaded(JournalKind::BanEdit, account), BanText(after));
+        return;
+    }
+    case TO_GAME_DOWNLOAD_FILE:
+        record(JournalKind::FileDownload, Wire(payload),
+               QCoreApplication::translate("SentActionRecorder", "Download of %1").arg(Wire(payload)));
+        return;
+    case TO_GAME_DELETE_FILE:
+        record(JournalKind::FileDelete, Wire(payload),
+               QCoreApplication::translate("SentActionRecorder", "%1 deleted").arg(Wire(payload)));
+        return;
+    case TO_GAME_RENAME_FILE: {
+        const QString from = Wire(Str1At(payload, pos));
+        const QString to = Wire(Str1At(payload, pos));
+        record(JournalKind::FileRename, from,
+               QCoreApplication::translate("SentActionRecorder", "%1 renamed to %2").arg(from, to));
+        return;
+    }
+    case TO_GAME_MOVE_FILES: {
+        const QString folder = Wire(Str1At(payload, pos));
+        QStringList names;
+        for (const QString& name : CommaListLines(Rest(payload, pos)))
+            names << name;
+        record(JournalKind::FileMove, names.join(QStringLiteral(", ")),
+               QCoreApplication::translate("SentActionRecorder", "%n file(s) moved to %1", nullptr,
+                                           static_cast<int>(names.size()))
+                   .arg(folder));
+        return;
+    }
+    default:
+        return;
+    }
+}

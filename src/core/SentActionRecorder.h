@@ -1,0 +1,50 @@
+#pragma once
+
+// Turns the messages a session queues into journal rows: what kind of staff action each
+// is, on what, a one-line summary, and the value before and after where it is known.
+// The before of an account edit is the value the server last handed out for that
+// account (what the editor loaded); the texts of the text editor are recorded by the
+// editor itself, which knows them exactly. Private messages are summarised: their
+// texts are in the history files already.
+
+#include "core/ActionJournal.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class SentActionRecorder final {
+public:
+    // nameOfPlayer / nameOfNpc: the nickname of a player id and the name of an NPC
+    // number of the session, empty when none is known.
+    SentActionRecorder(ActionJournal& journal, std::function<QString(int)> nameOfPlayer,
+                       std::function<QString(int)> nameOfNpc);
+
+    // The server handed out a value for editing.
+    void loadedRights(std::string_view account, std::uint32_t bits, std::string_view ipRange,
+                      std::string_view folderRights);
+    void loadedComments(std::string_view account, std::string_view comments);
+    void loadedBan(std::string_view account, bool banned, std::string_view reasons);
+
+    // A message was queued for the game server (or, with toNpc, the NPC server).
+    void sent(bool toNpc, int id, std::string_view payload);
+    // The next row is a revert of another one: it is kept as a revert, with this summary.
+    // An empty summary takes the mark back.
+    void markNextAsRevert(const QString& summary) {
+        m_revertSummary = summary.isEmpty() ? std::nullopt : std::optional<QString>(summary);
+    }
+
+private:
+    void record(JournalKind kind, QString target, QString summary,
+                std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
+    std::optional<QString> takeLoaded(JournalKind kind, const QString& account);
+    QString playerName(std::string_view encodedId) const;
+
+    ActionJournal& m_journal;
+    std::function<QString(int)> m_nameOfPlayer;
+    std::function<QString(int)> m_nameOfNpc;
+    std::map<std::pair<JournalKind, QString>, QString> m_loaded;
+    std::optional<QString> m_revertSummary;
+};
