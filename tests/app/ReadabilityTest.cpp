@@ -109,8 +109,9 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     Player bob(5, 0, walk.settings);
     bob.account = "bob";
     bob.nickname = "Bob";
-    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "Opposite", "hi there", 1000).isEmpty());
-    ASSERT_TRUE(AppendHistory(walk.folder(), bob, "You", "hello, Bob", 2000).isEmpty());
+    const QString folder = ServerHistoryFolder(walk.parts().programFolder, walk.settings.ServerName);
+    ASSERT_TRUE(AppendHistory(folder, bob, "Opposite", "hi there", 1000).isEmpty());
+    ASSERT_TRUE(AppendHistory(folder, bob, "You", "hello, Bob", 2000).isEmpty());
     HistoryViewer& history = *walk.parts().historyViewer;
     history.showHistory(bob);
     ExpectReadableRuns(*history.historyView(), "history");
