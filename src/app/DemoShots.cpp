@@ -1,10 +1,13 @@
 #include "app/DemoShots.h"
 
 #include "app/ProgramParts.h"
+#include "app/SessionSet.h"
 #include "core/JournalEntry.h"
 #include "core/Player.h"
 #include "core/TransferList.h"
 #include "protocol/EditorMode.h"
+#include "protocol/ToGameIds.h"
+#include "protocol/WireCodec.h"
 #include "session/GameSession.h"
 #include "ui/accounts/AccountsListWindow.h"
 #include "ui/accounts/AccountsQueryDialog.h"
@@ -21,6 +24,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/main/PaintedToolButton.h"
+#include "ui/main/SessionTabs.h"
 #include "ui/messages/HistoryViewer.h"
 #include "ui/messages/PrivateMessageWindow.h"
 #include "ui/messages/ToallWindow.h"
@@ -296,6 +300,77 @@ bool OptionsReady(DemoRun& run) {
     return Shown(run.context.optionsDialog);
 }
 
+constexpr char kSecondServer[] = "Quarv Classic";
+
+ProgramParts* SecondParts(DemoRun& run) {
+    if (run.context.sessionSet == nullptr || run.context.sessionSet->parts().size() < 2)
+        return nullptr;
+    return run.context.sessionSet->parts()[1];
+}
+
+// F8's list again, and Connect on the second server: a tab of its own beside the first.
+bool OpenSecondServer(DemoRun& run) {
+    ServerListWindow* list = run.context.serverListWindow;
+    if (!run.secondServerAsked) {
+        run.secondServerAsked = true;
+        list->showAndFetchServerList();
+        return false;
+    }
+    if (list->fetching())
+        return false;
+    const QList<QTreeWidgetItem*> rows = list->serverView()->findItems(kSecondServer, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return false;
+    list->serverView()->setCurrentItem(rows.front());
+    list->connectSelectedServer();
+    return true;
+}
+
+bool TwoTabsReady(DemoRun& run) {
+    const ProgramParts* second = SecondParts(run);
+    return second != nullptr && run.context.sessionSet->tabs() != nullptr &&
+           second->gameSession->state() == SessionState::LoggedIn &&
+           second->gameSession->players().Count() > 2 && run.context.gameSession->players().Count() > 2;
+}
+
+QWidget* TabsWindow(DemoRun& run) {
+    return run.context.sessionSet->tabs();
+}
+
+// A word to a bot of the second server, whose answer is opened in that server's player list.
+bool OpenSecondServersMessage(DemoRun& run) {
+    ProgramParts* second = SecondParts(run);
+    if (second == nullptr)
+        return false;
+    GameSession& session = *second->gameSession;
+    if (!run.secondMessageAsked) {
+        for (const Player& player : session.players())
+            if (player.account.rfind("bot", 0) == 0) {
+                run.secondMessageAsked = true;
+                (void)session.SendToGame(TO_GAME_PRIVATE_MESSAGE,
+                                         EncodeNum2(1) + player.EncodeId() + "hello");
+                break;
+            }
+        return false;
+    }
+    return second->playerListWindow->openFirstPendingMessages();
+}
+
+QWidget* SecondMessageWindow(DemoRun& run) {
+    ProgramParts* second = SecondParts(run);
+    if (second == nullptr)
+        return nullptr;
+    for (PrivateMessageWindow* editor : second->playerListWindow->findChildren<PrivateMessageWindow*>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+bool SecondMessageReady(DemoRun& run) {
+    const QWidget* window = SecondMessageWindow(run);
+    return window != nullptr && window->windowTitle().contains(QString::fromLatin1(kSecondServer));
+}
+
 // The NPC script of the editor sent back with a line more, so that the journal holds a
 // row with its before and after, then the Journal window.
 bool SendScriptAndOpenJournal(DemoRun& run) {
@@ -361,6 +436,9 @@ constexpr Stage kStages[] = {
      WindowOf<&ProgramParts::fileBrowserWindow>, true},
     {"18-journal.png", SendScriptAndOpenJournal, JournalReady, WindowOf<&ProgramParts::journalWindow>, false},
     {"19-journal-difference.png", OpenNewestJournalRow, JournalDetailsReady, JournalDetails, true},
+    {"20-two-servers.png", OpenSecondServer, TwoTabsReady, TabsWindow, false},
+    {"21-private-message-second-server.png", OpenSecondServersMessage, SecondMessageReady,
+     SecondMessageWindow, true},
 };
 
 // Qt's Fusion colours for a dark desktop, as desktops that offer a dark theme set them.

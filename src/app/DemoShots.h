@@ -25,6 +25,9 @@ struct DemoRun final {
     ProgramParts& context;
     std::string messageSender;
     QPixmap heldPicture;
+    // The server list was asked again, for the second server.
+    bool secondServerAsked = false;
+    bool secondMessageAsked = false;
 };
 
 inline constexpr const char* kShotsFolderVariable = "ADMORA_SHOTS_DIR";

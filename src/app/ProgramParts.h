@@ -6,6 +6,7 @@
 // they use instead. Each member is named after its class.
 
 #include <QString>
+#include <QStringList>
 
 struct ClientSettings;
 class Keyring;
@@ -39,6 +40,7 @@ class WeaponsWindow;
 class ServerListWindow;
 class ProgressNote;
 class MessageEditors;
+class SessionSet;
 class JournalWindow;
 class ProgramJournal;
 
@@ -47,8 +49,8 @@ struct ProgramParts final {
     UiServices& services;
     // The per-user application folder, ending in "/".
     QString programFolder;
-    // From --connect: the server to pick as soon as the server list has arrived.
-    QString autoConnectServer;
+    // From --connect: the servers to open as soon as the server list has arrived.
+    QStringList autoConnectServers;
     // The desktop's keyring for the login's password; none keeps it in the owner-only file.
     const Keyring* keyring = nullptr;
 
@@ -83,6 +85,8 @@ struct ProgramParts final {
     ProgressNote* progressNote = nullptr;
     // The pool of the private-message windows, made right after the main window.
     MessageEditors* messageEditors = nullptr;
+    // Every open session's windows; shared by the parts of each session.
+    SessionSet* sessionSet = nullptr;
     // The journal of staff actions, a child of the main window, and its window.
     ProgramJournal* journal = nullptr;
     JournalWindow* journalWindow = nullptr;

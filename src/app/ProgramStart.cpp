@@ -4,12 +4,14 @@
 #include "app/PlayerListAdapter.h"
 #include "app/ProgramJournal.h"
 #include "app/ProgramParts.h"
+#include "app/SessionSet.h"
 #include "core/ClientSettings.h"
 #include "core/Clock.h"
 #include "core/GameRequests.h"
 #include "core/PasswordKeyring.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramSettings.h"
+#include "core/SessionTexts.h"
 #include "core/StartOptions.h"
 #include "core/Translations.h"
 #include "core/WireText.h"
@@ -161,6 +163,10 @@ void ConnectSession(ProgramParts& windows) {
             windows.serverListWindow->showAndFetchServerList();
     });
     QObject::connect(main, &MainWindow::pendingMessagesRequested, main, [&windows, main] {
+        if (windows.sessionSet != nullptr) {
+            windows.sessionSet->openFirstPendingMessages();
+            return;
+        }
         if (windows.playerListWindow == nullptr || !windows.playerListWindow->openFirstPendingMessages())
             main->bringToFront();
     });
@@ -249,9 +255,19 @@ namespace {
 // the player list does, or the toall window.
 void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
     GameSession* session = context.gameSession;
+    // Another server's message is news even while the client has the focus.
+    ProgramParts* parts = &context;
     auto* notifier = new DesktopNotifier(
-        context.settings, context.services.clock(), [] { return QApplication::activeWindow() != nullptr; },
-        *context.mainWindow);
+        context.settings, context.services.clock(),
+        [parts] {
+            return QApplication::activeWindow() != nullptr &&
+                   (parts->sessionSet == nullptr || parts->sessionSet->inFront(*parts->gameSession));
+        },
+        *context.mainWindow,
+        [parts](const QString& title) {
+            return SessionWindowTitle(title, parts->gameSession->profile().serverName,
+                                      parts->sessionSet != nullptr && parts->sessionSet->severalOpen());
+        });
     QObject::connect(notifier, &DesktopNotifier::privateMessagesRequested, &playerList,
                      [session, &playerList](const std::string& account) {
                          playerList.openPendingMessages(session->FindPlayerByAccount(account));
@@ -272,13 +288,8 @@ void ConnectNotifier(ProgramParts& context, PlayerListWindow& playerList) {
 // RightsEditor, CommentsEditor, BanEditor, FileBrowserWindow, NpcListWindow, AddNpcDialog,
 // ClassesWindow, AddClassDialog, LocalNpcsDialog, WeaponsWindow, ServerListWindow, ProgressNote.
 // A window is adopted as soon as it is made, so that the windows go newest first.
-void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
-    if (context.gameSession == nullptr) {
-        if (context.sessionRegistry == nullptr)
-            context.sessionRegistry =
-                &windows.Sessions(context.settings, context.services.clock(), context.programFolder);
-        context.gameSession = &context.sessionRegistry->add();
-    }
+void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
+                          const std::function<void()>& afterMainWindow) {
     GameSession& session = *context.gameSession;
     context.mainWindow = new MainWindow(session, context.settings, context.services);
     windows.Adopt(context.mainWindow);
@@ -287,11 +298,7 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                                                 session.players(), context.programFolder, context.mainWindow);
     ConnectSession(context);
 
-    context.loginDialog =
-        new LoginDialog(context.settings, context.services, context.programFolder, login, context.keyring);
-    windows.Adopt(context.loginDialog);
-    // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
-    QObject::connect(context.loginDialog, &LoginDialog::passwordPlaceReported, &session, &GameSession::addLogText);
+    afterMainWindow();
 
     context.playerListWindow = new PlayerListWindow(session, context.settings, context.services);
     context.playerListWindow->restoreLayout(context.programFolder);
@@ -312,6 +319,9 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 
     context.historyViewer = new HistoryViewer(context.settings, context.services, context.programFolder);
     windows.Adopt(context.historyViewer);
+    // Each session's histories are its server's.
+    context.historyViewer->setServerName(&session.profile().serverName);
+    context.messageEditors->setServerName(&session.profile().serverName);
 
     context.accountsListWindow = new AccountsListWindow(session, context.services);
     windows.Adopt(context.accountsListWindow);
@@ -410,22 +420,6 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                          editor->showText(mode, nullptr, nullptr, {}, name);
                      });
 
-    MainWindow* mainWindow = context.mainWindow;
-    context.serverListWindow = new ServerListWindow(
-        context.settings, context.services,
-        // A lost session waiting to log in again is still open: closing the list must not end the run.
-        [&session] { return session.hasGameConnection() || session.reconnecting(); },
-        context.autoConnectServer);
-    windows.Adopt(context.serverListWindow);
-    // The server of the last Connect is selected on the next start.
-    context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
-    QObject::connect(
-        context.serverListWindow, &ServerListWindow::serverChosen, context.serverListWindow,
-        [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
-
-    context.progressNote = new ProgressNote();
-    windows.Adopt(context.progressNote);
-
     // The player list asks the message, history and warp windows and the tray through signals.
     PlayerListWindow* playerList = context.playerListWindow;
     HistoryViewer* history = context.historyViewer;
@@ -446,19 +440,48 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
                          editors->takeEditor(playerList)->showReceived(&player);
                      });
     ConnectNotifier(context, *playerList);
+}
+
+void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
+    if (context.gameSession == nullptr) {
+        if (context.sessionRegistry == nullptr)
+            context.sessionRegistry =
+                &windows.Sessions(context.settings, context.services.clock(), context.programFolder);
+        context.gameSession = &context.sessionRegistry->add();
+    }
+    CreateSessionWindows(context, windows, [&] {
+        context.loginDialog = new LoginDialog(context.settings, context.services, context.programFolder,
+                                              login, context.keyring);
+        windows.Adopt(context.loginDialog);
+        // The login dialog is gone by the time a keyring refuses the password of its OK: the log says it too.
+        QObject::connect(context.loginDialog, &LoginDialog::passwordPlaceReported, context.gameSession,
+                         &GameSession::addLogText);
+    });
+    context.serverListWindow = new ServerListWindow(
+        context.settings, context.services,
+        // A lost session waiting to log in again is still open: closing the list must not end the run.
+        [&context] { return context.sessionSet != nullptr && context.sessionSet->anyOpen(); },
+        context.autoConnectServers);
+    windows.Adopt(context.serverListWindow);
+    // The server of the last Connect is selected on the next start.
+    context.serverListWindow->selectOnArrival(LoadLastServer(context.programFolder));
+    QObject::connect(
+        context.serverListWindow, &ServerListWindow::serverChosen, context.serverListWindow,
+        [folder = context.programFolder](const std::string& caption) { SaveLastServer(folder, caption); });
+
+    context.progressNote = new ProgressNote();
+    windows.Adopt(context.progressNote);
+    context.sessionSet = new SessionSet(context, windows, context.serverListWindow);
 
     // The login dialog, the server list and its note reach each other and the main window through signals.
     ServerListWindow* serverList = context.serverListWindow;
     ProgressNote* note = context.progressNote;
     QObject::connect(context.loginDialog, &LoginDialog::loginConfirmed, serverList,
                      &ServerListWindow::showAndFetchServerList);
-    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, &session, &GameSession::close);
-    QObject::connect(
-        serverList, &ServerListWindow::connectRequested, &session,
-        [&session, &settings = context.settings](const std::string& host, const std::string& port) {
-            session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
-        });
-    QObject::connect(serverList, &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
+    SessionSet* sessions = context.sessionSet;
+    QObject::connect(serverList, &ServerListWindow::closeSessionRequested, sessions, &SessionSet::closeAll);
+    QObject::connect(serverList, &ServerListWindow::connectRequested, sessions, &SessionSet::connectTo);
+    QObject::connect(serverList, &ServerListWindow::loggedOut, sessions, &SessionSet::hideMainWindows);
     QObject::connect(serverList, &ServerListWindow::loggedOut, context.loginDialog, &QWidget::show);
     QObject::connect(serverList, &ServerListWindow::progressStarted, note, &ProgressNote::showProgress);
     QObject::connect(serverList, &ServerListWindow::progressChanged, note, &ProgressNote::setText);
@@ -504,9 +527,15 @@ void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
 
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {
     CreateWindows(context, windows, login);
+    // The options are the login dialog's, read by now: the servers of the last run, when asked for.
+    if (context.autoConnectServers.isEmpty() && context.settings.ReopenServers) {
+        for (const std::string& server : LoadOpenServers(context.programFolder))
+            context.autoConnectServers.push_back(QString::fromLatin1(server));
+        context.serverListWindow->setAutoConnectServers(context.autoConnectServers);
+    }
     CreateJournal(context, windows);
     context.loginDialog->show();
-    if (!context.autoConnectServer.isEmpty())
+    if (!context.autoConnectServers.isEmpty())
         QTimer::singleShot(0, context.loginDialog, &LoginDialog::onOkClicked);
 }
 
@@ -567,7 +596,7 @@ int RunProgram(int argc, char** argv) {
     // Nothing speaks to the keyring before the login dialog loads the stored credentials, and
     // nothing waits for it: the login dialog shows at once and takes the password when it comes.
     const PasswordKeyring keyring;
-    ProgramParts context{settings, services, programFolder, options.connectServer, &keyring};
+    ProgramParts context{settings, services, programFolder, options.connectServers, &keyring};
     ProgramWindows windows;
     StartProgram(context, windows, options.login);
     if (!tightened.isEmpty())

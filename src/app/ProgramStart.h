@@ -5,6 +5,7 @@
 
 #include "session/SessionRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ private:
 // Makes the windows this build has, in the table's order, filling the context's
 // pointers as it goes; without a session in the context, one is opened for them.
 void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login);
+// The windows of the context's session alone, from its main window to its weapons window;
+// afterMainWindow runs right after the main window (the first session's login dialog).
+void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
+                          const std::function<void()>& afterMainWindow);
 
 // The session's and the main window's signals to the windows of the context, and the
 // player and NPC lists as the session sees them; right after the main window is made,

@@ -98,7 +98,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption passwordFileOption("password-file",
                                                 "Take the password from the first line of FILE.", "FILE");
     const QCommandLineOption connectOption(
-        "connect", "Confirm the login dialog and connect to SERVER once the server list has arrived.",
+        "connect",
+        "Confirm the login dialog and connect to SERVER once the server list has arrived; again for each "
+        "further server, each in a session of its own.",
         "SERVER");
     parser.addOptions(
         {versionOption, homeOption, listServerOption, nicknameOption, accountOption, passwordFileOption, connectOption});
@@ -147,7 +149,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         if (!options.login.password)
             return fail(error);
     }
-    options.connectServer = parser.value(connectOption);
+    options.connectServers = parser.values(connectOption);
     return parsed;
 }
 

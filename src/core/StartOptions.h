@@ -24,7 +24,7 @@ struct StartOptions final {
     QString home;
     std::optional<HostAndPort> listServer;
     LoginOverrides login;
-    QString connectServer;
+    QStringList connectServers;
 };
 
 enum class StartOutcome { Run, Help, Version, Error };

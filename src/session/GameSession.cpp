@@ -99,6 +99,13 @@ void GameSession::open(const SessionProfile& profile, const std::string& passwor
         close();
     m_profile = profile;
     m_password = password;
+    // Each server downloads into its own folder inside the run's, apart from any other
+    // server's files of the same name.
+    if (const QString server = m_downloadFolder.serverPath(profile.serverName); !server.isEmpty()) {
+        m_fileBrowser.TempFolder = server + QStringLiteral("files/");
+        m_fileBrowser.piecesFolder = server + QStringLiteral("partial/");
+        QDir().mkpath(m_fileBrowser.TempFolder);
+    }
     // A session of the user's own starts the delays afresh.
     m_reconnectSchedule = ReconnectSchedule();
     if (!startGameSession())

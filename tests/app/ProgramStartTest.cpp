@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 #include "core/ClientSettings.h"
 #include "core/Player.h"
+#include "core/ProgramSettings.h"
 #include "core/StartOptions.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/WireCodec.h"
@@ -47,9 +48,9 @@ QStringList Arguments(std::initializer_list<const char*> arguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-    const ParsedCommandLine parsed =
-        ParseCommandLine(Arguments({"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname",
-                                    "Nick", "--account", "boss", "--connect", "Main Server"}));
+    const ParsedCommandLine parsed = ParseCommandLine(
+        Arguments({"--home", "/tmp/h", "--list-server", "list.example:15000", "--nickname", "Nick",
+                   "--account", "boss", "--connect", "Main Server", "--connect", "Classic"}));
     ASSERT_EQ(parsed.outcome, StartOutcome::Run) << parsed.message.toStdString();
     const StartOptions& options = parsed.options;
     EXPECT_EQ(options.home, "/tmp/h");
@@ -59,7 +60,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.login.nickname, "Nick");
     EXPECT_EQ(options.login.accountName, "boss");
     EXPECT_FALSE(options.login.password);
-    EXPECT_EQ(options.connectServer, "Main Server");
+    EXPECT_EQ(options.connectServers, (QStringList{"Main Server", "Classic"}))
+        << "each in a session of its own";
 }
 
 TEST(CommandLine, NoOptionsOverrideNothing) {
@@ -70,7 +72,7 @@ TEST(CommandLine, NoOptionsOverrideNothing) {
     EXPECT_FALSE(parsed.options.login.nickname);
     EXPECT_FALSE(parsed.options.login.accountName);
     EXPECT_FALSE(parsed.options.login.password);
-    EXPECT_TRUE(parsed.options.connectServer.isEmpty());
+    EXPECT_TRUE(parsed.options.connectServers.isEmpty());
 
     const ParsedCommandLine emptyNickname = ParseCommandLine(Arguments({"--nickname", ""}));
     EXPECT_EQ(emptyNickname.options.login.nickname, "");
@@ -257,7 +259,7 @@ TEST_F(ProgramStartTest, EveryWindowCarriesTheApplicationIcon) {
 }
 
 TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
-    context.autoConnectServer = "Main Server";
+    context.autoConnectServers = {"Main Server"};
     ProgramWindows windows;
     LoginOverrides login;
     login.accountName = "boss";
@@ -267,6 +269,23 @@ TEST_F(ProgramStartTest, ConnectFromTheCommandLinePressesOkByItself) {
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_EQ(settings.AccountName, "boss");
     EXPECT_FALSE(context.loginDialog->isVisible());
+}
+
+// "Reopen the open servers at the next start": the last run's servers, as if each had a --connect.
+TEST_F(ProgramStartTest, TheLastRunsServersAreOpenedAgainOnlyWhenAskedFor) {
+    SaveOpenServers(home.folder(), {"Alpha", "Beta"});
+    {
+        ProgramWindows windows;
+        StartProgram(context, windows, {});
+        EXPECT_TRUE(context.autoConnectServers.isEmpty()) << "off by default";
+    }
+    settings.ReopenServers = true;
+    ProgramParts next{settings, services, home.folder(), {}};
+    ProgramWindows windows;
+    StartProgram(next, windows, {});
+    EXPECT_EQ(next.autoConnectServers, (QStringList{"Alpha", "Beta"}));
+    QSignalSpy confirmed(next.loginDialog, &LoginDialog::loginConfirmed);
+    EXPECT_TRUE(confirmed.wait(2000));
 }
 
 TEST_F(ProgramStartTest, WithoutConnectTheDialogWaitsForTheUser) {

@@ -109,11 +109,17 @@ TEST_F(ReadabilityTest, TheHistoryReadsOnADarkDesktop) {
     Player bob(5, 0, walk.settings);
     bob.account = "bob";
     bob.nickname = "Bob";
-    const QString folder = ServerHistoryFolder(walk.parts().programFolder, walk.settings.ServerName);
-    ASSERT_TRUE(AppendHistory(folder, bob, "Opposite", "hi there", 1000).isEmpty());
-    ASSERT_TRUE(AppendHistory(folder, bob, "You", "hello, Bob", 2000).isEmpty());
+    ASSERT_TRUE(
+        AppendHistory(ServerHistoryFolder(walk.folder(), walk.parts().gameSession->profile().serverName), bob,
+                      "Opposite", "hi there", 1000)
+            .isEmpty());
+    ASSERT_TRUE(
+        AppendHistory(ServerHistoryFolder(walk.folder(), walk.parts().gameSession->profile().serverName), bob,
+                      "You", "hello, Bob", 2000)
+            .isEmpty());
     HistoryViewer& history = *walk.parts().historyViewer;
     history.showHistory(bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.historyView()->document()->blockCount() > 2; }, 5000));
     ExpectReadableRuns(*history.historyView(), "history");
 }
 

@@ -108,6 +108,8 @@ DifferenceView::DifferenceView(QWidget* parent) : QWidget(parent) {
     m_summary = new QLabel(this);
     m_summary->setTextFormat(Qt::PlainText);
     m_table = new QTableView(this);
+    // Tab leaves the table for the next control; the arrows move between its cells.
+    m_table->setTabKeyNavigation(false);
     m_table->setModel(&m_model);
     m_table->setAccessibleName(tr("Difference"));
     m_table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

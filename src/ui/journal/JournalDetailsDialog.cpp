@@ -3,7 +3,7 @@
 #include "core/JournalModel.h"
 #include "ui/common/DifferenceView.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,19 +19,23 @@ JournalDetailsDialog::JournalDetailsDialog(QWidget* parent) : QDialog(parent) {
     m_difference = new DifferenceView(this);
     m_noDifference = new QLabel(tr("The journal knows no before and after of this action."), this);
     m_noDifference->setTextFormat(Qt::PlainText);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    m_closeButton = buttons->button(QDialogButtonBox::Close);
-    m_closeButton->setText(tr("&Close"));
-    m_closeButton->setDefault(true);
-    m_revertButton = buttons->addButton(tr("&Revert…"), QDialogButtonBox::ActionRole);
+    // A plain row: a button box hands the focus to its first button, and a hidden Revert
+    // would then catch Tab for good.
+    auto* buttons = new QHBoxLayout;
+    m_revertButton = new QPushButton(tr("&Revert…"), this);
     m_revertButton->hide();
+    m_closeButton = new QPushButton(tr("&Close"), this);
+    m_closeButton->setDefault(true);
+    buttons->addWidget(m_revertButton);
+    buttons->addStretch();
+    buttons->addWidget(m_closeButton);
     connect(m_revertButton, &QPushButton::clicked, this, [this] { emit revertRequested(m_entry); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_facts);
     layout->addWidget(m_difference, 1);
     layout->addWidget(m_noDifference);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 }
 
 void JournalDetailsDialog::setRevertible(bool revertible) {

@@ -95,6 +95,8 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     dates->addWidget(m_countLabel);
 
     m_table = new QTableView(this);
+    // Tab leaves the table for the next control; the arrows move between its cells.
+    m_table->setTabKeyNavigation(false);
     m_table->setModel(&m_model);
     m_table->setAccessibleName(tr("Staff actions"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -82,10 +82,10 @@ QIcon DrawServerTypeIcon(const QColor& fill, QChar letter) {
 } // namespace
 
 ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& services,
-                                   GameSessionQuery hasGameSession, const QString& autoConnectServer,
+                                   GameSessionQuery hasGameSession, const QStringList& autoConnectServers,
                                    QWidget* parent)
     : QDialog(parent), m_settings(settings), m_services(services),
-      m_hasGameSession(std::move(hasGameSession)), m_autoConnectServer(autoConnectServer) {
+      m_hasGameSession(std::move(hasGameSession)), m_autoConnectServers(autoConnectServers) {
     setWindowTitle(tr("Server List"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -157,7 +157,7 @@ ServerListWindow::ServerListWindow(ClientSettings& settings, UiServices& service
                              static_cast<QWidget*>(cancelButton)})
         control->installEventFilter(this);
 
-    m_autoConnectDue = !m_autoConnectServer.isEmpty();
+    m_autoConnectDue = !m_autoConnectServers.isEmpty();
     resize(kClientWidth, kClientHeight);
 }
 
@@ -346,26 +346,31 @@ void ServerListWindow::connectSelectedServer() {
     // Boxes on the way run the poll, which may replace the records; keep a copy.
     const ServerRecord server = *chosen;
     emit serverChosen(m_selectedServerName);
-    emit closeSessionRequested();
+    // The sessions open stay: this one opens beside them, or comes to the front when it is one of them.
+    hide();
     m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
     m_settings.ServerHost = server[kServerHostField];
     m_settings.ServerPort = server[kServerPortField];
     emit connectRequested(m_settings.ServerHost, m_settings.ServerPort);
 }
 
+// Each named server in a session of its own, in the order they were named.
 void ServerListWindow::autoConnect() {
-    const WireTextResult wanted = TextToWire(m_autoConnectServer);
-    for (int i = 0; wanted.ok() && i < m_serverView->topLevelItemCount(); ++i) {
-        if (RowAt(m_serverView, i)->caption() == wanted.bytes) {
-            selectRow(i);
-            m_connectButton->click();
-            return;
+    for (const QString& name : m_autoConnectServers) {
+        const WireTextResult wanted = TextToWire(name);
+        bool found = false;
+        for (int i = 0; wanted.ok() && !found && i < m_serverView->topLevelItemCount(); ++i) {
+            if (RowAt(m_serverView, i)->caption() == wanted.bytes) {
+                selectRow(i);
+                m_connectButton->click();
+                found = true;
+            }
         }
+        if (!found)
+            m_services.ShowMessageBox(this, tr("Warning"),
+                                      tr("The server \"%1\" is not in the server list.").arg(name),
+                                      BoxIcon::Warning);
     }
-    m_services.ShowMessageBox(
-        this, tr("Warning"),
-        tr("The server \"%1\" is not in the server list.").arg(m_autoConnectServer),
-        BoxIcon::Warning);
 }
 
 void ServerListWindow::logOut() {

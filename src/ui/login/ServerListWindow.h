@@ -29,9 +29,9 @@ class ServerListWindow final : public QDialog, private ListServerEvents {
     Q_OBJECT
 
 public:
-    // autoConnectServer, from --connect: the server to pick as soon as the list has arrived.
+    // autoConnectServers, from --connect: the servers to open as soon as the list has arrived.
     ServerListWindow(ClientSettings& settings, UiServices& services, GameSessionQuery hasGameSession,
-                     const QString& autoConnectServer = {}, QWidget* parent = nullptr);
+                     const QStringList& autoConnectServers = {}, QWidget* parent = nullptr);
     ~ServerListWindow() override;
 
     // Shows the window in front and fetches; what the login dialog's OK and F8 in the
@@ -54,9 +54,11 @@ public:
 
     // Escape, like Cancel, closes the window.
     void reject() override;
+    // The servers to open once the next list has arrived, as --connect names them.
+    void setAutoConnectServers(const QStringList& servers) { m_autoConnectServers = servers; }
 
 signals:
-    // Connect and log out end the running game session first.
+    // Log out ends every game session first; Connect leaves the open ones be.
     void closeSessionRequested();
     void connectRequested(const std::string& host, const std::string& port);
     // The row's caption of the server Connect goes to, for the next start to select.
@@ -94,7 +96,7 @@ private:
     ClientSettings& m_settings;
     UiServices& m_services;
     const GameSessionQuery m_hasGameSession;
-    const QString m_autoConnectServer;
+    QStringList m_autoConnectServers;
     QTreeWidget* m_serverView;
     QPushButton* m_connectButton;
     QTimer* m_pollTimer;

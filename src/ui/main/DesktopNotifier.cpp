@@ -19,8 +19,10 @@ constexpr int kFlushIntervalMs = 1000;
 } // namespace
 
 DesktopNotifier::DesktopNotifier(const ClientSettings& settings, const Clock& clock,
-                                 std::function<bool()> clientActive, MainWindow& window)
-    : QObject(&window), m_settings(settings), m_clock(clock), m_clientActive(std::move(clientActive)) {
+                                 std::function<bool()> clientActive, MainWindow& window,
+                                 std::function<QString(const QString&)> titled)
+    : QObject(&window), m_settings(settings), m_clock(clock), m_clientActive(std::move(clientActive)),
+      m_titled(std::move(titled)) {
     m_flushTimer = new QTimer(this);
     m_flushTimer->setInterval(kFlushIntervalMs);
     connect(m_flushTimer, &QTimer::timeout, this, &DesktopNotifier::flushHeldBack);
@@ -69,7 +71,7 @@ void DesktopNotifier::flushHeldBack() {
 void DesktopNotifier::show(const Notification& notification, Source source, const std::string& sender) {
     m_lastSource = source;
     m_lastSender = sender;
-    emit notificationShown(notification.title, notification.text);
+    emit notificationShown(m_titled ? m_titled(notification.title) : notification.title, notification.text);
 }
 
 void DesktopNotifier::onNotificationClicked() {

@@ -24,8 +24,9 @@ class DesktopNotifier final : public QObject {
 public:
     // Listens to the window's session's private messages and toall lines; shows through
     // the window's tray icon. clientActive: whether one of the client's windows has the focus now.
+    // titled: the title as shown, naming the server while several sessions are open.
     DesktopNotifier(const ClientSettings& settings, const Clock& clock, std::function<bool()> clientActive,
-                    MainWindow& window);
+                    MainWindow& window, std::function<QString(const QString&)> titled = {});
 
     // The summary of what was held back, once the throttle's window has passed.
     void flushHeldBack();
@@ -50,6 +51,7 @@ private:
     const ClientSettings& m_settings;
     const Clock& m_clock;
     const std::function<bool()> m_clientActive;
+    const std::function<QString(const QString&)> m_titled;
     NotificationThrottle m_throttle;
     QTimer* m_flushTimer;
     Source m_lastSource = Source::Summary;

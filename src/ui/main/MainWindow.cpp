@@ -6,6 +6,7 @@
 #include "core/DialogFolders.h"
 #include "core/ProgramFolder.h"
 #include "ui/common/LinesView.h"
+#include "core/SessionTexts.h"
 #include "core/WireText.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
@@ -173,7 +174,9 @@ MainWindow::MainWindow(GameSession& session, ClientSettings& settings, UiService
     m_trayIcon = new QSystemTrayIcon(m_trayIcons[0], this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setContextMenu(m_trayMenu);
-    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainWindow::notificationClicked);
+    // A notification of another session's, shown through this tray, is that session's to open.
+    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this,
+            [this] { emit m_lastNotifying->notificationClicked(); });
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             emit pendingMessagesRequested();
@@ -396,9 +399,11 @@ void MainWindow::showNpcButtons(bool visible) {
 }
 
 void MainWindow::onLoginStarted() {
-    m_trayIcon->setIcon(m_trayIcons[0]);
-    m_trayIcon->setToolTip(tr("Quarv: %1 player(s)").arg(0));
-    m_trayIcon->show();
+    if (m_trayHost == this) {
+        m_trayIcon->setIcon(m_trayIcons[0]);
+        m_trayIcon->setToolTip(tr("Quarv: %1 player(s)").arg(0));
+        m_trayIcon->show();
+    }
     showServerLabel();
     if (m_session.reconnecting()) {
         // A reconnect leaves the window where the user put it, in the tray too.
@@ -420,19 +425,34 @@ void MainWindow::onReconnectCountdown(std::int64_t millisecondsLeft, int attempt
 
 void MainWindow::onSessionEnded(SessionEnd how) {
     m_reconnectBar->hide();
-    m_trayIcon->hide();
+    // With other sessions open the program goes on: this one's window alone goes, after its box.
+    const bool othersOpen = m_otherSessionsOpen && m_otherSessionsOpen();
+    if (m_trayHost == this && !othersOpen)
+        m_trayIcon->hide();
     switch (how) {
     case SessionEnd::UserClosed:
+        if (othersOpen)
+            emit endedAlone();
         return;
     case SessionEnd::NeverCameUp:
-        hide();
-        m_services.ShowMessageBox(nullptr, tr("Warning"), tr("Cannot connect to the server!"),
-                                  BoxIcon::Warning);
-        emit loginDialogRequested();
+        if (!othersOpen)
+            window()->hide();
+        m_services.ShowMessageBox(
+            nullptr,
+            SessionWindowTitle(tr("Warning"), m_session.profile().serverName, othersOpen),
+            tr("Cannot connect to the server!"), BoxIcon::Warning);
+        if (othersOpen)
+            emit endedAlone();
+        else
+            emit loginDialogRequested();
         return;
     case SessionEnd::LoginNotSent:
         ConfirmSent(m_services, this, m_session.refusedLogin(), TargetServer::Game, tr("login"));
-        hide();
+        if (othersOpen) {
+            emit endedAlone();
+            return;
+        }
+        window()->hide();
         emit loginDialogRequested();
         return;
     case SessionEnd::ServerSaidWhy:
@@ -444,28 +464,55 @@ void MainWindow::onSessionEnded(SessionEnd how) {
 }
 
 void MainWindow::showDisconnection() {
-    hide();
+    const bool othersOpen = m_otherSessionsOpen && m_otherSessionsOpen();
+    if (!othersOpen)
+        window()->hide();
     const std::string& reason = m_session.disconnectText();
     const QString text = reason.empty() ? tr("You have been disconnected!") : TextFromWire(reason);
     // The main window is gone by now; the box must not end up behind the others.
-    m_services.ShowMessageBoxOnTop(nullptr, tr("Quarv Admora"), text, BoxIcon::Error);
-    emit loginDialogRequested();
+    m_services.ShowMessageBoxOnTop(
+        nullptr,
+        SessionWindowTitle(tr("Quarv Admora"), m_session.profile().serverName, othersOpen), text,
+        BoxIcon::Error);
+    if (othersOpen)
+        emit endedAlone();
+    else
+        emit loginDialogRequested();
 }
 
 void MainWindow::onPlayerCountChanged(int count) {
     const QString number = QString::number(count);
     m_playerCountLabel->setText(tr("Players: %1").arg(number));
     m_playerCountLabel->adjustSize();
+    if (m_trayHost != this)
+        return;
     m_trayIcon->setToolTip(tr("Quarv: %1 player(s)").arg(number));
     showTrayImage(m_session.trayImage());
 }
 
 void MainWindow::showTrayImage(int index) {
-    m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
+    if (m_trayHost == this)
+        m_trayIcon->setIcon(m_trayIcons[index == 1 ? 1 : 0]);
 }
 
 void MainWindow::showNotification(const QString& title, const QString& text) {
-    m_trayIcon->showMessage(title, text, m_trayIcons[0]);
+    m_trayHost->m_lastNotifying = this;
+    m_trayHost->m_trayIcon->showMessage(title, text, m_trayIcons[0]);
+}
+
+void MainWindow::useTrayOf(MainWindow& host) {
+    m_trayHost = &host;
+    m_trayIcon->hide();
+}
+
+void MainWindow::showTrayState(const QString& toolTip, int image, bool visible) {
+    m_trayIcon->setToolTip(toolTip);
+    m_trayIcon->setIcon(m_trayIcons[image == 1 ? 1 : 0]);
+    m_trayIcon->setVisible(visible);
+}
+
+void MainWindow::setOtherSessionsOpen(std::function<bool()> otherSessionsOpen) {
+    m_otherSessionsOpen = std::move(otherSessionsOpen);
 }
 
 void MainWindow::addLogLines(const QStringList& lines) {
@@ -618,7 +665,7 @@ void MainWindow::sendCommandLine() {
 
 void MainWindow::hideOrAskToLogOut() {
     if (m_services.SystemTrayAvailable()) {
-        hide();
+        window()->hide();
         return;
     }
     // Hidden without a tray icon, the window could never be shown again.
@@ -702,12 +749,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::bringToFront() {
+    emit frontRequested();
     show();
-    raise();
-    activateWindow();
+    window()->show();
+    window()->raise();
+    window()->activateWindow();
 }
 
 void MainWindow::onLogOutTriggered() {
-    m_trayIcon->hide();
+    m_trayHost->m_trayIcon->hide();
     m_services.ExitApplication(0);
 }

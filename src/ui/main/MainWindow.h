@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 struct ClientSettings;
@@ -51,6 +52,16 @@ public:
     bool saveLog(const QString& path);
     // Shown, raised and given the focus.
     void bringToFront();
+    // Escape and the title bar: to the tray, or, with no tray to come back from, the question.
+    void hideOrAskToLogOut();
+
+    // Several sessions, one tray: this window's tray stays hidden and its notifications
+    // go through host's, which the program's tray rule fills in for all of them.
+    void useTrayOf(MainWindow& host);
+    void showTrayState(const QString& toolTip, int image, bool visible);
+    // Whether another session stays open when this one ends: then its end shows its box
+    // and asks only for its own window to go (endedAlone), not for the login dialog.
+    void setOtherSessionsOpen(std::function<bool()> otherSessionsOpen);
 
 signals:
     void loginDialogRequested();
@@ -61,6 +72,10 @@ signals:
     // Ctrl+J or the tray menu's "Journal".
     void journalRequested();
     void notificationClicked();
+    // bringToFront: the window that holds this one shows it.
+    void frontRequested();
+    // The session ended while others stay open.
+    void endedAlone();
     // The tray icon's double click: the first waiting private messages, if any.
     void pendingMessagesRequested();
 
@@ -83,8 +98,6 @@ private:
     void onSaveLogTriggered();
     void showLogMenu(const QPoint& position);
     void sendCommandLine();
-    // Escape and the title bar: to the tray, or, with no tray to come back from, the question.
-    void hideOrAskToLogOut();
     void showNpcButtons(bool visible);
     void showServerLabel();
     void onLoginStarted();
@@ -125,4 +138,8 @@ private:
     QMenu* m_trayMenu = nullptr;
     ToolsMenu* m_toolsMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    MainWindow* m_trayHost = this;
+    // The window whose notification the host's tray showed last.
+    MainWindow* m_lastNotifying = this;
+    std::function<bool()> m_otherSessionsOpen;
 };

@@ -120,8 +120,8 @@ void HistoryViewer::showHistory(const Player& player) {
 }
 
 void HistoryViewer::showNewestPage() {
-    m_older = HistoryTail::OfFile(
-        HistoryFilePath(ServerHistoryFolder(m_programFolder, m_settings.ServerName), m_account));
+    m_older =
+        HistoryTail::OfFile(HistoryFilePath(ServerHistoryFolder(m_programFolder, serverName()), m_account));
     m_newestPage = true;
     showPage(std::nullopt);
 }
@@ -258,7 +258,7 @@ void HistoryViewer::searchOlderStep(unsigned generation) {
 
 void HistoryViewer::onOpenFolderClicked() {
     // Before the first message there is no folder yet for the desktop to open.
-    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, m_settings.ServerName));
+    const QString folder = QDir::cleanPath(OpenServerHistoryFolder(m_programFolder, serverName()));
     if (!m_services.OpenWithDesktop(folder))
         m_services.ShowMessageBox(this, tr("Error"),
                                   tr("Cannot open the folder \"%1\".").arg(folder),
@@ -315,4 +315,12 @@ bool HistoryViewer::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HistoryViewer::setServerName(const std::string* serverName) {
+    m_serverName = serverName;
+}
+
+const std::string& HistoryViewer::serverName() const {
+    return m_serverName != nullptr ? *m_serverName : m_settings.ServerName;
 }

@@ -31,6 +31,9 @@ public:
                   QWidget* parent = nullptr);
 
     void showHistory(const Player& player);
+    // The server whose histories this window shows: the session's, kept where it lives;
+    // without one, the server the settings name.
+    void setServerName(const std::string* serverName);
     // RTF for a name ending in ".rtf" (any case), plain text for any other; false after an error box.
     bool saveToFile(const QString& path);
 
@@ -72,6 +75,8 @@ private:
     const ClientSettings& m_settings;
     UiServices& m_services;
     const QString m_programFolder;
+    const std::string& serverName() const;
+    const std::string* m_serverName = nullptr;
     QTextEdit* m_historyView;
     QLineEdit* m_searchEdit;
     QLabel* m_searchResult;

@@ -105,6 +105,10 @@ MessageEditors::MessageEditors(const ClientSettings& settings, UiServices& servi
     : QObject(parent), m_settings(settings), m_services(services), m_game(game), m_players(players),
       m_programFolder(programFolder) {}
 
+const std::string& MessageEditors::serverName() const {
+    return m_serverName != nullptr ? *m_serverName : m_settings.ServerName;
+}
+
 PrivateMessageWindow* MessageEditors::makeWindow(QWidget* owner) {
     auto* editor =
         new PrivateMessageWindow(m_settings, m_services, m_game, m_players, m_programFolder, *this, owner);
@@ -369,7 +373,7 @@ void PrivateMessageWindow::onSendClicked() {
     }
     QStringList unsaved;
     const SendResult result =
-        SendPrivateMessage(m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_settings.ServerName),
+        SendPrivateMessage(m_game, m_players, OpenServerHistoryFolder(m_programFolder, m_editors.serverName()),
                            m_settings.IgnoredReply, reached.recipients + ToCommaList(*lines),
                            m_services.clock().UtcMillisecondsNow(), &unsaved);
     if (!ConfirmSent(m_services, this, result, TargetServer::Game, tr("message")))

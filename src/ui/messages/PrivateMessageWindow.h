@@ -64,8 +64,15 @@ signals:
     // A sent message could not be written to a history; for the log.
     void historyWriteFailed(const QString& text);
 
+public:
+    // The server whose histories the messages go to: the session's, kept where it lives;
+    // without one, the server the settings name.
+    void setServerName(const std::string* serverName) { m_serverName = serverName; }
+    const std::string& serverName() const;
+
 private:
     PrivateMessageWindow* makeWindow(QWidget* owner);
+    const std::string* m_serverName = nullptr;
 
     const ClientSettings& m_settings;
     UiServices& m_services;

@@ -47,7 +47,8 @@ protected:
         MainWindow* mainWindow = remoteFrame.get();
         GameSession* open = session.get();
         serverList = std::make_unique<ServerListWindow>(
-            settings, services, [open] { return open->hasGameConnection(); }, autoConnect);
+            settings, services, [open] { return open->hasGameConnection(); },
+            autoConnect.isEmpty() ? QStringList() : QStringList{autoConnect});
         context.serverListWindow = serverList.get();
         note = std::make_unique<ProgressNote>();
         context.progressNote = note.get();

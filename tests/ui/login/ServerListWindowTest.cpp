@@ -171,9 +171,10 @@ protected:
         settings.ServerHost = "unchanged";
     }
 
-    ServerListWindow& MakeList(const QString& autoConnect = {}) {
+    ServerListWindow& MakeList(const QStringList& autoConnect = {}) {
         list = std::make_unique<ServerListWindow>(
-            settings, services, [this] { return gameSession; }, autoConnect);
+            settings, services, [this] { return gameSession; },
+            autoConnect);
         Watch(*list);
         return *list;
     }
@@ -193,7 +194,7 @@ protected:
     }
 
     // As after the login dialog's OK: the window shown, then the fetch.
-    ServerListWindow& Fetch(const QString& autoConnect = {}) {
+    ServerListWindow& Fetch(const QStringList& autoConnect = {}) {
         ServerListWindow& window = MakeList(autoConnect);
         requests.loginDialog.hide();
         window.showAndFetchServerList();
@@ -601,7 +602,7 @@ TEST_F(ServerListWindowTest, ASecondFetchWhileOneRunsDoesNothing) {
 
 TEST_F(ServerListWindowTest, TheCommandLineServerIsPickedAndConnectedOnceTheListArrives) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
-    ServerListWindow& window = Fetch(QStringLiteral("Alpha"));
+    ServerListWindow& window = Fetch({QStringLiteral("Alpha")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.ServerHost == "10.0.0.1"; }, kWaitMs));
     EXPECT_EQ(SelectedCaption(window.serverView()), "Alpha");
     EXPECT_EQ(settings.ServerName, "Alpha");
@@ -609,9 +610,19 @@ TEST_F(ServerListWindowTest, TheCommandLineServerIsPickedAndConnectedOnceTheList
     EXPECT_TRUE(services.boxes.empty());
 }
 
+// Several --connect: each server its own Connect, in the order named; an unknown one is a Warning.
+TEST_F(ServerListWindowTest, EveryCommandLineServerIsConnectedInItsOrder) {
+    server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
+    Fetch({QStringLiteral("Beta"), QStringLiteral("Nowhere"), QStringLiteral("Alpha")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.log.size() == 2; }, kWaitMs));
+    EXPECT_EQ(requests.log, (std::vector<std::string>{"connect 10.0.0.2:14802", "connect 10.0.0.1:14801"}));
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(services.boxes[0].text.contains("Nowhere"));
+}
+
 TEST_F(ServerListWindowTest, AnUnknownCommandLineServerIsAWarningAndTheListStays) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
-    ServerListWindow& window = Fetch(QStringLiteral("Nowhere"));
+    ServerListWindow& window = Fetch({QStringLiteral("Nowhere")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.boxes.empty(); }, kWaitMs));
     EXPECT_EQ(services.boxes[0].title, "Warning");
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
@@ -659,14 +670,16 @@ TEST_F(ServerListWindowTest, DuringASessionCancelAndEscapeOnlyHideTheList) {
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
-TEST_F(ServerListWindowTest, EnterConnectsAfterEndingTheRunningSession) {
+// The open sessions stay: the program opens this one beside them.
+TEST_F(ServerListWindowTest, EnterConnectsAndLeavesTheRunningSessionsBe) {
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta});
     window.show();
     EXPECT_TRUE(ConnectButton(window)->isDefault());
     QTest::keyClick(window.serverView(), Qt::Key_Return);
-    EXPECT_EQ(requests.log, (std::vector<std::string>{"close session", "connect 10.0.0.2:14802"}));
+    EXPECT_EQ(requests.log, (std::vector<std::string>{"connect 10.0.0.2:14802"}));
     EXPECT_EQ(settings.ServerName, "Beta");
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(ServerListWindowTest, LogOutEndsTheSessionBeforeTheLoginDialogComes) {

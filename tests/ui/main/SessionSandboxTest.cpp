@@ -255,7 +255,7 @@ TEST_F(SessionWithSandbox, ARefusedLoginShowsTheServersText) {
 
 TEST_F(SessionWithSandbox, TheScriptedRunPicturesEveryStageAndEnds) {
     QTemporaryDir shots;
-    context.autoConnectServer = "Quarv Sandbox";
+    context.autoConnectServers = {"Quarv Sandbox"};
     StartProgram(context, windows, login);
     new DemoShots(context, shots.path(), context.mainWindow);
     ASSERT_TRUE(
