@@ -236,12 +236,12 @@ void ConnectSession(ProgramParts& windows) {
        [](WeaponsWindow& weapons, const std::vector<std::string>& names) { weapons.showWeaponList(names); });
 }
 
-SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& host,
-                                     const std::string& port) {
+SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& serverName,
+                                     const std::string& host, const std::string& port) {
     SessionProfile profile;
     profile.listServerHost = settings.ListServerHost;
     profile.listServerPort = settings.ListServerPort;
-    profile.serverName = settings.ServerName;
+    profile.serverName = serverName;
     profile.host = host;
     profile.port = port;
     profile.account = settings.AccountName;

@@ -52,8 +52,8 @@ void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
 void ConnectSession(ProgramParts& windows);
 
 // The profile of a Connect in the server list, from what the login dialog and the list hold.
-SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& host,
-                                     const std::string& port);
+SessionProfile ProfileOfChosenServer(const ClientSettings& settings, const std::string& serverName,
+                                     const std::string& host, const std::string& port);
 
 // Windows, the login dialog shown, and OK pressed by itself when the command line
 // named a server to connect to.

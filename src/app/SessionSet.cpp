@@ -184,10 +184,10 @@ void SessionSet::wire(ProgramParts& parts) {
         watchTitle(window, parts);
 }
 
-void SessionSet::connectTo(const std::string& host, const std::string& port) {
+void SessionSet::connectTo(const std::string& name, const std::string& host, const std::string& port) {
     const ClientSettings& settings = m_first.settings;
     for (ProgramParts* parts : parts()) {
-        if (IsOpen(*parts->gameSession) && parts->gameSession->profile().serverName == settings.ServerName) {
+        if (IsOpen(*parts->gameSession) && parts->gameSession->profile().serverName == name) {
             if (m_first.serverListWindow != nullptr)
                 m_first.serverListWindow->hide();
             parts->mainWindow->bringToFront();
@@ -207,7 +207,7 @@ void SessionSet::connectTo(const std::string& host, const std::string& port) {
         ensureTabs();
         m_tabs->addSession(*target->mainWindow);
     }
-    target->gameSession->open(ProfileOfChosenServer(settings, host, port), settings.Password);
+    target->gameSession->open(ProfileOfChosenServer(settings, name, host, port), settings.Password);
 }
 
 void SessionSet::ensureTabs() {

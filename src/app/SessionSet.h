@@ -35,7 +35,7 @@ public:
     SessionTabs* tabs() const { return m_tabs; }
 
     // The server list's Connect, for the server its settings name now.
-    void connectTo(const std::string& host, const std::string& port);
+    void connectTo(const std::string& name, const std::string& host, const std::string& port);
     void closeAll();
     void hideMainWindows();
     // The tray's double click: the first waiting messages of any session, else the main window.

@@ -13,9 +13,9 @@ struct ClientSettings final {
     bool NoMassMessages = false;
     bool AttachAway = true;
     std::string PmFontFace = "Dialog";
+    // The server of the session the message windows show, for its history folder; set at
+    // each Connect from the session's profile, which owns it.
     std::string ServerName;
-    std::string ServerHost = "127.0.0.1";
-    std::string ServerPort = "14804";
     std::string Nickname;
     std::string AccountName = "super";
     std::string Password;

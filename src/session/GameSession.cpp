@@ -370,13 +370,20 @@ void GameSession::finish(SessionEnd how) {
 }
 
 void GameSession::sessionLoggedIn() {
+    const bool again = m_reconnecting;
     m_loggedIn = true;
     m_reconnectSchedule.LoggedIn(m_clock.UtcMillisecondsNow());
     stopReconnecting();
     setState(SessionState::LoggedIn);
+    if (again) {
+        addLogText(tr("Connected again to %1").arg(TextFromWire(m_profile.serverName)));
+        emit reconnected();
+    }
 }
 
 void GameSession::waitToReconnect(std::int64_t attemptAt) {
+    const std::int64_t delay = attemptAt - m_clock.UtcMillisecondsNow();
+    addLogText(tr("Connection lost; reconnecting in %1 s").arg((delay + 999) / 1000));
     m_reconnecting = true;
     m_reconnectAt = attemptAt;
     setState(SessionState::WaitingToReconnect);

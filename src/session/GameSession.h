@@ -212,6 +212,8 @@ signals:
     void loginStarted();
     // After the records and rows are gone; the session may be opened again.
     void ended(SessionEnd how);
+    // A lost session is logged in again: its windows ask again for what they showed.
+    void reconnected();
     // While waiting to reconnect, on entering the wait and a few times a second.
     void reconnectCountdown(std::int64_t millisecondsLeft, int attempt);
     // The game connection went, for good or until the next attempt: nothing of it is

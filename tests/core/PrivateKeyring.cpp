@@ -38,6 +38,15 @@ void PrivateKeyring::SetUp() {
            !deadline.hasExpired())
         QThread::msleep(50);
     ASSERT_FALSE(deadline.hasExpired()) << "the keyring daemon never answered";
+    // Its login collection, unlocked by the password above, can come a moment after the name:
+    // until then a write finds no keyring.
+    while (keyring_answers::WriteNow(PasswordKeyring(1000), QStringLiteral("probe"), QStringLiteral("probe"), "probe") !=
+               PasswordKeyring::Outcome::Done &&
+           !deadline.hasExpired())
+        QThread::msleep(50);
+    ASSERT_FALSE(deadline.hasExpired()) << "the keyring daemon never took a password";
+    ASSERT_EQ(keyring_answers::ForgetNow(PasswordKeyring(1000), QStringLiteral("probe"), QStringLiteral("probe")),
+              PasswordKeyring::Outcome::Done);
 }
 
 void PrivateKeyring::TearDown() {

@@ -7,11 +7,12 @@
 #include "core/ClientSettings.h"
 #include "session/GameSession.h"
 #include "session/SessionProfile.h"
-#include "support/SessionOpening.h"
 
 #include <string>
 
+// serverName: the server list's name of the server; without one, the settings' as a Connect left it.
 inline void OpenSession(GameSession& session, const ClientSettings& settings, const std::string& host,
-                        const std::string& port) {
-    session.open(ProfileOfChosenServer(settings, host, port), settings.Password);
+                        const std::string& port, const std::string& serverName = {}) {
+    session.open(ProfileOfChosenServer(settings, serverName.empty() ? settings.ServerName : serverName, host, port),
+                 settings.Password);
 }

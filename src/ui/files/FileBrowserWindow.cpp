@@ -281,6 +281,11 @@ FileBrowserWindow::FileBrowserWindow(GameSession& session, UiServices& services,
     connect(&m_session, &GameSession::uploadUnreadable, this, &FileBrowserWindow::UploadUnreadable);
     connect(&m_session, &GameSession::uploadRefused, this, &FileBrowserWindow::UploadRefused);
     connect(&m_session, &GameSession::uploadNotSent, this, &FileBrowserWindow::UploadNotSent);
+    // Open over a reconnect: asked again, the server fills it as it did at first.
+    connect(&m_session, &GameSession::reconnected, this, [this] {
+        if (isVisible())
+            static_cast<void>(m_game.SendToGame(TO_GAME_OPEN_FILE_BROWSER, {}));
+    });
 
     QStyle* style = this->style();
     m_folderIcons = {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};

@@ -349,9 +349,7 @@ void ServerListWindow::connectSelectedServer() {
     // The sessions open stay: this one opens beside them, or comes to the front when it is one of them.
     hide();
     m_settings.ServerName = std::string(SessionServerName(server[kServerNameField]));
-    m_settings.ServerHost = server[kServerHostField];
-    m_settings.ServerPort = server[kServerPortField];
-    emit connectRequested(m_settings.ServerHost, m_settings.ServerPort);
+    emit connectRequested(m_settings.ServerName, server[kServerHostField], server[kServerPortField]);
 }
 
 // Each named server in a session of its own, in the order they were named.

@@ -60,7 +60,8 @@ public:
 signals:
     // Log out ends every game session first; Connect leaves the open ones be.
     void closeSessionRequested();
-    void connectRequested(const std::string& host, const std::string& port);
+    // serverName: the server's name as the session shows it.
+    void connectRequested(const std::string& serverName, const std::string& host, const std::string& port);
     // The row's caption of the server Connect goes to, for the next start to select.
     void serverChosen(const std::string& caption);
     // The session is closed and this list hidden; the login dialog is next.

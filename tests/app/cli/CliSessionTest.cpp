@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -141,8 +140,8 @@ TEST_F(CliSandboxTest, AWatchLogsInAgainAfterALostConnectionWithoutAnnouncingEve
     watcher.Start(onSandbox(watcher, {"watch"}, "Watcher"));
     ASSERT_TRUE(watcher.WaitForOutput("\tarrival\t"));
     s_sandbox->DropStaffConnections();
-    // Back on the client's schedule; a toall after that reaches it.
-    QTest::qWait(3000);
+    // Back on the client's schedule (two seconds first); a toall sent after that reaches it,
+    // so one goes out every turn until the watch hears one.
     bool heard = false;
     for (int attempt = 0; attempt < 10 && !heard; ++attempt) {
         EXPECT_EQ(run({"toall", "after the drop"}, "Crier").status, 0);

@@ -55,10 +55,11 @@ protected:
         ShowProgressIn(*serverList, *note);
         QObject::connect(serverList.get(), &ServerListWindow::closeSessionRequested, open,
                          &GameSession::close);
-        QObject::connect(serverList.get(), &ServerListWindow::connectRequested, open,
-                         [this, open](const std::string& host, const std::string& port) {
-                             OpenSession(*open, settings, host, port);
-                         });
+        QObject::connect(
+            serverList.get(), &ServerListWindow::connectRequested, open,
+            [this, open](const std::string& name, const std::string& host, const std::string& port) {
+                OpenSession(*open, settings, host, port, name);
+            });
         QObject::connect(serverList.get(), &ServerListWindow::loggedOut, mainWindow, &QWidget::hide);
         QObject::connect(serverList.get(), &ServerListWindow::loggedOut, startFrame.get(), &QWidget::show);
         // Whatever the login dialog loaded, this run logs in as the sandbox's staff.
@@ -105,8 +106,8 @@ TEST_F(ServerListWithSandbox, TheListLeadsToAGameSession) {
     QTest::mouseClick(serverList->findChild<QPushButton*>("connectButton"), Qt::LeftButton);
     EXPECT_TRUE(session->hasGameConnection());
     EXPECT_FALSE(serverList->isVisible());
-    EXPECT_EQ(settings.ServerName, "Quarv Sandbox");
-    EXPECT_EQ(settings.ServerPort, std::to_string(sandbox.gamePort()));
+    EXPECT_EQ(session->profile().serverName, "Quarv Sandbox");
+    EXPECT_EQ(session->profile().port, std::to_string(sandbox.gamePort()));
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
@@ -115,7 +116,7 @@ TEST_F(ServerListWithSandbox, TheCommandLineServerIsConnectedByItself) {
     startFrame->hide();
     serverList->showAndFetchServerList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->hasGameConnection(); }, kWaitMs));
-    EXPECT_EQ(settings.ServerName, "Quarv Underground");
+    EXPECT_EQ(session->profile().serverName, "Quarv Underground");
     EXPECT_FALSE(serverList->isVisible());
     EXPECT_TRUE(services.boxes.empty());
 }

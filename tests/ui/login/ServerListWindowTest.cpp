@@ -155,6 +155,13 @@ QTimer* PollTimer(const QWidget& window) {
     return Find<QTimer>(window, "pollTimer");
 }
 
+// The server of the list's last Connect; "unchanged" until there is one.
+struct ChosenServer {
+    std::string name = "unchanged";
+    std::string host = "unchanged";
+    std::string port = "unchanged";
+};
+
 // What the list asked of the windows around it, in order.
 struct Requests {
     std::vector<std::string> log;
@@ -168,7 +175,6 @@ protected:
         settings.ListServerPort = server.port();
         settings.AccountName = "staff";
         settings.Password = "secret";
-        settings.ServerHost = "unchanged";
     }
 
     ServerListWindow& MakeList(const QStringList& autoConnect = {}) {
@@ -184,8 +190,9 @@ protected:
         QObject::connect(&window, &ServerListWindow::closeSessionRequested,
                          [this] { requests.log.push_back("close session"); });
         QObject::connect(&window, &ServerListWindow::connectRequested,
-                         [this](const std::string& host, const std::string& port) {
+                         [this](const std::string& name, const std::string& host, const std::string& port) {
                              requests.log.push_back("connect " + host + ":" + port);
+                             chosen = {name, host, port};
                          });
         QObject::connect(&window, &ServerListWindow::loggedOut, [this] {
             requests.log.push_back("logged out");
@@ -209,6 +216,7 @@ protected:
     FakeUiServices services;
     bool gameSession = false;
     Requests requests;
+    ChosenServer chosen;
     ProgressNote note;
     FakeListServer server;
     std::unique_ptr<ServerListWindow> list;
@@ -359,19 +367,17 @@ class ServerListConnect : public ServerListWindowTest, public testing::WithParam
 
 TEST_P(ServerListConnect, ConnectTakesTheChosenRecordWhenItHasHostAndPort) {
     const ConnectCase& c = GetParam();
-    settings.ServerName = "unchanged";
-    settings.ServerPort = "unchanged";
     ServerListWindow& window = MakeList();
     window.SetServerList({kAlpha, kBeta, kGamma, kSeven, kFive});
     window.serverView()->setCurrentItem(RowWithCaption(window.serverView(), c.row));
-    std::vector<std::string> chosen;
+    std::vector<std::string> captions;
     QObject::connect(&window, &ServerListWindow::serverChosen,
-                     [&chosen](const std::string& caption) { chosen.push_back(caption); });
+                     [&captions](const std::string& caption) { captions.push_back(caption); });
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
-    EXPECT_EQ(chosen, c.chosen);
-    EXPECT_EQ(settings.ServerName, c.serverName);
-    EXPECT_EQ(settings.ServerHost, c.host);
-    EXPECT_EQ(settings.ServerPort, c.port);
+    EXPECT_EQ(captions, c.chosen);
+    EXPECT_EQ(chosen.name, c.serverName);
+    EXPECT_EQ(chosen.host, c.host);
+    EXPECT_EQ(chosen.port, c.port);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,12 +407,12 @@ TEST_F(ServerListWindowTest, ARecordWithAnIPv6HostLogsInOverTheIPv6Loopback) {
     GameSession session(1, settings, services.clock(), home.path() + '/');
     ServerListWindow& window = MakeList();
     QObject::connect(&window, &ServerListWindow::connectRequested, &session,
-                     [&](const std::string& host, const std::string& port) {
-                         OpenSession(session, settings, host, port);
+                     [&](const std::string& name, const std::string& host, const std::string& port) {
+                         OpenSession(session, settings, host, port, name);
                      });
     window.SetServerList({{"Six", "", "", "", "", "1", "::1", listener.port()}});
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
-    EXPECT_EQ(settings.ServerHost, "::1");
+    EXPECT_EQ(chosen.host, "::1");
     LoopbackPeer peer(listener.Accept());
     ASSERT_TRUE(peer.valid());
     // The first poll sends the login.
@@ -431,7 +437,7 @@ TEST_F(ServerListWindowTest, AnAddedServerInAnEmptyListIsTheOneConnectUsesWithou
     EXPECT_TRUE(window.serverView()->selectedItems().isEmpty());
     EXPECT_EQ(window.selectedServerName(), "X Gamma");
     QTest::mouseClick(ConnectButton(window), Qt::LeftButton);
-    EXPECT_EQ(settings.ServerHost, "10.0.0.3");
+    EXPECT_EQ(chosen.host, "10.0.0.3");
 }
 
 TEST_F(ServerListWindowTest, AddedServersJoinTheListInOrderAndShortOnesStayHidden) {
@@ -603,10 +609,10 @@ TEST_F(ServerListWindowTest, ASecondFetchWhileOneRunsDoesNothing) {
 TEST_F(ServerListWindowTest, TheCommandLineServerIsPickedAndConnectedOnceTheListArrives) {
     server.Reply(FROM_LIST_SERVER_LIST, List({kAlpha, kBeta}));
     ServerListWindow& window = Fetch({QStringLiteral("Alpha")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.ServerHost == "10.0.0.1"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.host == "10.0.0.1"; }, kWaitMs));
     EXPECT_EQ(SelectedCaption(window.serverView()), "Alpha");
-    EXPECT_EQ(settings.ServerName, "Alpha");
-    EXPECT_EQ(settings.ServerPort, "14801");
+    EXPECT_EQ(chosen.name, "Alpha");
+    EXPECT_EQ(chosen.port, "14801");
     EXPECT_TRUE(services.boxes.empty());
 }
 
@@ -628,7 +634,7 @@ TEST_F(ServerListWindowTest, AnUnknownCommandLineServerIsAWarningAndTheListStays
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
     EXPECT_TRUE(services.boxes[0].text.contains("Nowhere"));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(settings.ServerHost, "unchanged");
+    EXPECT_EQ(chosen.host, "unchanged");
     EXPECT_TRUE(services.exitCodes.empty());
 }
 
@@ -678,7 +684,7 @@ TEST_F(ServerListWindowTest, EnterConnectsAndLeavesTheRunningSessionsBe) {
     EXPECT_TRUE(ConnectButton(window)->isDefault());
     QTest::keyClick(window.serverView(), Qt::Key_Return);
     EXPECT_EQ(requests.log, (std::vector<std::string>{"connect 10.0.0.2:14802"}));
-    EXPECT_EQ(settings.ServerName, "Beta");
+    EXPECT_EQ(chosen.name, "Beta");
     EXPECT_FALSE(window.isVisible());
 }
 

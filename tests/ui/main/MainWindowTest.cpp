@@ -326,63 +326,12 @@ TEST_F(MainWindowTest, ABlockThatDoesNotInflateIsReportedAndTheSessionGoesOn) {
     EXPECT_EQ(services.boxes.size(), 1u);
 }
 
-TEST_F(MainWindowTest, NpcRecordsAndTheFreeNpcId) {
-    EXPECT_EQ(session.FindFreeNpcId(), 1000);
-    for (int number : {1000, 1001, 1003})
-        session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(number) + "R" + EncodeStr1("npc"));
-    EXPECT_EQ(session.FindFreeNpcId(), 1002);
-    // A second message for a known number updates, never duplicates.
-    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1001) + "T" + EncodeStr1("cave.quarv"));
-    ASSERT_EQ(session.npcs().size(), 3u);
-    EXPECT_EQ(session.FindNpcById(1001)->NpcName, "npc");
-    EXPECT_EQ(session.FindNpcById(1001)->NpcLevel, "cave.quarv");
-
-    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(1000));
-    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, EncodeNum3(4242));
-    session.HandleNpcMessage(FROM_NPC_REMOVE_NPC, "!");
-    EXPECT_EQ(session.FindNpcById(1000), nullptr);
-    EXPECT_EQ(session.npcs().size(), 2u);
-    EXPECT_EQ(session.FindFreeNpcId(), 1000);
-}
-
-TEST_F(MainWindowTest, NpcMessagesShorterThanTheirNumberChangeNothing) {
-    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard"));
-    const std::pair<int, std::string> messages[] = {
-        {FROM_NPC_SET_NPC, ""},
-        {FROM_NPC_SET_NPC, EncodeNum3(1000).substr(0, 2)},
-        {FROM_NPC_REMOVE_NPC, ""},
-        {FROM_NPC_REMOVE_NPC, EncodeNum3(1000).substr(0, 2)},
-    };
-    for (const auto& [id, payload] : messages) {
-        SCOPED_TRACE(id);
-        SCOPED_TRACE(EscapeBytes(payload));
-        session.HandleNpcMessage(id, payload);
-        ASSERT_EQ(session.npcs().size(), 1u);
-        EXPECT_EQ(session.npcs().front()->NpcId, 1000);
-        EXPECT_EQ(session.npcs().front()->NpcName, "Guard");
-    }
-    // Exactly the number, no properties: a new NPC with empty texts.
-    session.HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(2097151));
-    ASSERT_NE(session.FindNpcById(2097151), nullptr);
-    EXPECT_EQ(session.FindNpcById(2097151)->NpcName, "");
-    EXPECT_EQ(session.npcs().back().get(), session.FindNpcById(2097151)) << "appended at the end";
-}
-
-TEST_F(MainWindowTest, LoginAndOwnAttributesTravelInTheFirstBlock) {
-    settings.NoMassMessages = true;
+TEST_F(MainWindowTest, AnOpenedSessionShowsTheWindowInPlaceOfTheLoginDialog) {
     StartSession();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(startFrame->isVisible());
+    EXPECT_TRUE(TrayIconOf(frame)->isVisible());
     EXPECT_TRUE(TrayIconOf(frame)->toolTip() == "Quarv: 0 player(s)");
-    const ReceivedLine* login = game.Find(TO_GAME_LOGIN);
-    ASSERT_NE(login, nullptr);
-    EXPECT_EQ(EscapeBytes(login->payload),
-              EscapeBytes("QSERV023" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
-    const ReceivedLine* own = game.Find(TO_GAME_SET_OWN_ATTRIBUTES);
-    // The player list starts hidden: with the away option, the first status is the away one.
-    EXPECT_EQ(EscapeBytes(own->payload), EscapeBytes("A! " + EncodeStr1("Keeper") + "U" + EncodeNum1(1)));
-    EXPECT_EQ(login->block, own->block);
-    EXPECT_EQ(game.received.front().id, TO_GAME_LOGIN);
     EXPECT_EQ(ServerLabelOf(frame)->text(), "Server: Sandbox");
 }
 
@@ -453,7 +402,7 @@ struct SessionEnd {
 
 class MainWindowSessionEnd : public MainWindowTest, public ::testing::WithParamInterface<SessionEnd> {};
 
-TEST_P(MainWindowSessionEnd, HidesTheServerListAndFreesEveryRecord) {
+TEST_P(MainWindowSessionEnd, TheWindowAndTheTrayStayOnlyForAReconnect) {
     ServerListWindow serverList(settings, services, [this] { return session.hasGameConnection(); });
     context.serverListWindow = &serverList;
     QObject::connect(&session, &GameSession::sessionClosed, &serverList, &QWidget::hide);
@@ -469,8 +418,6 @@ TEST_P(MainWindowSessionEnd, HidesTheServerListAndFreesEveryRecord) {
     ASSERT_TRUE(WaitFor([&] { return !session.hasGameConnection(); }));
     // Nothing is hidden while a lost session waits to come back.
     EXPECT_EQ(serverList.isVisible(), GetParam().reconnects);
-    EXPECT_EQ(session.players().Count(), 0u);
-    EXPECT_TRUE(session.npcs().empty());
     EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 0");
     EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 0 player(s)");
     EXPECT_EQ(session.reconnecting(), GetParam().reconnects);
@@ -487,79 +434,59 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionEnd{"TheConnectionIsLost", {}, true}),
     [](const ::testing::TestParamInfo<SessionEnd>& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, ALostSessionLogsInAgainToTheSameServerWithTheSameAccount) {
+TEST_F(MainWindowTest, TheBarCountsDownToTheNextAttemptAndTheLogSaysWhatHappened) {
     StartSession();
     game.Send({{FROM_GAME_LOG_LINE, "Server: hello"}});
     ASSERT_TRUE(WaitFor([&] { return LogViewOf(frame)->document()->blockCount() == 1; }));
-    const std::vector<ReceivedLine> firstLogin = game.received;
     game.received.clear();
     game.HangUp();
     ASSERT_TRUE(WaitFor([&] { return session.reconnecting(); }));
+    EXPECT_TRUE(ReconnectBarOf(frame)->isVisible());
     EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting in 2 s (attempt 1)");
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().endsWith("Connection lost; reconnecting in 2 s"));
+    services.fakeClock.now += 1500;
+    ASSERT_TRUE(WaitFor([&] {
+        return ReconnectLabelOf(frame)->text() == "Connection lost, reconnecting in 1 s (attempt 1)";
+    }));
 
     // The port still listens: the attempt comes to the same fake server.
-    services.fakeClock.now += 2000;
+    services.fakeClock.now += 500;
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
-    ASSERT_EQ(game.received.size(), firstLogin.size());
-    for (std::size_t i = 0; i < firstLogin.size(); ++i) {
-        EXPECT_EQ(game.received[i].id, firstLogin[i].id);
-        EXPECT_EQ(EscapeBytes(game.received[i].payload), EscapeBytes(firstLogin[i].payload));
-    }
     // Until the server answers, the bar says it is trying.
     EXPECT_EQ(ReconnectLabelOf(frame)->text(), "Connection lost, reconnecting ...");
     EXPECT_FALSE(ReconnectButtonOf(frame, "reconnectNowButton")->isEnabled());
     game.Send({{FROM_GAME_LOG_LINE, "Server: hello again"}});
     ASSERT_TRUE(WaitFor([&] { return !session.reconnecting(); }));
     EXPECT_FALSE(ReconnectBarOf(frame)->isVisible());
+    EXPECT_TRUE(LogViewOf(frame)->toPlainText().contains("Connected again to Sandbox"));
+    EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(services.boxes.empty());
 }
 
-TEST_F(MainWindowTest, NpcSessionFollowsTheServerPlayersLocationAndIsAskedForAgain) {
+TEST_F(MainWindowTest, TheNpcButtonsShowWhileAnNpcSessionIsOpenAndTheCommandLineReachesIt) {
     StartSession();
     FakeServerPeer npc;
     const std::string serverId = EncodeNum2(7);
     const std::string location = ToCommaList({"127.0.0.1", npc.port()});
+    EXPECT_FALSE(ToolButtonOf(frame, "npcListButton")->isVisible());
     game.Send({{FROM_GAME_ADD_PLAYER, EncodeNum2(3) + EncodeStr1("alice") + " " + EncodeStr1("Alice")},
                {FROM_GAME_ADD_PLAYER, serverId + EncodeStr1("npcserver") + " " + EncodeStr1("NPC (Server)")},
-               // Only the server pseudo player's location names the NPC server.
-               {FROM_GAME_PLAYER_LOCATION, EncodeNum2(3) + ToCommaList({"127.0.0.1", ClosedPort()})},
-               {FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1"})},
                {FROM_GAME_PLAYER_LOCATION, serverId + location}});
-    ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }));
-    EXPECT_EQ(EscapeBytes(npc.Find(TO_NPC_LOGIN)->payload),
-              EscapeBytes("NCL11012" + EncodeStr1("super") + EncodeStr1("pa\"ss")));
     ASSERT_TRUE(WaitFor([&] { return ToolButtonOf(frame, "npcListButton")->isVisible(); }));
     EXPECT_EQ(NpcServerLabelOf(frame)->text(), "Connected to NPC-Server");
     EXPECT_EQ(PlayerCountLabelOf(frame)->text(), "Players: 2");
     EXPECT_EQ(TrayIconOf(frame)->toolTip(), "Quarv: 2 player(s)");
-
-    // NPC-server lines outside its own identifiers are handled as game lines.
-    npc.Send({{FROM_GAME_LOG_LINE, "NPC-Server: up"},
-              {FROM_NPC_SET_NPC, EncodeNum3(1000) + "R" + EncodeStr1("Guard")}});
-    ASSERT_TRUE(WaitFor([&] { return session.FindNpcById(1000) != nullptr; }));
-    EXPECT_EQ(LogViewOf(frame)->toPlainText(), "NPC-Server: up");
 
     CommandLineOf(frame)->setText("hello both");
     QTest::keyClick(CommandLineOf(frame), Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return npc.Find(TO_NPC_CHAT_LINE) != nullptr; }));
     EXPECT_EQ(npc.Find(TO_NPC_CHAT_LINE)->payload, "hello both");
 
-    // The arrival of the server pseudo player asked once already.
-    ASSERT_EQ(game.Count(TO_GAME_GET_PLAYER_LOCATION), 1);
     npc.HangUp();
-    ASSERT_TRUE(WaitFor([&] { return game.Count(TO_GAME_GET_PLAYER_LOCATION) == 2; }));
-    EXPECT_EQ(EscapeBytes(game.received.back().payload), EscapeBytes(serverId + "location"));
-    EXPECT_FALSE(session.hasNpcConnection());
+    ASSERT_TRUE(WaitFor([&] { return !session.hasNpcConnection(); }));
     EXPECT_FALSE(ToolButtonOf(frame, "npcListButton")->isVisible());
     EXPECT_TRUE(NpcServerLabelOf(frame)->text().isEmpty());
-    EXPECT_TRUE(session.npcs().empty());
-    EXPECT_TRUE(session.hasGameConnection());
     EXPECT_TRUE(services.boxes.empty());
-
-    // The answer opens the NPC session once more.
-    FakeServerPeer again;
-    game.Send({{FROM_GAME_PLAYER_LOCATION, serverId + ToCommaList({"127.0.0.1", again.port()})}});
-    ASSERT_TRUE(WaitFor([&] { return again.Find(TO_NPC_LOGIN) != nullptr; }));
 }
 
 // A game server that names an NPC server whose name never resolves: the session goes on
@@ -646,29 +573,14 @@ TEST_F(MainWindowTest, AnUnreachableGameServerLeadsBackToTheLoginDialog) {
     }
 }
 
-TEST_F(MainWindowTest, RequestsGoOnlyToAConnectedServer) {
-    EXPECT_EQ(session.SendToGame(TO_GAME_GET_SERVER_OPTIONS, ""), SendResult::NotConnected);
-    EXPECT_EQ(session.SendToNpc(TO_NPC_GET_WEAPON_LIST, ""), SendResult::NotConnected);
-    EXPECT_EQ(SendUpdateLevels(session, {"a.quarv"}), SendResult::NotConnected);
-    StartSession();
-    EXPECT_EQ(SendUpdateLevels(session, {}), SendResult::Queued);
-    EXPECT_EQ(SendUpdateLevels(session, {"a.quarv", "cave.quarv"}), SendResult::Queued);
-    EXPECT_EQ(SendPrivateMessage(session, session.players(),
-                                 ServerHistoryFolder(context.programFolder, session.profile().serverName),
-                                 settings.IgnoredReply, EncodeNum2(1) + EncodeNum2(3) + "\"hi\"", 0),
-              SendResult::Queued);
+TEST_F(MainWindowTest, TheRequestButtonsSendThroughTheSessionAndSayWhenItCannot) {
     QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
-    QTest::mouseClick(ToolButtonOf(frame, "weaponsButton"), Qt::LeftButton);
+    ASSERT_EQ(services.boxes.size(), 1u) << "no session yet";
+    EXPECT_EQ(services.boxes[0].title, "Warning");
+    StartSession();
+    QTest::mouseClick(ToolButtonOf(frame, "serverOptionsButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_GET_SERVER_OPTIONS) != nullptr; }));
-    std::vector<int> ids;
-    for (const ReceivedLine& line : game.received)
-        ids.push_back(line.id);
-    EXPECT_EQ(ids, (std::vector<int>{TO_GAME_LOGIN, TO_GAME_SET_OWN_ATTRIBUTES, TO_GAME_UPDATE_LEVELS,
-                                     TO_GAME_PRIVATE_MESSAGE, TO_GAME_GET_SERVER_OPTIONS}));
-    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_UPDATE_LEVELS)->payload),
-              EscapeBytes(EncodeNum2(2) + EncodeStr1("a.quarv") + EncodeStr1("cave.quarv")));
-    EXPECT_EQ(EscapeBytes(game.Find(TO_GAME_PRIVATE_MESSAGE)->payload),
-              EscapeBytes(EncodeNum2(1) + EncodeNum2(3) + "\"hi\""));
+    EXPECT_EQ(services.boxes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
@@ -700,8 +612,8 @@ TEST_F(MainWindowTest, TheLogHoldsItsCapExactlyWhenOneTextBringsSeveralLines) {
 
 TEST_F(MainWindowTest, MarkupFromTheServerShowsAsItIs) {
     const std::string hostile = "<img src=/dev/zero><a href=\"file:///\">x</a>";
-    settings.ServerName = hostile;
-    StartSession();
+    OpenSession(session, settings, "127.0.0.1", game.port(), hostile);
+    ASSERT_TRUE(WaitFor([&] { return game.Find(TO_GAME_SET_OWN_ATTRIBUTES) != nullptr; }));
     EXPECT_EQ(ServerLabelOf(frame)->textFormat(), Qt::PlainText);
     EXPECT_EQ(ServerLabelOf(frame)->text(), QString::fromStdString("Server: " + hostile));
     session.HandleGameMessage(FROM_GAME_LOG_LINE, hostile);

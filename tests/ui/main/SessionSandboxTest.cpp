@@ -227,7 +227,10 @@ TEST_F(SessionWithSandbox, AReconnectTheServerRefusesWithItsWordsIsNotTriedAgain
     ASSERT_TRUE(QTest::qWaitFor([&] { return staff.has_value(); }, kWaitMs));
     staff->password = "not the password any more";
     ASSERT_EQ(session().SendToGame(TO_GAME_SET_ACCOUNT, EncodeAccountRecord(*staff)), SendResult::Queued);
-    QTest::qWait(300);
+    // The server answers in order: once the account comes again, the change is in.
+    staff.reset();
+    ASSERT_EQ(session().SendToGame(TO_GAME_GET_ACCOUNT, sandbox.staffAccount()), SendResult::Queued);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return staff.has_value(); }, kWaitMs));
     sandbox.DropStaffConnections();
     ASSERT_TRUE(WaitForReconnectText("Connection lost, reconnecting in 2 s (attempt 1)"));
     services.fakeClock.now += 2000;

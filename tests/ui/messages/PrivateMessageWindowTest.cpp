@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -230,7 +231,8 @@ TEST_F(MessageEditorTest, ARecipientWhoLeftIsFoundAgainByAccountOrTheWriterSaysS
             Leave(id);
         Arrive(3, "alice", "alice");
         Arrive(4, "bob", "bob");
-        PrivateMessageWindow* writer = OpenWriterTo(c.to);
+        // A writer that closes after sending may be deleted at the next turn of the event loop.
+        const QPointer<PrivateMessageWindow> writer = OpenWriterTo(c.to);
         ASSERT_NE(writer, nullptr);
         writer->messageEdit()->setPlainText("are you there");
         c.meanwhile();
@@ -250,8 +252,9 @@ TEST_F(MessageEditorTest, ARecipientWhoLeftIsFoundAgainByAccountOrTheWriterSaysS
             EXPECT_EQ(services.boxes[0].title, "Warning");
             EXPECT_EQ(services.boxes[0].text, c.warning);
         }
-        EXPECT_EQ(writer->isVisible(), c.stays);
+        EXPECT_EQ(writer && writer->isVisible(), c.stays);
         if (c.stays) {
+            ASSERT_NE(writer, nullptr);
             EXPECT_EQ(writer->messageEdit()->toPlainText(), "are you there") << "what was written stays";
             writer->close();
         }

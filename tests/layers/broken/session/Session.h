@@ -1,0 +1,4 @@
+// The program start is above the session.
+#include "app/ProgramStart.h"
+#include <QTimer>
+#include "session/Session.h"

@@ -1,0 +1,3 @@
+// A window may not reach the program start.
+#include <QWidget>
+#include "app/ProgramParts.h"
