@@ -44,9 +44,10 @@ void WriteHistory(const QString& path, std::int64_t bytes) {
 
 struct Histories {
     Histories() : folder(home.path() + '/') {
-        QDir().mkpath(folder + "pms");
-        WriteHistory(HistoryFilePath(folder, "small"), kSmallHistory);
-        WriteHistory(HistoryFilePath(folder, "large"), kLargeHistory);
+        // Where the viewer looks for the histories of the settings' server.
+        const QString histories = OpenServerHistoryFolder(folder, ClientSettings().ServerName);
+        WriteHistory(HistoryFilePath(histories, "small"), kSmallHistory);
+        WriteHistory(HistoryFilePath(histories, "large"), kLargeHistory);
     }
     QTemporaryDir home;
     QString folder;
