@@ -75,7 +75,9 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
 
     std::set<int> seen;
     std::set<int> left;
-    const std::map<int, std::string> firstLevels = Levels();
+    const std::map<int, std::string> atStart = Levels();
+    // Each player's level when first seen: bots leave soon, so those arriving later count too.
+    std::map<int, std::string> firstLevels = atStart;
     bool changed = false;
     const bool followed = QTest::qWaitFor(
         [&] {
@@ -83,23 +85,26 @@ TEST_F(PlayerListWithSandbox, PlayersArriveChangeAndLeaveAndTheListFollows) {
             for (const Player& player : session().players())
                 now.insert(player.id);
             for (int id : seen)
-                if (!now.contains(id))
+                if (!now.contains(id)) {
                     left.insert(id);
+                    // An id given again later is another player.
+                    firstLevels.erase(id);
+                }
             seen.insert(now.begin(), now.end());
             for (const auto& [id, level] : Levels())
-                if (firstLevels.contains(id) && firstLevels.at(id) != level)
+                if (const auto [first, isNew] = firstLevels.emplace(id, level); !isNew && first->second != level)
                     changed = true;
             // Every look is one between blocks: the list matches the records then.
             EXPECT_TRUE(ListFollowsTheRecords());
             const QString count = QString::number(session().players().Count());
             EXPECT_EQ(PlayerCountLabelOf(frame())->text(), "Players: " + count);
             EXPECT_EQ(TrayIconOf(frame())->toolTip(), "Quarv: " + count + " player(s)");
-            return changed && !left.empty() && seen.size() > firstLevels.size();
+            return changed && !left.empty() && seen.size() > atStart.size();
         },
         kWaitMs);
     EXPECT_TRUE(changed) << "no player changed its level";
     EXPECT_FALSE(left.empty()) << "no player left";
-    EXPECT_GT(seen.size(), firstLevels.size()) << "no player arrived";
+    EXPECT_GT(seen.size(), atStart.size()) << "no player arrived";
     ASSERT_TRUE(followed);
 
     // Visible, so sorted after every block: by rank, newest activity, then nickname.
