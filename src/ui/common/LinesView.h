@@ -17,7 +17,7 @@ class UiServices;
 // Both scroll bars, editable, no length limit.
 QPlainTextEdit* MakeLinesView(QWidget* parent);
 void ShowCommaList(QPlainTextEdit& view, std::string_view commaList);
-// Every character of the document as it came and as it was typed, lines ended by "\n".
+// Every character of the edit's QTextDocument as it came and as it was typed, lines ended by "\n".
 // toPlainText() would make each no-break space a plain one, so the text would go back changed.
 QString RawLines(const QTextDocument& document);
 QString RawLines(const QPlainTextEdit& view);

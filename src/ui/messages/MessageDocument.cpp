@@ -70,7 +70,7 @@ QVariant MessageDocument::loadResource(int type, const QUrl& name) {
             NotShown(name);
         } else {
             m_waiting.push_back(name);
-            // Not from inside the layout that asks: a refusal changes the document.
+            // Not from inside the layout that asks: a refusal changes the QTextDocument being laid out.
             QTimer::singleShot(0, this, &MessageDocument::StartWaitingFetches);
         }
     }
