@@ -1,5 +1,6 @@
 #include "core/SentActionRecorder.h"
 
+#include "core/FileListModel.h"
 #include "core/JournalValues.h"
 #include "core/WireText.h"
 #include "protocol/ToGameIds.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -36,6 +38,16 @@ QString Summarised(const QString& text) {
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line.size() > 200 ? line.left(199) + QChar(0x2026) : line;
+}
+
+// Where a warp sends its player or NPC: the half-tile steps from pos on, then the level.
+QString WarpDestination(std::string_view payload, std::size_t pos) {
+    if (pos + 2 > payload.size())
+        return {};
+    const double x = DecodeNum1(payload, pos) / 2.0;
+    const double y = DecodeNum1(payload, pos + 1) / 2.0;
+    return QCoreApplication::translate("SentActionRecorder", "%1 at %2, %3")
+        .arg(Wire(Rest(payload, pos + 2)), QString::number(x), QString::number(y));
 }
 
 } // namespace
@@ -73,6 +85,29 @@ QString SentActionRecorder::playerName(std::string_view encodedId) const {
     return name.isEmpty() ? QString::number(id) : name;
 }
 
+QString SentActionRecorder::npcName(std::string_view encodedNumber) const {
+    const int number = DecodeNum3(encodedNumber);
+    const QString name = m_nameOfNpc ? m_nameOfNpc(number) : QString();
+    return name.isEmpty() ? QString::number(number) : name;
+}
+
+QString SentActionRecorder::folderOfFiles() const {
+    return m_folderOfFiles ? Wire(m_folderOfFiles()) : QString();
+}
+
+QString SentActionRecorder::pathOfFile(std::string_view name) const {
+    return folderOfFiles() + Wire(name);
+}
+
+void SentActionRecorder::sentUpload(std::string_view header, std::size_t size) {
+    std::size_t pos = 0;
+    const std::string_view name = Str1At(header, pos);
+    record(JournalKind::FileUpload, pathOfFile(name),
+           QCoreApplication::translate("SentActionRecorder", "Upload of %1 (%2)")
+               .arg(Wire(name), QString::fromStdString(SizeText(static_cast<std::int32_t>(
+                                    std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()))))));
+}
+
 void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
                                 std::optional<QString> before, std::optional<QString> after) {
     if (m_revertSummary) {
@@ -98,15 +133,14 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         case TO_NPC_DELETE_NPC:
         case TO_NPC_WARP_NPC:
         case TO_NPC_RESET_NPC: {
-            const int number = DecodeNum3(payload);
-            const QString name = m_nameOfNpc ? m_nameOfNpc(number) : QString();
-            const QString target = name.isEmpty() ? QString::number(number) : name;
+            const QString target = npcName(payload);
             if (id == TO_NPC_DELETE_NPC)
                 record(JournalKind::NpcRemoved, target,
                        QCoreApplication::translate("SentActionRecorder", "NPC %1 deleted").arg(target));
             else if (id == TO_NPC_WARP_NPC)
                 record(JournalKind::NpcWarped, target,
-                       QCoreApplication::translate("SentActionRecorder", "NPC %1 warped").arg(target));
+                       QCoreApplication::translate("SentActionRecorder", "NPC %1 warped to %2")
+                           .arg(target, WarpDestination(payload, 3)));
             else
                 record(JournalKind::Reset, target,
                        QCoreApplication::translate("SentActionRecorder", "NPC %1 reset").arg(target));
@@ -147,7 +181,8 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
     case TO_GAME_WARP_PLAYER: {
         const QString target = playerName(payload.substr(0, 2));
         record(JournalKind::Warp, target,
-               QCoreApplication::translate("SentActionRecorder", "%1 warped").arg(target));
+               QCoreApplication::translate("SentActionRecorder", "%1 warped to %2")
+                   .arg(target, WarpDestination(payload, 2)));
         return;
     }
     case TO_GAME_DISCONNECT_PLAYER: {
@@ -164,10 +199,13 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
     }
     case TO_GAME_SET_OWN_ATTRIBUTES:
         // The status alone; the nickname and options a login sends are no staff action.
-        if (payload.size() == 2 && payload[0] == 'U')
+        if (payload.size() == 2 && payload[0] == 'U') {
+            const int status = DecodeNum1(payload, 1);
+            const QString name = m_statusName ? m_statusName(status) : QString();
             record(JournalKind::Status, QString(),
                    QCoreApplication::translate("SentActionRecorder", "Own status set to %1")
-                       .arg(DecodeNum1(payload, 1)));
+                       .arg(name.isEmpty() ? QString::number(status) : name));
+        }
         return;
     case TO_GAME_ADD_ACCOUNT:
     case TO_GAME_SET_ACCOUNT: {
@@ -240,29 +278,34 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         return;
     }
     case TO_GAME_DOWNLOAD_FILE:
-        record(JournalKind::FileDownload, Wire(payload),
+        record(JournalKind::FileDownload, pathOfFile(payload),
                QCoreApplication::translate("SentActionRecorder", "Download of %1").arg(Wire(payload)));
         return;
     case TO_GAME_DELETE_FILE:
-        record(JournalKind::FileDelete, Wire(payload),
+        record(JournalKind::FileDelete, pathOfFile(payload),
                QCoreApplication::translate("SentActionRecorder", "%1 deleted").arg(Wire(payload)));
         return;
     case TO_GAME_RENAME_FILE: {
-        const QString from = Wire(Str1At(payload, pos));
+        const std::string_view from = Str1At(payload, pos);
         const QString to = Wire(Str1At(payload, pos));
-        record(JournalKind::FileRename, from,
-               QCoreApplication::translate("SentActionRecorder", "%1 renamed to %2").arg(from, to));
+        record(JournalKind::FileRename, pathOfFile(from),
+               QCoreApplication::translate("SentActionRecorder", "%1 renamed to %2").arg(Wire(from), to));
         return;
     }
     case TO_GAME_MOVE_FILES: {
-        const QString folder = Wire(Str1At(payload, pos));
-        QStringList names;
+        const QString destination = Wire(Str1At(payload, pos));
+        const QString folder = folderOfFiles();
+        QStringList paths;
         for (const QString& name : CommaListLines(Rest(payload, pos)))
-            names << name;
-        record(JournalKind::FileMove, names.join(QStringLiteral(", ")),
-               QCoreApplication::translate("SentActionRecorder", "%n file(s) moved to %1", nullptr,
-                                           static_cast<int>(names.size()))
-                   .arg(folder));
+            paths << folder + name;
+        const int count = static_cast<int>(paths.size());
+        record(JournalKind::FileMove, paths.join(QStringLiteral(", ")),
+               folder.isEmpty()
+                   ? QCoreApplication::translate("SentActionRecorder", "%n file(s) moved to %1", nullptr, count)
+                         .arg(destination)
+                   : QCoreApplication::translate("SentActionRecorder", "%n file(s) moved from %1 to %2", nullptr,
+                                                 count)
+                         .arg(folder, destination));
         return;
     }
     default:

@@ -30,6 +30,14 @@ public:
 
     // A message was queued for the game server (or, with toNpc, the NPC server).
     void sent(bool toNpc, int id, std::string_view payload);
+    // An upload's raw message was queued: its header (the file name as a Str1) and the
+    // size of the file's bytes behind it.
+    void sentUpload(std::string_view header, std::size_t size);
+    // The file browser's current folder, which the bare file names of the file messages
+    // are in; the names alone while none is set.
+    void setFolderOfFiles(std::function<std::string()> folder) { m_folderOfFiles = std::move(folder); }
+    // The own status's name of a status index; the number while none is set.
+    void setStatusName(std::function<QString(int)> name) { m_statusName = std::move(name); }
     // The next row is a revert of another one: it is kept as a revert, with this summary.
     // An empty summary takes the mark back.
     void markNextAsRevert(const QString& summary) {
@@ -41,10 +49,15 @@ private:
                 std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
     std::optional<QString> takeLoaded(JournalKind kind, const QString& account);
     QString playerName(std::string_view encodedId) const;
+    QString npcName(std::string_view encodedNumber) const;
+    QString pathOfFile(std::string_view name) const;
+    QString folderOfFiles() const;
 
     ActionJournal& m_journal;
     std::function<QString(int)> m_nameOfPlayer;
     std::function<QString(int)> m_nameOfNpc;
+    std::function<std::string()> m_folderOfFiles;
+    std::function<QString(int)> m_statusName;
     std::map<std::pair<JournalKind, QString>, QString> m_loaded;
     std::optional<QString> m_revertSummary;
 };

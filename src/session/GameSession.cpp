@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <functional>
 #include <utility>
 #include <algorithm>
 
@@ -29,22 +30,27 @@ bool RefusedForItsContent(SendResult result) {
     return result == SendResult::LineBreakInPayload || result == SendResult::TooLarge;
 }
 
-// The game connection as the upload step sees it.
+// The game connection as the upload step sees it. queuedUpload hears of every upload
+// that went into the queue: raw messages bypass SendToGame, and so its journal.
 class ClientLink final : public GameLink {
 public:
-    explicit ClientLink(FramedConnection& client) : m_client(client) {}
+    ClientLink(FramedConnection& client, std::function<void(std::string_view, std::size_t)> queuedUpload)
+        : m_client(client), m_queuedUpload(std::move(queuedUpload)) {}
     std::size_t unsentBytes() const override { return m_client.sendQueueSize(); }
     SendResult SendToGame(int id, std::string_view payload) override {
         return m_client.QueueMessage(id, payload);
     }
     // A raw message is refused only for its size.
     SendResult SendUpload(std::string_view header, std::string_view data) override {
-        return m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data) ? SendResult::Queued
-                                                                          : SendResult::TooLarge;
+        if (!m_client.SendRawMessage(TO_GAME_UPLOAD_FILE, header, data))
+            return SendResult::TooLarge;
+        m_queuedUpload(header, data.size());
+        return SendResult::Queued;
     }
 
 private:
     FramedConnection& m_client;
+    std::function<void(std::string_view, std::size_t)> m_queuedUpload;
 };
 
 } // namespace
@@ -225,6 +231,7 @@ void GameSession::setJournal(ActionJournal* journal) {
             const ServerNpc* npc = m_npcs.FindNpcById(number);
             return npc ? TextFromWire(npc->NpcName) : QString();
         });
+    nameFilesAndStatus(*m_recorder);
     if (m_recorderConnected)
         return;
     m_recorderConnected = true;
@@ -240,6 +247,15 @@ void GameSession::setJournal(ActionJournal* journal) {
     connect(this, &GameSession::banReceived, this, [this](const FromGame::Ban& message) {
         if (m_recorder)
             m_recorder->loadedBan(message.account, message.banned, message.reason);
+    });
+}
+
+void GameSession::nameFilesAndStatus(SentActionRecorder& recorder) {
+    recorder.setFolderOfFiles([this] { return m_fileBrowser.CurrentFolder; });
+    recorder.setStatusName([this](int index) {
+        return index >= 0 && index < static_cast<int>(m_statusNames.size())
+                   ? TextFromWire(m_statusNames[static_cast<std::size_t>(index)])
+                   : QString();
     });
 }
 
@@ -323,7 +339,10 @@ bool GameSession::pollConnections() {
     if (m_gameConnection.get() != game)
         return cutShort;
     cutShort = cutShort || game->client().receiveCutShort();
-    ClientLink link(game->client());
+    ClientLink link(game->client(), [this](std::string_view header, std::size_t size) {
+        if (m_recorder)
+            m_recorder->sentUpload(header, size);
+    });
     m_fileTransfer.WatchStep();
     m_fileTransfer.UploadStep(&link);
     emit fileTransferTurn(link);

@@ -276,6 +276,8 @@ private:
     class Dispatch;
 
     void setState(SessionState state);
+    // What the journal's rows of file messages and the own status are named by.
+    void nameFilesAndStatus(SentActionRecorder& recorder);
     void onPollTimeout();
     // Whether a receive stopped at its time limit with bytes perhaps still waiting.
     bool pollConnections();

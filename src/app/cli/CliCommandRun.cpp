@@ -110,6 +110,9 @@ CliCommandRun::CliCommandRun(const CliRequest& request, const CliLogin& login, c
     m_session->setPlayerRows(this);
     m_session->setNpcRows(this);
     m_session->setFileTransferQuestions(this);
+    // The session records what it sends as the client's session does, uploads too; only
+    // a script, whose before the session does not know, is recorded here.
+    m_session->setJournal(&m_journal);
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(m_request.quietMilliseconds);
     connect(m_quietTimer, &QTimer::timeout, this, &CliCommandRun::onRosterSettled);
@@ -176,6 +179,7 @@ CliCommandRun::~CliCommandRun() {
     m_session->setPlayerRows(nullptr);
     m_session->setNpcRows(nullptr);
     m_session->setFileTransferQuestions(nullptr);
+    m_session->setJournal(nullptr);
 }
 
 void CliCommandRun::start() {
@@ -243,14 +247,12 @@ void CliCommandRun::onLoggedIn() {
     }
     switch (m_request.command) {
     case CliCommand::Toall:
-        if (sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)),
-                          Cli::tr("toall line")))
-            record(JournalKind::Toall, {}, TextFromWire(m_request.text));
+        sendAndFinish(m_session->SendToGame(TO_GAME_TOALL_MESSAGE, EncodeStr1(m_request.text)),
+                      Cli::tr("toall line"));
         break;
     case CliCommand::AdminMessage:
-        if (m_request.target.empty() &&
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message")))
-            record(JournalKind::AdminMessage, {}, TextFromWire(m_request.text));
+        if (m_request.target.empty())
+            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message"));
         break;
     case CliCommand::GetFile:
     case CliCommand::PutFile:
@@ -329,14 +331,9 @@ void CliCommandRun::onRosterSettled() {
         if (const Player* player =
                 FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
             const std::string payload = MakeRecipients({player->id}) + ToCommaList({m_request.text});
-            // The history keeps the text; the journal only says that one went.
-            if (sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
-                                                 payload, m_session->clock().UtcMillisecondsNow()),
-                              Cli::tr("message")))
-                record(JournalKind::PrivateMessage, TextFromWire(player->nickname),
-                       Cli::tr("Private message to %1, %2 bytes")
-                           .arg(TextFromWire(player->nickname))
-                           .arg(m_request.text.size()));
+            sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
+                                             payload, m_session->clock().UtcMillisecondsNow()),
+                          Cli::tr("message"));
             return;
         }
         break;
@@ -344,17 +341,14 @@ void CliCommandRun::onRosterSettled() {
         if (m_request.target.empty())
             return;
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::Nickname, refusal)) {
-            if (sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
-                              Cli::tr("message")))
-                record(JournalKind::AdminMessage, TextFromWire(player->nickname), TextFromWire(m_request.text));
+            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE, player->EncodeId() + m_request.text),
+                          Cli::tr("message"));
             return;
         }
         break;
     case CliCommand::Disconnect:
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrId, refusal)) {
-            if (sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request")))
-                record(JournalKind::Disconnect, TextFromWire(player->nickname),
-                       Cli::tr("Disconnected %1 (id %2)").arg(TextFromWire(player->nickname)).arg(player->id));
+            sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request"));
             return;
         }
         break;
@@ -496,10 +490,6 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
             fail(ExitStatus::Refused, m_lastStatus);
             return;
         }
-        record(JournalKind::FileUpload, TextFromWire(m_files.CurrentFolder + m_remoteName),
-               Cli::tr("Uploaded %1, %2 bytes")
-                   .arg(TextFromWire(m_files.CurrentFolder + m_remoteName))
-                   .arg(QFileInfo(m_request.localFile).size()));
         armAnswerTimeout();
         return;
     }
@@ -516,9 +506,7 @@ void CliCommandRun::onFileList(const FromGame::FileList& message) {
         return;
     }
     armAnswerTimeout();
-    if (queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request")))
-        record(JournalKind::FileDownload, TextFromWire(m_files.CurrentFolder + m_remoteName),
-               Cli::tr("Downloaded %1").arg(TextFromWire(m_files.CurrentFolder + m_remoteName)));
+    queued(m_session->SendToGame(TO_GAME_DOWNLOAD_FILE, m_remoteName), Cli::tr("request"));
 }
 
 void CliCommandRun::onDownloadEvent() {
