@@ -227,6 +227,36 @@ TEST_F(CliSandboxTest, FilesComeWholeAndGoWithTheFileBrowsersChecks) {
     EXPECT_FALSE(QFile::exists(m_cli.home() + "/none.nw"));
 }
 
+TEST_F(CliSandboxTest, WhatTheCommandsSendIsInTheJournalOnceAsTheClientRecordsIt) {
+    const QString local = WriteFile(m_cli.home() + "/noted.nw", QByteArray(5000, 'n'));
+    ASSERT_EQ(run({"put-file", local, "levels"}).status, 0);
+    // Refused before it could go: no row.
+    EXPECT_EQ(run({"put-file", local, "logs/"}).status, 1);
+    ASSERT_EQ(run({"get-file", "levels/noted.nw", m_cli.home() + "/back.nw"}).status, 0);
+    ASSERT_EQ(run({"admin-message", "mind the gap"}).status, 0);
+
+    const CliResult journal = m_cli.Run({"journal", "--json"});
+    ASSERT_EQ(journal.status, 0) << journal.err.toStdString();
+    const std::vector<QJsonObject> rows = JsonLines(journal.out);
+    ASSERT_EQ(rows.size(), 3u) << journal.out.toStdString();
+    const struct {
+        const char* kind;
+        const char* target;
+        const char* summary;
+    } expected[] = {
+        {"upload", "levels/noted.nw", "Upload of noted.nw (4.9 KB)"},
+        {"download", "levels/noted.nw", "Download of noted.nw"},
+        {"admin-message", "", "mind the gap"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].kind);
+        EXPECT_EQ(rows[i]["kind"], expected[i].kind);
+        EXPECT_EQ(rows[i]["target"], expected[i].target);
+        EXPECT_EQ(rows[i]["summary"], expected[i].summary);
+        EXPECT_EQ(rows[i]["game_server"], kServer);
+    }
+}
+
 TEST_F(CliSandboxTest, AStaffMemberIsMessagedAndDisconnectedByNicknameAndStaysAway) {
     CliProcess victim;
     victim.Start(onSandbox(victim, {"watch"}, "Victim"));
