@@ -2482,8 +2482,8 @@
             <translation>NPC %1 gelöscht</translation>
         </message>
         <message>
-            <source>NPC %1 warped</source>
-            <translation>NPC %1 gewarpt</translation>
+            <source>NPC %1 warped to %2</source>
+            <translation>NPC %1 gewarpt nach %2</translation>
         </message>
         <message>
             <source>NPC %1 reset</source>
@@ -2494,8 +2494,12 @@
             <translation>Waffe %1 gelöscht</translation>
         </message>
         <message>
-            <source>%1 warped</source>
-            <translation>%1 gewarpt</translation>
+            <source>%1 warped to %2</source>
+            <translation>%1 gewarpt nach %2</translation>
+        </message>
+        <message>
+            <source>%1 at %2, %3</source>
+            <translation>%1 bei %2, %3</translation>
         </message>
         <message>
             <source>%1 disconnected</source>
@@ -2556,6 +2560,31 @@
         <message>
             <source>%1 renamed to %2</source>
             <translation>%1 umbenannt in %2</translation>
+        </message>
+        <message>
+            <source>Upload of %1 (%2)</source>
+            <translation>Hochladen von %1 (%2)</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n file(s) moved to %1</source>
+            <translation>
+                <numerusform>%n Datei nach %1 verschoben</numerusform>
+                <numerusform>%n Dateien nach %1 verschoben</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n file(s) moved from %1 to %2</source>
+            <translation>
+                <numerusform>%n Datei von %1 nach %2 verschoben</numerusform>
+                <numerusform>%n Dateien von %1 nach %2 verschoben</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Private message of %n character(s)</source>
+            <translation>
+                <numerusform>Private Nachricht mit %n Zeichen</numerusform>
+                <numerusform>Private Nachricht mit %n Zeichen</numerusform>
+            </translation>
         </message>
     </context>
     <context>
