@@ -167,9 +167,14 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         for (int i = 0; i < count && 2 + 2 * static_cast<std::size_t>(i) + 2 <= payload.size(); ++i)
             names << playerName(payload.substr(2 + 2 * static_cast<std::size_t>(i), 2));
         const std::size_t textStart = std::min(payload.size(), 2 + 2 * static_cast<std::size_t>(count));
+        // The lines as they were typed, not their quoting on the wire.
+        const std::vector<QString> lines = CommaListLines(payload.substr(textStart));
+        qsizetype characters = lines.empty() ? 0 : static_cast<qsizetype>(lines.size()) - 1;
+        for (const QString& line : lines)
+            characters += line.size();
         record(JournalKind::PrivateMessage, names.join(QStringLiteral(", ")),
                QCoreApplication::translate("SentActionRecorder", "Private message of %n character(s)",
-                                           nullptr, static_cast<int>(payload.size() - textStart)));
+                                           nullptr, static_cast<int>(characters)));
         return;
     }
     case TO_GAME_ADMIN_MESSAGE_ALL:

@@ -211,10 +211,10 @@ const std::vector<KindCase>& KindCases() {
          [](KindsSession& s) {
              s.playerMenu("&Private Message");
              PrivateMessageWindow* writer = s.parts.messageEditors->openWriters().back();
-             writer->messageEdit()->setPlainText(QStringLiteral("secret words"));
+             writer->messageEdit()->setPlainText(QStringLiteral("secret, \"words\"\nand more"));
              writer->sendButton()->click();
          },
-         "gina", "Private message of", std::nullopt, std::nullopt, "secret"},
+         "gina", "Private message of 24 character(s)", std::nullopt, std::nullopt, "secret"},
         {"AdminMessageToOne", JournalKind::AdminMessage,
          [](KindsSession& s) {
              s.playerMenu("Admin &Message");
