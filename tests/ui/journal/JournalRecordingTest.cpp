@@ -344,12 +344,14 @@ TEST_F(JournalRevertTest, AnEditorTheStaffMemberHasOpenKeepsItsValueAndItsBefore
     answer(FROM_GAME_BAN, EncodeStr1("villain") + "!" + "spam");
     EXPECT_EQ(banEditor.reasonsView()->toPlainText(), QStringLiteral("mine"));
     EXPECT_FALSE(banEditor.bannedBox()->isChecked());
-    reverter.dialog()->cancelButton()->click();
     journal.actions.clear();
+    reverter.dialog()->okButton()->click();
     banEditor.bannedBox()->setChecked(true);
     banEditor.applyBan();
-    ASSERT_EQ(journal.actions.size(), 1u);
-    EXPECT_EQ(journal.actions[0].before, BanText({false, {QStringLiteral("mine")}}));
+    ASSERT_EQ(journal.actions.size(), 2u);
+    EXPECT_EQ(journal.actions[0].before, BanText({true, {QStringLiteral("spam")}}));
+    EXPECT_EQ(journal.actions[1].kind, JournalKind::BanEdit);
+    EXPECT_EQ(journal.actions[1].before, BanText({false, {QStringLiteral("mine")}}));
 
     // A question long unanswered is given up, and the reply is the editor's again.
     ASSERT_TRUE(reverter.revert(Edit(JournalKind::BanEdit, "villain", BanText({false, {}}),
