@@ -66,7 +66,7 @@ constexpr std::array<AttributeField, 18> kAttributeFields = {{
     {"Animation", &StoredAttributeForm::animation},
 }};
 constexpr std::array<const char*, 5> kColourKeys = {"Skincolor", "Coatcolor", "Sleevecolor", "Shoecolor",
-                                                     "Beltcolor"};
+                                                    "Beltcolor"};
 struct AttributeBit {
     const char* key;
     bool StoredAttributeForm::*flag;
@@ -178,16 +178,16 @@ std::optional<BanValue> BanFromText(const QString& text) {
 }
 
 QString AccountText(const AccountValue& value) {
-    return kEmail + value.email + QLatin1Char('\n') + kAccountBanned + YesNo(value.banned) + QLatin1Char('\n') +
-           kLoadOnly + YesNo(value.loadOnly) + QLatin1Char('\n') + kAdminLevel +
+    return kEmail + value.email + QLatin1Char('\n') + kAccountBanned + YesNo(value.banned) +
+           QLatin1Char('\n') + kLoadOnly + YesNo(value.loadOnly) + QLatin1Char('\n') + kAdminLevel +
            QString::number(value.adminLevel) + QLatin1Char('\n') + kAdminWorlds + value.adminWorlds +
            QLatin1Char('\n') + kBanReason + QLatin1Char('\n') + LinesText(value.banReason);
 }
 
 std::optional<AccountValue> AccountFromText(const QString& text) {
     const std::vector<QString> lines = DifferenceLines(text);
-    const std::array<const QString*, 6> keys = {&kEmail, &kAccountBanned, &kLoadOnly, &kAdminLevel, &kAdminWorlds,
-                                                &kBanReason};
+    const std::array<const QString*, 6> keys = {&kEmail,      &kAccountBanned, &kLoadOnly,
+                                                &kAdminLevel, &kAdminWorlds,   &kBanReason};
     if (lines.size() < keys.size())
         return std::nullopt;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -253,7 +253,8 @@ std::optional<AttributesValue> AttributesFromText(const QString& text) {
         }
         if (!bytes)
             return std::nullopt;
-        values[key == QLatin1String(kChestBytes) ? QString::fromLatin1(kChest) : key].push_back(std::move(*bytes));
+        values[key == QLatin1String(kChestBytes) ? QString::fromLatin1(kChest) : key].push_back(
+            std::move(*bytes));
     }
     // Each single field exactly once.
     const auto single = [&](const char* key) -> std::optional<std::string> {
@@ -276,7 +277,8 @@ std::optional<AttributesValue> AttributesFromText(const QString& text) {
         const auto found = std::find(kColourNames.begin(), kColourNames.end(), *name);
         if (found == kColourNames.end() && !name->empty())
             return std::nullopt;
-        value.form.colors[box] = found == kColourNames.end() ? -1 : static_cast<int>(found - kColourNames.begin());
+        value.form.colors[box] =
+            found == kColourNames.end() ? -1 : static_cast<int>(found - kColourNames.begin());
     }
     for (const AttributeBit& bit : kAttributeBits) {
         const std::optional<std::string> flag = single(bit.key);

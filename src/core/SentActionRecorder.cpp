@@ -63,8 +63,8 @@ void SentActionRecorder::loadedBan(std::string_view account, bool banned, std::s
 
 void SentActionRecorder::loadedAccount(const AccountRecord& record) {
     m_loaded[{JournalKind::AccountEdit, Wire(record.name)}] =
-        AccountText({Wire(record.email), record.banned, record.loadOnly, record.adminLevel, Wire(record.adminWorlds),
-                     CommaListLines(record.banReason)});
+        AccountText({Wire(record.email), record.banned, record.loadOnly, record.adminLevel,
+                     Wire(record.adminWorlds), CommaListLines(record.banReason)});
 }
 
 void SentActionRecorder::loadedAttributes(const AccountAttributes& record) {
@@ -283,8 +283,9 @@ void SentActionRecorder::recordAccount(int id, std::string_view payload) {
     after.adminWorlds = Wire(Str1At(payload, pos));
     after.banReason = CommaListLines(Str1At(payload, pos));
     const bool added = id == TO_GAME_ADD_ACCOUNT;
-    QString summary = added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
-                            : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
+    QString summary =
+        added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
+              : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
     if (password)
         summary += QCoreApplication::translate("SentActionRecorder", ", with a new password");
     record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary,
@@ -293,7 +294,8 @@ void SentActionRecorder::recordAccount(int id, std::string_view payload) {
 
 void SentActionRecorder::recordAttributes(std::string_view payload) {
     // What is sent is the reply's record without its leading number.
-    const std::optional<AccountAttributes> sent = DecodeAccountAttributes(EncodeNum2(0) + std::string(payload));
+    const std::optional<AccountAttributes> sent =
+        DecodeAccountAttributes(EncodeNum2(0) + std::string(payload));
     std::size_t pos = 0;
     const QString account = sent ? Wire(sent->account) : Wire(Str1At(payload, pos));
     record(JournalKind::AttributesEdit, account,

@@ -217,7 +217,8 @@ SendResult GameSession::askForJournal(const JournalQuestion& question, TargetSer
 bool GameSession::takeJournalQuestion(const JournalQuestion& reply) {
     const std::int64_t now = m_clock.UtcMillisecondsNow();
     // A question never answered must not take a reply the staff member asked for much later.
-    std::erase_if(m_journalQuestions, [now](const auto& asked) { return now - asked.second > kJournalAnswerMs; });
+    std::erase_if(m_journalQuestions,
+                  [now](const auto& asked) { return now - asked.second > kJournalAnswerMs; });
     const auto it = std::find_if(m_journalQuestions.begin(), m_journalQuestions.end(),
                                  [&reply](const auto& asked) { return asked.first == reply; });
     if (it == m_journalQuestions.end())

@@ -17,10 +17,10 @@
 #include "ui/common/DifferenceView.h"
 #include "ui/common/UiServices.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <array>
 #include <type_traits>
@@ -88,15 +88,18 @@ CurrentValue ValueOf(const JournalAnswer& answer) {
         [](const auto& reply) -> CurrentValue {
             using Reply = std::decay_t<decltype(reply)>;
             if constexpr (std::is_same_v<Reply, AccountRecord>)
-                return {AccountText({TextFromWire(reply.email), reply.banned, reply.loadOnly, reply.adminLevel,
-                                     TextFromWire(reply.adminWorlds), CommaListLines(reply.banReason)}),
-                        {}, {}};
+                return {
+                    AccountText({TextFromWire(reply.email), reply.banned, reply.loadOnly, reply.adminLevel,
+                                 TextFromWire(reply.adminWorlds), CommaListLines(reply.banReason)}),
+                    {},
+                    {}};
             else if constexpr (std::is_same_v<Reply, AccountAttributes>)
                 return {AttributesText(reply), reply, {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Rights>)
                 return {RightsText({reply.rightBits & 0xFFFFF, TextFromWire(reply.ipRange),
                                     CommaListLines(reply.folderRights)}),
-                        {}, {}};
+                        {},
+                        {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Comments>)
                 return {LinesText(CommaListLines(reply.comments)), {}, {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Ban>)
@@ -136,9 +139,10 @@ RevertDialog::RevertDialog(QWidget* parent) : QDialog(parent) {
 
 void RevertDialog::showRevert(const JournalEntry& entry, const QString& current, bool changedSince,
                               const QString& note) {
-    QString question = changedSince ? tr("Someone has changed this since the action. Overwrite the value it has "
-                                         "now with the one from before the action?")
-                                    : tr("Send the value from before the action to the server?");
+    QString question = changedSince
+                           ? tr("Someone has changed this since the action. Overwrite the value it has "
+                                "now with the one from before the action?")
+                           : tr("Send the value from before the action to the server?");
     if (!note.isEmpty())
         question += QLatin1Char('\n') + note;
     m_question->setText(question);
@@ -224,7 +228,8 @@ bool JournalReverter::revert(const JournalEntry& entry) {
         break;
     case JournalKind::AttributesEdit:
         question.reply = JournalReply::Attributes;
-        request = {TargetServer::Game, TO_GAME_GET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributesRequest(target)};
+        request = {TargetServer::Game, TO_GAME_GET_ACCOUNT_ATTRIBUTES,
+                   EncodeAccountAttributesRequest(target)};
         break;
     case JournalKind::CommentsEdit:
         question.reply = JournalReply::Comments;
@@ -277,9 +282,11 @@ bool JournalReverter::revert(const JournalEntry& entry) {
         break;
     }
     }
-    if (m_session.askForJournal(question, request.server, request.id, request.payload) != SendResult::Queued) {
-        warn(request.server == TargetServer::Npc ? tr("The NPC server is not connected; nothing was reverted.")
-                                                 : tr("The game server is not connected; nothing was reverted."));
+    if (m_session.askForJournal(question, request.server, request.id, request.payload) !=
+        SendResult::Queued) {
+        warn(request.server == TargetServer::Npc
+                 ? tr("The NPC server is not connected; nothing was reverted.")
+                 : tr("The game server is not connected; nothing was reverted."));
         return false;
     }
     m_pending = Pending{entry, question, {}, {}, {}};
@@ -330,7 +337,8 @@ std::optional<JournalReverter::Request> JournalReverter::requestOfBefore(const P
         const std::optional<BanValue> ban = BanFromText(before);
         if (!ban)
             return cannot();
-        return Request{TargetServer::Game, TO_GAME_SET_BAN, EncodeSetBan(account, ban->banned, WireLines(ban->reasons))};
+        return Request{TargetServer::Game, TO_GAME_SET_BAN,
+                       EncodeSetBan(account, ban->banned, WireLines(ban->reasons))};
     }
     case JournalKind::RightsEdit: {
         const std::optional<RightsValue> rights = RightsFromText(before);
@@ -395,8 +403,9 @@ std::optional<JournalReverter::Request> JournalReverter::requestOfBefore(const P
         const WireTextResult text = TextToWire(before);
         if (!text.ok())
             return cannot();
-        const EditorSendOutcome outcome = BuildEditorRequest(
-            {*ModeOf(entry.kind), text.bytes, pending.question.subject, pending.weaponImage, pending.question.npcId});
+        const EditorSendOutcome outcome =
+            BuildEditorRequest({*ModeOf(entry.kind), text.bytes, pending.question.subject,
+                                pending.weaponImage, pending.question.npcId});
         if (const auto* refusal = std::get_if<EditorRefusal>(&outcome)) {
             warn(TextFromWire(refusal->text));
             return std::nullopt;
@@ -424,8 +433,9 @@ void JournalReverter::onAccepted() {
     const bool sessionRecords = !ModeOf(entry.kind).has_value();
     if (sessionRecords)
         m_session.markNextSendAsRevert(summary, pending.current);
-    const SendResult sent = request->server == TargetServer::Npc ? m_session.SendToNpc(request->id, request->payload)
-                                                                 : m_session.SendToGame(request->id, request->payload);
+    const SendResult sent = request->server == TargetServer::Npc
+                                ? m_session.SendToNpc(request->id, request->payload)
+                                : m_session.SendToGame(request->id, request->payload);
     if (sent != SendResult::Queued) {
         if (sessionRecords)
             m_session.markNextSendAsRevert({});

@@ -29,7 +29,8 @@ public:
     explicit RevertDialog(QWidget* parent = nullptr);
     // changedSince: the server's value is no longer the row's after. note: what the
     // revert cannot put back, or empty.
-    void showRevert(const JournalEntry& entry, const QString& current, bool changedSince, const QString& note);
+    void showRevert(const JournalEntry& entry, const QString& current, bool changedSince,
+                    const QString& note);
 
     QLabel* questionLabel() const { return m_question; }
     DifferenceView* sinceView() const { return m_since; }

@@ -148,7 +148,8 @@ AccountAttributes StoredVillain() {
     record.number = 7;
     record.account = "villain";
     record.secondText = "unseen";
-    record.attributeText = "4" + EncodeStr1("a.nw") + "!" + EncodeNum1(5) + "\"" + EncodeNum1(9) + ";" + EncodeNum3(12);
+    record.attributeText =
+        "4" + EncodeStr1("a.nw") + "!" + EncodeNum1(5) + "\"" + EncodeNum1(9) + ";" + EncodeNum3(12);
     record.scriptFlags = {"f1", "f2"};
     record.openedChests = {"*4a.nw", std::string{char(110), char(36)} + "b.nw"};
     record.weapons = {"bow"};
@@ -161,9 +162,10 @@ TEST_F(JournalRecordingTest, AnAccountOrAttributesEditKeepsWhatItsEditorLoadedAs
     QSignalSpy accounts(&session, &GameSession::accountReceived);
     game.Send({{FROM_GAME_ACCOUNT, AccountReply("old@x", false, {"first"})}});
     ASSERT_TRUE(accounts.wait(10'000));
-    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT, EncodeStr1("villain") + EncodeStr1("") + EncodeStr1("new@x") +
-                                                          EncodeNum1(1) + EncodeNum1(0) + EncodeNum1(2) +
-                                                          EncodeStr1("all") + EncodeStr1("spam")),
+    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT, EncodeStr1("villain") + EncodeStr1("") +
+                                                          EncodeStr1("new@x") + EncodeNum1(1) +
+                                                          EncodeNum1(0) + EncodeNum1(2) + EncodeStr1("all") +
+                                                          EncodeStr1("spam")),
               SendResult::Queued);
     ASSERT_EQ(journal.actions.size(), 1u);
     EXPECT_EQ(journal.actions[0].before,
@@ -178,7 +180,8 @@ TEST_F(JournalRecordingTest, AnAccountOrAttributesEditKeepsWhatItsEditorLoadedAs
     AccountAttributes edited = StoredVillain();
     edited.attributeText = "4" + EncodeStr1("b.nw");
     edited.openedChests.pop_back();
-    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited)), SendResult::Queued);
+    ASSERT_EQ(session.SendToGame(TO_GAME_SET_ACCOUNT_ATTRIBUTES, EncodeAccountAttributes(edited)),
+              SendResult::Queued);
     ASSERT_EQ(journal.actions.size(), 2u);
     const JournalAction& action = journal.actions[1];
     ASSERT_TRUE(action.before && action.after);
@@ -230,8 +233,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return reverter.dialog()->isVisible(); }, 10'000));
     }
     const QWidget* shownEditor() const {
-        for (const QWidget* editor : std::initializer_list<const QWidget*>{&accountEditor, &attributesEditor, &rightsEditor,
-                                                               &commentsEditor, &banEditor, &textEditor})
+        for (const QWidget* editor : std::initializer_list<const QWidget*>{
+                 &accountEditor, &attributesEditor, &rightsEditor, &commentsEditor, &banEditor, &textEditor})
             if (editor->isVisible())
                 return editor;
         return nullptr;
@@ -255,7 +258,8 @@ TEST_F(JournalRevertTest, EachEditGoesBackToItsBeforeAndAValueChangedSinceIsNeve
     const std::vector<std::string> byTheEditor = Received(game, TO_GAME_SET_ACCOUNT_ATTRIBUTES, 1);
     ASSERT_EQ(byTheEditor.size(), 1u);
     AccountAttributes filled = StoredVillain();
-    filled.attributeText = "4" + EncodeStr1("b.nw") + "!" + EncodeNum1(5) + "\"" + EncodeNum1(9) + ";" + EncodeNum3(12);
+    filled.attributeText =
+        "4" + EncodeStr1("b.nw") + "!" + EncodeNum1(5) + "\"" + EncodeNum1(9) + ";" + EncodeNum3(12);
     filled.openedChests.pop_back();
     AccountAttributes filledAgain = filled;
     filledAgain.weapons.push_back("sword");
@@ -274,29 +278,42 @@ TEST_F(JournalRevertTest, EachEditGoesBackToItsBeforeAndAValueChangedSinceIsNeve
         std::string before;
     };
     const std::vector<Case> cases = {
-        {"account", Edit(JournalKind::AccountEdit, "villain",
-                         AccountText({QStringLiteral("old@x"), false, false, 2, QStringLiteral("all"),
-                                      {QStringLiteral("too long"), QStringLiteral("spam")}}),
-                         AccountText({QStringLiteral("new@x"), true, false, 2, QStringLiteral("all"),
-                                      {QStringLiteral("cheat")}})),
+        {"account",
+         Edit(JournalKind::AccountEdit, "villain",
+              AccountText({QStringLiteral("old@x"),
+                           false,
+                           false,
+                           2,
+                           QStringLiteral("all"),
+                           {QStringLiteral("too long"), QStringLiteral("spam")}}),
+              AccountText({QStringLiteral("new@x"),
+                           true,
+                           false,
+                           2,
+                           QStringLiteral("all"),
+                           {QStringLiteral("cheat")}})),
          false, TO_GAME_GET_ACCOUNT, "villain", FROM_GAME_ACCOUNT, AccountReply("new@x", true, {"cheat"}),
          AccountReply("other@x", true, {"cheat"}), TO_GAME_SET_ACCOUNT,
          // No password: the one the server has stays.
          EncodeStr1("villain") + EncodeStr1("") + EncodeStr1("old@x") + " " + " " + EncodeNum1(2) +
              EncodeStr1("all") + EncodeStr1("\"too long\",spam")},
-        {"ban", Edit(JournalKind::BanEdit, "villain", BanText({false, {QStringLiteral("old")}}),
-                     BanText({true, {QStringLiteral("spam")}})),
+        {"ban",
+         Edit(JournalKind::BanEdit, "villain", BanText({false, {QStringLiteral("old")}}),
+              BanText({true, {QStringLiteral("spam")}})),
          false, TO_GAME_GET_BAN, "villain", FROM_GAME_BAN, EncodeStr1("villain") + "!" + "spam",
          EncodeStr1("villain") + "!" + "spam,again", TO_GAME_SET_BAN, EncodeStr1("villain") + " " + "old"},
-        {"NPC script", Edit(JournalKind::NpcScript, "Guard", QStringLiteral("hello\nwait\n"),
-                            QStringLiteral("bye\nwait\n")),
+        {"NPC script",
+         Edit(JournalKind::NpcScript, "Guard", QStringLiteral("hello\nwait\n"),
+              QStringLiteral("bye\nwait\n")),
          true, TO_NPC_GET_NPC_SCRIPT, EncodeNum3(1001), FROM_NPC_NPC_SCRIPT, EncodeNum3(1001) + "bye,wait",
          EncodeNum3(1001) + "later,wait", TO_NPC_SET_NPC_SCRIPT, EncodeNum3(1001) + "hello,wait"},
-        {"stored attributes", Edit(JournalKind::AttributesEdit, "villain", AttributesText(StoredVillain()),
-                                   AttributesText(filled)),
+        {"stored attributes",
+         Edit(JournalKind::AttributesEdit, "villain", AttributesText(StoredVillain()),
+              AttributesText(filled)),
          false, TO_GAME_GET_ACCOUNT_ATTRIBUTES, EncodeStr1("villain") + EncodeStr1(""),
          FROM_GAME_ACCOUNT_ATTRIBUTES, EncodeNum2(7) + EncodeAccountAttributes(filled),
-         EncodeNum2(7) + EncodeAccountAttributes(filledAgain), TO_GAME_SET_ACCOUNT_ATTRIBUTES, byTheEditor[0]},
+         EncodeNum2(7) + EncodeAccountAttributes(filledAgain), TO_GAME_SET_ACCOUNT_ATTRIBUTES,
+         byTheEditor[0]},
     };
     for (const bool changedSince : {false, true}) {
         for (const Case& c : cases) {
@@ -316,7 +333,8 @@ TEST_F(JournalRevertTest, EachEditGoesBackToItsBeforeAndAValueChangedSinceIsNeve
             const std::vector<QString> now = Side(dialog->revertView(), true);
             EXPECT_EQ(Side(dialog->revertView(), false), DifferenceLines(*c.entry.before)) << name;
             if (changedSince) {
-                EXPECT_TRUE(dialog->questionLabel()->text().contains(QStringLiteral("changed this since"))) << name;
+                EXPECT_TRUE(dialog->questionLabel()->text().contains(QStringLiteral("changed this since")))
+                    << name;
                 EXPECT_EQ(Side(dialog->sinceView(), true), DifferenceLines(*c.entry.after)) << name;
                 EXPECT_EQ(Side(dialog->sinceView(), false), now) << name;
                 EXPECT_NE(now, DifferenceLines(*c.entry.after)) << name;
