@@ -267,7 +267,10 @@ bool JournalReverter::revert(const JournalEntry& entry) {
             break;
         default: {
             // The row names its NPC; the NPC server knows it by its number.
-            question.subject.clear();
+            if (!m_session.hasNpcConnection()) {
+                warn(tr("The NPC server is not connected; nothing was reverted."));
+                return false;
+            }
             question.npcId = npcNamed(entry.target);
             if (!question.npcId)
                 return false;

@@ -441,6 +441,18 @@ TEST_F(JournalRevertTest, WhatCannotGoBackIsNotOffered) {
         reverter.revert(Edit(JournalKind::BanEdit, "villain", QStringLiteral("x"), QStringLiteral("y"))));
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].icon, BoxIcon::Warning);
+
+    // A script row names its NPC: with none or two of that name, no other NPC's script is asked for.
+    StartSessions();
+    SetNpc(1001, "Guard");
+    SetNpc(1002, "Guard");
+    const JournalEntry script =
+        Edit(JournalKind::NpcScript, "Guard", QStringLiteral("a\n"), QStringLiteral("b\n"));
+    EXPECT_FALSE(reverter.revert(script));
+    EXPECT_FALSE(reverter.revert(Edit(JournalKind::NpcFlags, "Nobody", QStringLiteral("a\n"), QStringLiteral("b\n"))));
+    EXPECT_EQ(services.boxes.size(), 3u);
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_NPC_SCRIPT).empty());
+    EXPECT_TRUE(ReceivedAfterPoll(npc, TO_NPC_GET_NPC_FLAGS).empty());
 }
 
 } // namespace
