@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -40,10 +41,11 @@ public:
 TransfersPanel::TransfersPanel(TransferList& transfers, QWidget* parent) : QTreeView(parent), m_transfers(transfers) {
     setObjectName(QStringLiteral("transfersPanel"));
     setModel(&transfers);
+    setAccessibleName(tr("Transfers"));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setItemDelegateForColumn(TransferList::ProgressColumn, new ProgressDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(TransferList::NameColumn, QHeaderView::Stretch);
@@ -54,6 +56,10 @@ TransfersPanel::TransfersPanel(TransferList& transfers, QWidget* parent) : QTree
         header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     connect(&transfers, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { addButtons(first, last); });
+    connect(&transfers, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                updateButtons(topLeft.row(), bottomRight.row());
+            });
     connect(&transfers, &QAbstractItemModel::rowsInserted, this, &TransfersPanel::showWhileBusy);
     connect(&transfers, &QAbstractItemModel::rowsRemoved, this, &TransfersPanel::showWhileBusy);
     connect(&transfers, &QAbstractItemModel::modelReset, this, &TransfersPanel::showWhileBusy);
@@ -71,6 +77,21 @@ void TransfersPanel::addButtons(int first, int last) {
         connect(button, &QPushButton::clicked, this, [this, id] { emit cancelClicked(id); });
         setIndexWidget(at, button);
     }
+    updateButtons(first, last);
+}
+
+// An ended transfer cannot be cancelled again; its button says how it ended instead.
+void TransfersPanel::updateButtons(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        QPushButton* button = cancelButton(row);
+        if (button == nullptr)
+            continue;
+        const QModelIndex name = m_transfers.index(row, TransferList::NameColumn);
+        const QString description = name.data(Qt::AccessibleTextRole).toString();
+        const bool finished = name.data(TransferList::FinishedRole).toBool();
+        button->setEnabled(!finished);
+        button->setAccessibleName(finished ? description : tr("Cancel: %1").arg(description));
+    }
 }
 
 QPushButton* TransfersPanel::cancelButton(int row) const {
@@ -79,4 +100,30 @@ QPushButton* TransfersPanel::cancelButton(int row) const {
 
 void TransfersPanel::showWhileBusy() {
     setVisible(m_transfers.rowCount() > 0);
+}
+
+// While the pointer is on the rows, none of them moves: ended rows wait for it to leave.
+void TransfersPanel::enterEvent(QEnterEvent* event) {
+    m_transfers.setFinishedRowsHeld(true);
+    QTreeView::enterEvent(event);
+}
+
+void TransfersPanel::leaveEvent(QEvent* event) {
+    m_transfers.setFinishedRowsHeld(false);
+    QTreeView::leaveEvent(event);
+}
+
+void TransfersPanel::hideEvent(QHideEvent* event) {
+    m_transfers.setFinishedRowsHeld(false);
+    QTreeView::hideEvent(event);
+}
+
+void TransfersPanel::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && current.isValid()) {
+        if (!current.data(TransferList::FinishedRole).toBool())
+            emit cancelClicked(current.data(TransferList::IdRole).toInt());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
