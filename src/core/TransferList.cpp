@@ -169,9 +169,6 @@ void TransferList::Finish(int id, TransferEnd end) {
     if (ended.finished())
         return;
     ended.end = end;
-    // A whole file arrives at once: its bar fills as it ends.
-    if (end == TransferEnd::Done)
-        ended.done = std::max(ended.done, ended.total);
     ended.leavesAtMs = m_clock.UtcMillisecondsNow() + m_finishedRowMs;
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
     ScheduleLeaving();

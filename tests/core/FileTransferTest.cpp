@@ -593,10 +593,9 @@ TEST_F(FileTransferTest, ALargeDownloadShowsItsProgressRateAndTimeLeft) {
     EXPECT_EQ(cell(TransferList::TimeLeftColumn), "0:03");
     transfer.HandleRawData(FileData(900, "big.png", std::string(60000, 'b')));
     transfer.LargeFileEnd("big.png");
-    // Its row stays a moment, disabled, full, and saying how it ended.
+    // Its row stays a moment, disabled and saying how it ended.
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(cell(TransferList::ProgressColumn), "Done");
-    EXPECT_EQ(rows.Rows()[0].done, 100000);
     EXPECT_EQ(cell(TransferList::RateColumn), "");
     EXPECT_EQ(cell(TransferList::TimeLeftColumn), "");
     EXPECT_FALSE(rows.flags(rows.index(0, TransferList::NameColumn)).testFlag(Qt::ItemIsEnabled));
@@ -683,7 +682,6 @@ TEST_F(FileTransferTest, ACancelledLargeDownloadLeavesNothingAndIgnoresTheRest) 
     const TransferList& rows = transfer.transfers();
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.data(rows.index(0, TransferList::ProgressColumn)).toString(), "Cancelled");
-    EXPECT_EQ(rows.Rows()[0].done, 30000) << "its bar stays where it stopped";
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty()) << "its partial data goes";
     const std::size_t lines = events.statusLines.size();
     transfer.Cancel(id);

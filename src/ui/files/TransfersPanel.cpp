@@ -11,12 +11,17 @@
 
 namespace {
 
-// The bytes done of the total as a bar, with the text the model gives on it.
+// The bytes done of the total as a bar, with the text the model gives on it; an
+// ended transfer's row says only how it ended, greyed as the rest of its row.
 class ProgressDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.data(TransferList::FinishedRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         const qint64 total = index.data(TransferList::TotalRole).toLongLong();
         const qint64 done = index.data(TransferList::DoneRole).toLongLong();
         QStyleOptionProgressBar bar;
