@@ -278,7 +278,8 @@ bool StartLargeDownload(DemoRun& run) {
     }
     const auto& files = browser->model().Files();
     const auto rowOf = [&files, browser](const char* name) -> std::optional<QModelIndex> {
-        const auto file = std::find_if(files.begin(), files.end(), [name](const auto& entry) { return entry.Name == name; });
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [name](const auto& entry) { return entry.Name == name; });
         if (file == files.end())
             return std::nullopt;
         return browser->model().index(static_cast<int>(file - files.begin()), 0);
@@ -291,7 +292,8 @@ bool StartLargeDownload(DemoRun& run) {
     auto* once = new QObject(browser);
     QObject::connect(&transfers, &QAbstractItemModel::dataChanged, once, [&run, browser, &transfers, once] {
         const auto& rows = transfers.Rows();
-        const auto ended = std::find_if(rows.begin(), rows.end(), [](const TransferRow& row) { return row.finished(); });
+        const auto ended =
+            std::find_if(rows.begin(), rows.end(), [](const TransferRow& row) { return row.finished(); });
         const auto arriving = std::find_if(rows.begin(), rows.end(), [](const TransferRow& row) {
             return !row.finished() && row.done > 0 && row.done < row.total;
         });
@@ -302,7 +304,8 @@ bool StartLargeDownload(DemoRun& run) {
     });
     // The later View is the one opened.
     for (const QModelIndex& row : {*small, *large}) {
-        browser->fileList()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        browser->fileList()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
         browser->onViewClicked();
     }
     return true;

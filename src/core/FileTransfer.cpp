@@ -243,7 +243,8 @@ void FileTransfer::HandleRawData(std::string_view block) {
     const QString path = DownloadPath(name);
     const bool written = WriteWholeFile(path, content);
     RemovePending(name, written ? TransferEnd::Done : TransferEnd::Failed);
-    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
+    m_events.AddStatusText(
+        QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
     if (!written)
         return;
     SetFileTime(path, modified);
@@ -476,9 +477,10 @@ void FileTransfer::sessionClosed() {
         if (row.finished())
             continue;
         m_transfers.Finish(row.id, TransferEnd::Cancelled);
-        m_events.AddStatusText(row.kind == TransferKind::Download
-                                   ? QCoreApplication::translate("FileTransfer", "Download of %1 cancelled").arg(TextFromWire(row.name))
-                                   : QCoreApplication::translate("FileTransfer", "Upload of %1 cancelled").arg(TextFromWire(row.name)));
+        const char* text = row.kind == TransferKind::Download
+                               ? QT_TRANSLATE_NOOP("FileTransfer", "Download of %1 cancelled")
+                               : QT_TRANSLATE_NOOP("FileTransfer", "Upload of %1 cancelled");
+        m_events.AddStatusText(QCoreApplication::translate("FileTransfer", text).arg(TextFromWire(row.name)));
     }
     m_state.UploadQueue.clear();
     m_state.PendingDownloads.clear();

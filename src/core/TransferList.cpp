@@ -46,8 +46,8 @@ QString TimeLeftText(std::int64_t remaining, std::int64_t bytes, std::int64_t el
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(two(seconds % 60));
 }
 
-TransferList::TransferList(const Clock& clock, QObject* parent) : QAbstractTableModel(parent), m_clock(clock) {
-    m_leaveTimer.setObjectName(QStringLiteral("finishedRowsTimer"));
+TransferList::TransferList(const Clock& clock, QObject* parent)
+    : QAbstractTableModel(parent), m_clock(clock) {
     m_leaveTimer.setSingleShot(true);
     connect(&m_leaveTimer, &QTimer::timeout, this, &TransferList::RemoveLeavers);
 }
@@ -123,8 +123,9 @@ QString TransferList::Description(const TransferRow& row) const {
         return download ? QCoreApplication::translate("TransferList", "Download of %1").arg(name)
                         : QCoreApplication::translate("TransferList", "Upload of %1").arg(name);
     const QString end = TransferEndText(row.end);
-    return download ? QCoreApplication::translate("TransferList", "Download of %1, finished: %2").arg(name, end)
-                    : QCoreApplication::translate("TransferList", "Upload of %1, finished: %2").arg(name, end);
+    return download
+               ? QCoreApplication::translate("TransferList", "Download of %1, finished: %2").arg(name, end)
+               : QCoreApplication::translate("TransferList", "Upload of %1, finished: %2").arg(name, end);
 }
 
 int TransferList::RowIndex(int id) const {
@@ -223,7 +224,8 @@ void TransferList::ScheduleLeaving() {
         return;
     }
     // Asked again when it fires: the clock decides, and a clock set back waits no longer than one row's time.
-    const std::int64_t wait = std::clamp<std::int64_t>(*next - m_clock.UtcMillisecondsNow(), 0, m_finishedRowMs);
+    const std::int64_t wait =
+        std::clamp<std::int64_t>(*next - m_clock.UtcMillisecondsNow(), 0, m_finishedRowMs);
     m_leaveTimer.start(static_cast<int>(wait));
 }
 

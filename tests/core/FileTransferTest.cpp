@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -248,7 +248,8 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     const std::size_t lines = events.statusLines.size();
     transfer.sessionClosed();
     // Both say they were cancelled, in the panel and in the status pane.
-    EXPECT_EQ(std::vector<std::string>(events.statusLines.begin() + static_cast<std::ptrdiff_t>(lines), events.statusLines.end()),
+    EXPECT_EQ(std::vector<std::string>(events.statusLines.begin() + static_cast<std::ptrdiff_t>(lines),
+                                       events.statusLines.end()),
               (std::vector<std::string>{"Download of big.png cancelled", "Download of other.nw cancelled"}));
     for (const TransferRow& row : transfer.transfers().Rows())
         EXPECT_EQ(row.end, TransferEnd::Cancelled) << row.name;
@@ -599,7 +600,8 @@ TEST_F(FileTransferTest, ALargeDownloadShowsItsProgressRateAndTimeLeft) {
     EXPECT_EQ(cell(TransferList::RateColumn), "");
     EXPECT_EQ(cell(TransferList::TimeLeftColumn), "");
     EXPECT_FALSE(rows.flags(rows.index(0, TransferList::NameColumn)).testFlag(Qt::ItemIsEnabled));
-    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::AccessibleTextRole).toString(), "Download of big.png, finished: Done");
+    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::AccessibleTextRole).toString(),
+              "Download of big.png, finished: Done");
 
     // The next transfer takes its place at once; whole files and failures end their rows too.
     transfer.AddPendingDownload("a.nw", 1);
