@@ -175,15 +175,6 @@ void TransferList::Finish(int id, TransferEnd end) {
     ScheduleLeaving();
 }
 
-void TransferList::Clear() {
-    m_leaveTimer.stop();
-    if (m_rows.empty())
-        return;
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
-}
-
 void TransferList::setFinishedRowsHeld(bool held) {
     if (held == m_held)
         return;

@@ -71,7 +71,6 @@ public:
     void SetDone(int id, std::int64_t done);
     // A running row ends; an ended one stays as it ended.
     void Finish(int id, TransferEnd end);
-    void Clear();
     // While held, ended rows stay even when their time is up; they go once released.
     void setFinishedRowsHeld(bool held);
     void setFinishedRowMs(std::int64_t milliseconds);

@@ -85,7 +85,7 @@ void TransfersPanel::addButtons(int first, int last) {
     updateButtons(first, last);
 }
 
-// An ended transfer cannot be cancelled again; its button says how it ended instead.
+// An ended transfer cannot be cancelled again; its disabled button tells a screen reader how it ended.
 void TransfersPanel::updateButtons(int first, int last) {
     for (int row = first; row <= last; ++row) {
         QPushButton* button = cancelButton(row);
