@@ -2938,12 +2938,48 @@
             <source>Time left</source>
             <translation>Restzeit</translation>
         </message>
+        <message>
+            <source>Done</source>
+            <translation>Fertig</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>Abgebrochen</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>Fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Download of %1</source>
+            <translation>Herunterladen von %1</translation>
+        </message>
+        <message>
+            <source>Upload of %1</source>
+            <translation>Hochladen von %1</translation>
+        </message>
+        <message>
+            <source>Download of %1, finished: %2</source>
+            <translation>Herunterladen von %1, beendet: %2</translation>
+        </message>
+        <message>
+            <source>Upload of %1, finished: %2</source>
+            <translation>Hochladen von %1, beendet: %2</translation>
+        </message>
     </context>
     <context>
         <name>TransfersPanel</name>
         <message>
             <source>Cancel</source>
             <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Transfers</source>
+            <translation>Übertragungen</translation>
+        </message>
+        <message>
+            <source>Cancel: %1</source>
+            <translation>Abbrechen: %1</translation>
         </message>
     </context>
     <context>
