@@ -197,5 +197,7 @@ void SeedSampleFiles(const fs::path& root) {
     for (char& byte : banner)
         byte = static_cast<char>(random() & 0xFF);
     write("images/banner.png", banner);
+    // Small, so that it comes whole beside the banner's pieces.
+    write("images/icon.gif", std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
     fs::create_directories(root / "uploads");
 }

@@ -1220,6 +1220,30 @@
             <source>The revert could not be sent; nothing was reverted.</source>
             <translation>Die Rücknahme konnte nicht gesendet werden; nichts wurde zurückgenommen.</translation>
         </message>
+        <message>
+            <source>More than one NPC is named %1; nothing was reverted.</source>
+            <translation>Mehr als ein NPC heißt %1; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>No NPC named %1 is on the NPC server now; nothing was reverted.</source>
+            <translation>Auf dem NPC-Server ist jetzt kein NPC namens %1; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>The NPC server is not connected; nothing was reverted.</source>
+            <translation>Der NPC-Server ist nicht verbunden; nichts wurde zurückgenommen.</translation>
+        </message>
+        <message>
+            <source>A password the action set stays as it is: the journal never keeps one.</source>
+            <translation>Ein Passwort, das die Aktion gesetzt hat, bleibt, wie es ist: Das Journal speichert nie eines.</translation>
+        </message>
+        <message>
+            <source>Kills, deaths, online time and the other counts stay as they are now.</source>
+            <translation>Kills, Tode, Online-Zeit und die anderen Zählwerte bleiben, wie sie jetzt sind.</translation>
+        </message>
+        <message>
+            <source>The weapon keeps the image it has now.</source>
+            <translation>Die Waffe behält das Bild, das sie jetzt hat.</translation>
+        </message>
     </context>
     <context>
         <name>JournalWindow</name>
@@ -2943,12 +2967,48 @@
             <source>Time left</source>
             <translation>Restzeit</translation>
         </message>
+        <message>
+            <source>Done</source>
+            <translation>Fertig</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>Abgebrochen</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>Fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Download of %1</source>
+            <translation>Herunterladen von %1</translation>
+        </message>
+        <message>
+            <source>Upload of %1</source>
+            <translation>Hochladen von %1</translation>
+        </message>
+        <message>
+            <source>Download of %1, finished: %2</source>
+            <translation>Herunterladen von %1, beendet: %2</translation>
+        </message>
+        <message>
+            <source>Upload of %1, finished: %2</source>
+            <translation>Hochladen von %1, beendet: %2</translation>
+        </message>
     </context>
     <context>
         <name>TransfersPanel</name>
         <message>
             <source>Cancel</source>
             <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Transfers</source>
+            <translation>Übertragungen</translation>
+        </message>
+        <message>
+            <source>Cancel: %1</source>
+            <translation>Abbrechen: %1</translation>
         </message>
     </context>
     <context>

@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -254,9 +255,11 @@ bool SendAccountsQuery(DemoRun& run) {
 
 constexpr char kLargeFileFolder[] = "images/";
 constexpr char kLargeFile[] = "banner.png";
+constexpr char kSmallFile[] = "icon.gif";
 
-// The browser on the folder of the sandbox's large file, then View on it; the
-// picture is taken when its first piece has arrived, with the rest still to come.
+// The browser on the folder of the sandbox's large file, then View on a small file
+// and on the large one; the picture is taken when the small one has arrived (its
+// row greyed) and the large one's first piece, with the rest still to come.
 bool StartLargeDownload(DemoRun& run) {
     FileBrowserWindow* browser = run.context.fileBrowserWindow;
     if (browser == nullptr)
@@ -274,22 +277,37 @@ bool StartLargeDownload(DemoRun& run) {
         return false;
     }
     const auto& files = browser->model().Files();
-    const auto file = std::find_if(files.begin(), files.end(), [](const auto& entry) { return entry.Name == kLargeFile; });
-    if (file == files.end())
+    const auto rowOf = [&files, browser](const char* name) -> std::optional<QModelIndex> {
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [name](const auto& entry) { return entry.Name == name; });
+        if (file == files.end())
+            return std::nullopt;
+        return browser->model().index(static_cast<int>(file - files.begin()), 0);
+    };
+    const std::optional<QModelIndex> small = rowOf(kSmallFile);
+    const std::optional<QModelIndex> large = rowOf(kLargeFile);
+    if (!small || !large)
         return false;
-    const QModelIndex row = browser->model().index(static_cast<int>(file - files.begin()), 0);
-    browser->fileList()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     TransferList& transfers = browser->transfers();
     auto* once = new QObject(browser);
     QObject::connect(&transfers, &QAbstractItemModel::dataChanged, once, [&run, browser, &transfers, once] {
         const auto& rows = transfers.Rows();
-        if (!run.heldPicture.isNull() || rows.empty() || rows.front().done <= 0 ||
-            rows.front().done >= rows.front().total)
+        const auto ended =
+            std::find_if(rows.begin(), rows.end(), [](const TransferRow& row) { return row.finished(); });
+        const auto arriving = std::find_if(rows.begin(), rows.end(), [](const TransferRow& row) {
+            return !row.finished() && row.done > 0 && row.done < row.total;
+        });
+        if (!run.heldPicture.isNull() || ended == rows.end() || arriving == rows.end())
             return;
         run.heldPicture = browser->grab();
         once->deleteLater();
     });
-    browser->onViewClicked();
+    // The later View is the one opened.
+    for (const QModelIndex& row : {*small, *large}) {
+        browser->fileList()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        browser->onViewClicked();
+    }
     return true;
 }
 

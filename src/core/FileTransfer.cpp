@@ -122,7 +122,7 @@ bool FileTransfer::IsPending(std::string_view name) const {
                        [name](const std::string& pending) { return SameWithoutCase(pending, name); });
 }
 
-bool FileTransfer::RemovePending(std::string_view name) {
+bool FileTransfer::RemovePending(std::string_view name, TransferEnd end) {
     auto& pending = m_state.PendingDownloads;
     const auto found = std::find_if(pending.begin(), pending.end(),
                                     [name](const std::string& entry) { return SameWithoutCase(entry, name); });
@@ -130,7 +130,7 @@ bool FileTransfer::RemovePending(std::string_view name) {
         return false;
     pending.erase(found);
     if (const std::optional<int> row = m_transfers.FindDownload(name))
-        m_transfers.Remove(*row);
+        m_transfers.Finish(*row, end);
     if (!IsPending(name))
         m_state.AnnouncedSizes.erase(LowerAscii(name));
     return true;
@@ -156,7 +156,7 @@ bool FileTransfer::StartEditOrView(const std::string& name, std::int64_t size, b
 }
 
 void FileTransfer::WithdrawDownload(const std::string& name) {
-    RemovePending(name);
+    RemovePending(name, TransferEnd::Failed);
     if (name == m_state.OpenAfterDownload)
         m_state.OpenAfterDownload.clear();
 }
@@ -172,9 +172,9 @@ void FileTransfer::ForgetPendingDownloads() {
     m_state.PendingDownloads.clear();
     m_state.AnnouncedSizes.clear();
     for (const TransferRow& row : std::vector<TransferRow>(m_transfers.Rows())) {
-        if (row.kind != TransferKind::Download)
+        if (row.kind != TransferKind::Download || row.finished())
             continue;
-        m_transfers.Remove(row.id);
+        m_transfers.Finish(row.id, TransferEnd::Cancelled);
         // However a download ends unfinished, the status pane says so, as Cancel does.
         m_events.AddStatusText(
             QCoreApplication::translate("FileTransfer", "Download of %1 cancelled").arg(TextFromWire(row.name)));
@@ -184,10 +184,10 @@ void FileTransfer::ForgetPendingDownloads() {
 
 void FileTransfer::Cancel(int transferId) {
     const TransferRow* found = m_transfers.Row(transferId);
-    if (found == nullptr)
+    if (found == nullptr || found->finished())
         return;
     const TransferRow row = *found;
-    m_transfers.Remove(transferId);
+    m_transfers.Finish(transferId, TransferEnd::Cancelled);
     if (row.kind == TransferKind::Upload) {
         auto& queue = m_state.UploadQueue;
         const auto queued = std::find(queue.begin(), queue.end(), row.localPath);
@@ -233,16 +233,19 @@ void FileTransfer::HandleRawData(std::string_view block) {
         return;
     }
     const std::int64_t announced = AnnouncedSize(name);
-    RemovePending(name);
     if (static_cast<std::int64_t>(content.size()) != announced) {
+        RemovePending(name, TransferEnd::Failed);
         if (name == m_state.OpenAfterDownload)
             m_state.OpenAfterDownload.clear();
         m_events.AddStatusText(SizeMismatchText(name, static_cast<qint64>(content.size()), announced));
         return;
     }
-    m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
     const QString path = DownloadPath(name);
-    if (!WriteWholeFile(path, content))
+    const bool written = WriteWholeFile(path, content);
+    RemovePending(name, written ? TransferEnd::Done : TransferEnd::Failed);
+    m_events.AddStatusText(
+        QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
+    if (!written)
         return;
     SetFileTime(path, modified);
     if (name == m_state.OpenAfterDownload)
@@ -327,7 +330,7 @@ void FileTransfer::LargeFileEnd(const std::string& name) {
             QFile::rename(piecesPath, path);
         }
     }
-    RemovePending(name);
+    RemovePending(name, TransferEnd::Done);
     m_events.AddStatusText(QCoreApplication::translate("FileTransfer", "Downloaded file %1").arg(TextFromWire(name)));
     if (name == m_state.OpenAfterDownload)
         OpenDownloadedFile();
@@ -336,7 +339,7 @@ void FileTransfer::LargeFileEnd(const std::string& name) {
 void FileTransfer::DownloadFailed(const std::string& name) {
     if (!IsSafeDownloadName(name) || !IsPending(name))
         return;
-    RemovePending(name);
+    RemovePending(name, TransferEnd::Failed);
     if (name == m_state.OpenAfterDownload)
         m_state.OpenAfterDownload.clear();
     // A drag-out that waits for this file still finds one.
@@ -426,30 +429,39 @@ void FileTransfer::UploadStep(GameLink* link) {
             return;
         const QString path = m_state.UploadQueue.front();
         m_state.UploadQueue.pop_front();
-        if (const std::optional<int> row = m_transfers.FindUpload(path))
-            m_transfers.Remove(*row);
+        const std::optional<int> row = m_transfers.FindUpload(path);
+        // Ended before it is reported: a box that reports it runs the poll meanwhile.
+        const auto finish = [&](TransferEnd end) {
+            if (row)
+                m_transfers.Finish(*row, end);
+        };
         const UploadName name = UploadNameOf(path);
         if (!name.refusal.isEmpty()) {
+            finish(TransferEnd::Failed);
             m_events.UploadRefused(name.refusal);
             continue;
         }
         QFile file(path);
         // A file that grew past the limit since it was queued is refused as at the drop.
         if (file.size() > kMaxUploadSize) {
+            finish(TransferEnd::Failed);
             m_events.AddStatusText(TooBigText(path));
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
+            finish(TransferEnd::Failed);
             m_events.UploadUnreadable(path);
             return;
         }
         const QByteArray bytes = file.read(kMaxUploadSize + 1);
         if (bytes.size() > kMaxUploadSize) {
+            finish(TransferEnd::Failed);
             m_events.AddStatusText(TooBigText(path));
             continue;
         }
         const SendResult sent = link->SendUpload(
             EncodeStr1(name.bytes), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        finish(sent == SendResult::Queued ? TransferEnd::Done : TransferEnd::Failed);
         if (sent != SendResult::Queued) {
             m_events.UploadNotSent(sent);
             return;
@@ -460,7 +472,16 @@ void FileTransfer::UploadStep(GameLink* link) {
 }
 
 void FileTransfer::sessionClosed() {
-    m_transfers.Clear();
+    // Nothing of them goes on: the panel and the status pane say so, as after a Cancel.
+    for (const TransferRow& row : std::vector<TransferRow>(m_transfers.Rows())) {
+        if (row.finished())
+            continue;
+        m_transfers.Finish(row.id, TransferEnd::Cancelled);
+        const char* text = row.kind == TransferKind::Download
+                               ? QT_TRANSLATE_NOOP("FileTransfer", "Download of %1 cancelled")
+                               : QT_TRANSLATE_NOOP("FileTransfer", "Upload of %1 cancelled");
+        m_events.AddStatusText(QCoreApplication::translate("FileTransfer", text).arg(TextFromWire(row.name)));
+    }
     m_state.UploadQueue.clear();
     m_state.PendingDownloads.clear();
     m_state.AnnouncedSizes.clear();

@@ -148,7 +148,8 @@ public:
     bool InDownloadFolder(const QString& path) const;
 
 private:
-    bool RemovePending(std::string_view name);
+    // The name's oldest row ends as given.
+    bool RemovePending(std::string_view name, TransferEnd end);
     std::int64_t AnnouncedSize(std::string_view name) const;
     QString PiecesPath(std::string_view name) const;
     void HandlePiece(const std::string& name, std::string_view content, std::uint32_t modified);

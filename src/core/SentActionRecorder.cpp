@@ -3,6 +3,9 @@
 #include "core/FileListModel.h"
 #include "core/JournalValues.h"
 #include "core/WireText.h"
+#include "protocol/AccountAttributes.h"
+#include "protocol/AccountRecord.h"
+#include "protocol/GameMessageDecoders.h"
 #include "protocol/ToGameIds.h"
 #include "protocol/ToNpcIds.h"
 #include "protocol/WireCodec.h"
@@ -70,6 +73,27 @@ void SentActionRecorder::loadedBan(std::string_view account, bool banned, std::s
     m_loaded[{JournalKind::BanEdit, Wire(account)}] = BanText({banned, CommaListLines(reasons)});
 }
 
+void SentActionRecorder::loadedAccount(const AccountRecord& record) {
+    m_loaded[{JournalKind::AccountEdit, Wire(record.name)}] =
+        AccountText({Wire(record.email), record.banned, record.loadOnly, record.adminLevel,
+                     Wire(record.adminWorlds), CommaListLines(record.banReason)});
+}
+
+void SentActionRecorder::loadedAttributes(const AccountAttributes& record) {
+    m_loaded[{JournalKind::AttributesEdit, Wire(record.account)}] = AttributesText(record);
+}
+
+void SentActionRecorder::markNextAsRevert(const QString& summary, std::optional<QString> before) {
+    m_revertSummary = summary.isEmpty() ? std::nullopt : std::optional<QString>(summary);
+    m_revertBefore = m_revertSummary ? std::move(before) : std::nullopt;
+}
+
+std::optional<QString> SentActionRecorder::beforeOf(JournalKind kind, const QString& account) {
+    if (m_revertSummary)
+        return m_revertBefore;
+    return takeLoaded(kind, account);
+}
+
 std::optional<QString> SentActionRecorder::takeLoaded(JournalKind kind, const QString& account) {
     const auto it = m_loaded.find({kind, account});
     if (it == m_loaded.end())
@@ -114,6 +138,7 @@ void SentActionRecorder::record(JournalKind kind, QString target, QString summar
         kind = JournalKind::Revert;
         summary = *m_revertSummary;
         m_revertSummary.reset();
+        m_revertBefore.reset();
     }
     m_journal.record({kind, std::move(target), Summarised(summary), std::move(before), std::move(after)});
 }
@@ -213,34 +238,9 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         }
         return;
     case TO_GAME_ADD_ACCOUNT:
-    case TO_GAME_SET_ACCOUNT: {
-        const QString account = Wire(Str1At(payload, pos));
-        // The password is never kept: only whether one was sent.
-        const bool password = !Str1At(payload, pos).empty();
-        const QString email = Wire(Str1At(payload, pos));
-        const bool banned = pos < payload.size() && DecodeNum1(payload, pos) == 1;
-        const bool loadOnly = pos + 1 < payload.size() && DecodeNum1(payload, pos + 1) == 1;
-        const int level = pos + 2 < payload.size() ? DecodeNum1(payload, pos + 2) : 0;
-        pos += 3;
-        const QString worlds = Wire(Str1At(payload, pos));
-        const std::vector<QString> reason = CommaListLines(Str1At(payload, pos));
-        const QString after = QStringLiteral("E-mail: %1\nBanned: %2\nLoad only: %3\nAdmin level: %4\n"
-                                             "Admin worlds: %5\nBan reason:\n")
-                                  .arg(email, banned ? QStringLiteral("yes") : QStringLiteral("no"),
-                                       loadOnly ? QStringLiteral("yes") : QStringLiteral("no"))
-                                  .arg(level)
-                                  .arg(worlds) +
-                              LinesText(reason);
-        const bool added = id == TO_GAME_ADD_ACCOUNT;
-        QString summary =
-            added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
-                  : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
-        if (password)
-            summary += QCoreApplication::translate("SentActionRecorder", ", with a new password");
-        record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary, std::nullopt,
-               after);
+    case TO_GAME_SET_ACCOUNT:
+        recordAccount(id, payload);
         return;
-    }
     case TO_GAME_DELETE_ACCOUNT: {
         const QString account = Wire(payload);
         record(JournalKind::AccountDeleted, account,
@@ -248,8 +248,7 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         return;
     }
     case TO_GAME_SET_ACCOUNT_ATTRIBUTES:
-        record(JournalKind::AttributesEdit, Wire(Str1At(payload, pos)),
-               QCoreApplication::translate("SentActionRecorder", "Stored attributes set"));
+        recordAttributes(payload);
         return;
     case TO_GAME_SET_RIGHTS: {
         const QString account = Wire(Str1At(payload, pos));
@@ -260,7 +259,7 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         const std::string_view folders = Rest(payload, pos + 2).substr(0, static_cast<std::size_t>(length));
         record(JournalKind::RightsEdit, account,
                QCoreApplication::translate("SentActionRecorder", "Rights of %1 set").arg(account),
-               takeLoaded(JournalKind::RightsEdit, account),
+               beforeOf(JournalKind::RightsEdit, account),
                RightsText({bits, ipRange, CommaListLines(folders)}));
         return;
     }
@@ -268,7 +267,7 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         const QString account = Wire(Str1At(payload, pos));
         record(JournalKind::CommentsEdit, account,
                QCoreApplication::translate("SentActionRecorder", "Comments of %1 set").arg(account),
-               takeLoaded(JournalKind::CommentsEdit, account), LinesText(CommaListLines(Rest(payload, pos))));
+               beforeOf(JournalKind::CommentsEdit, account), LinesText(CommaListLines(Rest(payload, pos))));
         return;
     }
     case TO_GAME_SET_BAN: {
@@ -279,7 +278,7 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
                banned ? QCoreApplication::translate("SentActionRecorder", "%1 banned").arg(account)
                       : QCoreApplication::translate("SentActionRecorder", "Ban of %1 lifted or kept off")
                             .arg(account),
-               takeLoaded(JournalKind::BanEdit, account), BanText(after));
+               beforeOf(JournalKind::BanEdit, account), BanText(after));
         return;
     }
     case TO_GAME_DOWNLOAD_FILE:
@@ -316,4 +315,39 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
     default:
         return;
     }
+}
+
+void SentActionRecorder::recordAccount(int id, std::string_view payload) {
+    std::size_t pos = 0;
+    const QString account = Wire(Str1At(payload, pos));
+    // The password is never kept: only whether one was sent.
+    const bool password = !Str1At(payload, pos).empty();
+    AccountValue after;
+    after.email = Wire(Str1At(payload, pos));
+    after.banned = pos < payload.size() && DecodeNum1(payload, pos) == 1;
+    after.loadOnly = pos + 1 < payload.size() && DecodeNum1(payload, pos + 1) == 1;
+    after.adminLevel = pos + 2 < payload.size() ? DecodeNum1(payload, pos + 2) : 0;
+    pos += 3;
+    after.adminWorlds = Wire(Str1At(payload, pos));
+    after.banReason = CommaListLines(Str1At(payload, pos));
+    const bool added = id == TO_GAME_ADD_ACCOUNT;
+    QString summary =
+        added ? QCoreApplication::translate("SentActionRecorder", "Account %1 created").arg(account)
+              : QCoreApplication::translate("SentActionRecorder", "Account %1 changed").arg(account);
+    if (password)
+        summary += QCoreApplication::translate("SentActionRecorder", ", with a new password");
+    record(added ? JournalKind::AccountCreated : JournalKind::AccountEdit, account, summary,
+           added ? std::nullopt : beforeOf(JournalKind::AccountEdit, account), AccountText(after));
+}
+
+void SentActionRecorder::recordAttributes(std::string_view payload) {
+    // What is sent is the reply's record without its leading number.
+    const std::optional<AccountAttributes> sent =
+        DecodeAccountAttributes(EncodeNum2(0) + std::string(payload));
+    std::size_t pos = 0;
+    const QString account = sent ? Wire(sent->account) : Wire(Str1At(payload, pos));
+    record(JournalKind::AttributesEdit, account,
+           QCoreApplication::translate("SentActionRecorder", "Stored attributes set"),
+           beforeOf(JournalKind::AttributesEdit, account),
+           sent ? std::optional<QString>(AttributesText(*sent)) : std::nullopt);
 }

@@ -9,6 +9,9 @@
 
 #include "core/ActionJournal.h"
 
+struct AccountAttributes;
+struct AccountRecord;
+
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +30,8 @@ public:
                       std::string_view folderRights);
     void loadedComments(std::string_view account, std::string_view comments);
     void loadedBan(std::string_view account, bool banned, std::string_view reasons);
+    void loadedAccount(const AccountRecord& record);
+    void loadedAttributes(const AccountAttributes& record);
 
     // A message was queued for the game server (or, with toNpc, the NPC server).
     void sent(bool toNpc, int id, std::string_view payload);
@@ -38,16 +43,20 @@ public:
     void setFolderOfFiles(std::function<std::string()> folder) { m_folderOfFiles = std::move(folder); }
     // The own status's name of a status index; the number while none is set.
     void setStatusName(std::function<QString(int)> name) { m_statusName = std::move(name); }
-    // The next row is a revert of another one: it is kept as a revert, with this summary.
-    // An empty summary takes the mark back.
-    void markNextAsRevert(const QString& summary) {
-        m_revertSummary = summary.isEmpty() ? std::nullopt : std::optional<QString>(summary);
-    }
+    // The next row is a revert of another one: it is kept as a revert, with this summary
+    // and the value the server had just said it holds as its before. An empty summary
+    // takes the mark back.
+    void markNextAsRevert(const QString& summary, std::optional<QString> before = std::nullopt);
 
 private:
     void record(JournalKind kind, QString target, QString summary,
                 std::optional<QString> before = std::nullopt, std::optional<QString> after = std::nullopt);
     std::optional<QString> takeLoaded(JournalKind kind, const QString& account);
+    // The before of a send of this kind: the revert's, or else what the editor loaded,
+    // which a revert leaves to the editor's own next send.
+    std::optional<QString> beforeOf(JournalKind kind, const QString& account);
+    void recordAccount(int id, std::string_view payload);
+    void recordAttributes(std::string_view payload);
     QString playerName(std::string_view encodedId) const;
     QString npcName(std::string_view encodedNumber) const;
     QString pathOfFile(std::string_view name) const;
@@ -60,4 +69,5 @@ private:
     std::function<QString(int)> m_statusName;
     std::map<std::pair<JournalKind, QString>, QString> m_loaded;
     std::optional<QString> m_revertSummary;
+    std::optional<QString> m_revertBefore;
 };

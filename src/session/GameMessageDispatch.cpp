@@ -2,7 +2,7 @@
 // record (or nothing, for unknown identifiers and short payloads), and one handler
 // per record keeps it in the session or hands it on as a signal of the session.
 // Records that nothing shows fall through to the catch-all and are ignored like
-// unknown identifiers.
+// unknown identifiers. A reply to a question of the journal's goes to it alone.
 
 #include "core/Clock.h"
 #include "core/MessageHistory.h"
@@ -58,9 +58,13 @@ public:
         m_session.m_players.SetPlayerAccount(message.playerId, message.account);
     }
     void operator()(const AccountAttributes& record) const {
-        emit m_session.accountAttributesReceived(record);
+        if (!toJournal(About(JournalReply::Attributes, record.account), record))
+            emit m_session.accountAttributesReceived(record);
     }
-    void operator()(const AccountRecord& record) const { emit m_session.accountReceived(record); }
+    void operator()(const AccountRecord& record) const {
+        if (!toJournal(About(JournalReply::Account, record.name), record))
+            emit m_session.accountReceived(record);
+    }
     void operator()(const FromGame::LogLine& message) const { m_session.addLogLine(message.text); }
     void operator()(const FromGame::PlayerLocation& message) const {
         // The answer for the server pseudo player names the NPC server; one session at a time.
@@ -96,11 +100,13 @@ public:
     }
     void operator()(const FromNpc::NpcScript& message) const {
         if (const ServerNpc* npc = m_session.FindNpcById(message.npcId))
-            showText(EditorMode::NpcScript, message.lines, npc, {}, npc->NpcName);
+            if (!textToJournal(EditorMode::NpcScript, {}, message.npcId, message.lines))
+                showText(EditorMode::NpcScript, message.lines, npc, {}, npc->NpcName);
     }
     void operator()(const FromNpc::NpcFlags& message) const {
         if (const ServerNpc* npc = m_session.FindNpcById(message.npcId))
-            showText(EditorMode::NpcFlags, message.lines, npc, {}, npc->NpcName);
+            if (!textToJournal(EditorMode::NpcFlags, {}, message.npcId, message.lines))
+                showText(EditorMode::NpcFlags, message.lines, npc, {}, npc->NpcName);
     }
     void operator()(const FromNpc::Class& message) const {
         showText(EditorMode::ClassScript, message.lines, nullptr, {}, message.name);
@@ -114,9 +120,18 @@ public:
     void operator()(const FromNpc::WeaponList& message) const {
         emit m_session.weaponListReceived(message.names);
     }
-    void operator()(const FromGame::Rights& message) const { emit m_session.rightsReceived(message); }
-    void operator()(const FromGame::Comments& message) const { emit m_session.commentsReceived(message); }
-    void operator()(const FromGame::Ban& message) const { emit m_session.banReceived(message); }
+    void operator()(const FromGame::Rights& message) const {
+        if (!toJournal(About(JournalReply::Rights, message.account), message))
+            emit m_session.rightsReceived(message);
+    }
+    void operator()(const FromGame::Comments& message) const {
+        if (!toJournal(About(JournalReply::Comments, message.account), message))
+            emit m_session.commentsReceived(message);
+    }
+    void operator()(const FromGame::Ban& message) const {
+        if (!toJournal(About(JournalReply::Ban, message.account), message))
+            emit m_session.banReceived(message);
+    }
     void operator()(const FromGame::AccountList& message) const {
         emit m_session.accountListReceived(message.names);
     }
@@ -144,9 +159,31 @@ public:
     template <typename Unhandled> void operator()(const Unhandled&) const {}
 
 private:
+    // A text the journal asked for goes to it alone; the others to the text editor.
     void showText(EditorMode mode, const std::vector<std::string>& lines, const ServerNpc* npc = nullptr,
                   const std::string& weaponImage = {}, const std::string& subjectName = {}) const {
+        if (npc == nullptr && textToJournal(mode, subjectName, std::nullopt, lines, weaponImage))
+            return;
         emit m_session.textReceived(mode, lines, npc, weaponImage, subjectName);
+    }
+    static JournalQuestion About(JournalReply reply, const std::string& account) {
+        JournalQuestion question;
+        question.reply = reply;
+        question.subject = account;
+        return question;
+    }
+    template <typename Reply> bool toJournal(const JournalQuestion& reply, const Reply& answer) const {
+        if (!m_session.takeJournalQuestion(reply))
+            return false;
+        emit m_session.journalAnswered(reply, JournalAnswer(answer));
+        return true;
+    }
+    bool textToJournal(EditorMode mode, const std::string& subject, std::optional<std::int32_t> npcId,
+                       const std::vector<std::string>& lines, const std::string& weaponImage = {}) const {
+        JournalQuestion question = About(JournalReply::Text, subject);
+        question.mode = mode;
+        question.npcId = npcId;
+        return toJournal(question, JournalText{lines, weaponImage});
     }
 
     GameSession& m_session;

@@ -212,9 +212,30 @@ SendResult GameSession::SendToNpc(int id, std::string_view payload) {
     return result;
 }
 
-void GameSession::markNextSendAsRevert(const QString& summary) {
+SendResult GameSession::askForJournal(const JournalQuestion& question, TargetServer server, int id,
+                                      std::string_view payload) {
+    const SendResult result = server == TargetServer::Npc ? SendToNpc(id, payload) : SendToGame(id, payload);
+    if (result == SendResult::Queued)
+        m_journalQuestions.emplace_back(question, m_clock.UtcMillisecondsNow());
+    return result;
+}
+
+bool GameSession::takeJournalQuestion(const JournalQuestion& reply) {
+    const std::int64_t now = m_clock.UtcMillisecondsNow();
+    // A question never answered must not take a reply the staff member asked for much later.
+    std::erase_if(m_journalQuestions,
+                  [now](const auto& asked) { return now - asked.second > kJournalAnswerMs; });
+    const auto it = std::find_if(m_journalQuestions.begin(), m_journalQuestions.end(),
+                                 [&reply](const auto& asked) { return asked.first == reply; });
+    if (it == m_journalQuestions.end())
+        return false;
+    m_journalQuestions.erase(it);
+    return true;
+}
+
+void GameSession::markNextSendAsRevert(const QString& summary, std::optional<QString> before) {
     if (m_recorder)
-        m_recorder->markNextAsRevert(summary);
+        m_recorder->markNextAsRevert(summary, std::move(before));
 }
 
 void GameSession::setJournal(ActionJournal* journal) {
@@ -247,6 +268,14 @@ void GameSession::setJournal(ActionJournal* journal) {
     connect(this, &GameSession::banReceived, this, [this](const FromGame::Ban& message) {
         if (m_recorder)
             m_recorder->loadedBan(message.account, message.banned, message.reason);
+    });
+    connect(this, &GameSession::accountReceived, this, [this](const AccountRecord& record) {
+        if (m_recorder)
+            m_recorder->loadedAccount(record);
+    });
+    connect(this, &GameSession::accountAttributesReceived, this, [this](const AccountAttributes& record) {
+        if (m_recorder)
+            m_recorder->loadedAttributes(record);
     });
 }
 
@@ -480,6 +509,7 @@ void GameSession::closeNpcSession() {
 }
 
 void GameSession::endSession() {
+    m_journalQuestions.clear();
     closeNpcSession();
     // Before its socket can close.
     m_gameReadable.reset();

@@ -28,6 +28,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 class ActionJournal;
@@ -66,6 +68,25 @@ public:
     // The server's copy changed since it was downloaded: true to upload over it.
     virtual bool ConfirmOverwrite(std::string_view name) = 0;
 };
+
+// A question the journal asks the server, for the value a revert would overwrite: the one
+// reply that answers it is the journal's alone. No editor opens for it, and one the staff
+// member has open keeps what it shows and the before of its own next send.
+enum class JournalReply { Account, Attributes, Rights, Comments, Ban, Text };
+struct JournalQuestion {
+    JournalReply reply = JournalReply::Text;
+    // The account, or the class or weapon of a script; empty for a text of the whole server.
+    std::string subject;
+    EditorMode mode = EditorMode::ServerFlags;
+    std::optional<std::int32_t> npcId;
+    bool operator==(const JournalQuestion&) const = default;
+};
+struct JournalText {
+    std::vector<std::string> lines;
+    std::string weaponImage;
+};
+using JournalAnswer = std::variant<AccountRecord, AccountAttributes, FromGame::Rights, FromGame::Comments,
+                                   FromGame::Ban, JournalText>;
 
 enum class SessionState {
     // Never opened.
@@ -122,8 +143,9 @@ public:
 
     // Every staff action this session queues becomes a row of it; none, no rows.
     void setJournal(ActionJournal* journal);
-    // The next staff action queued is a revert of an earlier one, with this summary.
-    void markNextSendAsRevert(const QString& summary);
+    // The next staff action queued is a revert of an earlier one, with this summary and
+    // the value the server holds now as its before.
+    void markNextSendAsRevert(const QString& summary, std::optional<QString> before = std::nullopt);
 
     // Until they are given, the rows are not shown anywhere.
     void setPlayerRows(PlayerRows* rows) { m_playerRows = rows; }
@@ -159,6 +181,12 @@ public:
     // The server's last disconnect text; empty when it gave none.
     const std::string& disconnectText() const { return m_disconnectText; }
     SendResult refusedLogin() const { return m_refusedLogin; }
+
+    // A reply comes in this time or is the editors' again.
+    static constexpr std::int64_t kJournalAnswerMs = 15'000;
+    // Queues the question's message; the first reply that matches it answers it.
+    SendResult askForJournal(const JournalQuestion& question, TargetServer server, int id,
+                             std::string_view payload);
 
     // Queue only; the result says whether the message will go out.
     SendResult SendToGame(int id, std::string_view payload) override;
@@ -249,6 +277,8 @@ signals:
     void uploadRefused(const QString& text);
     void uploadNotSent(SendResult result);
 
+    // The reply to a question of the journal's; no other signal carries it.
+    void journalAnswered(const JournalQuestion& question, const JournalAnswer& answer);
     void accountAttributesReceived(const AccountAttributes& record);
     void accountReceived(const AccountRecord& record);
     void rightsReceived(const FromGame::Rights& message);
@@ -309,6 +339,8 @@ private:
     void retireConnection(std::unique_ptr<GatedConnection> connection);
     void destroyRetiredConnections();
     void setStatusNames(const std::string& text);
+    // Whether a reply like this answers a question of the journal's; the question is answered then.
+    bool takeJournalQuestion(const JournalQuestion& reply);
 
     const int m_id;
     const ClientSettings& m_settings;
@@ -349,6 +381,8 @@ private:
     bool m_reconnecting = false;
     ReconnectSchedule m_reconnectSchedule;
     std::int64_t m_reconnectAt = 0;
+    // The journal's questions with the clock's time each was asked.
+    std::vector<std::pair<JournalQuestion, std::int64_t>> m_journalQuestions;
     std::vector<std::string> m_statusNames;
     int m_ownStatus = 0;
     int m_trayImage = 0;

@@ -9,8 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <map>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -244,7 +245,14 @@ TEST_F(FileTransferTest, ASessionEndedMidwayLeavesNothingForTheNextOne) {
     state.UploadQueue.push_back(Outside("up.nw", "u"));
     transfer.LargeFileStart("big.png");
     transfer.HandleRawData(FileData(900, "big.png", "part"));
+    const std::size_t lines = events.statusLines.size();
     transfer.sessionClosed();
+    // Both say they were cancelled, in the panel and in the status pane.
+    EXPECT_EQ(std::vector<std::string>(events.statusLines.begin() + static_cast<std::ptrdiff_t>(lines),
+                                       events.statusLines.end()),
+              (std::vector<std::string>{"Download of big.png cancelled", "Download of other.nw cancelled"}));
+    for (const TransferRow& row : transfer.transfers().Rows())
+        EXPECT_EQ(row.end, TransferEnd::Cancelled) << row.name;
     EXPECT_TRUE(state.PendingDownloads.empty());
     EXPECT_TRUE(state.UploadQueue.empty());
     EXPECT_TRUE(state.OpenAfterDownload.empty());
@@ -586,14 +594,59 @@ TEST_F(FileTransferTest, ALargeDownloadShowsItsProgressRateAndTimeLeft) {
     EXPECT_EQ(cell(TransferList::TimeLeftColumn), "0:03");
     transfer.HandleRawData(FileData(900, "big.png", std::string(60000, 'b')));
     transfer.LargeFileEnd("big.png");
-    EXPECT_EQ(rows.rowCount(), 0);
-    // Whole files and failures leave the panel too.
+    // Its row stays a moment, disabled and saying how it ended.
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(TransferList::ProgressColumn), "Done");
+    EXPECT_EQ(cell(TransferList::RateColumn), "");
+    EXPECT_EQ(cell(TransferList::TimeLeftColumn), "");
+    EXPECT_FALSE(rows.flags(rows.index(0, TransferList::NameColumn)).testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::AccessibleTextRole).toString(),
+              "Download of big.png, finished: Done");
+
+    // The next transfer takes its place at once; whole files and failures end their rows too.
     transfer.AddPendingDownload("a.nw", 1);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.Rows()[0].name, "a.nw");
+    EXPECT_TRUE(rows.flags(rows.index(0, TransferList::NameColumn)).testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::AccessibleTextRole).toString(), "Download of a.nw");
     transfer.AddPendingDownload("b.nw", 1);
-    EXPECT_EQ(rows.rowCount(), 2);
     transfer.HandleRawData(FileData(1, "a.nw", "a"));
     transfer.DownloadFailed("b.nw");
-    EXPECT_EQ(rows.rowCount(), 0);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(cell(TransferList::ProgressColumn), "Done");
+    EXPECT_EQ(rows.data(rows.index(1, TransferList::ProgressColumn)).toString(), "Failed");
+}
+
+TEST(TransferListRows, AnEndedRowLeavesOnTheClockAndNeverWhileHeld) {
+    HandClock clock;
+    TransferList rows(clock);
+    rows.setFinishedRowMs(20);
+    const int ended = rows.Add(TransferKind::Download, "a.nw", {}, 1);
+    const int running = rows.Add(TransferKind::Upload, "b.nw", "/home/b.nw", 1);
+    rows.Finish(ended, TransferEnd::Cancelled);
+    rows.Finish(ended, TransferEnd::Done);
+    EXPECT_EQ(rows.Row(ended)->end, TransferEnd::Cancelled) << "it ends once";
+    // Its timer fires, and fires again, but the clock has not moved: it stays.
+    QTest::qWait(60);
+    ASSERT_EQ(rows.rowCount(), 2);
+    clock.now += 20;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.rowCount() == 1; }, 5000));
+    EXPECT_EQ(rows.Rows()[0].id, running);
+
+    // Held (the pointer on the rows), an ended row outlives its time and the next
+    // transfer's start, and goes when released.
+    rows.Finish(running, TransferEnd::Done);
+    rows.setFinishedRowsHeld(true);
+    clock.now += 20;
+    const int next = rows.Add(TransferKind::Download, "c.nw", {}, 1);
+    QTest::qWait(60);
+    ASSERT_EQ(rows.rowCount(), 2);
+    rows.setFinishedRowsHeld(false);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.Rows()[0].id, next);
+    // An ended row is found no more: a new transfer of the same name gets a row of its own.
+    rows.Finish(next, TransferEnd::Failed);
+    EXPECT_FALSE(rows.FindDownload("c.nw"));
 }
 
 struct TimeLeftCase {
@@ -628,9 +681,12 @@ TEST_F(FileTransferTest, ACancelledLargeDownloadLeavesNothingAndIgnoresTheRest) 
     EXPECT_EQ(events.statusLines.back(), "Download of big.png cancelled");
     EXPECT_TRUE(state.PendingDownloads.empty());
     EXPECT_TRUE(state.OpenAfterDownload.empty());
-    EXPECT_EQ(transfer.transfers().rowCount(), 0);
+    const TransferList& rows = transfer.transfers();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.data(rows.index(0, TransferList::ProgressColumn)).toString(), "Cancelled");
     EXPECT_TRUE(QDir(state.piecesFolder).entryList(QDir::Files).isEmpty()) << "its partial data goes";
     const std::size_t lines = events.statusLines.size();
+    transfer.Cancel(id);
     transfer.HandleRawData(FileData(900, "big.png", std::string(30000, 'b')));
     transfer.HandleRawData(FileData(900, "big.png", std::string(30000, 'c')));
     transfer.LargeFileEnd("big.png");
@@ -660,7 +716,9 @@ TEST_F(FileTransferTest, ACancelledUploadIsNotSent) {
     transfer.UploadStep(&link);
     ASSERT_EQ(link.uploads.size(), 1u);
     EXPECT_EQ(link.uploads[0].header, EncodeStr1("two.nw"));
-    EXPECT_EQ(rows.rowCount(), 0);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.Rows()[0].end, TransferEnd::Cancelled);
+    EXPECT_EQ(rows.Rows()[1].end, TransferEnd::Done);
 }
 
 struct ConflictCase {

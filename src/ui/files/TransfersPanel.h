@@ -1,7 +1,8 @@
 #pragma once
 
-// The browser's transfers panel: one row per running download or upload, with a
-// progress bar and a Cancel button of its own. Hidden while nothing moves.
+// The browser's transfers panel: one row per download or upload, with a progress bar
+// and a Cancel button of its own; an ended transfer's row stays a moment, greyed.
+// Hidden while there are no rows.
 
 #include <QTreeView>
 
@@ -20,8 +21,15 @@ public:
 signals:
     void cancelClicked(int transferId);
 
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void addButtons(int first, int last);
+    void updateButtons(int first, int last);
     void showWhileBusy();
 
     TransferList& m_transfers;

@@ -6,7 +6,9 @@
 // all three are shown and the question says so. A revert is a row of its own.
 
 #include "core/ActionJournal.h"
+#include "protocol/AccountAttributes.h"
 #include "protocol/EditorMode.h"
+#include "session/GameSession.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -15,7 +17,6 @@
 #include <vector>
 
 class DifferenceView;
-class GameSession;
 class QLabel;
 class QPushButton;
 class ServerNpc;
@@ -26,8 +27,10 @@ class RevertDialog final : public QDialog {
 
 public:
     explicit RevertDialog(QWidget* parent = nullptr);
-    // changedSince: the server's value is no longer the row's after.
-    void showRevert(const JournalEntry& entry, const QString& current, bool changedSince);
+    // changedSince: the server's value is no longer the row's after. note: what the
+    // revert cannot put back, or empty.
+    void showRevert(const JournalEntry& entry, const QString& current, bool changedSince,
+                    const QString& note);
 
     QLabel* questionLabel() const { return m_question; }
     DifferenceView* sinceView() const { return m_since; }
@@ -52,8 +55,9 @@ public:
                     QWidget* dialogParent);
     ~JournalReverter() override;
 
-    // The kinds the way back knows: comments, ban, rights, the server's flags, options
-    // and folder configuration.
+    // The kinds the way back knows: account, attributes, comments, ban and rights edits,
+    // the server's flags, options and folder configuration, the NPC server's scripts, NPC
+    // flags and level list.
     static bool canRevert(const JournalEntry& entry);
     // Asks the server for the value now; false (with the reason told) when it cannot.
     bool revert(const JournalEntry& entry);
@@ -65,15 +69,36 @@ signals:
     void reverted(const JournalEntry& entry);
 
 private:
-    void answered(const QString& current);
+    // A revert between its question and the user's answer.
+    struct Pending {
+        JournalEntry entry;
+        JournalQuestion question;
+        // Known once the server answered.
+        QString current;
+        // What the value now holds beyond its text: the stored attributes the edited
+        // ones go over, a weapon's image.
+        AccountAttributes currentAttributes;
+        std::string weaponImage;
+    };
+    struct Request {
+        TargetServer server = TargetServer::Game;
+        int id = 0;
+        std::string payload;
+    };
+
+    void answered(const JournalQuestion& question, const JournalAnswer& answer);
     void onAccepted();
-    std::optional<std::string> payloadOfBefore(int& id) const;
+    // The message that sends the before; nothing, with the reason told, when it cannot go.
+    std::optional<Request> requestOfBefore(const Pending& pending);
+    // The number of the one NPC of this name; nothing, with the reason told, when there is none or several.
+    std::optional<std::int32_t> npcNamed(const QString& name);
+    void warn(const QString& text);
 
     GameSession& m_session;
     ActionJournal& m_journal;
     UiServices& m_services;
     RevertDialog* m_dialog;
     QTimer m_answerTimeout;
-    std::optional<JournalEntry> m_pending;
-    QString m_current;
+    std::optional<Pending> m_pending;
+    bool m_answered = false;
 };

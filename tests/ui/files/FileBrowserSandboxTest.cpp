@@ -178,13 +178,15 @@ TEST_F(FileBrowserWithSandbox, ALargeDownloadReportsItsProgressAndCancelStopsIt)
     bool cancelMidway = false;
     QObject::connect(&transfers, &QAbstractItemModel::dataChanged, &browser(), [&](const QModelIndex& changed) {
         const TransferRow& row = transfers.Rows()[static_cast<std::size_t>(changed.row())];
+        if (row.finished())
+            return;
         progress.push_back(row.done);
         totals.push_back(row.total);
         if (cancelMidway)
             browser().cancelTransfer(row.id);
     });
 
-    // Each piece moves the row on, until the whole file is there and the row goes.
+    // Each piece moves the row on, until the whole file is there and the row says so.
     Open("images/");
     Select("banner.png");
     browser().onViewClicked();
@@ -195,7 +197,8 @@ TEST_F(FileBrowserWithSandbox, ALargeDownloadReportsItsProgressAndCancelStopsIt)
     EXPECT_GT(progress.front(), 0);
     EXPECT_EQ(progress.back(), served);
     EXPECT_TRUE(std::all_of(totals.begin(), totals.end(), [&](std::int64_t total) { return total == served; }));
-    EXPECT_EQ(transfers.rowCount(), 0);
+    ASSERT_EQ(transfers.rowCount(), 1);
+    EXPECT_EQ(transfers.Rows()[0].end, TransferEnd::Done);
 
     // Cancelled at its first piece: the rest arrives before the small file asked for next.
     progress.clear();
@@ -216,7 +219,10 @@ TEST_F(FileBrowserWithSandbox, ALargeDownloadReportsItsProgressAndCancelStopsIt)
     EXPECT_FALSE(QFileInfo::exists(local));
     EXPECT_TRUE(QDir(browser().state().piecesFolder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(StatusShows("Download of banner.png cancelled"));
-    EXPECT_EQ(transfers.rowCount(), 0);
+    // The small file started after it: the cancelled row has gone, the small one is done.
+    ASSERT_EQ(transfers.rowCount(), 1);
+    EXPECT_EQ(transfers.Rows()[0].name, "readme.txt");
+    EXPECT_EQ(transfers.Rows()[0].end, TransferEnd::Done);
 }
 
 } // namespace

@@ -463,7 +463,8 @@ TEST_F(FileBrowserWindowTest, EscapeDuringADragOutSaysWhichDownloadsItCancelled)
     (void)data->urls();
     EXPECT_TRUE(browser.isVisible());
     EXPECT_TRUE(StatusLines().contains("Download of a.nw cancelled")) << StatusLines().join('\n').toStdString();
-    EXPECT_EQ(browser.transfers().rowCount(), 0);
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    EXPECT_EQ(browser.transfers().Rows()[0].end, TransferEnd::Cancelled);
 }
 
 TEST_F(FileBrowserWindowTest, HidingClosesTheBrowserOnTheServerAndEndsTheWatch) {
@@ -568,9 +569,10 @@ TEST_F(FileBrowserWindowTest, UploadPicksFilesInADialogAndChecksThemAsADrop) {
     browser.uploadAction()->trigger();
     browser.uploadAction()->trigger();
     EXPECT_EQ(browser.state().UploadQueue.size(), 1u);
-    // The poll sends it.
+    // The poll sends it; its row goes a moment later, and the panel with it.
+    browser.transfers().setFinishedRowMs(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_GET_FILE_LIST) != nullptr; }, kWaitMs));
-    EXPECT_EQ(browser.transfers().rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.transfers().rowCount() == 0; }, kWaitMs));
     EXPECT_FALSE(browser.transfersPanel()->isVisibleTo(&browser));
 }
 
@@ -731,11 +733,60 @@ TEST_F(FileBrowserWindowTest, CancelInThePanelStopsADownloadMidway) {
     session.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'b')));
     session.HandleRawData(FileData(1000, "big.nw", std::string(30000, 'c')));
     session.HandleGameMessage(FROM_GAME_LARGE_FILE_END, "big.nw");
-    EXPECT_EQ(browser.transfers().rowCount(), 0);
+    ASSERT_EQ(browser.transfers().rowCount(), 1);
+    EXPECT_EQ(browser.transfers().data(browser.transfers().index(0, TransferList::ProgressColumn)).toString(),
+              "Cancelled");
+    EXPECT_FALSE(cancel->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(browser.state().TempFolder + "big.nw"));
     EXPECT_TRUE(QDir(browser.state().piecesFolder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(services.openedWithDesktop.isEmpty());
     EXPECT_EQ(StatusLines().back(), "Download of big.nw cancelled");
+}
+
+// Two downloads, the second selected in the panel; the first arrives and ends.
+TEST_F(FileBrowserWindowTest, AnEndedRowStaysGreyedAndNothingMovesUnderThePointer) {
+    StartSession();
+    OpenFolder("levels/", {"a.nw", "b.nw"});
+    browser.show();
+    TransferList& transfers = browser.transfers();
+    transfers.setFinishedRowMs(50);
+    for (int row : {0, 1}) {
+        SelectRows({row});
+        browser.onViewClicked();
+    }
+    TransfersPanel* panel = browser.transfersPanel();
+    ASSERT_EQ(transfers.rowCount(), 2);
+    const int second = transfers.Rows()[1].id;
+    panel->setCurrentIndex(transfers.index(1, 0));
+    session.HandleRawData(FileData(1000, "a.nw", kLevel));
+
+    // Disabled, so drawn in the palette's disabled colours; saying how it ended; not to be cancelled again.
+    ASSERT_EQ(transfers.rowCount(), 2);
+    EXPECT_FALSE(transfers.flags(transfers.index(0, 0)).testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(transfers.data(transfers.index(0, TransferList::ProgressColumn)).toString(), "Done");
+    EXPECT_FALSE(panel->cancelButton(0)->isEnabled());
+    EXPECT_EQ(panel->cancelButton(0)->accessibleName(), "Download of a.nw, finished: Done");
+    EXPECT_TRUE(panel->cancelButton(1)->isEnabled());
+    EXPECT_EQ(panel->cancelButton(1)->accessibleName(), "Cancel: Download of b.nw");
+
+    // Its time passes with the pointer on the panel: nothing moves until the pointer leaves.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(panel, &enter);
+    services.fakeClock.now += 50;
+    QTest::qWait(120);
+    ASSERT_EQ(transfers.rowCount(), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel, &leave);
+    ASSERT_EQ(transfers.rowCount(), 1);
+    // The selection stays on its transfer, where the keyboard cancels it.
+    EXPECT_EQ(panel->currentIndex().data(TransferList::IdRole).toInt(), second);
+    ASSERT_EQ(panel->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(panel->selectionModel()->selectedRows()[0].data(TransferList::IdRole).toInt(), second);
+    QTest::keyClick(panel, Qt::Key_Delete);
+    EXPECT_EQ(StatusLines().back(), "Download of b.nw cancelled");
+    EXPECT_EQ(transfers.Rows()[0].end, TransferEnd::Cancelled);
+    QTest::keyClick(panel, Qt::Key_Delete);
+    EXPECT_EQ(StatusLines().filter("cancelled").size(), 1) << "an ended row is not cancelled again";
 }
 
 TEST_F(FileBrowserWindowTest, ASaveOverAChangedServerCopyWarnsWithOverwriteAndCancel) {
