@@ -126,10 +126,12 @@ QString SentActionRecorder::pathOfFile(std::string_view name) const {
 void SentActionRecorder::sentUpload(std::string_view header, std::size_t size) {
     std::size_t pos = 0;
     const std::string_view name = Str1At(header, pos);
+    // An upload is at most 64,000 bytes; the bound only keeps the conversion honest.
+    const auto bytes =
+        static_cast<std::int32_t>(std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()));
     record(JournalKind::FileUpload, pathOfFile(name),
            QCoreApplication::translate("SentActionRecorder", "Upload of %1 (%2)")
-               .arg(Wire(name), QString::fromStdString(SizeText(static_cast<std::int32_t>(
-                                    std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()))))));
+               .arg(Wire(name), QString::fromStdString(SizeText(bytes))));
 }
 
 void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
@@ -303,13 +305,14 @@ void SentActionRecorder::sent(bool toNpc, int id, std::string_view payload) {
         for (const QString& name : CommaListLines(Rest(payload, pos)))
             paths << folder + name;
         const int count = static_cast<int>(paths.size());
-        record(JournalKind::FileMove, paths.join(QStringLiteral(", ")),
-               folder.isEmpty()
-                   ? QCoreApplication::translate("SentActionRecorder", "%n file(s) moved to %1", nullptr, count)
-                         .arg(destination)
-                   : QCoreApplication::translate("SentActionRecorder", "%n file(s) moved from %1 to %2", nullptr,
-                                                 count)
-                         .arg(folder, destination));
+        const QString summary =
+            folder.isEmpty()
+                ? QCoreApplication::translate("SentActionRecorder", "%n file(s) moved to %1", nullptr, count)
+                      .arg(destination)
+                : QCoreApplication::translate("SentActionRecorder", "%n file(s) moved from %1 to %2", nullptr,
+                                              count)
+                      .arg(folder, destination);
+        record(JournalKind::FileMove, paths.join(QStringLiteral(", ")), summary);
         return;
     }
     default:

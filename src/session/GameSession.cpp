@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
-#include <algorithm>
 
 namespace {
 

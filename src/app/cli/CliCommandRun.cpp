@@ -252,7 +252,8 @@ void CliCommandRun::onLoggedIn() {
         break;
     case CliCommand::AdminMessage:
         if (m_request.target.empty())
-            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text), Cli::tr("message"));
+            sendAndFinish(m_session->SendToGame(TO_GAME_ADMIN_MESSAGE_ALL, m_request.text),
+                          Cli::tr("message"));
         break;
     case CliCommand::GetFile:
     case CliCommand::PutFile:
@@ -331,8 +332,9 @@ void CliCommandRun::onRosterSettled() {
         if (const Player* player =
                 FindTarget(players, m_request.target, TargetBy::NicknameOrAccount, refusal)) {
             const std::string payload = MakeRecipients({player->id}) + ToCommaList({m_request.text});
-            sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder, m_login.settings.IgnoredReply,
-                                             payload, m_session->clock().UtcMillisecondsNow()),
+            sendAndFinish(SendPrivateMessage(*m_session, players, m_programFolder,
+                                             m_login.settings.IgnoredReply, payload,
+                                             m_session->clock().UtcMillisecondsNow()),
                           Cli::tr("message"));
             return;
         }
@@ -348,7 +350,8 @@ void CliCommandRun::onRosterSettled() {
         break;
     case CliCommand::Disconnect:
         if (const Player* player = FindTarget(players, m_request.target, TargetBy::NicknameOrId, refusal)) {
-            sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()), Cli::tr("request"));
+            sendAndFinish(m_session->SendToGame(TO_GAME_DISCONNECT_PLAYER, player->EncodeId()),
+                          Cli::tr("request"));
             return;
         }
         break;

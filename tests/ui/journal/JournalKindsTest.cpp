@@ -6,8 +6,8 @@
 #include "app/ProgramStart.h"
 #include "core/ActionJournal.h"
 #include "core/ClientSettings.h"
-#include "core/StartOptions.h"
 #include "core/JournalValues.h"
+#include "core/StartOptions.h"
 #include "protocol/FromGameIds.h"
 #include "protocol/FromNpcIds.h"
 #include "protocol/ToGameIds.h"
@@ -111,8 +111,8 @@ public:
         ASSERT_TRUE(QTest::qWaitFor([&] { return game.Find(TO_GAME_LOGIN) != nullptr; }, kWaitMs));
         session().connectNpcServer("127.0.0.1", npc.port());
         ASSERT_TRUE(QTest::qWaitFor([&] { return npc.Find(TO_NPC_LOGIN) != nullptr; }, kWaitMs));
-        session().HandleGameMessage(FROM_GAME_ADD_PLAYER, EncodeNum2(kPlayerId) + EncodeStr1("ginacct") + ' ' +
-                                                              EncodeStr1("gina"));
+        session().HandleGameMessage(FROM_GAME_ADD_PLAYER,
+                                    EncodeNum2(kPlayerId) + EncodeStr1("ginacct") + ' ' + EncodeStr1("gina"));
         session().BlockHandled();
         session().HandleNpcMessage(FROM_NPC_SET_NPC, EncodeNum3(kNpcNumber) + 'R' + EncodeStr1("Guard"));
         ASSERT_TRUE(journal.actions.empty()) << "logging in is no staff action";
@@ -155,8 +155,8 @@ public:
     // The browser on levels/ with a.nw, which the account may write, as uploads/ too.
     FileBrowserWindow& browser() {
         session().HandleGameMessage(FROM_GAME_FOLDER_RIGHTS, ToCommaList({"rw levels/*", "rw uploads/*"}));
-        session().HandleGameMessage(FROM_GAME_FILE_LIST,
-                                    EncodeStr1("levels/") + FileEntry("a.nw", static_cast<int>(kLevel.size())));
+        session().HandleGameMessage(
+            FROM_GAME_FILE_LIST, EncodeStr1("levels/") + FileEntry("a.nw", static_cast<int>(kLevel.size())));
         FileBrowserWindow& window = *parts.fileBrowserWindow;
         SelectRow(*window.fileList(), 0);
         return window;
@@ -192,6 +192,9 @@ struct KindCase {
     std::optional<QString> after = std::nullopt;
     // Words the row must not keep anywhere: a message's text, a password.
     const char* secret = nullptr;
+    // When set, a line the before and the after must hold, for values too long to spell out.
+    const char* beforeHolds = nullptr;
+    const char* afterHolds = nullptr;
 };
 
 void PrintTo(const KindCase& c, std::ostream* out) {
@@ -255,26 +258,32 @@ const std::vector<KindCase>& KindCases() {
         {"AccountEdit", JournalKind::AccountEdit,
          [](KindsSession& s) {
              s.session().HandleGameMessage(FROM_GAME_ACCOUNT, EncodeStr1("ginacct") + EncodeStr1("") +
-                                                                  EncodeStr1("old@mail") + "! " + EncodeNum1(2) +
-                                                                  EncodeStr1("all"));
+                                                                  EncodeStr1("old@mail") + "! " +
+                                                                  EncodeNum1(2) + EncodeStr1("all"));
              s.parts.accountEditor->emailEdit()->setText(QStringLiteral("new@mail"));
              s.parts.accountEditor->applyButton()->click();
          },
-         "ginacct", "Account ginacct changed"},
+         "ginacct", "Account ginacct changed",
+         QStringLiteral("E-mail: old@mail\nBanned: yes\nLoad only: no\nAdmin level: 2\nAdmin worlds: "
+                        "all\nBan reason:\n"),
+         QStringLiteral("E-mail: new@mail\nBanned: yes\nLoad only: no\nAdmin level: 2\nAdmin worlds: "
+                        "all\nBan reason:\n")},
         {"RightsEdit", JournalKind::RightsEdit,
          [](KindsSession& s) {
              const std::string folders = ToCommaList({"rw levels/*"});
-             s.session().HandleGameMessage(FROM_GAME_RIGHTS,
-                                           EncodeStr1("ginacct") + EncodeNum5(0x8B) + EncodeStr1("*.*.*.*") +
-                                               EncodeNum2(static_cast<std::int64_t>(folders.size())) + folders);
+             s.session().HandleGameMessage(
+                 FROM_GAME_RIGHTS, EncodeStr1("ginacct") + EncodeNum5(0x8B) + EncodeStr1("*.*.*.*") +
+                                       EncodeNum2(static_cast<std::int64_t>(folders.size())) + folders);
              s.parts.rightsEditor->rightBox(0)->setChecked(false);
              s.parts.rightsEditor->applyButton()->click();
          },
-         "ginacct", "Rights of ginacct set", RightsText({0x8B, QStringLiteral("*.*.*.*"), {QStringLiteral("rw levels/*")}}),
+         "ginacct", "Rights of ginacct set",
+         RightsText({0x8B, QStringLiteral("*.*.*.*"), {QStringLiteral("rw levels/*")}}),
          RightsText({0x8A, QStringLiteral("*.*.*.*"), {QStringLiteral("rw levels/*")}})},
         {"CommentsEdit", JournalKind::CommentsEdit,
          [](KindsSession& s) {
-             s.session().HandleGameMessage(FROM_GAME_COMMENTS, EncodeStr1("ginacct") + ToCommaList({"was nice"}));
+             s.session().HandleGameMessage(FROM_GAME_COMMENTS,
+                                           EncodeStr1("ginacct") + ToCommaList({"was nice"}));
              s.parts.commentsEditor->commentsView()->setPlainText(QStringLiteral("now rude"));
              s.parts.commentsEditor->applyButton()->click();
          },
@@ -291,12 +300,14 @@ const std::vector<KindCase>& KindCases() {
         {"AttributesEdit", JournalKind::AttributesEdit,
          [](KindsSession& s) {
              s.session().HandleGameMessage(FROM_GAME_ACCOUNT_ATTRIBUTES,
-                                           EncodeNum2(kPlayerId) + EncodeStr1("ginacct") + EncodeStr1("second") +
-                                               EncodeStr1("") + EncodeNum2(0) + EncodeNum2(0) + EncodeNum1(0) +
-                                               EncodeStr1(""));
+                                           EncodeNum2(kPlayerId) + EncodeStr1("ginacct") +
+                                               EncodeStr1("second") + EncodeStr1("") + EncodeNum2(0) +
+                                               EncodeNum2(0) + EncodeNum1(0) + EncodeStr1(""));
+             Child<QCheckBox>(*s.parts.playerAttributesEditor, "maleBox").setChecked(true);
              Child<QPushButton>(*s.parts.playerAttributesEditor, "applyButton").click();
          },
-         "ginacct", "Stored attributes set"},
+         "ginacct", "Stored attributes set", std::nullopt, std::nullopt, nullptr, "\nmale: no\n",
+         "\nmale: yes\n"},
         {"AccountCreated", JournalKind::AccountCreated,
          [](KindsSession& s) {
              s.parts.accountsListWindow->addButton()->click();
@@ -310,7 +321,7 @@ const std::vector<KindCase>& KindCases() {
              AccountsListWindow& accounts = *s.parts.accountsListWindow;
              s.session().HandleGameMessage(FROM_GAME_ACCOUNT_LIST, EncodeStr1("oldie"));
              accounts.accountView()->selectionModel()->select(accounts.accountView()->model()->index(0, 0),
-                                                               QItemSelectionModel::ClearAndSelect);
+                                                              QItemSelectionModel::ClearAndSelect);
              s.services.okCancelAnswers = {true};
              accounts.deleteButton()->click();
          },
@@ -421,8 +432,8 @@ const std::vector<KindCase>& KindCases() {
          "door", "sent", QStringLiteral("open\n"), QStringLiteral("close\n")},
         {"WeaponScriptChanged", JournalKind::WeaponChanged,
          [](KindsSession& s) {
-             s.session().HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") + " " +
-                                                               EncodeNum2(0));
+             s.session().HandleNpcMessage(FROM_NPC_WEAPON, EncodeStr1("bow") + " " + EncodeStr1("bow.png") +
+                                                               " " + EncodeNum2(0));
              s.sendEdited(QStringLiteral("shoot\n"));
          },
          "bow", "image bow.png", std::nullopt, QStringLiteral("shoot\n")},
@@ -461,6 +472,14 @@ TEST_P(JournalKindsTest, TheActionMakesItsRow) {
     if (c.after) {
         EXPECT_EQ(row.after, c.after);
     }
+    if (c.beforeHolds != nullptr) {
+        EXPECT_TRUE(row.before.value_or(QString()).contains(QString::fromLatin1(c.beforeHolds)))
+            << row.before.value_or(QStringLiteral("(none)")).toStdString();
+    }
+    if (c.afterHolds != nullptr) {
+        EXPECT_TRUE(row.after.value_or(QString()).contains(QString::fromLatin1(c.afterHolds)))
+            << row.after.value_or(QStringLiteral("(none)")).toStdString();
+    }
     if (c.secret != nullptr) {
         const QString secret = QString::fromLatin1(c.secret);
         EXPECT_FALSE(row.summary.contains(secret) || row.before.value_or(QString()).contains(secret) ||
@@ -469,7 +488,9 @@ TEST_P(JournalKindsTest, TheActionMakesItsRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, JournalKindsTest, testing::ValuesIn(KindCases()),
-                         [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A kind added later without a row here is caught; these two have none: nothing the
 // servers take creates a folder (folders are what the rights name), and reverts are

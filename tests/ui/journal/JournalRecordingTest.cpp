@@ -90,7 +90,8 @@ TEST_F(JournalRecordingTest, EveryKindOfSendMakesItsRow) {
         {"NPC warped", true, TO_NPC_WARP_NPC, EncodeNum3(1001) + "rest", JournalKind::NpcWarped, "Guard",
          "warped"},
         {"weapon deleted", true, TO_NPC_DELETE_WEAPON, "bow", JournalKind::WeaponChanged, "bow", "deleted"},
-        {"own status", false, TO_GAME_SET_OWN_ATTRIBUTES, "U" + EncodeNum1(2), JournalKind::Status, "", "set to DND"},
+        {"own status", false, TO_GAME_SET_OWN_ATTRIBUTES, "U" + EncodeNum1(2), JournalKind::Status, "",
+         "set to DND"},
     };
     for (const Case& c : cases) {
         journal.actions.clear();
