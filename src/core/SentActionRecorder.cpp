@@ -99,8 +99,9 @@ QString SentActionRecorder::playerName(std::string_view encodedId) const {
 
 void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
                                 std::optional<QString> before, std::optional<QString> after) {
+    // A revert sends a value like its editor does, so its row is of that value's kind:
+    // the way back and the text editor's versions take it like any other.
     if (m_revertSummary) {
-        kind = JournalKind::Revert;
         summary = *m_revertSummary;
         m_revertSummary.reset();
         m_revertBefore.reset();

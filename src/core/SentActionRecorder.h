@@ -35,7 +35,7 @@ public:
 
     // A message was queued for the game server (or, with toNpc, the NPC server).
     void sent(bool toNpc, int id, std::string_view payload);
-    // The next row is a revert of another one: it is kept as a revert, with this summary
+    // The next row is a revert of another one: it keeps its own kind, with this summary
     // and the value the server had just said it holds as its before. An empty summary
     // takes the mark back.
     void markNextAsRevert(const QString& summary, std::optional<QString> before = std::nullopt);

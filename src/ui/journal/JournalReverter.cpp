@@ -451,6 +451,6 @@ void JournalReverter::onAccepted() {
         return;
     }
     if (!sessionRecords)
-        m_journal.record({JournalKind::Revert, entry.target, summary, pending.current, entry.before});
+        m_journal.record({entry.kind, entry.target, summary, pending.current, entry.before});
     emit reverted(entry);
 }

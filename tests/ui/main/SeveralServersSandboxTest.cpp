@@ -222,9 +222,10 @@ TEST_F(SeveralServers, EachServersActionsAreJournalledAsItsOwnAndRevertedThere) 
     JournalWindow* journal = context.journalWindow;
     ASSERT_EQ(Second().journalWindow, journal) << "one journal window for every server";
     journal->show();
-    const auto rowOf = [&](JournalKind kind) -> int {
+    const auto rowOf = [&](JournalKind kind, bool revert = false) -> int {
         for (int row = 0; row < journal->model().rowCount(); ++row)
-            if (const auto entry = journal->model().entryAt(row); entry && entry->kind == kind)
+            if (const auto entry = journal->model().entryAt(row);
+                entry && entry->kind == kind && entry->summary.startsWith(QStringLiteral("Reverted: ")) == revert)
                 return row;
         return -1;
     };
@@ -259,10 +260,10 @@ TEST_F(SeveralServers, EachServersActionsAreJournalledAsItsOwnAndRevertedThere) 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             journal->reload();
-            return rowOf(JournalKind::Revert) >= 0;
+            return rowOf(JournalKind::CommentsEdit, true) >= 0;
         },
         kWaitMs));
-    EXPECT_EQ(journal->model().entryAt(rowOf(JournalKind::Revert))->gameServer, "Quarv Classic");
+    EXPECT_EQ(journal->model().entryAt(rowOf(JournalKind::CommentsEdit, true))->gameServer, "Quarv Classic");
     ASSERT_EQ(second.SendToGame(TO_GAME_GET_COMMENTS, "bot1"), SendResult::Queued);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, kWaitMs));
     EXPECT_EQ(editor->commentsView()->toPlainText(), before);
