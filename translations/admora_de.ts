@@ -854,6 +854,14 @@
     <context>
         <name>GameSession</name>
         <message>
+            <source>Connection lost; reconnecting in %1 s</source>
+            <translation>Verbindung verloren; neuer Versuch in %1 s</translation>
+        </message>
+        <message>
+            <source>Connected again to %1</source>
+            <translation>Wieder verbunden mit %1</translation>
+        </message>
+        <message>
             <source>nickname</source>
             <translation>Spitzname</translation>
         </message>
@@ -1247,6 +1255,10 @@
     </context>
     <context>
         <name>JournalWindow</name>
+        <message>
+            <source>%1 is not open; connect to it to revert this action.</source>
+            <translation>%1 ist nicht geöffnet; verbinden Sie sich damit, um diese Aktion zurückzunehmen.</translation>
+        </message>
         <message>
             <source>Journal</source>
             <translation>Journal</translation>

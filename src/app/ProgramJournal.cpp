@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-ProgramJournal::ProgramJournal(const QString& programFolder, std::function<JournalProfile()> profile,
-                               const Clock& clock, const Keyring* keyring, JournalLog log, QObject* parent)
-    : QObject(parent), m_configuration(LoadJournalConfiguration(programFolder)),
+ProgramJournal::ProgramJournal(const QString& programFolder, const Clock& clock, const Keyring* keyring,
+                               JournalLog log, QObject* parent)
+    : QObject(parent), m_configuration(LoadJournalConfiguration(programFolder)), m_clock(clock),
       m_shared(std::make_shared<Shared>()) {
     QPointer<ProgramJournal> self(this);
     // The uploader's thread writes lines too; the log is the window thread's.
@@ -21,12 +21,6 @@ ProgramJournal::ProgramJournal(const QString& programFolder, std::function<Journ
     m_store = std::make_unique<SqliteJournalStore>(m_localOptions);
     // Later opens of the file (the readers, the uploader) leave old rows to this one.
     m_localOptions.removeBeforeUtcMilliseconds.reset();
-    m_actions = std::make_unique<SessionJournal>(m_store.get(), clock, std::move(profile));
-    m_actions->setRecordedCallback([this] {
-        if (m_uploader)
-            m_uploader->poke();
-        emit recorded();
-    });
     if (!m_configuration.shared.isSet())
         return;
     if (keyring == nullptr) {
@@ -42,6 +36,17 @@ ProgramJournal::ProgramJournal(const QString& programFolder, std::function<Journ
 }
 
 ProgramJournal::~ProgramJournal() = default;
+
+ActionJournal& ProgramJournal::addSession(std::function<JournalProfile()> profile) {
+    auto journal = std::make_unique<SessionJournal>(m_store.get(), m_clock, std::move(profile));
+    journal->setRecordedCallback([this] {
+        if (m_uploader)
+            m_uploader->poke();
+        emit recorded();
+    });
+    m_sessions.push_back(std::move(journal));
+    return *m_sessions.back();
+}
 
 void ProgramJournal::startSharing(const QString& password) {
     SharedJournalSettings shared = m_configuration.shared;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class Clock;
 class Keyring;
@@ -21,12 +22,13 @@ class ProgramJournal final : public QObject {
     Q_OBJECT
 
 public:
-    // profile: who is logged in where when a row is written.
-    ProgramJournal(const QString& programFolder, std::function<JournalProfile()> profile, const Clock& clock,
-                   const Keyring* keyring, JournalLog log, QObject* parent = nullptr);
+    ProgramJournal(const QString& programFolder, const Clock& clock, const Keyring* keyring, JournalLog log,
+                   QObject* parent = nullptr);
     ~ProgramJournal() override;
 
-    ActionJournal& actions() { return *m_actions; }
+    // What one session records into, stamped with profile: who is logged in where when a
+    // row is written. Every session's rows go to the one file.
+    ActionJournal& addSession(std::function<JournalProfile()> profile);
     // Each call a reader of its own: the shared journal while it can be reached, else the own file.
     JournalOpener readerOpener() const;
 
@@ -40,7 +42,8 @@ private:
     JournalConfiguration m_configuration;
     SqliteJournalOptions m_localOptions;
     std::unique_ptr<SqliteJournalStore> m_store;
-    std::unique_ptr<SessionJournal> m_actions;
+    const Clock& m_clock;
+    std::vector<std::unique_ptr<SessionJournal>> m_sessions;
     std::unique_ptr<SharedJournalUploader> m_uploader;
     JournalLog m_log;
     // Read by the readers' threads, set once the keyring has answered.

@@ -488,41 +488,45 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
     QObject::connect(serverList, &ServerListWindow::progressEnded, note, &QWidget::hide);
 }
 
-// The journal after every window that records into it or opens it.
-void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
-    GameSession* session = context.gameSession;
-    context.journal = new ProgramJournal(
-        context.programFolder,
-        [session] {
-            const SessionProfile& profile = session->profile();
-            return JournalProfile{TextFromWire(profile.account), TextFromWire(profile.nickname),
-                                  TextFromWire(profile.listServerHost + ':' + profile.listServerPort),
-                                  TextFromWire(profile.serverName)};
-        },
-        context.services.clock(), context.keyring, [session](const QString& line) { session->addLogText(line); },
-        context.mainWindow);
-    context.textEditorWindow->setJournal(&context.journal->actions());
-    session->setJournal(&context.journal->actions());
+// One session's windows record into the run's journal, stamped with that session's
+// server, and open its one window; its reverter takes the rows of that server.
+void AttachSessionToJournal(ProgramParts& parts, const ProgramParts& first) {
+    GameSession* session = parts.gameSession;
+    parts.journal = first.journal;
+    parts.journalWindow = first.journalWindow;
+    ActionJournal& actions = first.journal->addSession([session] { return session->journalProfile(); });
+    parts.textEditorWindow->setJournal(&actions);
+    session->setJournal(&actions);
     // The session may outlive the journal at the end of the run.
-    QObject::connect(context.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
-    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
-    windows.Adopt(context.journalWindow);
-    JournalWindow* journal = context.journalWindow;
-    journal->setReverter(new JournalReverter(*session, context.journal->actions(), context.services, journal));
-    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
-        if (journal->isVisible())
-            journal->reload();
-    });
+    QObject::connect(first.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
+    JournalWindow* journal = first.journalWindow;
+    journal->addReverter(new JournalReverter(*session, actions, parts.services, journal));
     const auto open = [journal] {
         journal->show();
         journal->raise();
         journal->activateWindow();
     };
-    QObject::connect(context.mainWindow, &MainWindow::journalRequested, journal, open);
-    QObject::connect(context.playerListWindow, &PlayerListWindow::journalRequested, journal,
+    QObject::connect(parts.mainWindow, &MainWindow::journalRequested, journal, open);
+    QObject::connect(parts.playerListWindow, &PlayerListWindow::journalRequested, journal,
                      &JournalWindow::showForTarget);
-    QObject::connect(context.accountsListWindow, &AccountsListWindow::journalRequested, journal,
+    QObject::connect(parts.accountsListWindow, &AccountsListWindow::journalRequested, journal,
                      &JournalWindow::showForTarget);
+}
+
+// The journal after every window that records into it or opens it.
+void CreateJournal(ProgramParts& context, ProgramWindows& windows) {
+    GameSession* session = context.gameSession;
+    context.journal = new ProgramJournal(context.programFolder, context.services.clock(), context.keyring,
+                                         [session](const QString& line) { session->addLogText(line); },
+                                         context.mainWindow);
+    context.journalWindow = new JournalWindow(context.journal->readerOpener(), context.services);
+    windows.Adopt(context.journalWindow);
+    JournalWindow* journal = context.journalWindow;
+    QObject::connect(context.journal, &ProgramJournal::recorded, journal, [journal] {
+        if (journal->isVisible())
+            journal->reload();
+    });
+    AttachSessionToJournal(context, context);
 }
 
 void StartProgram(ProgramParts& context, ProgramWindows& windows, const LoginOverrides& login) {

@@ -46,6 +46,10 @@ void CreateWindows(ProgramParts& context, ProgramWindows& windows, const LoginOv
 void CreateSessionWindows(ProgramParts& context, ProgramWindows& windows,
                           const std::function<void()>& afterMainWindow);
 
+// A further session's windows record into the first's journal, stamped with their own
+// server, and open its window.
+void AttachSessionToJournal(ProgramParts& parts, const ProgramParts& first);
+
 // The session's and the main window's signals to the windows of the context, and the
 // player and NPC lists as the session sees them; right after the main window is made,
 // before the others.

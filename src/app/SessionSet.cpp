@@ -144,6 +144,8 @@ ProgramParts& SessionSet::makeParts() {
     if (parts.loginDialog != nullptr && parts.optionsDialog != nullptr)
         connect(parts.optionsDialog, &OptionsDialog::optionsSaveRequested, parts.loginDialog,
                 &LoginDialog::SaveOptions);
+    if (m_first.journal != nullptr)
+        AttachSessionToJournal(parts, m_first);
     wire(parts);
     return parts;
 }

@@ -136,8 +136,9 @@ void SentActionRecorder::sentUpload(std::string_view header, std::size_t size) {
 
 void SentActionRecorder::record(JournalKind kind, QString target, QString summary,
                                 std::optional<QString> before, std::optional<QString> after) {
+    // A revert sends a value like its editor does, so its row is of that value's kind:
+    // the way back and the text editor's versions take it like any other.
     if (m_revertSummary) {
-        kind = JournalKind::Revert;
         summary = *m_revertSummary;
         m_revertSummary.reset();
         m_revertBefore.reset();

@@ -43,7 +43,7 @@ public:
     void setFolderOfFiles(std::function<std::string()> folder) { m_folderOfFiles = std::move(folder); }
     // The own status's name of a status index; the number while none is set.
     void setStatusName(std::function<QString(int)> name) { m_statusName = std::move(name); }
-    // The next row is a revert of another one: it is kept as a revert, with this summary
+    // The next row is a revert of another one: it keeps its own kind, with this summary
     // and the value the server had just said it holds as its before. An empty summary
     // takes the mark back.
     void markNextAsRevert(const QString& summary, std::optional<QString> before = std::nullopt);

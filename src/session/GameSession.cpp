@@ -238,6 +238,12 @@ void GameSession::markNextSendAsRevert(const QString& summary, std::optional<QSt
         m_recorder->markNextAsRevert(summary, std::move(before));
 }
 
+JournalProfile GameSession::journalProfile() const {
+    return JournalProfile{TextFromWire(m_profile.account), TextFromWire(m_profile.nickname),
+                          TextFromWire(m_profile.listServerHost + ':' + m_profile.listServerPort),
+                          TextFromWire(m_profile.serverName)};
+}
+
 void GameSession::setJournal(ActionJournal* journal) {
     m_recorder.reset();
     if (journal == nullptr)

@@ -8,6 +8,7 @@
 
 #include "core/DownloadFolder.h"
 #include "core/FileTransfer.h"
+#include "core/SessionJournal.h"
 #include "core/NpcRoster.h"
 #include "core/PlayerEvents.h"
 #include "core/PlayerRoster.h"
@@ -133,6 +134,8 @@ public:
 
     int id() const { return m_id; }
     const SessionProfile& profile() const { return m_profile; }
+    // Who is logged in where, as the journal stamps it on this session's rows.
+    JournalProfile journalProfile() const;
     // The nickname the next login sends; the options dialog tells the server itself.
     void setNickname(const std::string& nickname) { m_profile.nickname = nickname; }
     const QString& programFolder() const { return m_programFolder; }

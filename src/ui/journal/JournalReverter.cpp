@@ -192,6 +192,11 @@ bool JournalReverter::canRevert(const JournalEntry& entry) {
     }
 }
 
+bool JournalReverter::handles(const JournalEntry& entry) const {
+    const JournalProfile here = m_session.journalProfile();
+    return entry.gameServer == here.gameServer && entry.listServer == here.listServer;
+}
+
 void JournalReverter::warn(const QString& text) {
     m_services.ShowMessageBox(m_dialog->parentWidget(), tr("Warning"), text, BoxIcon::Warning);
 }
@@ -446,6 +451,6 @@ void JournalReverter::onAccepted() {
         return;
     }
     if (!sessionRecords)
-        m_journal.record({JournalKind::Revert, entry.target, summary, pending.current, entry.before});
+        m_journal.record({entry.kind, entry.target, summary, pending.current, entry.before});
     emit reverted(entry);
 }

@@ -59,6 +59,9 @@ public:
     // the server's flags, options and folder configuration, the NPC server's scripts, NPC
     // flags and level list.
     static bool canRevert(const JournalEntry& entry);
+    // The row was written in this reverter's session: the same game server of the same
+    // list server.
+    bool handles(const JournalEntry& entry) const;
     // Asks the server for the value now; false (with the reason told) when it cannot.
     bool revert(const JournalEntry& entry);
 

@@ -149,10 +149,7 @@ JournalWindow::JournalWindow(JournalOpener opener, UiServices& services, QWidget
     layout->addLayout(buttons);
 
     m_details = new JournalDetailsDialog(this);
-    connect(m_details, &JournalDetailsDialog::revertRequested, this, [this](const JournalEntry& entry) {
-        if (m_reverter && m_reverter->revert(entry))
-            m_details->hide();
-    });
+    connect(m_details, &JournalDetailsDialog::revertRequested, this, &JournalWindow::revert);
 
     m_filterDelay = new QTimer(this);
     m_filterDelay->setSingleShot(true);
@@ -225,8 +222,32 @@ void JournalWindow::showDetails(int row) {
     const auto entry = m_model.entryAt(row);
     if (!entry)
         return;
-    m_details->setRevertible(m_reverter != nullptr && JournalReverter::canRevert(*entry));
+    m_details->setRevertible(!m_reverters.empty() && JournalReverter::canRevert(*entry));
     m_details->showEntry(*entry);
+}
+
+void JournalWindow::addReverter(JournalReverter* reverter) {
+    m_reverters.emplace_back(reverter);
+}
+
+JournalReverter* JournalWindow::reverterFor(const JournalEntry& entry) const {
+    for (const QPointer<JournalReverter>& reverter : m_reverters)
+        if (reverter && reverter->handles(entry))
+            return reverter;
+    return nullptr;
+}
+
+void JournalWindow::revert(const JournalEntry& entry) {
+    JournalReverter* reverter = reverterFor(entry);
+    if (reverter == nullptr) {
+        m_services.ShowMessageBox(m_details, tr("Warning"),
+                                  tr("%1 is not open; connect to it to revert this action.")
+                                      .arg(entry.gameServer.isEmpty() ? entry.listServer : entry.gameServer),
+                                  BoxIcon::Warning);
+        return;
+    }
+    if (reverter->revert(entry))
+        m_details->hide();
 }
 
 bool JournalWindow::eventFilter(QObject* watched, QEvent* event) {

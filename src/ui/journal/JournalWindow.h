@@ -6,8 +6,10 @@
 
 #include "core/JournalModel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class JournalDetailsDialog;
 class JournalReverter;
@@ -31,8 +33,9 @@ public:
 
     // "Journal for this account": the window with its target filter set to the name.
     void showForTarget(const QString& target);
-    // The way back for the rows whose before is known; none, no "Revert…".
-    void setReverter(JournalReverter* reverter) { m_reverter = reverter; }
+    // The way back for the rows of one session whose before is known; a row of a server
+    // no session has open cannot be reverted until it is open again. None, no "Revert…".
+    void addReverter(JournalReverter* reverter);
     // Rows were written; those the filter lets through appear at the top.
     void reload();
     // The filters as the boxes say now (they apply by themselves shortly after typing).
@@ -72,6 +75,8 @@ protected:
 private:
     void updateCount();
     void onExportDone(bool written, const QString& path, qint64 rows, const QString& error);
+    JournalReverter* reverterFor(const JournalEntry& entry) const;
+    void revert(const JournalEntry& entry);
 
     JournalOpener m_opener;
     UiServices& m_services;
@@ -93,5 +98,5 @@ private:
     QTimer* m_filterDelay;
     JournalDetailsDialog* m_details;
     QThread* m_exportThread = nullptr;
-    JournalReverter* m_reverter = nullptr;
+    std::vector<QPointer<JournalReverter>> m_reverters;
 };

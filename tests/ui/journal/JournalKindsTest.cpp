@@ -493,8 +493,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, JournalKindsTest, testing::ValuesIn(KindCase
                          });
 
 // A kind added later without a row here is caught; these two have none: nothing the
-// servers take creates a folder (folders are what the rights name), and reverts are
-// tested with the reverter.
+// servers take creates a folder (folders are what the rights name), and a revert is a
+// row of the kind it puts back (the kind of its own is left from earlier journals).
 TEST(JournalKinds, EveryKindButTwoHasARowAbove) {
     std::set<JournalKind> covered;
     for (const KindCase& c : KindCases())

@@ -347,7 +347,8 @@ TEST_F(JournalRevertTest, EachEditGoesBackToItsBeforeAndAValueChangedSinceIsNeve
             ASSERT_EQ(sent.size(), set + 1) << name;
             EXPECT_EQ(sent.back(), c.before) << name;
             ASSERT_EQ(journal.actions.size(), 1u) << name;
-            EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert) << name;
+            EXPECT_EQ(journal.actions[0].kind, c.entry.kind) << name << ": a version like any other";
+            EXPECT_TRUE(journal.actions[0].summary.startsWith(QStringLiteral("Reverted: "))) << name;
             EXPECT_EQ(DifferenceLines(journal.actions[0].before.value_or(QString())), now) << name;
             EXPECT_EQ(journal.actions[0].after, c.entry.before) << name;
         }
@@ -395,7 +396,7 @@ TEST_F(JournalRevertTest, ABanUnchangedSinceGoesBackToItsBefore) {
     EXPECT_EQ(Received(game, TO_GAME_SET_BAN, 1),
               std::vector<std::string>{EncodeSetBan("villain", false, {"old"})});
     ASSERT_EQ(journal.actions.size(), 1u);
-    EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert);
+    EXPECT_EQ(journal.actions[0].kind, JournalKind::BanEdit);
     EXPECT_EQ(journal.actions[0].before, ban.after);
     EXPECT_EQ(journal.actions[0].after, ban.before);
 }
@@ -429,7 +430,7 @@ TEST_F(JournalRevertTest, TheServerOptionsGoBackThroughTheEditorsRules) {
     reverter.dialog()->okButton()->click();
     EXPECT_EQ(Received(game, TO_GAME_SET_SERVER_OPTIONS, 1), std::vector<std::string>{"a=1,b=2"});
     ASSERT_EQ(journal.actions.size(), 1u);
-    EXPECT_EQ(journal.actions[0].kind, JournalKind::Revert);
+    EXPECT_EQ(journal.actions[0].kind, JournalKind::ServerOptions) << "a version of the options";
 }
 
 TEST_F(JournalRevertTest, WhatCannotGoBackIsNotOffered) {

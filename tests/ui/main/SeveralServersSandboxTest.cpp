@@ -11,7 +11,11 @@
 #include "support/FakeUiServices.h"
 #include "support/MainWindowParts.h"
 #include "support/SandboxProcess.h"
+#include "ui/accounts/CommentsEditor.h"
 #include "ui/files/FileBrowserWindow.h"
+#include "ui/journal/JournalDetailsDialog.h"
+#include "ui/journal/JournalReverter.h"
+#include "ui/journal/JournalWindow.h"
 #include "ui/login/LoginDialog.h"
 #include "ui/login/ServerListWindow.h"
 #include "ui/main/DesktopNotifier.h"
@@ -21,6 +25,7 @@
 #include "ui/players/PlayerListWindow.h"
 
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -199,3 +204,67 @@ TEST_F(SeveralServers, ADropReconnectsOneTabAloneAndAKickClosesItAlone) {
 }
 
 } // namespace
+
+// Both servers write into the one journal, each row under its own server; a row of the
+// second goes back to the second, whichever tab is in front.
+TEST_F(SeveralServers, EachServersActionsAreJournalledAsItsOwnAndRevertedThere) {
+    OpenBoth();
+    GameSession& second = *Second().gameSession;
+    CommentsEditor* editor = Second().commentsEditor;
+    ASSERT_EQ(second.SendToGame(TO_GAME_GET_COMMENTS, "bot1"), SendResult::Queued);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, kWaitMs));
+    const QString before = editor->commentsView()->toPlainText();
+    editor->commentsView()->setPlainText(QStringLiteral("changed on the second server"));
+    editor->applyComments();
+    ASSERT_EQ(First().gameSession->SendToGame(TO_GAME_TOALL_MESSAGE, "hello from the first"),
+              SendResult::Queued);
+
+    JournalWindow* journal = context.journalWindow;
+    ASSERT_EQ(Second().journalWindow, journal) << "one journal window for every server";
+    journal->show();
+    const auto rowOf = [&](JournalKind kind, bool revert = false) -> int {
+        for (int row = 0; row < journal->model().rowCount(); ++row)
+            if (const auto entry = journal->model().entryAt(row);
+                entry && entry->kind == kind && entry->summary.startsWith(QStringLiteral("Reverted: ")) == revert)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            journal->reload();
+            return rowOf(JournalKind::CommentsEdit) >= 0 && rowOf(JournalKind::Toall) >= 0;
+        },
+        kWaitMs));
+    const JournalEntry comments = *journal->model().entryAt(rowOf(JournalKind::CommentsEdit));
+    EXPECT_EQ(comments.gameServer, "Quarv Classic");
+    EXPECT_EQ(comments.target, "bot1");
+    EXPECT_EQ(journal->model().entryAt(rowOf(JournalKind::Toall))->gameServer, "Quarv Sandbox");
+
+    // The first tab in front; the revert still asks and sends on the second.
+    context.sessionSet->tabs()->showSession(*First().mainWindow);
+    journal->showDetails(rowOf(JournalKind::CommentsEdit));
+    ASSERT_TRUE(journal->detailsDialog()->revertButton()->isEnabled());
+    journal->detailsDialog()->revertButton()->click();
+    RevertDialog* asked = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (RevertDialog* dialog : journal->findChildren<RevertDialog*>())
+                if (dialog->isVisible())
+                    asked = dialog;
+            return asked != nullptr;
+        },
+        kWaitMs))
+        << "the second server answered the question of what the comments are now";
+    EXPECT_FALSE(editor->isVisible()) << "the question opens no editor";
+    asked->okButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            journal->reload();
+            return rowOf(JournalKind::CommentsEdit, true) >= 0;
+        },
+        kWaitMs));
+    EXPECT_EQ(journal->model().entryAt(rowOf(JournalKind::CommentsEdit, true))->gameServer, "Quarv Classic");
+    ASSERT_EQ(second.SendToGame(TO_GAME_GET_COMMENTS, "bot1"), SendResult::Queued);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, kWaitMs));
+    EXPECT_EQ(editor->commentsView()->toPlainText(), before);
+}
