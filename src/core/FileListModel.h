@@ -20,7 +20,7 @@ enum class FileIcon { Level = 0, Map = 1, Other = 2 };
 
 // By the lower-cased extension: ".nw" and ".quarv" levels, ".qmap" maps.
 FileIcon FileIconOf(std::string_view name);
-// 1024 bytes and more in whole "k", below that the plain number.
+// Below 1024 bytes the number and "B", above in KB, MB or GB of 1024 with one decimal.
 std::string SizeText(std::int32_t size);
 // The server's time as it is, in the system's short date and long time format; midnight shows the date alone.
 QString ModifiedText(std::uint32_t modified);
