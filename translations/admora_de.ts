@@ -2740,6 +2740,10 @@
     <context>
         <name>TextEditorWindow</name>
         <message>
+            <source>A revert changed this text on the server; Send would replace it.</source>
+            <translation>Eine Rücknahme hat diesen Text auf dem Server geändert; Senden würde ihn ersetzen.</translation>
+        </message>
+        <message>
             <source>RTF file (*.rtf)</source>
             <translation>RTF-Datei (*.rtf)</translation>
         </message>

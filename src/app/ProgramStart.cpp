@@ -500,7 +500,12 @@ void AttachSessionToJournal(ProgramParts& parts, const ProgramParts& first) {
     // The session may outlive the journal at the end of the run.
     QObject::connect(first.journal, &QObject::destroyed, session, [session] { session->setJournal(nullptr); });
     JournalWindow* journal = first.journalWindow;
-    journal->addReverter(new JournalReverter(*session, actions, parts.services, journal));
+    auto* reverter = new JournalReverter(*session, actions, parts.services, journal);
+    journal->addReverter(reverter);
+    TextEditorWindow* editor = parts.textEditorWindow;
+    QObject::connect(reverter, &JournalReverter::reverted, editor, [editor](const JournalEntry& entry) {
+        editor->takeRevertedText(entry.kind, entry.target, entry.before.value_or(QString()));
+    });
     const auto open = [journal] {
         journal->show();
         journal->raise();

@@ -659,6 +659,13 @@ void TextEditorWindow::recordSent(const QString& sent) {
     m_loadedText = sent;
 }
 
+void TextEditorWindow::takeRevertedText(JournalKind kind, const QString& target, const QString& text) {
+    if (!isVisible() || JournalKindOfEditorText(m_mode) != kind || TextFromWire(m_subjectName) != target)
+        return;
+    m_loadedText = text;
+    m_statusBar->showMessage(tr("A revert changed this text on the server; Send would replace it."));
+}
+
 void TextEditorWindow::onHistoryClicked() {
     const std::optional<JournalKind> kind = JournalKindOfEditorText(m_mode);
     if (m_journal == nullptr || !kind)

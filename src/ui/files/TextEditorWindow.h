@@ -5,6 +5,7 @@
 // scripts, NPC flags, the level list and two attribute dumps. Whichever text
 // arrives last takes it over; Send builds the matching message for that text.
 
+#include "core/JournalEntry.h"
 #include "core/TextSearch.h"
 #include "protocol/EditorMode.h"
 
@@ -59,6 +60,9 @@ public:
     void setJournal(ActionJournal* journal);
     // "History…": the versions of the text shown.
     void onHistoryClicked();
+    // A revert put text on the server: when it is the text shown, it is what the next
+    // send replaces, and the edits here stay as they are.
+    void takeRevertedText(JournalKind kind, const QString& target, const QString& text);
 
     // Asks first when the text holds edits the server has not had.
     void onCloseClicked();

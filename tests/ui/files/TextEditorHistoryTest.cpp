@@ -104,3 +104,21 @@ TEST_F(TextEditorHistoryTest, DumpsAndAnEditorWithoutAJournalHaveNoHistory) {
 }
 
 } // namespace
+
+// A revert from the journal while the editor shows that text: the next send's before is
+// what the revert put there, and the edits being made stay.
+TEST_F(TextEditorHistoryTest, ARevertOfTheShownTextIsWhatTheNextSendReplaces) {
+    StartSessions();
+    const std::vector<std::string> loaded{"a=1"};
+    editor.showText(EditorMode::ServerOptions, &loaded, nullptr, {}, {});
+    ASSERT_TRUE(editor.isVisible());
+    editor.textEdit()->setText(QStringLiteral("a=5\n"));
+    editor.takeRevertedText(JournalKind::ServerFlags, {}, QStringLiteral("flag=1\n"));
+    editor.takeRevertedText(JournalKind::ServerOptions, {}, QStringLiteral("a=2\n"));
+    EXPECT_EQ(editor.textEdit()->text(), QStringLiteral("a=5\n"));
+    editor.onSendClicked();
+    const auto versions = journal.versions(JournalKind::ServerOptions, QString());
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].before, QStringLiteral("a=2\n")) << "another text's revert is not this one's";
+    EXPECT_EQ(versions[0].after, QStringLiteral("a=5\n"));
+}
