@@ -42,7 +42,11 @@ TEST(PersistenceTest, TheWorldSurvivesARestart) {
         ASSERT_TRUE(game->WaitFor(FROM_GAME_FILE_BROWSER_MESSAGE));
         auto npc = NpcLogin(sandbox);
         npc->Send(TO_NPC_ADD_NPC, ToCommaList({"Statue", "4242", "OBJECT", "super", "a.nw", "1", "2"}));
-        ASSERT_TRUE(npc->WaitFor(FROM_NPC_SET_NPC));
+        // The login's own NPCs came first; the restart waits for the new one's.
+        auto added = npc->WaitFor(FROM_NPC_SET_NPC);
+        while (added && DecodeNum3(added->payload, 0) != 4242)
+            added = npc->WaitFor(FROM_NPC_SET_NPC);
+        ASSERT_TRUE(added) << "the new NPC was announced before the restart";
     }
     sandbox.Restart();
 
