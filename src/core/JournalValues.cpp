@@ -5,6 +5,7 @@
 #include "core/TextDifference.h"
 #include "core/WireText.h"
 #include "protocol/AccountAttributes.h"
+#include "protocol/AccountRecord.h"
 #include "protocol/WireCodec.h"
 
 #include <QRegularExpression>
@@ -207,6 +208,25 @@ std::optional<AccountValue> AccountFromText(const QString& text) {
     value.adminWorlds = rest(4);
     value.banReason.assign(lines.begin() + 6, lines.end());
     return value;
+}
+
+QString AccountText(const AccountRecord& record) {
+    return AccountText(AccountValue{TextFromWire(record.email), record.banned, record.loadOnly, record.adminLevel,
+                                    TextFromWire(record.adminWorlds), CommaListLines(record.banReason)});
+}
+
+QString RightsText(const FromGame::Rights& reply) {
+    // The bits above the twenty rights are none the editor shows or sends.
+    return RightsText(
+        RightsValue{reply.rightBits & 0xFFFFF, TextFromWire(reply.ipRange), CommaListLines(reply.folderRights)});
+}
+
+QString CommentsText(const FromGame::Comments& reply) {
+    return LinesText(CommaListLines(reply.comments));
+}
+
+QString BanText(const FromGame::Ban& reply) {
+    return BanText(BanValue{reply.banned, CommaListLines(reply.reason)});
 }
 
 QString AttributesText(const AccountAttributes& record) {

@@ -5,6 +5,7 @@
 // of them.
 
 #include "core/StoredAttributes.h"
+#include "protocol/GameMessages.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 struct AccountAttributes;
+struct AccountRecord;
 
 struct RightsValue {
     std::uint32_t bits = 0;
@@ -57,6 +59,11 @@ QString LinesText(const std::vector<QString>& lines);
 std::optional<RightsValue> RightsFromText(const QString& text);
 std::optional<BanValue> BanFromText(const QString& text);
 QString AccountText(const AccountValue& value);
+// The values as the server handed them out for editing.
+QString AccountText(const AccountRecord& record);
+QString RightsText(const FromGame::Rights& reply);
+QString CommentsText(const FromGame::Comments& reply);
+QString BanText(const FromGame::Ban& reply);
 std::optional<AccountValue> AccountFromText(const QString& text);
 // The record as the editor would show it, decoded over a new player's defaults.
 QString AttributesText(const AccountAttributes& record);

@@ -59,24 +59,20 @@ SentActionRecorder::SentActionRecorder(ActionJournal& journal, std::function<QSt
                                        std::function<QString(int)> nameOfNpc)
     : m_journal(journal), m_nameOfPlayer(std::move(nameOfPlayer)), m_nameOfNpc(std::move(nameOfNpc)) {}
 
-void SentActionRecorder::loadedRights(std::string_view account, std::uint32_t bits, std::string_view ipRange,
-                                      std::string_view folderRights) {
-    m_loaded[{JournalKind::RightsEdit, Wire(account)}] =
-        RightsText({bits & 0xFFFFF, Wire(ipRange), CommaListLines(folderRights)});
+void SentActionRecorder::loadedRights(const FromGame::Rights& reply) {
+    m_loaded[{JournalKind::RightsEdit, Wire(reply.account)}] = RightsText(reply);
 }
 
-void SentActionRecorder::loadedComments(std::string_view account, std::string_view comments) {
-    m_loaded[{JournalKind::CommentsEdit, Wire(account)}] = LinesText(CommaListLines(comments));
+void SentActionRecorder::loadedComments(const FromGame::Comments& reply) {
+    m_loaded[{JournalKind::CommentsEdit, Wire(reply.account)}] = CommentsText(reply);
 }
 
-void SentActionRecorder::loadedBan(std::string_view account, bool banned, std::string_view reasons) {
-    m_loaded[{JournalKind::BanEdit, Wire(account)}] = BanText({banned, CommaListLines(reasons)});
+void SentActionRecorder::loadedBan(const FromGame::Ban& reply) {
+    m_loaded[{JournalKind::BanEdit, Wire(reply.account)}] = BanText(reply);
 }
 
 void SentActionRecorder::loadedAccount(const AccountRecord& record) {
-    m_loaded[{JournalKind::AccountEdit, Wire(record.name)}] =
-        AccountText({Wire(record.email), record.banned, record.loadOnly, record.adminLevel,
-                     Wire(record.adminWorlds), CommaListLines(record.banReason)});
+    m_loaded[{JournalKind::AccountEdit, Wire(record.name)}] = AccountText(record);
 }
 
 void SentActionRecorder::loadedAttributes(const AccountAttributes& record) {

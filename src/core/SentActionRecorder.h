@@ -8,6 +8,7 @@
 // texts are in the history files already.
 
 #include "core/ActionJournal.h"
+#include "protocol/GameMessages.h"
 
 struct AccountAttributes;
 struct AccountRecord;
@@ -26,10 +27,9 @@ public:
                        std::function<QString(int)> nameOfNpc);
 
     // The server handed out a value for editing.
-    void loadedRights(std::string_view account, std::uint32_t bits, std::string_view ipRange,
-                      std::string_view folderRights);
-    void loadedComments(std::string_view account, std::string_view comments);
-    void loadedBan(std::string_view account, bool banned, std::string_view reasons);
+    void loadedRights(const FromGame::Rights& reply);
+    void loadedComments(const FromGame::Comments& reply);
+    void loadedBan(const FromGame::Ban& reply);
     void loadedAccount(const AccountRecord& record);
     void loadedAttributes(const AccountAttributes& record);
 

@@ -265,15 +265,15 @@ void GameSession::setJournal(ActionJournal* journal) {
     // What the server hands out for editing is the before of the next send of it.
     connect(this, &GameSession::rightsReceived, this, [this](const FromGame::Rights& message) {
         if (m_recorder)
-            m_recorder->loadedRights(message.account, message.rightBits, message.ipRange, message.folderRights);
+            m_recorder->loadedRights(message);
     });
     connect(this, &GameSession::commentsReceived, this, [this](const FromGame::Comments& message) {
         if (m_recorder)
-            m_recorder->loadedComments(message.account, message.comments);
+            m_recorder->loadedComments(message);
     });
     connect(this, &GameSession::banReceived, this, [this](const FromGame::Ban& message) {
         if (m_recorder)
-            m_recorder->loadedBan(message.account, message.banned, message.reason);
+            m_recorder->loadedBan(message);
     });
     connect(this, &GameSession::accountReceived, this, [this](const AccountRecord& record) {
         if (m_recorder)

@@ -88,22 +88,15 @@ CurrentValue ValueOf(const JournalAnswer& answer) {
         [](const auto& reply) -> CurrentValue {
             using Reply = std::decay_t<decltype(reply)>;
             if constexpr (std::is_same_v<Reply, AccountRecord>)
-                return {
-                    AccountText({TextFromWire(reply.email), reply.banned, reply.loadOnly, reply.adminLevel,
-                                 TextFromWire(reply.adminWorlds), CommaListLines(reply.banReason)}),
-                    {},
-                    {}};
+                return {AccountText(reply), {}, {}};
             else if constexpr (std::is_same_v<Reply, AccountAttributes>)
                 return {AttributesText(reply), reply, {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Rights>)
-                return {RightsText({reply.rightBits & 0xFFFFF, TextFromWire(reply.ipRange),
-                                    CommaListLines(reply.folderRights)}),
-                        {},
-                        {}};
+                return {RightsText(reply), {}, {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Comments>)
-                return {LinesText(CommaListLines(reply.comments)), {}, {}};
+                return {CommentsText(reply), {}, {}};
             else if constexpr (std::is_same_v<Reply, FromGame::Ban>)
-                return {BanText({reply.banned, CommaListLines(reply.reason)}), {}, {}};
+                return {BanText(reply), {}, {}};
             else
                 return {TextFromWire(EditorText(reply.lines)), {}, reply.weaponImage};
         },
